@@ -1,0 +1,151 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "door/call_info.h"
+#include "door/dropfiles/drop_file.h"
+#include "door/environment.h"
+#include "door/platform/platform.h"
+#include "door/screen/screen_grid.h"
+#include "door/terminal_state.h"
+
+namespace door {
+
+// The options the door was started with, parsed from the command line. Options are whole
+// arguments in any letter case; the first other argument is the configuration file's name.
+struct CommandLine {
+  std::string config_path;
+  bool local = false;      // LOCAL
+  bool fossil = false;     // /FD: the caller is on the standard streams
+  int irq = 0;             // /N, or %IRQ% with the IRQ variable
+};
+
+// A saved local screen: 2000 cells, row by row; low byte character, high byte attribute.
+using SavedScreen = std::array<uint16_t, kScreenRows * kScreenColumns>;
+
+// The door kit. One object per run holds the call's records and drives the platform; the game
+// reaches the caller only through its operations. The operations that do not return
+// (DoorExit, CarrierLost, ErrorStop) throw RunEnded, which Run catches.
+class Door {
+ public:
+  explicit Door(Platform platform);
+  ~Door();
+  Door(const Door&) = delete;
+  Door& operator=(const Door&) = delete;
+
+  CallInfo& Call() { return call_; }
+  const CallInfo& Call() const { return call_; }
+  TerminalState& Terminal() { return terminal_; }
+  const TerminalState& Terminal() const { return terminal_; }
+  ScreenGrid& LocalScreen() { return screen_; }
+  const ScreenGrid& LocalScreen() const { return screen_; }
+  Platform& GetPlatform() { return platform_; }
+
+  // Runs the program's body: catches the end of the run and any run-time failure (which goes
+  // to the installed failure handler), restores the terminal and the line on every path, and
+  // returns the exit code.
+  int Run(const std::function<void()>& body);
+
+  // The failure handler: receives a run-time failure's code and location; must end the run
+  // (normally through ErrorStop). DoorInit installs the kit's own.
+  using FailureHandler = std::function<void(int code, int location)>;
+  void SetFailureHandler(FailureHandler handler);
+  // Sends a failure to the installed handler; does not return.
+  [[noreturn]] void Fail(int code, int location);
+
+  // Start-up and ending.
+  void DoorInit(const std::vector<std::string>& arguments, const Environment& environment);
+  [[noreturn]] void DoorExit(std::string_view mode);
+  [[noreturn]] void CarrierLost();
+  [[noreturn]] void ErrorStop(int code, int location);
+  // A failure that does not end the run (a bulletin copy, say); DoorExit logs it.
+  void SetPendingError(int code, int location);
+  // Ends the run with "Error reading System File!!" when no file matches the path.
+  void CheckDropFile(const std::filesystem::path& path, int location);
+  const CommandLine& Options() const { return options_; }
+  // Where GATWRT.ERR is written: the current directory unless a test says otherwise.
+  void SetLogDirectory(std::filesystem::path directory) { log_directory_ = std::move(directory); }
+
+  // Text output.
+  void DoorPrint(std::string_view text, int foreground, int background, int blink = 0,
+                 int beep = 0, int row = 0, int column = 0, int new_line = 0, int centre = 0,
+                 int case_fold = 0, int markup = 0);
+  struct SgrParts {
+    std::string prefix;  // ESC "[a;3f;"
+    std::string suffix;  // "4bm"
+  };
+  SgrParts ColourSequence(int foreground, int background) const;
+  void NewLines(int count);
+  void ClearScreen(int colour);
+  void ClearToEndOfLine(int row, int column, int background);
+  void DrawBigText(std::string_view text, std::string_view fill, int row, int column,
+                   uint8_t attribute);
+  static uint8_t PackAttribute(int foreground, int background);
+  struct Colours {
+    int foreground;
+    int background;
+  };
+  static Colours UnpackAttribute(uint8_t attribute);
+  // Writes text to the local screen alone, at a position, in an attribute (status line, notices).
+  void LocalWrite(int row, int column, std::string_view text, uint8_t attribute);
+
+  // Input.
+  void DoorInput(int max_length, int32_t timeout_seconds, int foreground, int background,
+                 int auto_enter, std::string_view prompt, int prompt_foreground,
+                 int prompt_background, int row, int column, int echo);
+  void CheckTimeLimits();
+  int32_t ClockSeconds();
+  static int KeyCodeOf(std::string_view text);
+  void Delay(int units);
+  void FlushInput(int which);
+  void LocalBackspace(int16_t& row, int16_t& column);
+
+  // Terminal detection and prompts.
+  void DetectAnsi();
+  void PressEnter();
+  void PressEnterOrExit();
+
+  // Time accounting: MinutesUsed (monotonic), MinutesOnline and MinutesLeft.
+  void UpdateTimeFields();
+
+  // Sysop console.
+  void DrawStatusLine();
+  void ToggleSysopHelp();
+  void HandleSysopKey(int key_code);
+  void SysopShell();
+  void SysopChat();
+  void SaveLocalScreen(SavedScreen& buffer) const;
+  void RepaintScreen(const SavedScreen& buffer);
+
+  // Delivers a lost carrier or an ending signal between two steps of the kit or the game.
+  void DeliverEvents();
+
+ private:
+  // Sends bytes to the caller when LocalMode is 0; the carrier event follows at the next step.
+  void SendToCaller(std::string_view bytes);
+  // Draws the grid on the sysop's terminal when one is attached and the display is on.
+  void PresentLocal();
+
+  Platform platform_;
+  CallInfo call_;
+  TerminalState terminal_;
+  ScreenGrid screen_;
+  CommandLine options_;
+  FailureHandler failure_handler_;
+  std::unique_ptr<DropFileFormat> drop_file_;
+  std::filesystem::path log_directory_ = ".";
+  int pending_error_code_ = 0;
+  int pending_error_location_ = 0;
+  bool carrier_watch_armed_ = false;
+  TimePoint start_time_{};         // monotonic time DoorInit ran: MinutesUsed counts from it
+  TimePoint last_status_mark_{};   // the last 30-second mark the status line was drawn for
+};
+
+}  // namespace door

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "door/platform/clock.h"
+#include "door/platform/local_console.h"
+#include "door/screen/screen_grid.h"
+
+namespace door {
+
+// The sysop's terminal for tests: keys arrive when a test says, Present keeps a copy of what a
+// real terminal would show.
+class FakeConsole : public LocalConsole {
+ public:
+  explicit FakeConsole(Clock& clock, bool attached = true) : clock_(clock), attached_(attached) {}
+
+  bool Attached() const override { return attached_; }
+  void Present(const ScreenGrid& grid) override;
+  void Invalidate() override { ++invalidate_count_; }
+  std::optional<std::string> ReadKey() override;
+  void FlushKeys() override;
+  std::optional<TimePoint> PendingKeyDeadline() const override { return std::nullopt; }
+  int WaitDescriptor() const override { return -1; }
+  void Pump() override;
+  void Suspend() override { ++suspend_count_; suspended_ = true; }
+  void Resume() override { ++resume_count_; suspended_ = false; }
+
+  // A key waiting now: one byte, or "\0" plus a scan code for an extended key.
+  void Press(std::string key) { keys_.push_back(std::move(key)); }
+  void PressAt(TimePoint when, std::string key) { scheduled_.push_back({when, std::move(key)}); }
+  static std::string Extended(uint8_t scan_code) { return std::string(1, '\0') + char(scan_code); }
+
+  void SetAttached(bool attached) { attached_ = attached; }
+  bool HasPendingKey() const { return !keys_.empty(); }
+  TimePoint NextEventTime() const;
+
+  // What the sysop's terminal shows: the grid as last presented.
+  const std::optional<ScreenGrid>& Shown() const { return shown_; }
+  int PresentCount() const { return present_count_; }
+  int SuspendCount() const { return suspend_count_; }
+  int ResumeCount() const { return resume_count_; }
+  int InvalidateCount() const { return invalidate_count_; }
+  bool Suspended() const { return suspended_; }
+
+ private:
+  struct Scheduled {
+    TimePoint when;
+    std::string key;
+  };
+  Clock& clock_;
+  bool attached_;
+  std::deque<std::string> keys_;
+  std::vector<Scheduled> scheduled_;
+  std::optional<ScreenGrid> shown_;
+  int present_count_ = 0, suspend_count_ = 0, resume_count_ = 0, invalidate_count_ = 0;
+  bool suspended_ = false;
+};
+
+}  // namespace door

@@ -1,0 +1,84 @@
+#include "door/platform/fake_line.h"
+
+#include <algorithm>
+
+namespace door {
+
+uint16_t FakeLine::SerialOpen(const OpenRequest& request) {
+  open_ = true;
+  ++open_count_;
+  last_request_ = request;
+  return request.use_fossil ? open_answer : request.irq;
+}
+
+void FakeLine::SerialClose() {
+  if (!open_) return;
+  open_ = false;
+  ++close_count_;
+}
+
+void FakeLine::SerialPurgeInput() {
+  Pump();
+  received_.clear();
+  ++purge_count_;
+}
+
+bool FakeLine::SerialCharWaiting() {
+  Pump();
+  return !received_.empty();
+}
+
+uint8_t FakeLine::SerialReadChar() {
+  Pump();
+  if (received_.empty()) return 0;
+  uint8_t byte = received_.front();
+  received_.pop_front();
+  return byte;
+}
+
+void FakeLine::SerialSendText(std::string_view bytes) {
+  Pump();
+  if (carrier_lost_) return;  // nothing reaches a caller who has hung up
+  sent_.append(bytes);
+  if (on_send) on_send(bytes);
+}
+
+bool FakeLine::SerialCarrierLost() {
+  Pump();
+  return open_ && carrier_lost_;
+}
+
+void FakeLine::Pump() {
+  const TimePoint now = clock_.Monotonic();
+  if (now >= hang_up_at_) carrier_lost_ = true;
+  std::stable_sort(scheduled_.begin(), scheduled_.end(),
+                   [](const Scheduled& a, const Scheduled& b) { return a.when < b.when; });
+  auto due = scheduled_.begin();
+  while (due != scheduled_.end() && due->when <= now) {
+    received_.insert(received_.end(), due->bytes.begin(), due->bytes.end());
+    ++due;
+  }
+  scheduled_.erase(scheduled_.begin(), due);
+}
+
+void FakeLine::Receive(std::string_view bytes) {
+  received_.insert(received_.end(), bytes.begin(), bytes.end());
+}
+
+void FakeLine::ReceiveAt(TimePoint when, std::string bytes) {
+  scheduled_.push_back({when, std::move(bytes)});
+}
+
+std::string FakeLine::TakeSent() {
+  std::string result;
+  result.swap(sent_);
+  return result;
+}
+
+TimePoint FakeLine::NextEventTime() const {
+  TimePoint next = hang_up_at_;
+  for (const auto& item : scheduled_) next = std::min(next, item.when);
+  return next;
+}
+
+}  // namespace door

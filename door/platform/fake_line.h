@@ -1,0 +1,69 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "door/platform/clock.h"
+#include "door/platform/serial_driver.h"
+
+namespace door {
+
+// The caller's line for tests. Every byte the kit sends is kept in Sent(); bytes the caller
+// sends arrive at given instants of the fake clock (or, through FakeWaiter, when the kit waits).
+class FakeLine : public SerialDriver {
+ public:
+  explicit FakeLine(Clock& clock) : clock_(clock) {}
+
+  uint16_t SerialOpen(const OpenRequest& request) override;
+  void SerialClose() override;
+  void SerialPurgeInput() override;
+  bool SerialCharWaiting() override;
+  uint8_t SerialReadChar() override;
+  void SerialSendText(std::string_view bytes) override;
+  bool SerialCarrierLost() override;
+  int WaitDescriptor() const override { return -1; }
+  void Pump() override;
+
+  // The caller's bytes, waiting now.
+  void Receive(std::string_view bytes);
+  // The caller's bytes, arriving at a later instant.
+  void ReceiveAt(TimePoint when, std::string bytes);
+  // The caller hangs up now, or at an instant.
+  void HangUp() { carrier_lost_ = true; }
+  void HangUpAt(TimePoint when) { hang_up_at_ = when; }
+  // Called with every send; a test may answer (a terminal answering ESC [6n, say).
+  std::function<void(std::string_view sent)> on_send;
+
+  const std::string& Sent() const { return sent_; }
+  std::string TakeSent();
+  bool IsOpen() const { return open_; }
+  int OpenCount() const { return open_count_; }
+  int CloseCount() const { return close_count_; }
+  int PurgeCount() const { return purge_count_; }
+  const OpenRequest& LastOpenRequest() const { return last_request_; }
+  // The status word SerialOpen answers; the signature unless a test says otherwise.
+  uint16_t open_answer = kFossilSignature;
+
+  // The earliest instant something is scheduled (for the waiter), or TimePoint::max().
+  TimePoint NextEventTime() const;
+  bool HasBufferedInput() const { return !received_.empty(); }
+
+ private:
+  struct Scheduled {
+    TimePoint when;
+    std::string bytes;
+  };
+  Clock& clock_;
+  std::deque<uint8_t> received_;
+  std::vector<Scheduled> scheduled_;
+  std::string sent_;
+  bool open_ = false;
+  bool carrier_lost_ = false;
+  TimePoint hang_up_at_ = TimePoint::max();
+  int open_count_ = 0, close_count_ = 0, purge_count_ = 0;
+  OpenRequest last_request_;
+};
+
+}  // namespace door

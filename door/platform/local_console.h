@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "door/platform/clock.h"
+
+namespace door {
+
+class ScreenGrid;
+
+// The sysop's terminal: shows the local screen's grid and delivers the sysop's keys.
+// Without an attached terminal the grid is still kept by the kit; nothing is drawn and no key
+// is read. The console is never the caller's line.
+class LocalConsole {
+ public:
+  virtual ~LocalConsole() = default;
+  virtual bool Attached() const = 0;
+  // Draws the cells of the grid that changed since the last call, and the cursor.
+  virtual void Present(const ScreenGrid& grid) = 0;
+  // Forgets what was drawn, so the next Present draws every cell (after a shell, say).
+  virtual void Invalidate() = 0;
+  // The next key as the kit's key text: one byte for a character key (Enter 13, Backspace 8,
+  // Esc 27), or the byte 0 followed by the scan code for an extended key. Never blocks.
+  virtual std::optional<std::string> ReadKey() = 0;
+  // Drops every pending key, and any half-read key sequence.
+  virtual void FlushKeys() = 0;
+  // A half-read sequence resolves (a lone Esc) by this time; the waiter must wake by then.
+  virtual std::optional<TimePoint> PendingKeyDeadline() const = 0;
+  // The descriptor that becomes readable when the sysop types, or -1.
+  virtual int WaitDescriptor() const = 0;
+  // Moves whatever the terminal sent into the key queue without blocking.
+  virtual void Pump() = 0;
+  // Hands the terminal back in its normal mode (for the sysop's shell) and takes it again.
+  virtual void Suspend() = 0;
+  virtual void Resume() = 0;
+};
+
+}  // namespace door

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "door/platform/clock.h"
+#include "door/platform/command_interpreter.h"
+#include "door/platform/local_console.h"
+#include "door/platform/serial_driver.h"
+#include "door/platform/waiter.h"
+
+namespace door {
+
+// The platform under the kit: one narrow interface each. The kit owns none of them.
+struct Platform {
+  Clock& clock;
+  SerialDriver& line;
+  LocalConsole& console;
+  Waiter& waiter;
+  CommandInterpreter& shell;
+};
+
+}  // namespace door

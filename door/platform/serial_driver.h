@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace door {
+
+// What the kit passes when it opens the caller's line.
+struct OpenRequest {
+  int port = 0;              // 1-15; COM port number for a direct port
+  uint16_t irq = 0;          // interrupt line for a direct port (accepted, no effect on Linux)
+  int data_bits = 0;         // 0: leave as the BBS set it
+  int parity = 0;            // 0: leave as the BBS set it
+  uint32_t speed = 0;        // 0: leave the line's speed
+  int flow_control = 3;      // 3: RTS/CTS and XON/XOFF
+  bool use_fossil = false;   // the caller is on the standard streams (/FD)
+  // Which carrier to open when use_fossil is false: an inherited socket or terminal handle
+  // (socket_descriptor >= 0), else the serial device at device_path (empty: none configured).
+  int socket_descriptor = -1;
+  std::string device_path;
+  bool telnet_filter = true;  // filter telnet commands from a socket's input, double 255 out
+};
+
+// The answer a line gives to an open through the standard-streams path when the line is usable.
+inline constexpr uint16_t kFossilSignature = 0x1954;
+
+// The caller's line, whatever carries it: the standard streams, a socket, a serial device.
+// Bytes received are kept in the driver's own buffer; Pump() moves whatever the descriptor has
+// into it without blocking, so a waiter can watch the descriptor and the kit can poll cheaply.
+class SerialDriver {
+ public:
+  virtual ~SerialDriver() = default;
+  // Opens the line. Returns the status word: kFossilSignature when the standard-streams line
+  // answered; for a direct port, the irq passed in. A device that cannot be opened throws
+  // RuntimeFailure with the error table's code.
+  virtual uint16_t SerialOpen(const OpenRequest& request) = 0;
+  // Releases the line and restores what it changed; does nothing when no line is open.
+  virtual void SerialClose() = 0;
+  virtual void SerialPurgeInput() = 0;
+  virtual bool SerialCharWaiting() = 0;
+  // The next received byte, 0 when none is waiting.
+  virtual uint8_t SerialReadChar() = 0;
+  // Sends the bytes in order. A line that fails or stays blocked too long is marked as having
+  // lost its carrier; the send then returns and the kit delivers the carrier event.
+  virtual void SerialSendText(std::string_view bytes) = 0;
+  // True when the carrier is gone; false when no line is open.
+  virtual bool SerialCarrierLost() = 0;
+
+  // For the waiter: the descriptor that becomes readable when bytes or a hang-up arrive,
+  // or -1 when there is none (no line open, or a fake).
+  virtual int WaitDescriptor() const = 0;
+  // Reads what the descriptor has into the receive buffer without blocking; notes a hang-up.
+  virtual void Pump() = 0;
+};
+
+}  // namespace door

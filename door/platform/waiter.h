@@ -1,0 +1,26 @@
+#pragma once
+
+#include "door/platform/clock.h"
+
+namespace door {
+
+enum class WakeReason {
+  kDeadline,     // the deadline passed
+  kInput,        // a byte from the caller or a key from the sysop is waiting
+  kCarrierLost,  // the caller's line lost its carrier
+  kSignal,       // a signal that ends the call arrived
+};
+
+// Blocks until something happens on the caller's line or the local keyboard, or a deadline.
+// This is the only place the kit sleeps: no busy polling.
+class Waiter {
+ public:
+  virtual ~Waiter() = default;
+  // With wake_on_input false (a pause), arriving input is buffered and the wait goes on until
+  // the deadline, a carrier loss or a signal.
+  virtual WakeReason WaitUntil(TimePoint deadline, bool wake_on_input) = 0;
+  // A signal that ends the call was received and not yet handled (the kit checks between steps).
+  virtual bool SignalPending() = 0;
+};
+
+}  // namespace door

@@ -1,0 +1,2 @@
+// Stub: the game's entry point is being built.
+int main() { return 0; }

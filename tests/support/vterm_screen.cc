@@ -1,0 +1,1 @@
+// The independent terminal emulator used by tests is being built.
