@@ -15,9 +15,17 @@ namespace door {
 // real terminal would show.
 class FakeConsole : public LocalConsole {
  public:
-  explicit FakeConsole(Clock& clock, bool attached = true) : clock_(clock), attached_(attached) {}
+  explicit FakeConsole(Clock& clock, bool attached = false) : clock_(clock), attached_(attached) {}
 
+  std::string AttachTerminal(const std::string& device) override {
+    attached_device = device;
+    attached_ = attach_error.empty();
+    return attach_error;
+  }
+  void Detach() override { attached_ = false; }
   bool Attached() const override { return attached_; }
+  std::string attached_device;  // the device the kit last asked for
+  std::string attach_error;     // what AttachTerminal answers; empty for success
   void Present(const ScreenGrid& grid) override;
   void Invalidate() override { ++invalidate_count_; }
   std::optional<std::string> ReadKey() override;

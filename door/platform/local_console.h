@@ -15,6 +15,12 @@ class ScreenGrid;
 class LocalConsole {
  public:
   virtual ~LocalConsole() = default;
+  // Attaches a terminal: the empty name means the terminal the door runs in (a local start),
+  // otherwise a terminal device the sysop named. Returns an empty text on success, or a clear
+  // message for the local screen and the error log.
+  virtual std::string AttachTerminal(const std::string& device) = 0;
+  // Gives the terminal back as it was found; the grid is kept.
+  virtual void Detach() = 0;
   virtual bool Attached() const = 0;
   // Draws the cells of the grid that changed since the last call, and the cursor.
   virtual void Present(const ScreenGrid& grid) = 0;
