@@ -1,0 +1,23 @@
+#pragma once
+
+#include "door/platform/platform.h"
+#include "door/platform/posix_clock.h"
+#include "door/platform/posix_console.h"
+#include "door/platform/posix_line.h"
+#include "door/platform/posix_shell.h"
+#include "door/platform/posix_waiter.h"
+
+namespace door {
+
+// The real platform of a door run on Linux, wired together for main.
+struct PosixPlatform {
+  PosixClock clock;
+  PosixLine line;
+  PosixConsole console;
+  PosixWaiter waiter{clock, line, console};
+  PosixShell shell;
+
+  Platform Get() { return Platform{clock, line, console, waiter, shell}; }
+};
+
+}  // namespace door
