@@ -8,28 +8,6 @@ Door::Door(Platform platform) : platform_(platform) {}
 
 Door::~Door() = default;
 
-void Door::SetFailureHandler(FailureHandler handler) { failure_handler_ = std::move(handler); }
-
-void Door::Fail(int code, int location) {
-  if (failure_handler_) failure_handler_(code, location);
-  ErrorStop(code, location);
-}
-
-int Door::Run(const std::function<void()>& body) {
-  int exit_code = 0;
-  try {
-    try {
-      body();
-    } catch (const RuntimeFailure& failure) {
-      Fail(failure.Code(), failure.Location());
-    }
-  } catch (const RunEnded& ended) {
-    exit_code = ended.ExitCode();
-  }
-  platform_.line.SerialClose();
-  return exit_code;
-}
-
 void Door::DeliverEvents() {
   if (platform_.waiter.SignalPending()) CarrierLost();
   if (carrier_watch_armed_ && call_.LocalMode == 0 && platform_.line.SerialCarrierLost()) {

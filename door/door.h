@@ -124,6 +124,9 @@ class Door {
   void SaveLocalScreen(SavedScreen& buffer) const;
   void RepaintScreen(const SavedScreen& buffer);
 
+  // Attaches the sysop's terminal named by DOOR_CONSOLE for a remote call, when it is set.
+  void AttachSysopConsole(const Environment& environment);
+
   // Delivers a lost carrier or an ending signal between two steps of the kit or the game.
   void DeliverEvents();
 

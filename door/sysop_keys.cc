@@ -7,4 +7,5 @@ void Door::SysopShell() {}
 void Door::SysopChat() {}
 void Door::SaveLocalScreen(SavedScreen&) const {}
 void Door::RepaintScreen(const SavedScreen&) {}
+void Door::AttachSysopConsole(const Environment&) {}
 }  // namespace door
