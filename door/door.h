@@ -119,13 +119,17 @@ class Door {
   void DrawStatusLine();
   void ToggleSysopHelp();
   void HandleSysopKey(int key_code);
+  // F9: turns the drawing on the sysop's terminal off or on; the grid keeps every write.
+  void ToggleLocalDisplay();
   void SysopShell();
   void SysopChat();
   void SaveLocalScreen(SavedScreen& buffer) const;
   void RepaintScreen(const SavedScreen& buffer);
 
   // Attaches the sysop's terminal named by DOOR_CONSOLE for a remote call, when it is set.
-  void AttachSysopConsole(const Environment& environment);
+  // Returns an empty text, or why no terminal was attached (the device is the caller's line,
+  // or it could not be opened) for the error log; the call goes on either way.
+  std::string AttachSysopConsole(const Environment& environment);
 
   // Delivers a lost carrier or an ending signal between two steps of the kit or the game.
   void DeliverEvents();
@@ -135,6 +139,9 @@ class Door {
   void SendToCaller(std::string_view bytes);
   // Draws the grid on the sysop's terminal when one is attached and the display is on.
   void PresentLocal();
+  // After the status line or help: rows 1-23 are the window again, white on black, and the
+  // visible cursor is back where the caller's cursor is.
+  void RestoreTextWindow();
 
   Platform platform_;
   CallInfo call_;

@@ -1,11 +1,81 @@
+// The sysop's keys. DoorInput hands over only keys of the local console, never the caller's
+// bytes, so nothing a caller sends can reach the shell or the chat.
 #include "door/door.h"
+#include "door/sysop_screen.h"
 
-// Stub: the sysop's keys are being built.
 namespace door {
-void Door::HandleSysopKey(int) {}
-void Door::SysopShell() {}
-void Door::SysopChat() {}
-void Door::SaveLocalScreen(SavedScreen&) const {}
-void Door::RepaintScreen(const SavedScreen&) {}
-void Door::AttachSysopConsole(const Environment&) {}
+namespace {
+
+// Key codes as KeyCodeOf gives them: scan code x 256 for the extended keys.
+enum SysopKey : int {
+  kKeyHome = 0x4700,
+  kKeyUp = 0x4800,
+  kKeyLeft = 0x4B00,
+  kKeyRight = 0x4D00,
+  kKeyDown = 0x5000,
+  kKeyF3 = 0x3D00,
+  kKeyF4 = 0x3E00,
+  kKeyF5 = 0x3F00,
+  kKeyF7 = 0x4100,
+  kKeyF8 = 0x4200,
+  kKeyF9 = 0x4300,
+  kKeyF10 = 0x4400,
+  kKeyAltX = 0x2D00,
+  kKeyAltN = 0x3100,
+};
+
+void Toggle(int16_t& flag) { flag = flag == -1 ? 0 : -1; }
+
+}  // namespace
+
+void Door::HandleSysopKey(int key_code) {
+  const bool pcboard = call_.BbsKind == kBbsPcboardSys || call_.BbsKind == kBbsUsersSys;
+  // A switch changes, then the help is drawn afresh so the sysop sees the new mark.
+  auto toggle_and_show_help = [this](int16_t& flag) {
+    Toggle(flag);
+    terminal_.HelpShown = 0;
+    ToggleSysopHelp();
+  };
+  // The next-call flag takes the key's letter, or goes back to blank when it had it.
+  auto toggle_next_flag = [this](const char* letter) {
+    call_.SysopNextFlag = call_.SysopNextFlag == letter ? " " : letter;
+    if (call_.LocalDisplay == -1) DrawStatusLine();
+  };
+  switch (key_code) {
+    case kKeyUp: call_.TimeAdjust -= 5; DrawStatusLine(); break;
+    case kKeyDown: call_.TimeAdjust += 5; DrawStatusLine(); break;
+    case kKeyLeft: call_.SecurityLevel -= 1; DrawStatusLine(); break;
+    case kKeyRight: call_.SecurityLevel += 1; DrawStatusLine(); break;
+    case kKeyHome: ToggleSysopHelp(); break;
+    case kKeyF3: toggle_and_show_help(call_.PrinterOn); break;
+    case kKeyF4: toggle_and_show_help(call_.PageBell); break;
+    case kKeyF7: toggle_and_show_help(call_.CallerAlarm); break;
+    case kKeyF5: SysopShell(); break;
+    case kKeyF8: DoorExit("Y");
+    case kKeyF9: ToggleLocalDisplay(); break;
+    case kKeyF10:
+      if (terminal_.ChatActive != 1) SysopChat();
+      break;
+    case kKeyAltX:
+      if (pcboard) toggle_next_flag("X");
+      break;
+    case kKeyAltN:
+      if (pcboard) toggle_next_flag("N");
+      break;
+    default: break;  // Esc ends a chat inside DoorInput; every other key means nothing here
+  }
+}
+
+void Door::ToggleLocalDisplay() {
+  if (call_.LocalDisplay == 0) {
+    call_.LocalDisplay = -1;
+    // The terminal showed a blank screen meanwhile; the grid holds what the caller has now.
+    platform_.console.Invalidate();
+    DrawStatusLine();
+    return;
+  }
+  call_.LocalDisplay = 0;
+  ShowBlankScreen(platform_.console);
+}
+
 }  // namespace door

@@ -15,7 +15,7 @@ struct PosixPlatform {
   PosixLine line;
   PosixConsole console;
   PosixWaiter waiter{clock, line, console};
-  PosixShell shell;
+  PosixShell shell{console};
 
   Platform Get() { return Platform{clock, line, console, waiter, shell}; }
 };

@@ -1,13 +1,28 @@
 #pragma once
 
+#include <string>
+
 #include "door/platform/command_interpreter.h"
+#include "door/platform/local_console.h"
 
 namespace door {
 
-// Stub: the sysop's shell is being built.
+// The sysop's interactive shell on the local console's terminal: SHELL, or /bin/sh.
+// The shell runs in a process group of its own in the terminal's foreground, with the console
+// handed back in its normal mode; its standard streams are the console's terminal and it
+// inherits no other descriptor, so nothing of the caller's line reaches it. While it runs the
+// door ignores the terminal's interrupt and quit keys, so the sysop's Ctrl-C ends the shell's
+// command and never the caller's call.
 class PosixShell : public CommandInterpreter {
  public:
-  int RunInteractiveShell() override { return -1; }
+  // An empty program means SHELL from the environment, or /bin/sh.
+  explicit PosixShell(LocalConsole& console, std::string program = {})
+      : console_(console), program_(std::move(program)) {}
+  int RunInteractiveShell() override;
+
+ private:
+  LocalConsole& console_;
+  std::string program_;
 };
 
 }  // namespace door

@@ -1,0 +1,66 @@
+// The sysop's chat: both sides type into one shared line until the sysop presses Esc. The
+// caller gets the chat's minutes back.
+#include <chrono>
+#include <string>
+
+#include "door/door.h"
+#include "door/sysop_screen.h"
+
+namespace door {
+namespace {
+
+// Whole minutes on a minute clock that starts when the door did, so that the minutes given
+// back for a chat are exactly the minutes the chat added to MinutesUsed. The monotonic clock
+// keeps counting across midnight, where minutes of the day would fall back to 0.
+int64_t MinuteMark(TimePoint start, TimePoint now) {
+  return std::chrono::floor<std::chrono::minutes>(now - start).count();
+}
+
+}  // namespace
+
+void Door::SysopChat() {
+  // The sysop must see the chat, even with the display turned off.
+  const int16_t saved_display = call_.LocalDisplay;
+  if (saved_display != -1) {
+    call_.LocalDisplay = -1;
+    platform_.console.Invalidate();
+  }
+  SavedScreen saved;
+  SaveLocalScreen(saved);
+  const int16_t saved_row = terminal_.CursorRow;
+  const int16_t saved_column = terminal_.CursorColumn;
+  const std::string saved_input = terminal_.InputText;
+
+  ClearScreen(0);
+  DoorPrint("Sysop CHAT active at " + HourMinuteText(platform_.clock.Now()), 15, 0, 0, 0, 0, 0, 1);
+  const int64_t start_mark = MinuteMark(start_time_, platform_.clock.Monotonic());
+
+  terminal_.ChatActive = 1;
+  terminal_.CursorRow = 3;
+  terminal_.CursorColumn = 1;
+  terminal_.InputText.clear();  // the interrupted line is kept aside, not taken for the chat's
+  for (;;) {
+    screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
+    PresentLocal();
+    if (terminal_.InputText == "\x1b") break;
+    DoorInput(0, 0, 10, 0, 0, "", 0, 0, 0, 0, 1);
+  }
+
+  terminal_.InputText.clear();
+  NewLines(2);
+  DoorPrint("Sysop CHAT ended at " + HourMinuteText(platform_.clock.Now()), 15, 0, 0, 0, 0, 0, 1);
+  const int64_t end_mark = MinuteMark(start_time_, platform_.clock.Monotonic());
+  call_.TimeAdjust -= static_cast<int32_t>(end_mark - start_mark);
+  DrawStatusLine();
+
+  terminal_.ChatActive = 0;
+  call_.LocalDisplay = saved_display;
+  if (saved_display == 0) ShowBlankScreen(platform_.console);
+
+  PressEnter();
+  RepaintScreen(saved);
+  DoorPrint("", 15, 0, 0, 0, saved_row, saved_column);
+  terminal_.InputText = saved_input;
+}
+
+}  // namespace door

@@ -1,0 +1,148 @@
+#include "door/platform/posix_shell.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+namespace door {
+namespace {
+
+std::string ShellProgram(const std::string& configured) {
+  if (!configured.empty()) return configured;
+  const char* shell = std::getenv("SHELL");
+  if (shell != nullptr && shell[0] == '/') return shell;
+  return "/bin/sh";
+}
+
+// While the shell runs the door ignores the terminal's interrupt and quit keys, and SIGTTOU so
+// that it can take the terminal back from the background; SIGCHLD is at its default so that
+// the shell can be waited for. The door's own dispositions come back afterwards.
+class ShellSignals {
+ public:
+  ShellSignals() {
+    for (size_t i = 0; i < kSignals.size(); ++i) {
+      struct sigaction action {};
+      action.sa_handler = kSignals[i] == SIGCHLD ? SIG_DFL : SIG_IGN;
+      sigemptyset(&action.sa_mask);
+      sigaction(kSignals[i], &action, &saved_[i]);
+    }
+  }
+  ~ShellSignals() {
+    for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &saved_[i], nullptr);
+  }
+  ShellSignals(const ShellSignals&) = delete;
+  ShellSignals& operator=(const ShellSignals&) = delete;
+
+ private:
+  static constexpr std::array<int, 4> kSignals = {SIGINT, SIGQUIT, SIGTTOU, SIGCHLD};
+  std::array<struct sigaction, kSignals.size()> saved_{};
+};
+
+// In the child, between fork and exec: only async-signal-safe calls.
+[[noreturn]] void RunShellChild(int terminal, const char* terminal_name, bool job_control,
+                                int release_read, int release_write, const char* program) {
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  for (int signal_number : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGPIPE, SIGHUP,
+                            SIGTERM}) {
+    sigaction(signal_number, &default_action, nullptr);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+
+  close(release_write);
+  if (job_control) {
+    // A process group of its own; the door makes it the terminal's foreground, then lets go.
+    setpgid(0, 0);
+    char byte;
+    while (read(release_read, &byte, 1) < 0 && errno == EINTR) {
+    }
+  } else {
+    // The terminal is not the door's controlling terminal: a session of its own, so that the
+    // terminal can become the shell's.
+    setsid();
+  }
+  close(release_read);
+
+  // The terminal opened afresh by name, read and write, whatever mode the console opened it in.
+  int standard = terminal_name[0] != '\0' ? open(terminal_name, O_RDWR) : -1;
+  if (standard < 0) standard = dup(terminal);
+  if (standard < 0) _exit(127);
+  if (!job_control) ioctl(standard, TIOCSCTTY, 0);
+  dup2(standard, STDIN_FILENO);
+  dup2(standard, STDOUT_FILENO);
+  dup2(standard, STDERR_FILENO);
+  // Nothing else is inherited: not the caller's line, not the door's files.
+  close_range(3, ~0U, 0);
+
+  execl(program, program, static_cast<char*>(nullptr));
+  execl("/bin/sh", "sh", static_cast<char*>(nullptr));
+  static const char kMessage[] = "The shell could not be started.\r\n";
+  [[maybe_unused]] ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  _exit(127);
+}
+
+}  // namespace
+
+int PosixShell::RunInteractiveShell() {
+  const int terminal = console_.WaitDescriptor();
+  if (terminal < 0 || !isatty(terminal)) return -1;
+  const std::string program = ShellProgram(program_);
+  const char* name = ttyname(terminal);
+  const std::string terminal_name = name != nullptr ? name : "";
+
+  console_.Suspend();
+  int exit_status = -1;
+  {
+    ShellSignals signals;
+    // Job control only where the terminal is the door's own and the door has its foreground.
+    const bool job_control = tcgetpgrp(terminal) == getpgrp();
+    int release[2];
+    if (pipe2(release, O_CLOEXEC) == 0) {
+      const pid_t child = fork();
+      if (child == 0) {
+        RunShellChild(terminal, terminal_name.c_str(), job_control, release[0], release[1],
+                      program.c_str());
+      }
+      close(release[0]);
+      if (child > 0) {
+        if (job_control) {
+          setpgid(child, child);
+          tcsetpgrp(terminal, child);
+        }
+        close(release[1]);
+        int status = 0;
+        for (;;) {
+          const pid_t done = waitpid(child, &status, WUNTRACED);
+          if (done < 0 && errno == EINTR) continue;
+          if (done < 0) break;
+          if (WIFSTOPPED(status)) {
+            // A shell that stops itself would leave the caller waiting for ever: wake it.
+            if (job_control) tcsetpgrp(terminal, child);
+            kill(-child, SIGCONT);
+            continue;
+          }
+          exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+          break;
+        }
+        if (job_control) tcsetpgrp(terminal, getpgrp());
+      } else {
+        close(release[1]);
+      }
+    }
+  }
+  console_.Resume();
+  return exit_status;
+}
+
+}  // namespace door

@@ -1,0 +1,56 @@
+// Saving the local screen before a chat or shell and painting it back to both screens after,
+// so the caller finds the game where it was.
+#include <string>
+
+#include "door/door.h"
+
+namespace door {
+
+void Door::SaveLocalScreen(SavedScreen& buffer) const {
+  const auto& cells = screen_.Cells();
+  for (size_t i = 0; i < cells.size(); ++i) {
+    buffer[i] = static_cast<uint16_t>(cells[i].character | (cells[i].attribute << 8));
+  }
+}
+
+// Rows 1-23 go out as runs of one colour; rows 24 and 25 stay the sysop's status line.
+void Door::RepaintScreen(const SavedScreen& buffer) {
+  ClearScreen(0);
+  struct Pen {
+    int foreground = 0;
+    int background = 0;
+    int blink = 0;
+    bool operator==(const Pen&) const = default;
+  };
+  auto pen_of = [](uint16_t cell) {
+    Colours colours = UnpackAttribute(static_cast<uint8_t>(cell >> 8));
+    Pen pen{colours.foreground, colours.background, 0};
+    if (pen.foreground > 15) {
+      pen.foreground -= 16;
+      pen.blink = 1;
+    }
+    return pen;
+  };
+  Pen pending_pen = pen_of(buffer[0]);
+  std::string pending;
+  for (int row = 1; row <= kTextWindowRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const uint16_t cell = buffer[(row - 1) * kScreenColumns + (column - 1)];
+      const char character = static_cast<char>(cell & 0xFF);
+      const Pen pen = pen_of(cell);
+      if (pen == pending_pen) {
+        pending += character;
+      } else {
+        DoorPrint(pending, pending_pen.foreground, pending_pen.background, pending_pen.blink);
+        DoorPrint(std::string(1, character), pen.foreground, pen.background, pen.blink);
+        pending.clear();
+      }
+      pending_pen = pen;
+    }
+    DoorPrint(pending, pending_pen.foreground, pending_pen.background, pending_pen.blink, 0, 0, 0,
+              row == kTextWindowRows ? 0 : 1);
+    pending.clear();
+  }
+}
+
+}  // namespace door

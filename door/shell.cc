@@ -1,0 +1,35 @@
+// The sysop leaves for a shell on the local console while the caller waits; the time in the
+// shell counts against the caller.
+#include <string>
+
+#include "door/door.h"
+
+namespace door {
+
+void Door::SysopShell() {
+  SavedScreen saved;
+  SaveLocalScreen(saved);
+  const int16_t saved_row = terminal_.CursorRow;
+  const int16_t saved_column = terminal_.CursorColumn;
+  const std::string saved_input = terminal_.InputText;
+
+  NewLines(1);
+  DoorPrint("Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1);
+  NewLines(1);
+
+  // The shell has the sysop's terminal to itself (the interpreter hands it over in its normal
+  // mode and takes it back); what it left there is drawn over completely afterwards.
+  platform_.shell.RunInteractiveShell();
+  platform_.console.Invalidate();
+  terminal_.LastActivity = platform_.clock.Monotonic();  // the wait was not the caller's idling
+
+  ClearScreen(0);
+  NewLines(2);
+  DoorPrint("I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1);
+  PressEnter();
+  RepaintScreen(saved);
+  DoorPrint("", 15, 0, 0, 0, saved_row, saved_column);
+  terminal_.InputText = saved_input;
+}
+
+}  // namespace door
