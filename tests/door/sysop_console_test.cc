@@ -1,0 +1,87 @@
+// DOOR_CONSOLE: a sysop's terminal for a remote call, never the caller's own line.
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "door/door.h"
+#include "door/platform/fake_platform.h"
+
+namespace door {
+namespace {
+
+using ::testing::HasSubstr;
+
+// A pseudo-terminal: the slave side stands for a terminal device.
+struct Pty {
+  Pty() { openpty(&master, &slave, nullptr, nullptr, nullptr); }
+  ~Pty() {
+    close(master);
+    close(slave);
+  }
+  std::string Name() const { return ttyname(slave); }
+  int master = -1, slave = -1;
+};
+
+class SysopConsoleTest : public ::testing::Test {
+ protected:
+  SysopConsoleTest() : door_(fake_.Get()) { door_.Call().LocalMode = 0; }
+  FakePlatform fake_;
+  Door door_;
+};
+
+TEST_F(SysopConsoleTest, AttachesTheNamedTerminalForARemoteCall) {
+  Pty sysop;
+  EXPECT_EQ(door_.AttachSysopConsole({{"DOOR_CONSOLE", sysop.Name()}}), "");
+  EXPECT_EQ(fake_.console.attached_device, sysop.Name());
+  EXPECT_TRUE(fake_.console.Attached());
+}
+
+TEST_F(SysopConsoleTest, RefusesTheCallersLineOnAHandle) {
+  Pty caller;
+  door_.Call().LineHandle = caller.slave;
+  // The same terminal under another name is still the caller's line.
+  for (const std::string& name : {caller.Name(), "/proc/self/fd/" + std::to_string(caller.slave)}) {
+    EXPECT_THAT(door_.AttachSysopConsole({{"DOOR_CONSOLE", name}}), HasSubstr("caller's line"))
+        << name;
+    EXPECT_EQ(fake_.console.attached_device, "");
+    EXPECT_FALSE(fake_.console.Attached());
+  }
+}
+
+TEST_F(SysopConsoleTest, RefusesTheCallersLineOnTheStandardStreams) {
+  Pty caller;
+  door_.Call().UseFossil = 1;
+  const int saved_input = dup(STDIN_FILENO);
+  dup2(caller.slave, STDIN_FILENO);
+  const std::string answer = door_.AttachSysopConsole({{"DOOR_CONSOLE", caller.Name()}});
+  dup2(saved_input, STDIN_FILENO);
+  close(saved_input);
+  EXPECT_THAT(answer, HasSubstr("caller's line"));
+  EXPECT_FALSE(fake_.console.Attached());
+}
+
+TEST_F(SysopConsoleTest, SaysWhyNoConsoleWasAttached) {
+  EXPECT_THAT(door_.AttachSysopConsole({{"DOOR_CONSOLE", "/dev/no-such-terminal"}}),
+              HasSubstr("/dev/no-such-terminal"));
+  Pty sysop;
+  fake_.console.attach_error = "not a terminal";
+  EXPECT_THAT(door_.AttachSysopConsole({{"DOOR_CONSOLE", sysop.Name()}}),
+              HasSubstr("not a terminal"));
+  EXPECT_FALSE(fake_.console.Attached());
+}
+
+TEST_F(SysopConsoleTest, LeavesALocalCallAndAnUnsetVariableAlone) {
+  EXPECT_EQ(door_.AttachSysopConsole({}), "");
+  Pty sysop;
+  door_.Call().LocalMode = 1;
+  EXPECT_EQ(door_.AttachSysopConsole({{"DOOR_CONSOLE", sysop.Name()}}), "");
+  EXPECT_EQ(fake_.console.attached_device, "");
+}
+
+}  // namespace
+}  // namespace door
