@@ -1,1 +1,19 @@
 #include "game/game.h"
+
+#include "game/data_files.h"
+
+namespace game {
+
+Game::Game(door::Door& door, GameOptions options) : door_(door), options_(std::move(options)) {}
+
+void Game::Write(std::string_view text, int foreground, int background, int row, int column) {
+  door_.DoorPrint(text, foreground, background, 0, 0, row, column, 1);
+}
+
+std::filesystem::path Game::DataFile(std::string_view name) const {
+  return FindIgnoringCase(JoinDataPath(options_.directory, setup_.DataPath, name));
+}
+
+PlayersFile Game::Players() const { return PlayersFile(DataFile("PLAYERS.DAT")); }
+
+}  // namespace game

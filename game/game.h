@@ -1,4 +1,177 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "door/door.h"
+#include "game/player_record.h"
+#include "game/players_file.h"
+#include "game/setup_file.h"
+
 // The game: Virelanthorne. It reaches the caller only through the door kit.
-namespace game {}
+namespace game {
+
+inline constexpr int kQuestionsInOrder = 500;
+
+// The game's copy of the reigning Queen's record: the texts as found in the players file (full
+// field width, trailing blanks kept) and her record number.
+struct ReigningQueenCopy {
+  std::string Name;
+  std::string Level;
+  std::string QueenFlag;
+  std::string Gold;
+  std::string Experience;
+  std::string LastPlayed;
+  int64_t RecordNumber = 0;
+};
+
+// The per-run state of the game, shared by start-up, the question loop, scoring and the
+// records. One per run, inside Game.
+struct GameState {
+  // The caller, as stored in the players file.
+  std::string PlayerName;
+  int64_t Gold = 0;
+  int64_t Experience = 0;
+  std::string Level = "Peasant";
+  std::string QueenFlag = "N";
+  std::string LastPlayed;
+  int64_t RecordNumber = 0;   // count + 1 for a new player
+
+  bool NewPlayer = false;
+  bool PlayedThisRun = false;
+  bool StartPlay = false;
+
+  static constexpr int QuestionsPerDay = 10;
+  int QuestionCount = 0;      // questions drawn in this run's play
+  std::array<int, kQuestionsInOrder + 1> QuestionOrder{};  // index 1-500
+  int OrderPosition = 0;
+
+  // The question being asked, unscrambled, 58 characters each with their trailing blanks.
+  std::string QuestionText;
+  std::string AnswerText;
+  std::string Hint;
+  std::string Guess;
+  int Try = 1;
+  int CorrectCount = 0;
+  int AwardGold = 1000;
+  int AwardExperience = 300;
+  bool Correct = false;
+  bool TurnsUp = false;
+
+  bool Crowned = false;
+  bool QueenExists = false;
+  ReigningQueenCopy ReigningQueen;
+  int64_t QueenGoldShare = 0;
+  int64_t QueenExperienceShare = 0;
+
+  // The high-score ranking (filled by the records side).
+  bool ScoresFound = false;
+  bool BulletinMode = false;
+
+  int16_t SavedColourSetting = 0;
+};
+
+// How a run is set up beyond the call itself: where the play folder is (SETUP.DAT and, unless
+// it says otherwise, the data files) and, for tests, a fixed seed for the question order.
+struct GameOptions {
+  std::filesystem::path directory = ".";
+  std::optional<uint32_t> random_seed;
+};
+
+// One run of the game for one caller. Owns GameSetup and GameState; drives the kit.
+class Game {
+ public:
+  explicit Game(door::Door& door, GameOptions options = {});
+
+  // The whole program after the kit object exists: product name, DoorInit, then StartGame.
+  void RunDoor(const std::vector<std::string>& arguments, const door::Environment& environment);
+  // Everything after DoorInit: the failure handler, ANSI, colour, setup file, title, the
+  // caller's record, the question order and the main loop. Ends by throwing door::RunEnded.
+  void StartGame();
+
+  GameState& State() { return state_; }
+  const GameSetup& Setup() const { return setup_; }
+  door::Door& Kit() { return door_; }
+
+  // --- Start-up, menu and quit.
+  void ReadGameSetup();
+  void FindOrEnrolPlayer();
+  void MainLoop();
+  void MainMenu();
+  bool CheckPlayedToday() const;
+  [[noreturn]] void QuitDoor();
+  [[noreturn]] void OnGameError(int code, int location);
+
+  // --- Data files: DataPath + name, opened by their exact name or a match ignoring case.
+  std::filesystem::path DataFile(std::string_view name) const;
+  PlayersFile Players() const;
+  std::filesystem::path QuestionFilePath() const { return DataFile("VRQUEST1.DAT"); }
+  std::filesystem::path QueensListPath() const { return DataFile("QUENSLST.DAT"); }
+  void FindReigningQueen();
+
+  // --- Question order and choice.
+  void SeedRandom(uint32_t seed) { random_.seed(seed); }
+  void FillQuestionOrder();
+  void ShuffleQuestionOrder();
+  int NextQuestionNumber();
+  // Loads the wanted question; false (only Try and the awards set) when the file has none.
+  bool LoadQuestion(int number);
+  // Draws numbers from the order until one has a question; a used-up order or a file with no
+  // question at all is a failure.
+  void DrawNextQuestion();
+
+  // --- The question loop.
+  void AskQuestions();
+  void ShowStatus();
+  void BuildHint();
+  void CheckAnswer();
+  void RevealHint();
+
+  // --- Scoring.
+  void SetTryAward();
+  void GiveAward();
+  void UpdateLevel();
+  void CheckCrown();
+  void AddQueenShare();
+  void CreditQueen();
+  void EndOfDay();
+  void SavePlayer();
+  void WriteGold();
+  void WriteExperience();
+
+  // --- Dates. Today's date text MM-DD-YYYY from the kit's wall clock.
+  std::string TodayText() const;
+  // The day number of a date text; an impossible year (below 1583) shows the local message
+  // and ends the program at once.
+  int32_t Date2Julian(std::string_view date) const;
+
+  // --- The records side: the Queen, high scores, bulletins and text pages.
+  void ShowQueenNotice();
+  bool ListQueens();          // false when nobody has ever been crowned
+  void CrownNewQueen();
+  void SaveQueenRecord();
+  void BuildScoreTable();     // fills the ranking and ScoresFound
+  void ShowHighScores();
+  void WriteAnsiBulletin();
+  void WriteAsciiBulletin();
+  void ShowInstructions();
+  void ShowStory();
+
+  // One write of the game's conventions: colours, row and column, one line feed after it.
+  void Write(std::string_view text, int foreground, int background, int row, int column);
+
+ private:
+  door::Door& door_;
+  GameOptions options_;
+  GameSetup setup_;
+  GameState state_;
+  std::mt19937 random_;
+};
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#include "game/game.h"
+
+#include "game/screens.h"
+#include "game/text.h"
+
+namespace game {
+
+bool Game::CheckPlayedToday() const {
+  return !state_.NewPlayer && TrimBlanks(state_.LastPlayed) == TrimBlanks(TodayText());
+}
+
+void Game::MainMenu() {
+  state_.StartPlay = false;
+  door_.ClearScreen(0);
+  DrawMainMenu(door_);
+  for (;;) {
+    // Step 2: the selection brackets wait for a key, with nothing typed ahead taken.
+    door_.FlushInput(0);
+    door_.DoorPrint(" ", 0, 7, 0, 0, 17, 51, 0);
+    std::string key;
+    do {
+      door_.DoorInput(1, 0, 9, 7, 1, "", 13, 0, 17, 51, 1);
+      key = UpperCase(door_.Terminal().InputText);
+    } while (key.size() != 1 || std::string_view("PISHLQ").find(key[0]) == std::string_view::npos);
+
+    switch (key[0]) {
+      case 'P': {
+        bool allowed = false;
+        if (!state_.PlayedThisRun) {
+          state_.PlayedThisRun = true;
+          allowed = !CheckPlayedToday();
+        }
+        if (allowed) {
+          state_.QuestionCount = 0;
+          state_.StartPlay = true;
+          return;
+        }
+        Write("Sorry!  You can only play Virelanthorne once a day.", 13, 0, 22, 16);
+        door_.Delay(3);
+        Write(std::string(51, ' '), 13, 0, 22, 16);
+        break;
+      }
+      case 'I':
+        ShowInstructions();
+        return;
+      case 'S':
+        ShowStory();
+        return;
+      case 'H':
+        BuildScoreTable();
+        if (!state_.ScoresFound) break;
+        ShowHighScores();
+        return;
+      case 'L':
+        if (!ListQueens()) break;
+        return;
+      case 'Q':
+        QuitDoor();
+    }
+  }
+}
+
+}  // namespace game

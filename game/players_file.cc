@@ -1,0 +1,48 @@
+#include "game/players_file.h"
+
+#include <cstring>
+
+#include "game/error_locations.h"
+#include "game/record_file.h"
+#include "game/text.h"
+
+namespace game {
+
+namespace {
+
+PlayerRecord RecordFromBytes(const std::string& bytes) {
+  PlayerRecord record;
+  std::memcpy(&record, bytes.data(), sizeof record);
+  return record;
+}
+
+}  // namespace
+
+int64_t PlayersFile::CountPlayers() const {
+  return RecordFile(path_, kPlayerRecordSize, location::kPlayersCount).Count();
+}
+
+PlayerRecord PlayersFile::ReadPlayerRecord(int64_t n) const {
+  return RecordFromBytes(RecordFile(path_, kPlayerRecordSize, location::kPlayersRead).Read(n));
+}
+
+void PlayersFile::WritePlayerRecord(int64_t n, const PlayerRecord& record) const {
+  RecordFile(path_, kPlayerRecordSize, location::kPlayersWrite).Write(n, &record);
+}
+
+int64_t PlayersFile::FindPlayerByName(std::string_view name, PlayerRecord* found) const {
+  // A record keeps 30 characters of a name; a longer name is looked for as it was stored.
+  const std::string wanted = UpperCase(TrimBlanks(name.substr(0, 30)));
+  RecordFile file(path_, kPlayerRecordSize, location::kPlayersFind);
+  const int64_t count = file.Count();
+  for (int64_t n = 1; n <= count; ++n) {
+    PlayerRecord record = RecordFromBytes(file.Read(n));
+    if (UpperCase(TrimBlanks(record.Name.Text())) == wanted) {
+      if (found) *found = record;
+      return n;
+    }
+  }
+  return 0;
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include "game/player_record.h"
+
+namespace game {
+
+// PLAYERS.DAT: a plain sequence of 65-byte records, record n (from 1) at 65 x (n - 1); a
+// partial record at the end is never read. Each operation opens the file (creating it empty
+// when missing), works and closes it again. Failures throw door::RuntimeFailure with the
+// operation's own location. Record numbers are 64-bit: the file stores none of them.
+class PlayersFile {
+ public:
+  explicit PlayersFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+  // The number of whole records.
+  int64_t CountPlayers() const;
+  // Record n, 1 <= n <= CountPlayers().
+  PlayerRecord ReadPlayerRecord(int64_t n) const;
+  // Writes the 65 bytes of record n in one write at its offset: n = count + 1 appends (and
+  // covers a trailing partial record), a smaller n replaces one. A write that fails part-way
+  // at the end of the file is cut back off, so the file never keeps a half record.
+  void WritePlayerRecord(int64_t n, const PlayerRecord& record) const;
+  // The first record whose name matches (upper-cased, blanks removed at both ends; the
+  // searched name is cut to the 30 characters a record keeps); 0 when there is none.
+  int64_t FindPlayerByName(std::string_view name, PlayerRecord* found) const;
+
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace game

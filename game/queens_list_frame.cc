@@ -1,0 +1,26 @@
+#include "game/canvas.h"
+#include "game/screens.h"
+
+namespace game {
+
+void DrawQueensListFrame(door::Door& door) {
+  Canvas canvas;
+  canvas.Box(1, 2, 5, 79, Canvas::Relief::kSunken);
+  canvas.Shadow(1, 2, 5, 79);
+  const std::string title = "T h e  Q u e e n ' s  L i s t";
+  canvas.Put(1, 25, 180, 0, 7);
+  canvas.Put(1, 26, ' ', 0, 7);
+  canvas.Text(1, 27, title, 4, 7);
+  canvas.Put(1, 27 + static_cast<int>(title.size()), ' ', 0, 7);
+  canvas.Put(1, 28 + static_cast<int>(title.size()), 195, 0, 7);
+  canvas.Box(2, 19, 4, 63, Canvas::Relief::kSunken);
+  canvas.Text(3, 21, "All hail:", 11, 7);
+  canvas.Text(7, 5, "Name", 14, 0);
+  canvas.Text(7, 36, "Crowned", 14, 0);
+  canvas.Text(7, 49, "Days", 14, 0);
+  canvas.Text(7, 59, "Gold", 14, 0);
+  canvas.Text(7, 69, "Exp.", 14, 0);
+  canvas.Draw(door, 1, 7);
+}
+
+}  // namespace game

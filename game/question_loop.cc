@@ -1,0 +1,106 @@
+#include "game/board_layout.h"
+#include "game/game.h"
+#include "game/text.h"
+
+namespace game {
+
+using namespace board;
+
+namespace {
+const std::string kEmptyLine(kLineWidth, ' ');
+}  // namespace
+
+void Game::ShowStatus() {
+  WriteGold();
+  if (state_.QuestionCount == 1) Write(state_.Level, 4, 7, kLevelRow, kLevelColumn);
+  Write(" " + DecimalText(state_.QuestionCount), 4, 7, kQuestionNumberRow, kQuestionNumberColumn);
+  Write(" " + DecimalText(state_.Try), 4, 7, kTryRow, kTryColumn);
+  WriteExperience();
+  Write(state_.Hint, 0, 7, kHintRow, kHintColumn);
+  Write("Answer this correctly and you are awarded ", 14, 0, 18, kWizardColumn);
+  Write(DecimalText(state_.AwardGold) + " gold pieces and " +
+            DecimalText(state_.AwardExperience) + " experience points. ",
+        14, 0, 19, kWizardColumn);
+}
+
+void Game::AskQuestions() {
+  Write(std::string(TrimBlanks(state_.PlayerName)), 4, 7, kPlayerRow, kPlayerColumn);
+  for (;;) {
+    Write(state_.QuestionText, 0, 7, kQuestionRow, kQuestionColumn);
+    bool next_question = false;
+    while (!next_question) {
+      ShowStatus();
+      std::string typed;
+      do {
+        door_.DoorInput(static_cast<int>(state_.Hint.size()), 0, 0, 7, 0, "", 13, 0, kAnswerRow,
+                        kAnswerColumn, 1);
+        typed = door_.Terminal().InputText;
+      } while (typed.empty());
+
+      if (UpperCase(TrimBlanks(typed)) == "QUIT") {
+        SavePlayer();
+        CreditQueen();
+        QuitDoor();
+      }
+      state_.Guess = typed;
+      CheckAnswer();
+      if (state_.Crowned) {
+        CrownNewQueen();
+        return;
+      }
+      Write(kEmptyLine, 4, 7, kAnswerRow, kAnswerColumn);
+      next_question = state_.TurnsUp || state_.Correct;
+    }
+    // The day ends with its tenth question; no further question is drawn for it.
+    if (state_.QuestionCount >= GameState::QuestionsPerDay) {
+      state_.QuestionCount = GameState::QuestionsPerDay + 1;
+      EndOfDay();
+      return;
+    }
+    DrawNextQuestion();
+    BuildHint();
+    Write(kEmptyLine, 0, 7, kHintRow, kHintColumn);
+    Write(kEmptyLine, 4, 7, kAnswerRow, kAnswerColumn);
+  }
+}
+
+void Game::CheckAnswer() {
+  state_.Correct = false;
+  state_.TurnsUp = false;
+  if (SameText(state_.Guess, state_.AnswerText)) {
+    Write(state_.AnswerText, 0, 7, kHintRow, kHintColumn);
+    Write(std::string(44, ' '), 14, 0, 19, kWizardColumn);
+    Write("Correct!" + std::string(36, ' '), 14, 0, 18, kWizardColumn);
+    door_.Delay(2);
+    Write(std::string(8, ' '), 0, 0, 18, kWizardColumn);
+    GiveAward();
+    state_.Correct = true;
+    UpdateLevel();
+    return;
+  }
+  ++state_.Try;
+  if (state_.Try == 2 || state_.Try == 3) {
+    SetTryAward();
+    RevealHint();
+    return;
+  }
+  if (state_.Try == 4) {
+    state_.Try = 1;
+    state_.TurnsUp = true;
+    Write(std::string(44, ' '), 14, 0, 19, kWizardColumn);
+    RevealHint();
+    if (state_.QuestionCount != GameState::QuestionsPerDay) {
+      Write(kEmptyLine, 0, 7, kHintRow, kHintColumn);
+      Write(state_.Hint, 0, 7, kHintRow, kHintColumn);
+      Write("Your turns are up.  Here is the next question.", 14, 0, 18, kWizardColumn);
+      door_.Delay(3);
+      Write(std::string(46, ' '), 0, 0, 18, kWizardColumn);
+    } else {
+      Write(std::string(42, ' '), 14, 0, 18, kWizardColumn);
+      Write(state_.Hint, 0, 7, kHintRow, kHintColumn);
+    }
+    AddQueenShare();
+  }
+}
+
+}  // namespace game

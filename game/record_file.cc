@@ -1,0 +1,90 @@
+#include "game/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "door/error_codes.h"
+#include "door/run_end.h"
+
+namespace game {
+
+RecordFile::RecordFile(const std::filesystem::path& path, int64_t record_size, int location)
+    : record_size_(record_size), location_(location), name_(path.string()) {
+  descriptor_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (descriptor_ < 0) door::ThrowSystemFailure(errno, location_, name_);
+}
+
+RecordFile::~RecordFile() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+int64_t RecordFile::Length() const {
+  struct stat info {};
+  if (::fstat(descriptor_, &info) != 0) door::ThrowSystemFailure(errno, location_, name_);
+  return static_cast<int64_t>(info.st_size);
+}
+
+int64_t RecordFile::Count() const { return Length() / record_size_; }
+
+void RecordFile::CheckNumber(int64_t n) const {
+  if (n < 1 || n > (INT64_MAX / record_size_)) {
+    throw door::RuntimeFailure(door::kErrBadRecordNumber, location_, name_);
+  }
+}
+
+std::string RecordFile::Read(int64_t n) const {
+  CheckNumber(n);
+  std::string bytes(static_cast<size_t>(record_size_), '\0');
+  size_t done = 0;
+  off_t offset = static_cast<off_t>((n - 1) * record_size_);
+  while (done < bytes.size()) {
+    ssize_t got = ::pread(descriptor_, bytes.data() + done, bytes.size() - done,
+                          offset + static_cast<off_t>(done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      door::ThrowSystemFailure(errno, location_, name_);
+    }
+    if (got == 0) throw door::RuntimeFailure(door::kErrInputPastEnd, location_, name_);
+    done += static_cast<size_t>(got);
+  }
+  return bytes;
+}
+
+std::string RecordFile::ReadAll() const {
+  std::string bytes(static_cast<size_t>(Length()), '\0');
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t got = ::pread(descriptor_, bytes.data() + done, bytes.size() - done,
+                          static_cast<off_t>(done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      door::ThrowSystemFailure(errno, location_, name_);
+    }
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+void RecordFile::Write(int64_t n, const void* bytes) const {
+  CheckNumber(n);
+  const int64_t old_length = Length();
+  const off_t offset = static_cast<off_t>((n - 1) * record_size_);
+  ssize_t put;
+  do {
+    put = ::pwrite(descriptor_, bytes, static_cast<size_t>(record_size_), offset);
+  } while (put < 0 && errno == EINTR);
+  if (put == record_size_) return;
+  const int error = put < 0 ? errno : ENOSPC;
+  if (offset + record_size_ > old_length) {
+    // The record was to lengthen the file: take back whatever part of it went in.
+    if (::ftruncate(descriptor_, static_cast<off_t>(old_length)) != 0) { /* reported below */ }
+  }
+  door::ThrowSystemFailure(error, location_, name_);
+}
+
+}  // namespace game

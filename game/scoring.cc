@@ -1,0 +1,137 @@
+#include "game/scoring.h"
+
+#include <algorithm>
+
+#include "game/board_layout.h"
+#include "game/game.h"
+#include "game/text.h"
+
+namespace game {
+
+std::string_view LevelForGold(int64_t gold) {
+  if (gold <= 6000) return "Peasant";
+  if (gold <= 10000) return "Squire";
+  if (gold <= 13000) return "Warrior";
+  if (gold <= 18000) return "Swordswomen";
+  if (gold <= 23000) return "Monarch";
+  if (gold <= 33000) return "Sovereign";
+  return "Princess";
+}
+
+Award AwardForTry(int try_number) {
+  if (try_number <= 1) return {1000, 300};
+  if (try_number == 2) return {750, 200};
+  return {500, 100};
+}
+
+int64_t AddPoints(int64_t points, int64_t more) {
+  return std::clamp<int64_t>(points + more, 0, kMostPoints);
+}
+
+void Game::WriteGold() {
+  Write(" " + DecimalText(state_.Gold), 4, 7, board::kGoldRow, board::kGoldColumn);
+}
+
+void Game::WriteExperience() {
+  Write(" " + DecimalText(state_.Experience), 4, 7, board::kExperienceRow,
+        board::kExperienceColumn);
+}
+
+void Game::SetTryAward() {
+  const Award award = AwardForTry(state_.Try == 2 ? 2 : 3);
+  state_.AwardGold = award.gold;
+  state_.AwardExperience = award.experience;
+}
+
+void Game::GiveAward() {
+  ++state_.CorrectCount;
+  const Award award = AwardForTry(state_.Try);
+  state_.Gold = AddPoints(state_.Gold, award.gold);
+  state_.Experience = AddPoints(state_.Experience, award.experience);
+  if (state_.CorrectCount == 10) {
+    Write("You have correctly answered all ten questions.", 14, 0, 18, board::kWizardColumn);
+    Write("You are awarded a bonus of 500 gold pieces and", 14, 0, 20, board::kWizardColumn);
+    Write("100 experience points.", 14, 0, 21, board::kWizardColumn);
+    door_.Delay(3);
+    Write(std::string(46, ' '), 14, 0, 18, board::kWizardColumn);
+    Write(std::string(46, ' '), 14, 0, 20, board::kWizardColumn);
+    Write(std::string(22, ' '), 14, 0, 21, board::kWizardColumn);
+    state_.Gold = AddPoints(state_.Gold, 500);
+    state_.Experience = AddPoints(state_.Experience, 100);
+    WriteGold();
+    WriteExperience();
+  }
+}
+
+void Game::UpdateLevel() {
+  const std::string_view level = LevelForGold(state_.Gold);
+  const bool princess = level == "Princess";
+  if (!princess) state_.Crowned = false;
+  if (!princess && !SameText(level, state_.Level)) {
+    Write("Congratulations!  You moved up in level.", 14, 0, 18, board::kWizardColumn);
+    door_.Delay(2);
+    state_.Level = std::string(level);
+    Write(std::string(10, ' '), 4, 7, board::kLevelRow, board::kLevelColumn);
+    Write(state_.Level, 4, 7, board::kLevelRow, board::kLevelColumn);
+  }
+  if (princess) {
+    CheckCrown();
+    if (!state_.Crowned) state_.Level = "Princess";
+  }
+}
+
+void Game::CheckCrown() {
+  state_.Crowned = false;
+  const bool crowned =
+      !state_.QueenExists || state_.Gold > NumberValue(state_.ReigningQueen.Gold);
+  if (!crowned) return;
+  state_.Crowned = true;
+  state_.QueenFlag = "Y";
+  state_.ReigningQueen.QueenFlag = "N";
+}
+
+void Game::AddQueenShare() {
+  state_.QueenGoldShare += 50;
+  state_.QueenExperienceShare += 25;
+}
+
+void Game::CreditQueen() {
+  ReigningQueenCopy& queen = state_.ReigningQueen;
+  queen.Gold = DecimalText(AddPoints(NumberValue(queen.Gold), state_.QueenGoldShare));
+  queen.Experience =
+      DecimalText(AddPoints(NumberValue(queen.Experience), state_.QueenExperienceShare));
+  SaveQueenRecord();
+}
+
+void Game::EndOfDay() {
+  if (state_.CorrectCount > 5 && state_.CorrectCount < 10) {
+    Write("You have correctly answered more then 5 questions.", 14, 0, 18, board::kWizardColumn);
+    Write("You are awarded a bonus of 250 gold pieces and", 14, 0, 20, board::kWizardColumn);
+    Write("50 experience points.", 14, 0, 21, board::kWizardColumn);
+    door_.Delay(4);
+    Write(std::string(50, ' '), 14, 0, 18, board::kWizardColumn);
+    Write(std::string(46, ' '), 14, 0, 20, board::kWizardColumn);
+    Write(std::string(21, ' '), 14, 0, 21, board::kWizardColumn);
+    state_.Gold = AddPoints(state_.Gold, 250);
+    state_.Experience = AddPoints(state_.Experience, 50);
+    WriteGold();
+    WriteExperience();
+  }
+  Write("I have asked you, your ten questions for today. ", 14, 0, 18, board::kWizardColumn);
+  Write("We can continue your journey tomorrow.      ", 14, 0, 19, board::kWizardColumn);
+  WriteGold();
+  WriteExperience();
+  door_.Delay(4);
+  SavePlayer();
+  CreditQueen();
+}
+
+void Game::SavePlayer() {
+  if (state_.Gold == 0) return;
+  state_.LastPlayed = TodayText();
+  Players().WritePlayerRecord(
+      state_.RecordNumber, MakePlayerRecord(state_.PlayerName, state_.Gold, state_.Experience,
+                                            state_.Level, state_.QueenFlag, state_.LastPlayed));
+}
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "door/door.h"
+
+// The game's fixed pictures. Each only draws, row by row through DoorPrint; clearing the
+// screen first is the caller's step.
+namespace game {
+
+void DrawTitleScreen(door::Door& door);      // rows 1-16: the name, the version, the crown
+void DrawMainMenu(door::Door& door);         // rows 3-21: frame, panel, items, selection
+void DrawGameBoard(door::Door& door);        // rows 1-23: the board, the wizard beside his line
+void DrawQueensListFrame(door::Door& door);  // rows 1-7: the list's box, "All hail:", headings
+void DrawWizardBox(door::Door& door);        // rows 6-16: the wizard and his message box
+void ShowExitScreen(door::Door& door);       // rows 7-17: the farewell box and the credits
+
+}  // namespace game

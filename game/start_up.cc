@@ -1,0 +1,150 @@
+#include "game/game.h"
+
+#include "game/screens.h"
+#include "game/text.h"
+
+namespace game {
+
+void Game::RunDoor(const std::vector<std::string>& arguments,
+                   const door::Environment& environment) {
+  door_.Call().ProductName = "Virelanthorne";
+  door_.Call().ProductVersion = "  Version 3.2";
+  door_.DoorInit(arguments, environment);
+  StartGame();
+}
+
+namespace {
+
+// The colour question for a caller whose BBS has colour off: Y plays in colour, N leaves.
+bool CallerWantsColour(door::Door& door) {
+  door.ClearScreen(0);
+  const char* lines[] = {
+      "The program has detected that your board setting is",
+      "for a non-ANSI mode.  This door uses ANSI graphics.",
+      "Therefore, you must have an ANSI compatiable system.",
+      "Does your system support ANSI graphics?",
+  };
+  int row = 1;
+  for (const char* line : lines) door.DoorPrint(line, 7, 0, 0, 0, row++, 1, 1);
+  door.DoorPrint("[Y] - Yes.  This means you can play.", 7, 0, 0, 0, 6, 1, 1);
+  door.DoorPrint("[N] - No.   Quits back to the BBS.", 7, 0, 0, 0, 7, 1, 1);
+  door.DoorPrint("Make your selection:  [ ]", 7, 0, 0, 0, 9, 1, 1);
+  for (;;) {
+    door.DoorInput(1, 0, 7, 0, 1, "", 13, 0, 9, 24, 1);
+    const std::string key = UpperCase(door.Terminal().InputText);
+    if (key == "Y") return true;
+    if (key == "N") return false;
+  }
+}
+
+}  // namespace
+
+void Game::StartGame() {
+  door_.SetFailureHandler([this](int code, int location) { OnGameError(code, location); });
+  state_.SavedColourSetting = door_.Call().ColourOn;
+
+  door_.DetectAnsi();
+  if (door_.Call().AnsiGraphics == 0) {
+    door_.ClearScreen(0);
+    Write("This door program requires ANSI.SYS compatibility.", 7, 0, 1, 1);
+    Write("Returning you back to the BBS...", 7, 0, 2, 1);
+    door_.Delay(3);
+    door_.DoorExit("Y");
+  }
+
+  state_.SavedColourSetting = door_.Call().ColourOn;
+  if (state_.SavedColourSetting == 0) {
+    if (!CallerWantsColour(door_)) {
+      door_.ClearScreen(0);
+      door_.DoorExit("Y");
+    }
+    door_.Call().ColourOn = -1;
+  }
+
+  ReadGameSetup();
+
+  door_.ClearScreen(0);
+  DrawTitleScreen(door_);
+  door_.PressEnter();
+
+  FindOrEnrolPlayer();
+
+  state_.OrderPosition = 0;
+  SeedRandom(options_.random_seed ? *options_.random_seed
+                                  : static_cast<uint32_t>(door_.ClockSeconds()));
+  FillQuestionOrder();
+  ShuffleQuestionOrder();
+
+  state_.CorrectCount = 0;
+  state_.PlayedThisRun = false;
+  MainLoop();
+}
+
+void Game::ReadGameSetup() { setup_ = game::ReadGameSetup(options_.directory / "SETUP.DAT"); }
+
+void Game::FindOrEnrolPlayer() {
+  const std::string& user_name = door_.Call().UserName;
+  PlayersFile players = Players();
+  PlayerRecord record;
+  const int64_t found = players.FindPlayerByName(user_name, &record);
+  if (found > 0) {
+    state_.NewPlayer = false;
+    state_.PlayerName = record.Name.Text();
+    state_.Level = record.Level.Text();
+    state_.QueenFlag = record.QueenFlag.Text();
+    state_.Gold = std::min(NumberValue(record.Gold.Text()), kMostPoints);
+    state_.Experience = std::min(NumberValue(record.Experience.Text()), kMostPoints);
+    state_.LastPlayed = record.LastPlayed.Text();
+    state_.RecordNumber = found;
+    return;
+  }
+  state_.NewPlayer = true;
+  state_.PlayerName = user_name;
+  state_.Level = "Peasant";
+  state_.Gold = 0;
+  state_.Experience = 0;
+  state_.QueenFlag = "N";
+  state_.LastPlayed = TodayText();
+  state_.RecordNumber = players.CountPlayers() + 1;
+}
+
+void Game::FindReigningQueen() {
+  state_.QueenExists = false;
+  PlayersFile players = Players();
+  const int64_t count = players.CountPlayers();
+  for (int64_t n = 1; n <= count; ++n) {
+    PlayerRecord record = players.ReadPlayerRecord(n);
+    if (SameText(record.QueenFlag.Text(), "Y")) {
+      state_.QueenExists = true;
+      ReigningQueenCopy& queen = state_.ReigningQueen;
+      queen.Name = record.Name.Text();
+      queen.Level = record.Level.Text();
+      queen.QueenFlag = record.QueenFlag.Text();
+      queen.Gold = record.Gold.Text();
+      queen.Experience = record.Experience.Text();
+      queen.LastPlayed = record.LastPlayed.Text();
+      queen.RecordNumber = n;
+      return;
+    }
+  }
+}
+
+void Game::MainLoop() {
+  for (;;) {
+    MainMenu();
+    if (!state_.StartPlay) continue;
+    if (SameText(state_.QueenFlag, "Y")) {
+      // The Queen answers no more questions.
+      ShowQueenNotice();
+      continue;
+    }
+    door_.ClearScreen(0);
+    DrawGameBoard(door_);
+    FindReigningQueen();
+    DrawNextQuestion();
+    BuildHint();
+    AskQuestions();
+  }
+}
+
+}  // namespace game
