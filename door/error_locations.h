@@ -21,4 +21,31 @@ inline constexpr int kCheckDoor32Sys = 130;
 
 // 100-199: the kit's own file and line operations. Each owner adds its numbers here.
 
+// 140-179: reading and writing the drop files (one number per file operation).
+inline constexpr int kReadDoorSys = 140;
+inline constexpr int kWriteDoorSys = 141;
+inline constexpr int kReadCallInfoBbs = 142;
+inline constexpr int kWriteCallInfoBbs = 143;
+inline constexpr int kReadDorinfo = 144;
+inline constexpr int kWriteDorinfo = 145;
+inline constexpr int kReadSfDoors = 146;
+inline constexpr int kWriteSfDoors = 147;
+inline constexpr int kReadUserInfo = 148;
+inline constexpr int kWriteUserInfo = 149;
+inline constexpr int kReadGtUser = 150;
+inline constexpr int kReadTriBbs = 151;
+inline constexpr int kWriteTriBbs = 152;
+inline constexpr int kReadDoor32Sys = 153;
+inline constexpr int kReadPcboardSys = 160;
+inline constexpr int kWritePcboardSys = 161;
+inline constexpr int kShortPcboardSys = 162;
+inline constexpr int kReadPcboardDat = 163;
+inline constexpr int kUsersFilePath = 164;   // PCBOARD.DAT line 29 or PCBDAT names a DOS drive
+inline constexpr int kReadUsersFile = 165;
+inline constexpr int kWriteUsersFile = 166;
+inline constexpr int kUsersFileRecordNumber = 167;
+inline constexpr int kReadUsersSys = 168;
+inline constexpr int kWriteUsersSys = 169;
+inline constexpr int kPcboardFieldRange = 170;  // security level or page length beyond a byte
+
 }  // namespace door::location

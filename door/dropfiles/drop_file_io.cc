@@ -1,0 +1,242 @@
+#include "door/dropfiles/drop_file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "door/dropfiles/text_fields.h"
+#include "door/error_codes.h"
+#include "door/run_end.h"
+
+namespace door::dropfiles {
+namespace {
+
+constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
+
+// Closes a descriptor on every path out.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return fd_; }
+  // Closes now, so that a failure to close (a full disk on some file systems) is seen.
+  int Close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+[[noreturn]] void Fail(int location, const std::filesystem::path& path) {
+  ThrowSystemFailure(errno, location, path.string());
+}
+
+// Writes every byte at the descriptor's position; false with errno set on failure.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (written == 0) {
+      errno = EIO;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+void WriteInPlace(const std::filesystem::path& path, std::string_view bytes, int location) {
+  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (fd.Get() < 0) Fail(location, path);
+  if (!WriteAll(fd.Get(), bytes)) Fail(location, path);
+  if (fd.Close() != 0) Fail(location, path);
+}
+
+mode_t CreationMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::filesystem::path& path, int location) {
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.Get() < 0) Fail(location, path);
+  std::string bytes;
+  char buffer[8192];
+  while (bytes.size() < kMaxFileBytes) {
+    const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Fail(location, path);
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  return bytes;
+}
+
+std::vector<std::string> SplitLines(std::string_view bytes, size_t count, bool trim) {
+  std::vector<std::string> lines;
+  lines.reserve(count);
+  while (lines.size() < count && !bytes.empty()) {
+    const size_t end = bytes.find('\n');
+    std::string_view line = bytes.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(trim ? Trim(line) : std::string(line));
+    bytes = end == std::string_view::npos ? std::string_view{} : bytes.substr(end + 1);
+  }
+  lines.resize(count);
+  return lines;
+}
+
+void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes,
+                         int location) {
+  struct stat old {};
+  const bool exists = ::lstat(path.c_str(), &old) == 0;
+  if (exists && (!S_ISREG(old.st_mode) || old.st_nlink > 1)) {
+    WriteInPlace(path, bytes, location);
+    return;
+  }
+  const std::filesystem::path folder =
+      path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  std::string name = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  Descriptor fd(::mkostemp(name.data(), O_CLOEXEC));
+  if (fd.Get() < 0) {
+    if (errno == EACCES || errno == EPERM || errno == EROFS) {
+      WriteInPlace(path, bytes, location);
+      return;
+    }
+    Fail(location, path);
+  }
+  const std::filesystem::path temporary = name;
+  auto give_up = [&](bool in_place) {
+    const int saved = errno;
+    ::unlink(temporary.c_str());
+    errno = saved;
+    if (!in_place) Fail(location, path);
+    fd.Close();
+    WriteInPlace(path, bytes, location);
+  };
+  if (exists) {
+    struct stat fresh {};
+    if (::fstat(fd.Get(), &fresh) != 0) return give_up(false);
+    if ((fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid) &&
+        ::fchown(fd.Get(), old.st_uid, old.st_gid) != 0) {
+      return give_up(true);  // the BBS's owner could not be kept: leave the file its own
+    }
+  }
+  if (::fchmod(fd.Get(), exists ? (old.st_mode & 07777) : CreationMode()) != 0) {
+    return give_up(false);
+  }
+  if (!WriteAll(fd.Get(), bytes) || ::fsync(fd.Get()) != 0) return give_up(false);
+  if (fd.Close() != 0) return give_up(false);
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return give_up(false);
+}
+
+void WriteLineFile(const std::filesystem::path& path, const std::vector<std::string>& lines,
+                   int location) {
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  ReplaceFileContents(path, bytes, location);
+}
+
+std::string ReadBytesAt(const std::filesystem::path& path, uint64_t offset, size_t size,
+                        int location) {
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.Get() < 0) Fail(location, path);
+  std::string bytes(size, '\0');
+  size_t have = 0;
+  while (have < size) {
+    const ssize_t got = ::pread(fd.Get(), bytes.data() + have, size - have,
+                                static_cast<off_t>(offset + have));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Fail(location, path);
+    }
+    if (got == 0) break;
+    have += static_cast<size_t>(got);
+  }
+  bytes.resize(have);
+  return bytes;
+}
+
+void WriteBytesAt(const std::filesystem::path& path, uint64_t offset, std::string_view bytes,
+                  int location) {
+  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+  if (fd.Get() < 0) Fail(location, path);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = ::pwrite(fd.Get(), bytes.data() + done, bytes.size() - done,
+                                     static_cast<off_t>(offset + done));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      Fail(location, path);
+    }
+    if (written == 0) {
+      errno = EIO;
+      Fail(location, path);
+    }
+    done += static_cast<size_t>(written);
+  }
+  if (fd.Close() != 0) Fail(location, path);
+}
+
+std::filesystem::path FindIgnoringCase(const std::filesystem::path& path) {
+  struct stat found {};
+  if (::lstat(path.c_str(), &found) == 0) return path;
+  const std::filesystem::path folder =
+      path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const std::string wanted = Upper(path.filename().string());
+  std::error_code error;
+  std::string best;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (Upper(name) == wanted && (best.empty() || name < best)) best = name;
+  }
+  if (best.empty()) return path;
+  return path.has_parent_path() ? folder / best : std::filesystem::path(best);
+}
+
+std::filesystem::path DerivedPath(const std::filesystem::path& path, size_t replace_last,
+                                  std::string_view replacement) {
+  std::string text = path.string();
+  text.resize(text.size() - std::min(replace_last, text.size()));
+  text += replacement;
+  return FindIgnoringCase(text);
+}
+
+std::filesystem::path PathFromDosText(std::string_view text, std::string_view where,
+                                      int location) {
+  const std::string trimmed = Trim(text);
+  const auto is_letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (trimmed.size() >= 2 && is_letter(trimmed[0]) && trimmed[1] == ':') {
+    throw RuntimeFailure(kErrBadFileName, location,
+                         std::string(where) + " names the DOS drive " + trimmed.substr(0, 2) +
+                             ", which this system does not have");
+  }
+  std::string unix_text = trimmed;
+  std::replace(unix_text.begin(), unix_text.end(), '\\', '/');
+  return FindIgnoringCase(unix_text);
+}
+
+}  // namespace door::dropfiles

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The file work under the drop-file formats. Files are opened read-only for reading and
+// write-only for writing; every failure throws RuntimeFailure at the caller's location.
+namespace door::dropfiles {
+
+// The whole file (up to a bound far beyond any drop file).
+std::string ReadWholeFile(const std::filesystem::path& path, int location);
+
+// Lines 1..count of a text whose lines end in CR LF or LF alone; a missing line is empty.
+// With trim, each line loses its blanks at both ends.
+std::vector<std::string> SplitLines(std::string_view bytes, size_t count, bool trim);
+
+// Puts new contents in place of a line drop file without ever leaving it half-written: the
+// text goes to a new file beside it, which takes the old file's permissions and owner and is
+// renamed over it. Where that would break the BBS's arrangement (the name is a symbolic link,
+// the file has other hard links, its owner cannot be kept) or cannot be done (the folder is
+// not writable), the file is rewritten in place instead.
+void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes,
+                         int location);
+
+// Lines joined with CR LF, each one ended, then ReplaceFileContents.
+void WriteLineFile(const std::filesystem::path& path, const std::vector<std::string>& lines,
+                   int location);
+
+// Up to `size` bytes from `offset`; fewer when the file ends first.
+std::string ReadBytesAt(const std::filesystem::path& path, uint64_t offset, size_t size,
+                        int location);
+// Writes bytes at an offset of an existing file, which is never created or truncated.
+void WriteBytesAt(const std::filesystem::path& path, uint64_t offset, std::string_view bytes,
+                  int location);
+
+// The path itself when it exists; otherwise the entry of its folder whose name matches it
+// whatever the letter case; otherwise the path unchanged (opening it then fails).
+std::filesystem::path FindIgnoringCase(const std::filesystem::path& path);
+
+// The path with its last `replace_last` characters replaced (DOOR.SYS beside USERINFO.DAT),
+// found whatever the letter case of the new name.
+std::filesystem::path DerivedPath(const std::filesystem::path& path, size_t replace_last,
+                                  std::string_view replacement);
+
+// A path read from a file or the environment as DOS would write it: a backslash is a folder
+// separator; a drive letter cannot be followed here and is a clear error naming `where`.
+std::filesystem::path PathFromDosText(std::string_view text, std::string_view where,
+                                      int location);
+
+}  // namespace door::dropfiles

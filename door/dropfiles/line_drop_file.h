@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "door/dropfiles/drop_file.h"
+
+namespace door::dropfiles {
+
+// A drop file of text lines. The reader keeps every line as read (trimmed, except where a
+// format says not), so that the writer can put back the lines the door does not interpret.
+class LineDropFile : public DropFileFormat {
+ public:
+  // The lines as read: line n is Line(n); lines the file lacked are empty.
+  const std::string& Line(size_t number) const { return lines_.at(number - 1); }
+  // How many lines the file really had, up to the number read.
+  size_t LinesPresent() const { return lines_present_; }
+
+ protected:
+  struct Layout {
+    int16_t kind;
+    int check_location;  // for check_exists
+    int read_location;   // for the read itself
+    size_t line_count;
+    bool trim = true;
+  };
+  // Sets BbsKind, checks the file exists, reads its lines and remembers where it is.
+  void Load(const std::filesystem::path& path, CallInfo& call, const DropFileContext& context,
+            const Layout& layout);
+
+  std::filesystem::path path_;
+  Clock* clock_ = nullptr;
+
+ private:
+  std::vector<std::string> lines_;
+  size_t lines_present_ = 0;
+};
+
+}  // namespace door::dropfiles
