@@ -1,0 +1,91 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "door/dropfiles/drop_file.h"
+#include "door/dropfiles/text_fields.h"
+#include "door/platform/fake_clock.h"
+
+namespace door::testing {
+
+inline std::filesystem::path Fixture(const std::string& name) {
+  return std::filesystem::path(VR_SOURCE_DIR) / "tests/fixtures/dropfiles" / name;
+}
+
+inline std::string Bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void PutBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// A real folder for one test, removed afterwards.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string name = (std::filesystem::temp_directory_path() / "vr-dropfiles-XXXXXX").string();
+    path_ = ::mkdtemp(name.data());
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  // Copies a fixture in under the name the BBS gives it.
+  std::filesystem::path Copy(const std::string& fixture, const std::string& as) const {
+    std::filesystem::create_directories((path_ / as).parent_path());
+    std::filesystem::copy_file(Fixture(fixture), path_ / as,
+                               std::filesystem::copy_options::overwrite_existing);
+    return path_ / as;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A reader's surroundings: a fake clock at 10:10 on 23 December 2026, an environment, and a
+// record of every existence check.
+struct ReaderHarness {
+  FakeClock clock;
+  Environment environment;
+  std::vector<std::pair<std::filesystem::path, int>> checks;
+
+  ReaderHarness() { clock.SetWallTime(WallTime{2026, 12, 23, 10, 10, 0}); }
+
+  DropFileContext Context() {
+    DropFileContext context{
+        [this](const std::filesystem::path& path, int location) {
+          checks.emplace_back(path, location);
+        },
+        environment};
+    context.clock = &clock;
+    return context;
+  }
+
+  // Chooses the format by the file's name and reads it.
+  std::unique_ptr<DropFileFormat> Read(const std::filesystem::path& path, CallInfo& call) {
+    auto format = SelectDropFileFormat(dropfiles::Upper(path.string()));
+    if (format == nullptr) {
+      ADD_FAILURE() << "no format for " << path;
+      return nullptr;
+    }
+    format->Read(path, call, Context());
+    return format;
+  }
+};
+
+}  // namespace door::testing
