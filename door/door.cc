@@ -9,6 +9,9 @@ Door::Door(Platform platform) : platform_(platform) {}
 Door::~Door() = default;
 
 void Door::DeliverEvents() {
+  // Once the call is ending, the ending releases the line itself; delivering the event again
+  // would start a second ending inside the first.
+  if (ending_) return;
   if (platform_.waiter.SignalPending()) CarrierLost();
   if (carrier_watch_armed_ && call_.LocalMode == 0 && platform_.line.SerialCarrierLost()) {
     CarrierLost();

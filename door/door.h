@@ -143,6 +143,21 @@ class Door {
   // visible cursor is back where the caller's cursor is.
   void RestoreTextWindow();
 
+  // Start-up and ending (startup.cc, ending.cc, run.cc, local_pause.cc).
+  void InstallKitFailureHandler();
+  void ReadConfiguration(const Environment& environment);
+  void ChooseAndReadDropFile(const Environment& environment);
+  void LocalStart();
+  void OpenLine(const Environment& environment);
+  void Farewell();
+  void WriteDropFileBack();
+  void ShowBigError(std::string_view message, int row, int column, uint8_t attribute);
+  // Writes text on the local screen alone, at a position (0: where the cursor is).
+  void LocalPrint(int row, int column, std::string_view text, uint8_t attribute);
+  void LocalBeep();
+  // Waits, without busy polling; a key at the local keyboard ends the wait early.
+  void PauseForLocalKey(Duration length);
+
   Platform platform_;
   CallInfo call_;
   TerminalState terminal_;
@@ -153,6 +168,11 @@ class Door {
   std::filesystem::path log_directory_ = ".";
   int pending_error_code_ = 0;
   int pending_error_location_ = 0;
+  std::vector<std::string> config_lines_;  // the configuration file, as read
+  std::string failure_detail_;     // shown under the error text (a file name); never a password
+  bool ending_ = false;            // DoorExit, CarrierLost or ErrorStop is running
+  bool stopping_ = false;          // ErrorStop is running: a failure now just ends the run
+  bool handling_failure_ = false;  // the failure handler is running: a failure in it ends here
   bool carrier_watch_armed_ = false;
   TimePoint start_time_{};         // monotonic time DoorInit ran: MinutesUsed counts from it
   TimePoint last_status_mark_{};   // the last 30-second mark the status line was drawn for

@@ -1,13 +1,160 @@
+#include <algorithm>
+#include <cctype>
+
 #include "door/door.h"
+#include "door/error_codes.h"
+#include "door/error_log.h"
 #include "door/run_end.h"
 
-// Stub: the end of the call is being built.
 namespace door {
-void Door::DoorExit(std::string_view) { throw RunEnded(0); }
-void Door::CarrierLost() { DoorExit("N"); }
-void Door::ErrorStop(int, int) { throw RunEnded(0); }
+namespace {
+
+std::string Trimmed(std::string_view text) {
+  size_t first = 0, last = text.size();
+  while (first < last && text[first] == ' ') ++first;
+  while (last > first && text[last - 1] == ' ') --last;
+  return std::string(text.substr(first, last - first));
+}
+
+// The blanks that centre a farewell line on a terminal without ANSI: the text cut to 78
+// characters, (80 - length) / 2 rounded to the nearest whole number, a half to the even one.
+std::string CentringBlanks(std::string_view text) {
+  const int length = static_cast<int>(std::min<size_t>(text.size(), 78));
+  const int room = 80 - length;
+  int pad = room / 2;
+  if (room % 2 != 0 && pad % 2 != 0) ++pad;
+  return std::string(static_cast<size_t>(pad), ' ');
+}
+
+bool IsLineOffLocation(int location) {
+  return location >= 10 && location <= 70 && location % 10 == 0;
+}
+
+}  // namespace
+
+void Door::Farewell() {
+  const bool ansi = call_.AnsiGraphics == -1;
+  NewLines(1);
+  const std::string thanks = "Thank you for using " + call_.ProductName;
+  const std::string thanks_marked = "Thank you for using ^" + call_.ProductName + "^";
+  if (ansi) {
+    DoorPrint(thanks_marked, 14, 0, 0, 0, 0, 0, 1, 1, 0, 1);
+  } else {
+    DoorPrint(CentringBlanks(thanks) + thanks_marked, 14, 0, 0, 0, 0, 0, 1, 0, 0, 1);
+  }
+  NewLines(1);
+  const std::string bbs = Trimmed(call_.BbsProgramName);
+  const std::string wait = "Please wait while " + bbs + " RELOADS.";
+  const std::string wait_marked = "Please wait while |" + bbs + "| reloads.";
+  if (ansi) {
+    DoorPrint(wait_marked, 11, 0, 0, 0, 0, 0, 0, 1, 0, 1);
+  } else {
+    DoorPrint(CentringBlanks(wait) + wait_marked, 11, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+  }
+  DoorPrint(" ", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+}
+
+void Door::WriteDropFileBack() {
+  switch (call_.BbsKind) {
+    case kBbsPcboardSys:
+    case kBbsUsersSys:
+    case kBbsDoorSys:
+    case kBbsCallInfoBbs:
+    case kBbsDorinfo:
+    case kBbsSfDoors:
+    case kBbsUserInfo:
+    case kBbsTriBbs:
+      if (drop_file_ != nullptr) {
+        drop_file_->Write(call_);
+        return;
+      }
+      break;
+    case 5:
+    case kBbsGtUser:
+    case kBbsDoor32Sys:
+      return;  // these are not read back by their BBS
+    default:
+      break;
+  }
+  ShowBigError("Error writing System File!!", 20, 20, PackAttribute(7, 0));
+  Delay(4);
+}
+
+void Door::DoorExit(std::string_view mode) {
+  ending_ = true;
+  InstallKitFailureHandler();
+  try {
+    if (options_.local) {
+      LocalPrint(0, 0, "\r\nReturning you to DOS\r\n", PackAttribute(7, 0));
+      PresentLocal();
+    } else {
+      if (mode.size() == 1 && std::toupper(static_cast<unsigned char>(mode[0])) == 'Y') {
+        Farewell();
+      }
+      WriteDropFileBack();
+    }
+    if (pending_error_code_ != 0) {
+      AppendErrorLog(log_directory_,
+                     FormatErrorLogLine(ErrorLogForm::kDoorExit, pending_error_code_,
+                                        pending_error_location_, platform_.clock.Now()));
+    }
+  } catch (const RuntimeFailure& failure) {
+    // A writer that failed ends in ErrorStop, as every run-time failure does; the drop file
+    // is then not handed back and the line is released by Run.
+    failure_detail_ = failure.Detail();
+    Fail(failure.Code(), failure.Location());
+  }
+  if (call_.LocalMode == 0) platform_.line.SerialClose();
+  throw RunEnded(0);
+}
+
+void Door::CarrierLost() {
+  ending_ = true;
+  if (call_.LocalDisplay == -1) {
+    // The caller has gone, so only the local screen is cleared and told.
+    screen_.SetAttribute(PackAttribute(7, 0));
+    screen_.ClearWindow();
+    LocalPrint(10, 20, "Carrier lost ...", PackAttribute(12, 0));
+    LocalPrint(0, 0, " Loading " + call_.BbsProgramName + "\r\n", PackAttribute(11, 0));
+    PresentLocal();
+  }
+  DoorExit("N");
+}
+
+void Door::ErrorStop(int code, int location) {
+  if (stopping_) throw RunEnded(0);  // a failure while stopping: nothing more can be shown
+  stopping_ = true;
+  ending_ = true;
+  if (IsLineOffLocation(location)) {
+    call_.LocalMode = 1;
+    call_.LocalDisplay = -1;
+  }
+  screen_.SetAttribute(PackAttribute(7, 0));
+  screen_.ClearWindow();
+  LocalBeep();
+  DrawBigText("ERROR!", "#", 8, 20, 207);
+  LocalPrint(20, 20, ErrorText(code), PackAttribute(28, 0));
+  LocalPrint(0, 0, "  Aborting.......\r\n", PackAttribute(15, 0));
+  if (!failure_detail_.empty()) {
+    LocalPrint(22, 1, failure_detail_.substr(0, kScreenColumns - 1), PackAttribute(7, 0));
+  }
+  PresentLocal();
+  PauseForLocalKey(std::chrono::seconds(2));
+  try {
+    AppendErrorLog(log_directory_, FormatErrorLogLine(ErrorLogForm::kErrorStop, code, location,
+                                                      platform_.clock.Now()));
+  } catch (const RuntimeFailure& failure) {
+    LocalPrint(23, 1, ("Could not write " + std::string(kErrorLogName) + ": " +
+                       std::string(ErrorText(failure.Code()))),
+               PackAttribute(7, 0));
+    PresentLocal();
+  }
+  throw RunEnded(0);
+}
+
 void Door::SetPendingError(int code, int location) {
   pending_error_code_ = code;
   pending_error_location_ = location;
 }
+
 }  // namespace door

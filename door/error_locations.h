@@ -21,6 +21,17 @@ inline constexpr int kCheckDoor32Sys = 130;
 
 // 100-199: the kit's own file and line operations. Each owner adds its numbers here.
 
+// A failure that has no operation of its own (an unexpected internal fault).
+inline constexpr int kNone = 0;
+
+// Start-up and the end of the call: 100-109.
+inline constexpr int kConfigOpen = 100;          // opening the configuration file
+inline constexpr int kConfigRead = 101;          // reading it (too short, unreadable)
+inline constexpr int kConfigDropFileLine = 102;  // its drop-file line names no usable path
+inline constexpr int kLocalConsoleAttach = 103;  // a local start could not take the terminal
+inline constexpr int kLineOpen = 104;            // opening the caller's line
+inline constexpr int kErrorLogAppend = 105;      // appending to GATWRT.ERR
+
 // 140-179: reading and writing the drop files (one number per file operation).
 inline constexpr int kReadDoorSys = 140;
 inline constexpr int kWriteDoorSys = 141;

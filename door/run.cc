@@ -1,27 +1,58 @@
-#include "door/door.h"
+#include <csignal>
+#include <exception>
+#include <new>
 
+#include "door/door.h"
+#include "door/error_codes.h"
+#include "door/error_locations.h"
 #include "door/run_end.h"
 
 namespace door {
 
 void Door::SetFailureHandler(FailureHandler handler) { failure_handler_ = std::move(handler); }
 
+void Door::InstallKitFailureHandler() {
+  failure_handler_ = [this](int code, int location) { ErrorStop(code, location); };
+}
+
 void Door::Fail(int code, int location) {
-  if (failure_handler_) failure_handler_(code, location);
+  if (failure_handler_ && !handling_failure_) {
+    handling_failure_ = true;
+    // A copy: the handler may install another handler while it runs.
+    const FailureHandler handler = failure_handler_;
+    try {
+      handler(code, location);
+    } catch (const RuntimeFailure&) {
+      // The handler itself failed: the failure it was handling is the one to report.
+    }
+  }
   ErrorStop(code, location);
 }
 
 int Door::Run(const std::function<void()>& body) {
+  // A file that grows past the size limit must fail its write (Disk Full), not kill the door.
+  std::signal(SIGXFSZ, SIG_IGN);
   int exit_code = 0;
   try {
     try {
       body();
+    } catch (const RunEnded&) {
+      throw;
     } catch (const RuntimeFailure& failure) {
+      failure_detail_ = failure.Detail();
       Fail(failure.Code(), failure.Location());
+    } catch (const std::bad_alloc&) {
+      Fail(kErrOutOfMemory, location::kNone);
+    } catch (const std::exception&) {
+      Fail(kErrIllegalFunctionCall, location::kNone);
     }
   } catch (const RunEnded& ended) {
     exit_code = ended.ExitCode();
+  } catch (...) {
+    // Something failed while the run was already ending; the terminal and line still go back.
+    exit_code = 0;
   }
+  platform_.console.Detach();
   platform_.line.SerialClose();
   return exit_code;
 }

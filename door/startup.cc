@@ -1,7 +1,200 @@
-#include "door/door.h"
+#include <sys/stat.h>
 
-// Stub: start-up is being built.
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+
+#include "door/command_line.h"
+#include "door/configuration.h"
+#include "door/door.h"
+#include "door/error_codes.h"
+#include "door/error_locations.h"
+#include "door/run_end.h"
+
 namespace door {
-void Door::DoorInit(const std::vector<std::string>&, const Environment&) {}
-void Door::CheckDropFile(const std::filesystem::path&, int) {}
+namespace {
+
+std::string UpperAscii(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return result;
+}
+
+std::string TwoDigits(int value) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "%02d", value % 100);
+  return buffer;
+}
+
+// The configuration file's lines 1-4 must be there; 5 and 6 only for GTUSER.BBS.
+constexpr size_t kRequiredConfigLines = 4;
+
+}  // namespace
+
+void Door::DoorInit(const std::vector<std::string>& arguments, const Environment& environment) {
+  InstallKitFailureHandler();
+  // There is no DOS version to ask here: the check always passes.
+  call_.TimeAdjust = 0;
+  terminal_.CrLf = "\r\n";
+  terminal_.Esc = "\x1b";
+
+  call_.StartMinute = platform_.clock.Now().MinuteOfDay();
+  start_time_ = platform_.clock.Monotonic();
+  terminal_.LastActivity = start_time_;
+  terminal_.CursorRow = 1;
+  terminal_.CursorColumn = 1;
+
+  options_ = ParseCommandLine(arguments, environment);
+  call_.IrqNumber = static_cast<int16_t>(options_.irq);
+  if (options_.fossil) call_.UseFossil = 1;
+
+  if (options_.local) {
+    LocalStart();
+  } else {
+    if (options_.config_path.empty()) {
+      ShowBigError("No Configuration file has been specified!", 20, 20, PackAttribute(7, 0));
+      Delay(3);
+      throw RunEnded(0);
+    }
+    ReadConfiguration(environment);
+    ChooseAndReadDropFile(environment);
+  }
+
+  if (call_.FirstName.empty()) {
+    const size_t blank = call_.UserName.find(' ');
+    if (blank != std::string::npos) call_.FirstName = call_.UserName.substr(0, blank);
+  }
+  // With /FD the BBS put the caller on the standard streams, whatever its drop file says
+  // about the call being local.
+  if (options_.fossil && !options_.local) {
+    call_.LocalMode = 0;
+  } else {
+    call_.LocalMode = call_.SpeedText == "LOCAL" ? 1 : 0;
+  }
+
+  DrawStatusLine();
+  terminal_.CursorRow = static_cast<int16_t>(std::clamp(screen_.CursorRow(), 1, kTextWindowRows));
+  terminal_.CursorColumn = static_cast<int16_t>(std::clamp(screen_.CursorColumn(), 1, kScreenColumns));
+  if (!options_.local) AttachSysopConsole(environment);
+
+  if (call_.LocalMode == 1) return;
+  OpenLine(environment);
+  carrier_watch_armed_ = true;
+}
+
+void Door::LocalStart() {
+  const WallTime now = platform_.clock.Now();
+  call_.UserName = "SysOp";
+  call_.FirstName = "SysOp";
+  call_.MinutesAllowed = 999;
+  call_.TimesOn = 1;
+  call_.BbsProgramName = "Local";
+  call_.PortNumber = 1;
+  call_.LocalMode = 1;
+  call_.NodeNumber = 1;
+  call_.LocalDisplay = -1;
+  call_.LogonTime = TwoDigits(now.hour) + ":" + TwoDigits(now.minute);
+  call_.LogonMinute = now.MinuteOfDay();
+  call_.LastCallDate = TwoDigits(now.month) + TwoDigits(now.day) + TwoDigits(now.year);
+  call_.SpeedText = "LOCAL";
+  call_.PortSpeedText = "LOCAL";
+  call_.AnsiGraphics = -1;
+  call_.ColourOn = -1;
+  // The sysop plays at the terminal the door was started in.
+  const std::string refused = platform_.console.AttachTerminal("");
+  if (!refused.empty()) {
+    throw RuntimeFailure(kErrDeviceUnavailable, location::kLocalConsoleAttach,
+                         "A local start needs the terminal: " + refused);
+  }
+}
+
+void Door::ReadConfiguration(const Environment& environment) {
+  config_lines_ =
+      ReadTextLines(options_.config_path, location::kConfigOpen, location::kConfigRead);
+  if (config_lines_.size() < kRequiredConfigLines) {
+    throw RuntimeFailure(kErrInputPastEnd, location::kConfigRead,
+                         options_.config_path + " has " + std::to_string(config_lines_.size()) +
+                             " lines; it needs the drop file, the BBS and the sysop's two names");
+  }
+  call_.DropFilePath = DropFilePathFromLine(config_lines_[0], environment, options_.config_path);
+  call_.BbsProgramName = TrimBlanks(config_lines_[1]);
+  call_.SysopFirstName = TrimBlanks(config_lines_[2]);
+  call_.SysopLastName = TrimBlanks(config_lines_[3]);
+  call_.SysopName = call_.SysopFirstName + " " + call_.SysopLastName;
+}
+
+void Door::ChooseAndReadDropFile(const Environment& environment) {
+  drop_file_ = SelectDropFileFormat(UpperAscii(call_.DropFilePath));
+  if (drop_file_ == nullptr) {
+    LocalBeep();
+    LocalPrint(0, 0,
+               "\r\nConfiguration error!  You must specify the path to one of the following:\r\n"
+               "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\r\n"
+               "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS.\r\n",
+               PackAttribute(7, 0));
+    PresentLocal();
+    Delay(3);
+    throw RunEnded(0);
+  }
+  if (drop_file_->Kind() == kBbsGtUser) {
+    // GTUSER.BBS does not say which port and node: the configuration file does.
+    if (config_lines_.size() > 4) {
+      call_.PortNumber = static_cast<int16_t>(LeadingNumber(TrimBlanks(config_lines_[4]), -32768, 32767));
+    }
+    if (config_lines_.size() > 5) {
+      call_.NodeNumber = static_cast<int16_t>(LeadingNumber(TrimBlanks(config_lines_[5]), -32768, 32767));
+    }
+    call_.PortNumber = std::max<int16_t>(call_.PortNumber, 1);
+    call_.NodeNumber = std::max<int16_t>(call_.NodeNumber, 1);
+  }
+  const DropFileContext context{
+      [this](const std::filesystem::path& path, int location) { CheckDropFile(path, location); },
+      environment};
+  drop_file_->Read(call_.DropFilePath, call_, context);
+}
+
+void Door::CheckDropFile(const std::filesystem::path& path, int location) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) == 0 || (errno != ENOENT && errno != ENOTDIR)) {
+    return;  // there is a file; a reader that cannot open it reports why
+  }
+  screen_.SetAttribute(PackAttribute(7, 0));
+  screen_.ClearWindow();
+  LocalBeep();
+  LocalPrint(19, 20, "Error reading System File!!", PackAttribute(12, 0));
+  PresentLocal();
+  PauseForLocalKey(std::chrono::seconds(3));
+  failure_detail_ = path.string();
+  ErrorStop(kErrFileNotFound, location);
+}
+
+void Door::OpenLine(const Environment& environment) {
+  OpenRequest request;
+  request.port = call_.PortNumber;
+  if (call_.UseFossil == 1) {
+    request.use_fossil = true;
+    request.irq = static_cast<uint16_t>(call_.FossilStatus);
+    call_.FossilStatus = static_cast<int16_t>(platform_.line.SerialOpen(request));
+    if (static_cast<uint16_t>(call_.FossilStatus) != kFossilSignature) {
+      ClearScreen(0);
+      DoorPrint("Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 0);
+      Delay(5);
+    }
+    return;
+  }
+  // A direct port is the device the sysop named for it. Without one the door must not guess
+  // a serial port of the host.
+  const std::string variable = "DOOR_COM" + std::to_string(call_.PortNumber);
+  const std::string device = Lookup(environment, variable).value_or("");
+  if (device.empty()) {
+    throw RuntimeFailure(kErrDeviceUnavailable, location::kLineOpen,
+                         variable + " is not set: name the port's device there (" + variable +
+                             "=/dev/ttyS0), or start the door with /FD");
+  }
+  request.irq = static_cast<uint16_t>(call_.IrqNumber);
+  request.device_path = device;
+  platform_.line.SerialOpen(request);
+}
+
 }  // namespace door

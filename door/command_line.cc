@@ -1,0 +1,73 @@
+#include "door/command_line.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace door {
+namespace {
+
+std::string UpperAscii(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return result;
+}
+
+// "/5", "/10": a slash and digits only.
+bool IsInterruptOption(std::string_view argument) {
+  return argument.size() >= 2 && argument[0] == '/' &&
+         std::all_of(argument.begin() + 1, argument.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+}  // namespace
+
+long long LeadingNumber(std::string_view text, long long low, long long high) {
+  size_t at = 0;
+  while (at < text.size() && text[at] == ' ') ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
+  long long value = 0;
+  bool any = false;
+  const long long limit = std::max(-low, high) + 1;  // enough to know the value is out of range
+  while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+    any = true;
+    if (value < limit) value = value * 10 + (text[at] - '0');
+    ++at;
+  }
+  if (!any) return 0;
+  if (negative) value = -value;
+  return std::clamp(value, low, high);
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
+                             const Environment& environment) {
+  CommandLine options;
+  bool irq_from_environment = false;
+  bool irq_given = false;
+  bool config_given = false;
+  for (const std::string& argument : arguments) {
+    const std::string upper = UpperAscii(argument);
+    if (upper == "LOCAL") {
+      options.local = true;
+    } else if (upper == "/FD") {
+      options.fossil = true;
+    } else if (upper == "%IRQ%") {
+      irq_from_environment = true;
+    } else if (IsInterruptOption(argument)) {
+      if (!irq_given) {
+        options.irq = static_cast<int>(LeadingNumber(std::string_view(argument).substr(1), 0, 32767));
+        irq_given = true;
+      }
+    } else if (!config_given && !argument.empty()) {
+      options.config_path = argument;
+      config_given = true;
+    }
+  }
+  if (irq_from_environment) {
+    const std::string value = Lookup(environment, "IRQ").value_or("");
+    options.irq = static_cast<int>(LeadingNumber(value, 0, 32767));
+  }
+  return options;
+}
+
+}  // namespace door

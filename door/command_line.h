@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "door/door.h"
+#include "door/environment.h"
+
+namespace door {
+
+// Parses the arguments after the program's name. LOCAL, /FD, /N (an interrupt number) and
+// %IRQ% are options only as whole arguments, in any letter case, so a path such as
+// /usr/local/bbs/vr.cfg is never taken for a local start. The first other argument is the
+// configuration file's name, kept as written. The first /N wins; %IRQ% takes the number in
+// the IRQ variable instead.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
+                             const Environment& environment);
+
+// The number at the start of a text: leading blanks skipped, an optional sign, decimal digits;
+// 0 when the text does not start with a number; held within [low, high].
+long long LeadingNumber(std::string_view text, long long low, long long high);
+
+}  // namespace door

@@ -1,0 +1,102 @@
+#include "door/configuration.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <cerrno>
+
+#include "door/error_codes.h"
+#include "door/error_locations.h"
+#include "door/run_end.h"
+
+namespace door {
+namespace {
+
+constexpr size_t kMostBytesRead = 1 << 20;
+
+std::string UpperAscii(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return result;
+}
+
+}  // namespace
+
+std::vector<std::string> ReadTextLines(const std::filesystem::path& path, int open_location,
+                                       int read_location) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) ThrowSystemFailure(errno, open_location, path.string());
+  std::string content;
+  std::array<char, 8192> buffer;
+  while (content.size() < kMostBytesRead) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      ThrowSystemFailure(error, read_location, path.string());
+    }
+    content.append(buffer.data(), static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (content.size() > kMostBytesRead) content.resize(kMostBytesRead);
+
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < content.size()) {
+    size_t end = content.find('\n', start);
+    const size_t next = end == std::string::npos ? content.size() : end + 1;
+    if (end == std::string::npos) end = content.size();
+    std::string line = content.substr(start, end - start);
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = next;
+  }
+  return lines;
+}
+
+std::string TrimBlanks(std::string_view text) {
+  size_t first = 0, last = text.size();
+  while (first < last && text[first] == ' ') ++first;
+  while (last > first && text[last - 1] == ' ') --last;
+  return std::string(text.substr(first, last - first));
+}
+
+std::string ReplaceEnvironmentTokens(std::string_view text, const Environment& environment) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kTokens{{
+      {"%PCBDRIVE%", "PCBDRIVE"},
+      {"%PCBDIR%", "PCBDIR"},
+      {"%PCBNODE%", "PCBNODE"},
+      {"%WCNODEID%", "WCNODEID"},
+  }};
+  std::string result(text);
+  for (const auto& [token, variable] : kTokens) {
+    const size_t at = UpperAscii(result).find(token);
+    if (at == std::string::npos) continue;
+    result.replace(at, token.size(), Lookup(environment, variable).value_or(""));
+  }
+  return result;
+}
+
+std::string DropFilePathFromLine(std::string_view line, const Environment& environment,
+                                 std::string_view config_name) {
+  std::string path = ReplaceEnvironmentTokens(TrimBlanks(line), environment);
+  const std::string where = std::string(config_name) + ", line 1: ";
+  if (path.find('\0') != std::string::npos) {
+    throw RuntimeFailure(kErrBadFileName, location::kConfigDropFileLine,
+                         where + "the drop file's name holds a NUL byte");
+  }
+  if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') {
+    throw RuntimeFailure(kErrBadFileName, location::kConfigDropFileLine,
+                         where + "\"" + path + "\" names a DOS drive; give the path on this machine");
+  }
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
+
+}  // namespace door

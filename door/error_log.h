@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "door/platform/clock.h"
+
+namespace door {
+
+// The kit's error log: one line per failure, appended, never truncated, CR LF.
+inline constexpr std::string_view kErrorLogName = "GATWRT.ERR";
+
+// ErrorStop writes " in Line " before the location; DoorExit, logging a failure that did not
+// end the run, writes " AT LINE ".
+enum class ErrorLogForm { kErrorStop, kDoorExit };
+
+// One log line, CR LF included: "Gatewright: ERROR #  53  in Line 30  ON 12-23-2026 AT 14:05:09".
+// Each number has its sign place (blank or "-") in front and one blank after.
+std::string FormatErrorLogLine(ErrorLogForm form, int code, int location, const WallTime& when);
+
+// Appends the line to GATWRT.ERR in the directory, creating the file when there is none.
+// Throws RuntimeFailure (location kErrorLogAppend) when it cannot.
+void AppendErrorLog(const std::filesystem::path& directory, std::string_view line);
+
+}  // namespace door

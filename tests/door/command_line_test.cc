@@ -1,0 +1,61 @@
+#include "door/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace door {
+namespace {
+
+TEST(CommandLine, OptionsAreWholeArgumentsInAnyCaseAndTheFirstOtherIsTheConfiguration) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string config;
+    bool local, fossil;
+    int irq;
+  } cases[] = {
+      {{"local"}, "", true, false, 0},
+      {{"/bbs/Node1/VR.cfg", "Local"}, "/bbs/Node1/VR.cfg", true, false, 0},
+      // Letters LOCAL inside a path do not make a local start, and the path keeps its case.
+      {{"/usr/local/bbs/vr.cfg"}, "/usr/local/bbs/vr.cfg", false, false, 0},
+      {{"LOCALBBS/door.cfg"}, "LOCALBBS/door.cfg", false, false, 0},
+      {{"CFG.TXT", "/5", "/FD"}, "CFG.TXT", false, true, 5},
+      {{"CFG.TXT", "/fd", "/5"}, "CFG.TXT", false, true, 5},
+      {{"/10", "cfg.txt", "other.cfg"}, "cfg.txt", false, false, 10},
+      {{"cfg.txt", "/3", "/4"}, "cfg.txt", false, false, 3},
+      // A path that starts with a slash is a name, not an interrupt option.
+      {{"/5x"}, "/5x", false, false, 0},
+      {{"/FD"}, "", false, true, 0},
+      {{}, "", false, false, 0},
+      {{"", "a.cfg"}, "a.cfg", false, false, 0},
+  };
+  for (const auto& c : cases) {
+    const CommandLine options = ParseCommandLine(c.arguments, {});
+    std::string shown;
+    for (const auto& argument : c.arguments) shown += "[" + argument + "]";
+    EXPECT_EQ(options.config_path, c.config) << shown;
+    EXPECT_EQ(options.local, c.local) << shown;
+    EXPECT_EQ(options.fossil, c.fossil) << shown;
+    EXPECT_EQ(options.irq, c.irq) << shown;
+  }
+}
+
+TEST(CommandLine, IrqTokenTakesTheEnvironmentsNumberOverASlashNumber) {
+  EXPECT_EQ(ParseCommandLine({"cfg", "/5", "%irq%"}, {{"IRQ", "7"}}).irq, 7);
+  EXPECT_EQ(ParseCommandLine({"cfg", "%IRQ%"}, {{"IRQ", " 11x"}}).irq, 11);
+  EXPECT_EQ(ParseCommandLine({"cfg", "%IRQ%"}, {{"IRQ", "none"}}).irq, 0);
+  EXPECT_EQ(ParseCommandLine({"cfg", "%IRQ%"}, {}).irq, 0);
+  EXPECT_EQ(ParseCommandLine({"cfg", "/99999999999999999999"}, {}).irq, 32767);
+}
+
+TEST(LeadingNumber, ReadsASignedNumberFromTheStartHeldInRange) {
+  EXPECT_EQ(LeadingNumber("  42abc", -100, 100), 42);
+  EXPECT_EQ(LeadingNumber("-7", -100, 100), -7);
+  EXPECT_EQ(LeadingNumber("+7", -100, 100), 7);
+  EXPECT_EQ(LeadingNumber("x1", -100, 100), 0);
+  EXPECT_EQ(LeadingNumber("", -100, 100), 0);
+  EXPECT_EQ(LeadingNumber("-", -100, 100), 0);
+  EXPECT_EQ(LeadingNumber("4294967295", -32768, 32767), 32767);
+  EXPECT_EQ(LeadingNumber("-99999", -32768, 32767), -32768);
+}
+
+}  // namespace
+}  // namespace door

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <new>
+
+#include "door/error_locations.h"
+#include "door/run_end.h"
+#include "tests/door/startup_fixture.h"
+
+namespace door {
+namespace {
+
+using testing::StartupFixture;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+class Ending : public StartupFixture {};
+
+TEST_F(Ending, ErrorStopShowsTheTextLogsTheLineAndEndsWithZero) {
+  const struct {
+    int code, location;
+    const char* text;
+    int16_t local_mode_after;
+  } cases[] = {
+      {53, 30, "File not found", 1},     // a drop-file check: nothing more to the modem
+      {70, 10, "Permission denied", 1},
+      {8, 150, "Undefined error", 0},    // any other location leaves the line alone
+      {61, 73, "Disk Full", 0},
+  };
+  for (const auto& c : cases) {
+    FakePlatform platform;
+    platform.clock.SetWallTime({2026, 12, 23, 14, 5, 9});
+    Door door(platform.Get());
+    door.SetLogDirectory(dir_);
+    const TimePoint start = platform.clock.Monotonic();
+    const int exit_code = door.Run([&] { door.ErrorStop(c.code, c.location); });
+    EXPECT_EQ(exit_code, 0);
+    EXPECT_EQ(door.Call().LocalMode, c.local_mode_after) << c.code;
+    EXPECT_EQ(door.Call().LocalDisplay, c.local_mode_after ? -1 : 0) << c.code;
+    const std::string text = c.text;
+    EXPECT_EQ(RowText(door.LocalScreen(), 20, 20, 19 + text.size() + 17), text + "  Aborting.......");
+    EXPECT_EQ(door.LocalScreen().At(20, 20).attribute, 0x8C);  // blinking light red on black
+    EXPECT_EQ(door.LocalScreen().At(20, 20 + text.size() + 2).attribute, 0x0F);
+    EXPECT_EQ(platform.clock.Monotonic() - start, seconds(2));
+    std::filesystem::remove(dir_ / "GATWRT.ERR");
+  }
+}
+
+TEST_F(Ending, ErrorStopAppendsItsLineAfterTheTwoSecondWait) {
+  WriteFile("GATWRT.ERR", "an older line\r\n");
+  EXPECT_EQ(door_.Run([&] { door_.ErrorStop(53, 30); }), 0);
+  EXPECT_EQ(ErrorLog(),
+            "an older line\r\n"
+            "Gatewright: ERROR #  53  in Line 30  ON 12-23-2026 AT 14:05:11\r\n");
+}
+
+TEST_F(Ending, AKeyAtTheLocalKeyboardEndsTheErrorWaitEarlyButTheCallersBytesDoNot) {
+  platform_.console.SetAttached(true);
+  platform_.waiter.SysopPresses(" ");
+  TimePoint start = platform_.clock.Monotonic();
+  door_.Run([&] { door_.ErrorStop(57, 150); });
+  EXPECT_LT(platform_.clock.Monotonic() - start, seconds(1));
+
+  FakePlatform platform;
+  Door door(platform.Get());
+  door.SetLogDirectory(dir_);
+  platform.waiter.CallerTypes("PPPP");
+  start = platform.clock.Monotonic();
+  door.Run([&] { door.ErrorStop(57, 150); });
+  EXPECT_EQ(platform.clock.Monotonic() - start, seconds(2));
+  EXPECT_LE(platform.waiter.WaitCount(), 3);  // woken once by the caller, then a plain pause
+}
+
+TEST_F(Ending, ErrorStopShowsTheFailuresDetailAndTellsWhenTheLogCannotBeWritten) {
+  door_.SetLogDirectory(dir_ / "no such folder");
+  EXPECT_EQ(door_.Run([&] { throw RuntimeFailure(64, 102, "vr.cfg, line 1: bad"); }), 0);
+  EXPECT_EQ(Row(20, 20, 32), "Bad file name");
+  EXPECT_EQ(Row(22, 1, 19), "vr.cfg, line 1: bad");
+  EXPECT_EQ(Row(23, 1, 42), "Could not write GATWRT.ERR: File not found");
+}
+
+TEST_F(Ending, RunSendsAFailureToTheInstalledHandlerWhichEndsInErrorStop) {
+  int handled = 0;
+  door_.SetFailureHandler([&](int code, int location) {
+    ++handled;
+    door_.ErrorStop(code, location);
+  });
+  platform_.console.SetAttached(true);
+  EXPECT_EQ(door_.Run([] { throw RuntimeFailure(61, 215); }), 0);
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(ErrorLog(), "Gatewright: ERROR #  61  in Line 215  ON 12-23-2026 AT 14:05:11\r\n");
+  // The terminal and the line are given back on every path.
+  EXPECT_FALSE(platform_.console.Attached());
+  EXPECT_GE(platform_.line.CloseCount(), 1);
+}
+
+TEST_F(Ending, AHandlerThatFailsOrReturnsStillEndsInOneErrorStop) {
+  const struct {
+    std::function<void(Door&)> handler;
+    const char* logged;
+  } cases[] = {
+      // Fails itself: the failure it was handling is the one reported.
+      {[](Door&) { throw RuntimeFailure(57, 250); }, " 61  in Line 215 "},
+      // Fails again through the kit: straight to ErrorStop, no second handler run.
+      {[](Door& door) { door.Fail(52, 251); }, " 52  in Line 251 "},
+      // Forgets to end the run.
+      {[](Door&) {}, " 61  in Line 215 "},
+  };
+  for (const auto& c : cases) {
+    FakePlatform platform;
+    platform.clock.SetWallTime({2026, 12, 23, 14, 5, 9});
+    Door door(platform.Get());
+    door.SetLogDirectory(dir_);
+    std::filesystem::remove(dir_ / "GATWRT.ERR");
+    int calls = 0;
+    door.SetFailureHandler([&](int, int) {
+      ++calls;
+      c.handler(door);
+    });
+    EXPECT_EQ(door.Run([] { throw RuntimeFailure(61, 215); }), 0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ErrorLog(), std::string("Gatewright: ERROR # ") + c.logged +
+                              " ON 12-23-2026 AT 14:05:11\r\n");
+  }
+}
+
+TEST_F(Ending, FailuresOutsideTheTableEndInErrorStopWithoutALocation) {
+  EXPECT_EQ(door_.Run([] { throw std::bad_alloc(); }), 0);
+  EXPECT_EQ(ErrorLog(), "Gatewright: ERROR #  7  in Line 0  ON 12-23-2026 AT 14:05:11\r\n");
+  EXPECT_EQ(Row(20, 20, 32), "Out of Memory");
+}
+
+TEST_F(Ending, DoorExitLogsAPendingErrorInItsOwnFormAndReleasesTheLine) {
+  door_.Call().BbsKind = kBbsGtUser;  // nothing to write back
+  door_.SetPendingError(61, 221);
+  EXPECT_EQ(door_.Run([&] { door_.DoorExit("N"); }), 0);
+  EXPECT_EQ(ErrorLog(), "Gatewright: ERROR #  61  AT LINE  221  ON 12-23-2026 AT 14:05:09\r\n");
+  EXPECT_GE(platform_.line.CloseCount(), 1);
+}
+
+TEST_F(Ending, DoorExitWithNoDropFileReadSaysItCannotWriteIt) {
+  EXPECT_EQ(door_.Run([&] { door_.DoorExit("N"); }), 0);
+  EXPECT_EQ(Row(20, 20, 46), "Error writing System File!!");
+  EXPECT_FALSE(ErrorLogExists());
+}
+
+TEST_F(Ending, CarrierLostTellsTheLocalScreenAndEndsThroughDoorExit) {
+  door_.Call().LocalDisplay = -1;
+  door_.Call().BbsProgramName = "Synchronet";
+  door_.Call().BbsKind = kBbsGtUser;
+  door_.SetPendingError(61, 221);  // DoorExit ran: it logged the pending error
+  EXPECT_EQ(door_.Run([&] { door_.CarrierLost(); }), 0);
+  EXPECT_EQ(Row(10, 20, 54), "Carrier lost ... Loading Synchronet");
+  EXPECT_EQ(AttributeAt(10, 20), 0x0C);
+  EXPECT_EQ(AttributeAt(10, 37), 0x0B);
+  EXPECT_NE(ErrorLog().find("AT LINE  221"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace door

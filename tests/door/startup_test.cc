@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "door/configuration.h"
+#include "door/error_codes.h"
+#include "door/error_locations.h"
+#include "door/run_end.h"
+#include "tests/door/startup_fixture.h"
+
+namespace door {
+namespace {
+
+using testing::StartupFixture;
+
+class Startup : public StartupFixture {};
+
+TEST_F(Startup, NoConfigurationFileNamedShowsTheBigErrorAndLogsNothing) {
+  EXPECT_EQ(RunInit({}), 0);
+  EXPECT_EQ(Row(20, 20, 60), "No Configuration file has been specified!");
+  EXPECT_FALSE(ErrorLogExists());
+  EXPECT_EQ(platform_.line.OpenCount(), 0);
+}
+
+TEST_F(Startup, AMissingOrShortConfigurationFileEndsInErrorStop) {
+  WriteFile("short.cfg", "/bbs/DOOR.SYS\r\nSynchronet\r\n");
+  const struct {
+    std::string name;
+    const char* text;
+    const char* logged;
+  } cases[] = {
+      {"missing.cfg", "File not found", "ERROR #  53  in Line 100 "},
+      {"short.cfg", "Input Past End", "ERROR #  62  in Line 101 "},
+      {"", "Path/File access error", "ERROR #  75  in Line 101 "},  // the folder itself
+  };
+  for (const auto& c : cases) {
+    FakePlatform platform;
+    Door door(platform.Get());
+    door.SetLogDirectory(dir_);
+    std::filesystem::remove(dir_ / "GATWRT.ERR");
+    EXPECT_EQ(door.Run([&] { door.DoorInit({Path(c.name).string()}, {}); }), 0);
+    EXPECT_EQ(RowText(door.LocalScreen(), 20, 20, 19 + std::string(c.text).size()), c.text);
+    EXPECT_NE(ErrorLog().find(c.logged), std::string::npos) << ErrorLog();
+    // The screen names the file, so the sysop sees which one.
+    EXPECT_NE(RowText(door.LocalScreen(), 22).find(Path(c.name).string()), std::string::npos);
+  }
+}
+
+TEST_F(Startup, AnUnknownDropFileNameShowsTheThreeLinesAndLogsNothing) {
+  WriteFile("vr.cfg", "/bbs/node1/CHAIN.TXT\nSynchronet\nJane\nSysop\n");
+  EXPECT_EQ(RunInit({Path("vr.cfg").string()}), 0);
+  EXPECT_EQ(Row(2, 1, 74),
+            "Configuration error!  You must specify the path to one of the following:");
+  EXPECT_EQ(Row(3, 1, 61), "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
+  EXPECT_EQ(Row(4, 1, 52), "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS.");
+  EXPECT_FALSE(ErrorLogExists());
+  EXPECT_EQ(door_.Call().BbsProgramName, "Synchronet");
+  EXPECT_EQ(door_.Call().SysopName, "Jane Sysop");
+  EXPECT_EQ(door_.Call().DropFilePath, "/bbs/node1/CHAIN.TXT");
+}
+
+TEST_F(Startup, ADriveLetterInTheDropFileLineIsAClearErrorNamingTheFileAndLine) {
+  WriteFile("vr.cfg", "%PCBDRIVE%\\PCB\\PCBOARD.SYS\r\nPCBoard\r\nJ\r\nS\r\n");
+  EXPECT_EQ(RunInit({Path("vr.cfg").string()}, {{"PCBDRIVE", "C:"}}), 0);
+  EXPECT_EQ(Row(20, 20, 32), "Bad file name");
+  EXPECT_NE(Row(22).find("vr.cfg, line 1: \"C:\\PCB\\PCBOARD.SYS\" names a DOS drive"),
+            std::string::npos)
+      << Row(22);
+  EXPECT_NE(ErrorLog().find("ERROR #  64  in Line 102 "), std::string::npos);
+}
+
+TEST_F(Startup, ALocalStartFillsTheCallTakesTheTerminalAndOpensNoLine) {
+  platform_.clock.SetWallTime({2026, 3, 4, 9, 7, 0});
+  EXPECT_EQ(door_.Run([&] {
+    door_.DoorInit({"Local"}, {});
+    const CallInfo& call = door_.Call();
+    EXPECT_EQ(call.UserName, "SysOp");
+    EXPECT_EQ(call.FirstName, "SysOp");
+    EXPECT_EQ(call.MinutesAllowed, 999);
+    EXPECT_EQ(call.TimesOn, 1);
+    EXPECT_EQ(call.BbsProgramName, "Local");
+    EXPECT_EQ(call.PortNumber, 1);
+    EXPECT_EQ(call.NodeNumber, 1);
+    EXPECT_EQ(call.LocalMode, 1);
+    EXPECT_EQ(call.LocalDisplay, -1);
+    EXPECT_EQ(call.LogonTime, "09:07");
+    EXPECT_EQ(call.LogonMinute, 9 * 60 + 7);
+    EXPECT_EQ(call.StartMinute, 9 * 60 + 7);
+    EXPECT_EQ(call.LastCallDate, "030426");
+    EXPECT_EQ(call.SpeedText, "LOCAL");
+    EXPECT_EQ(call.PortSpeedText, "LOCAL");
+    EXPECT_EQ(call.AnsiGraphics, -1);
+    EXPECT_EQ(call.ColourOn, -1);
+    EXPECT_EQ(call.BbsKind, kBbsNone);
+    EXPECT_TRUE(platform_.console.Attached());
+    EXPECT_EQ(platform_.console.attached_device, "");
+    door_.DoorExit("Y");
+  }), 0);
+  EXPECT_EQ(platform_.line.OpenCount(), 0);
+  EXPECT_FALSE(ErrorLogExists());
+  bool returning = false;
+  for (int row = 1; row <= 23; ++row) returning |= Row(row, 1, 20) == "Returning you to DOS";
+  EXPECT_TRUE(returning);
+}
+
+TEST_F(Startup, ALocalStartWithoutATerminalSaysSoAndEnds) {
+  platform_.console.attach_error = "standard input is not a terminal";
+  EXPECT_EQ(RunInit({"LOCAL"}), 0);
+  EXPECT_EQ(Row(20, 20, 37), "Device unavailable");
+  EXPECT_EQ(Row(22, 1, 60), "A local start needs the terminal: standard input is not a te");
+  EXPECT_NE(ErrorLog().find("ERROR #  68  in Line 103 "), std::string::npos);
+}
+
+TEST_F(Startup, CheckDropFileShowsItsMessageWaitsAndStopsWithFileNotFound) {
+  std::string during_wait;
+  uint8_t attribute = 0;
+  platform_.waiter.WhenWaiting([&] {
+    during_wait = Row(19, 20, 46);
+    attribute = AttributeAt(19, 20);
+  });
+  const TimePoint start = platform_.clock.Monotonic();
+  EXPECT_EQ(door_.Run([&] { door_.CheckDropFile(Path("DOOR.SYS"), location::kCheckDoorSys); }), 0);
+  EXPECT_EQ(during_wait, "Error reading System File!!");
+  EXPECT_EQ(attribute, 0x0C);
+  EXPECT_EQ(Row(20, 20, 33), "File not found");
+  EXPECT_EQ(door_.Call().LocalMode, 1);
+  EXPECT_NE(ErrorLog().find("ERROR #  53  in Line 30 "), std::string::npos);
+  // Three seconds for the message, two for the error screen.
+  EXPECT_EQ(platform_.clock.Monotonic() - start, std::chrono::seconds(5));
+}
+
+TEST_F(Startup, CheckDropFileReturnsAtOnceWhenTheFileIsThere) {
+  WriteFile("door.sys", "COM1:\r\n");
+  bool returned = false;
+  door_.Run([&] {
+    door_.CheckDropFile(Path("door.sys"), location::kCheckDoorSys);
+    returned = true;
+  });
+  EXPECT_TRUE(returned);
+  EXPECT_FALSE(ErrorLogExists());
+}
+
+TEST(ConfigurationFile, LinesEndWithCrLfOrLfAlone) {
+  const auto dir = std::filesystem::temp_directory_path() / ("vr_cfg_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream out(dir / "mixed.cfg", std::ios::binary);
+    out << "one\r\ntwo\nthree\r\n\r\nlast";
+  }
+  EXPECT_EQ(ReadTextLines(dir / "mixed.cfg", 100, 101),
+            (std::vector<std::string>{"one", "two", "three", "", "last"}));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ConfigurationFile, TokensAreReplacedOnceEachInOrderAndBackslashesSeparate) {
+  const Environment environment{{"PCBDIR", "/bbs/pcb/"}, {"PCBNODE", "3"}, {"WCNODEID", "12"}};
+  const struct {
+    const char* line;
+    const char* path;
+  } cases[] = {
+      {"  %PCBDIR%DOOR.SYS  ", "/bbs/pcb/DOOR.SYS"},
+      {"%PCBDIR%%PCBDIR%DOOR.SYS", "/bbs/pcb/%PCBDIR%DOOR.SYS"},
+      {"/bbs/node%pcbnode%/door.sys", "/bbs/node3/door.sys"},   // the path keeps its case
+      {"%PCBDRIVE%/x/%WCNODEID%/DORINFO1.DEF", "/x/12/DORINFO1.DEF"},  // unset gives ""
+      {"\\bbs\\node1\\DOOR.SYS", "/bbs/node1/DOOR.SYS"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DropFilePathFromLine(c.line, environment, "vr.cfg"), c.path) << c.line;
+  }
+  EXPECT_THROW(DropFilePathFromLine("c:\\bbs\\door.sys", environment, "vr.cfg"), RuntimeFailure);
+  EXPECT_THROW(DropFilePathFromLine(std::string("/bbs/do\0r.sys", 13), environment, "vr.cfg"),
+               RuntimeFailure);
+}
+
+}  // namespace
+}  // namespace door
