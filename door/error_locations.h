@@ -31,6 +31,7 @@ inline constexpr int kConfigDropFileLine = 102;  // its drop-file line names no 
 inline constexpr int kLocalConsoleAttach = 103;  // a local start could not take the terminal
 inline constexpr int kLineOpen = 104;            // opening the caller's line
 inline constexpr int kErrorLogAppend = 105;      // appending to GATWRT.ERR
+inline constexpr int kSysopConsoleAttach = 106;  // DOOR_CONSOLE could not be the sysop's console
 
 // 140-179: reading and writing the drop files (one number per file operation).
 inline constexpr int kReadDoorSys = 140;

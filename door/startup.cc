@@ -76,11 +76,16 @@ void Door::DoorInit(const std::vector<std::string>& arguments, const Environment
   DrawStatusLine();
   terminal_.CursorRow = static_cast<int16_t>(std::clamp(screen_.CursorRow(), 1, kTextWindowRows));
   terminal_.CursorColumn = static_cast<int16_t>(std::clamp(screen_.CursorColumn(), 1, kScreenColumns));
-  if (!options_.local) AttachSysopConsole(environment);
 
-  if (call_.LocalMode == 1) return;
-  OpenLine(environment);
-  carrier_watch_armed_ = true;
+  if (call_.LocalMode == 0) {
+    OpenLine(environment);
+    carrier_watch_armed_ = true;
+  }
+  // After the line is open, so that the console is checked against the caller's own line.
+  // A console that cannot be had does not stop the call; DoorExit logs it.
+  if (!options_.local && !AttachSysopConsole(environment).empty()) {
+    SetPendingError(kErrDeviceUnavailable, location::kSysopConsoleAttach);
+  }
 }
 
 void Door::LocalStart() {

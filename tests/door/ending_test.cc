@@ -85,12 +85,15 @@ TEST_F(Ending, RunSendsAFailureToTheInstalledHandlerWhichEndsInErrorStop) {
     door_.ErrorStop(code, location);
   });
   platform_.console.SetAttached(true);
-  EXPECT_EQ(door_.Run([] { throw RuntimeFailure(61, 215); }), 0);
+  EXPECT_EQ(door_.Run([&] {
+    platform_.line.SerialOpen({});
+    throw RuntimeFailure(61, 215);
+  }), 0);
   EXPECT_EQ(handled, 1);
   EXPECT_EQ(ErrorLog(), "Gatewright: ERROR #  61  in Line 215  ON 12-23-2026 AT 14:05:11\r\n");
   // The terminal and the line are given back on every path.
   EXPECT_FALSE(platform_.console.Attached());
-  EXPECT_GE(platform_.line.CloseCount(), 1);
+  EXPECT_EQ(platform_.line.CloseCount(), 1);
 }
 
 TEST_F(Ending, AHandlerThatFailsOrReturnsStillEndsInOneErrorStop) {
@@ -132,9 +135,12 @@ TEST_F(Ending, FailuresOutsideTheTableEndInErrorStopWithoutALocation) {
 TEST_F(Ending, DoorExitLogsAPendingErrorInItsOwnFormAndReleasesTheLine) {
   door_.Call().BbsKind = kBbsGtUser;  // nothing to write back
   door_.SetPendingError(61, 221);
-  EXPECT_EQ(door_.Run([&] { door_.DoorExit("N"); }), 0);
+  EXPECT_EQ(door_.Run([&] {
+    platform_.line.SerialOpen({});
+    door_.DoorExit("N");
+  }), 0);
   EXPECT_EQ(ErrorLog(), "Gatewright: ERROR #  61  AT LINE  221  ON 12-23-2026 AT 14:05:09\r\n");
-  EXPECT_GE(platform_.line.CloseCount(), 1);
+  EXPECT_EQ(platform_.line.CloseCount(), 1);
 }
 
 TEST_F(Ending, DoorExitWithNoDropFileReadSaysItCannotWriteIt) {

@@ -47,10 +47,10 @@ TEST_F(Startup, AMissingOrShortConfigurationFileEndsInErrorStop) {
 TEST_F(Startup, AnUnknownDropFileNameShowsTheThreeLinesAndLogsNothing) {
   WriteFile("vr.cfg", "/bbs/node1/CHAIN.TXT\nSynchronet\nJane\nSysop\n");
   EXPECT_EQ(RunInit({Path("vr.cfg").string()}), 0);
-  EXPECT_EQ(Row(2, 1, 74),
+  EXPECT_EQ(Row(2, 1, 72),
             "Configuration error!  You must specify the path to one of the following:");
   EXPECT_EQ(Row(3, 1, 61), "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
-  EXPECT_EQ(Row(4, 1, 52), "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS.");
+  EXPECT_EQ(Row(4, 1, 53), "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS.");
   EXPECT_FALSE(ErrorLogExists());
   EXPECT_EQ(door_.Call().BbsProgramName, "Synchronet");
   EXPECT_EQ(door_.Call().SysopName, "Jane Sysop");
