@@ -39,7 +39,10 @@ bool NumberFieldIs(const QuestionRecord& record, int number) {
 }
 
 std::vector<QuestionRecord> ReadQuestionRecords(const std::filesystem::path& path, int location) {
-  const std::string bytes = RecordFile(path, kQuestionRecordSize, location).ReadAll();
+  return QuestionRecordsOf(RecordFile(path, kQuestionRecordSize, location).ReadAll());
+}
+
+std::vector<QuestionRecord> QuestionRecordsOf(std::string_view bytes) {
   std::vector<QuestionRecord> records(bytes.size() / kQuestionRecordSize);
   if (!records.empty()) std::memcpy(records.data(), bytes.data(), records.size() * sizeof(QuestionRecord));
   return records;

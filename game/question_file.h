@@ -46,6 +46,8 @@ Question DecodeQuestion(const QuestionRecord& record);
 // Whether a record's number field, blanks removed at both ends, is the number's decimal text.
 bool NumberFieldIs(const QuestionRecord& record, int number);
 
+// The whole records in a question file's bytes, in file order; a partial tail is dropped.
+std::vector<QuestionRecord> QuestionRecordsOf(std::string_view bytes);
 // Every whole record of a question file, in file order (location for failures given).
 std::vector<QuestionRecord> ReadQuestionRecords(const std::filesystem::path& path, int location);
 
