@@ -55,6 +55,8 @@ void Door::Farewell() {
 }
 
 void Door::WriteDropFileBack() {
+  // The minutes left as of now, not as of the status line's last 30-second mark.
+  UpdateTimeFields();
   switch (call_.BbsKind) {
     case kBbsPcboardSys:
     case kBbsUsersSys:
@@ -136,7 +138,8 @@ void Door::ErrorStop(int code, int location) {
   LocalPrint(20, 20, ErrorText(code), PackAttribute(28, 0));
   LocalPrint(0, 0, "  Aborting.......\r\n", PackAttribute(15, 0));
   if (!failure_detail_.empty()) {
-    LocalPrint(22, 1, failure_detail_.substr(0, kScreenColumns - 1), PackAttribute(7, 0));
+    // Rows 22 and 23 at most: one more character would scroll the error away.
+    LocalPrint(22, 1, failure_detail_.substr(0, 2 * kScreenColumns - 1), PackAttribute(7, 0));
   }
   PresentLocal();
   PauseForLocalKey(std::chrono::seconds(2));

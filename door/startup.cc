@@ -155,7 +155,14 @@ void Door::ChooseAndReadDropFile(const Environment& environment) {
   }
   const DropFileContext context{
       [this](const std::filesystem::path& path, int location) { CheckDropFile(path, location); },
-      environment};
+      environment, &platform_.clock,
+      [this](std::string_view notice) {
+        LocalBeep();
+        LocalPrint(0, 0, std::string(notice) + "\r\n", PackAttribute(7, 0));
+        PresentLocal();
+        PauseForLocalKey(std::chrono::seconds(4));
+        throw RunEnded(0);
+      }};
   drop_file_->Read(call_.DropFilePath, call_, context);
 }
 
@@ -194,7 +201,7 @@ void Door::OpenLine(const Environment& environment) {
   const std::string device = Lookup(environment, variable).value_or("");
   if (device.empty()) {
     throw RuntimeFailure(kErrDeviceUnavailable, location::kLineOpen,
-                         variable + " is not set: name the port's device there (" + variable +
+                         variable + " names no device: set it to the port (" + variable +
                              "=/dev/ttyS0), or start the door with /FD");
   }
   request.irq = static_cast<uint16_t>(call_.IrqNumber);

@@ -138,6 +138,62 @@ TEST_F(Startup, CheckDropFileReturnsAtOnceWhenTheFileIsThere) {
   EXPECT_FALSE(ErrorLogExists());
 }
 
+// A DOOR.SYS for a caller on COM1 at 38400 with colour.
+constexpr const char* kRemoteDoorSys =
+    "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nY\r\nY\r\nY\r\nAda Lovelace\r\n";
+
+TEST_F(Startup, AMissingDropFileSaysSoThenStopsWithItsLocation) {
+  WriteFile("vr.cfg", Path("DOOR.SYS").string() + "\r\nSynchronet\r\nJane\r\nSysop\r\n");
+  std::string during_wait;
+  platform_.waiter.WhenWaiting([&] { during_wait = Row(19, 20, 46); });
+  EXPECT_EQ(RunInit({Path("vr.cfg").string(), "/FD"}), 0);
+  EXPECT_EQ(during_wait, "Error reading System File!!");
+  EXPECT_EQ(Row(20, 20, 33), "File not found");
+  EXPECT_EQ(door_.Call().LocalMode, 1);
+  EXPECT_EQ(ErrorLog(), "Gatewright: ERROR #  53  in Line 30  ON 12-23-2026 AT 14:05:14\r\n");
+  EXPECT_EQ(platform_.line.OpenCount(), 0);
+}
+
+TEST_F(Startup, WithoutFdTheLineIsTheDeviceDoorComNamesAndNoneIsAClearFailure) {
+  WriteFile("DOOR.SYS", kRemoteDoorSys);
+  WriteFile("vr.cfg", Path("DOOR.SYS").string() + "\r\nSynchronet\r\nJane\r\nSysop\r\n");
+  EXPECT_EQ(RunInit({Path("vr.cfg").string(), "/7"}), 0);
+  EXPECT_EQ(platform_.line.OpenCount(), 0);
+  EXPECT_EQ(Row(20, 20, 37), "Device unavailable");
+  const std::string detail = Row(22) + Row(23);
+  EXPECT_NE(detail.find("DOOR_COM1 names no device"), std::string::npos) << detail;
+  EXPECT_NE(detail.find("/FD"), std::string::npos) << detail;
+  EXPECT_NE(ErrorLog().find("ERROR #  68  in Line 104 "), std::string::npos);
+
+  FakePlatform platform;
+  Door door(platform.Get());
+  door.SetLogDirectory(dir_);
+  door.Run([&] {
+    door.DoorInit({Path("vr.cfg").string(), "/7"}, {{"DOOR_COM1", "/dev/ttyUSB0"}});
+    EXPECT_EQ(door.Call().LocalMode, 0);
+    EXPECT_EQ(door.Call().IrqNumber, 7);
+    const OpenRequest& request = platform.line.LastOpenRequest();
+    EXPECT_FALSE(request.use_fossil);
+    EXPECT_EQ(request.device_path, "/dev/ttyUSB0");
+    EXPECT_EQ(request.port, 1);
+    EXPECT_EQ(request.irq, 7);
+    EXPECT_EQ(request.speed, 0u);
+    EXPECT_EQ(request.flow_control, 3);
+  });
+  EXPECT_EQ(platform.line.OpenCount(), 1);
+}
+
+TEST_F(Startup, ADropFileThatSaysLocalOpensNoLineWithoutFd) {
+  WriteFile("DOOR.SYS", "COM0:\r\n0\r\n8\r\n1\r\nLOCAL\r\nY\r\nY\r\nY\r\nY\r\nAda\r\n");
+  WriteFile("vr.cfg", Path("DOOR.SYS").string() + "\nSynchronet\nJane\nSysop\n");
+  door_.Run([&] {
+    door_.DoorInit({Path("vr.cfg").string()}, {});
+    EXPECT_EQ(door_.Call().LocalMode, 1);
+    EXPECT_EQ(door_.Call().FirstName, "");  // one word: no first name
+  });
+  EXPECT_EQ(platform_.line.OpenCount(), 0);
+}
+
 TEST(ConfigurationFile, LinesEndWithCrLfOrLfAlone) {
   const auto dir = std::filesystem::temp_directory_path() / ("vr_cfg_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);

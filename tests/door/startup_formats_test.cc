@@ -1,0 +1,102 @@
+// A start-up from each drop-file format on a real folder: the configuration file names the drop
+// file through the environment's tokens, DoorInit reads it, and DoorExit writes it back.
+#include <gtest/gtest.h>
+
+#include "door/door.h"
+#include "door/platform/fake_platform.h"
+#include "tests/door/dropfiles/drop_file_test_support.h"
+
+namespace door::testing {
+namespace {
+
+struct FormatStart {
+  const char* name;
+  const char* fixture;
+  const char* as;           // where the BBS puts it, under the folder
+  const char* config_line;  // the configuration file's first line
+  const char* expected;     // nullptr: never written back, stays as it was
+  int16_t kind;
+  int32_t minutes_left;     // what the expected file says is left
+  const char* companion = nullptr;
+  const char* companion_as = nullptr;
+  const char* extra_config = "";  // lines 5 and 6, for GTUSER.BBS
+};
+
+void PrintTo(const FormatStart& start, std::ostream* out) { *out << start.name; }
+
+class StartupFromEachFormat : public ::testing::TestWithParam<FormatStart> {};
+
+TEST_P(StartupFromEachFormat, DoorInitReadsTheDropFileAndDoorExitWritesItBack) {
+  const FormatStart& start = GetParam();
+  TempFolder folder;
+  const auto drop_file = folder.Copy(start.fixture, start.as);
+  const std::string before = Bytes(drop_file);
+  if (start.companion != nullptr) folder.Copy(start.companion, start.companion_as);
+  PutBytes(folder / "vr.cfg", std::string(start.config_line) +
+                                  "\r\nSynchronet\r\nJane\r\nSysop\r\n" + start.extra_config);
+  const Environment environment{{"PCBDIR", folder.Path().string() + "/"}, {"PCBNODE", "7"}};
+
+  FakePlatform platform;
+  platform.clock.SetWallTime(WallTime{2026, 12, 23, 10, 10, 0});
+  Door door(platform.Get());
+  door.SetLogDirectory(folder.Path());
+  const int exit_code = door.Run([&] {
+    door.DoorInit({(folder / "vr.cfg").string(), "/FD"}, environment);
+    CallInfo& call = door.Call();
+    EXPECT_EQ(call.BbsKind, start.kind);
+    EXPECT_EQ(call.DropFilePath, drop_file.string());
+    EXPECT_EQ(call.BbsProgramName, "Synchronet");
+    if (start.kind != kBbsTriBbs) {  // TRIBBS.SYS names its own sysop
+      EXPECT_EQ(call.SysopName, "Jane Sysop");
+    }
+    EXPECT_EQ(call.LocalMode, 0);  // /FD: the caller is on the standard streams
+    EXPECT_TRUE(platform.line.IsOpen());
+    if (start.kind == kBbsGtUser) {
+      EXPECT_EQ(call.PortNumber, 2);  // from the configuration file's lines 5 and 6
+      EXPECT_EQ(call.NodeNumber, 3);
+    }
+    EXPECT_TRUE(platform.line.LastOpenRequest().use_fossil);
+    EXPECT_EQ(static_cast<uint16_t>(call.FossilStatus), kFossilSignature);
+    // The caller spends the minutes the BBS is to get back as used.
+    platform.clock.Advance(std::chrono::minutes(std::max(0, call.MinutesAllowed - start.minutes_left)));
+    call.MinutesLeft = start.minutes_left;
+    door.DoorExit("Y");
+  });
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(Bytes(drop_file), start.expected ? Bytes(Fixture(start.expected)) : before);
+  if (start.companion != nullptr) {
+    EXPECT_EQ(Bytes(folder / start.companion_as), Bytes(Fixture(start.companion)));
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "GATWRT.ERR")) << Bytes(folder / "GATWRT.ERR");
+  EXPECT_FALSE(platform.line.IsOpen());
+  EXPECT_EQ(platform.line.CloseCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFormat, StartupFromEachFormat,
+    ::testing::Values(
+        FormatStart{"DoorSys", "door52.sys", "DOOR.SYS", "%PCBDIR%DOOR.SYS", "door52.expected",
+                    kBbsDoorSys, 45},
+        FormatStart{"DoorSysLowerCaseTokens", "door31.sys", "door.sys", "  %pcbdir%door.sys  ",
+                    "door31.expected", kBbsDoorSys, 32757},
+        FormatStart{"CallInfoBbs", "callinfo.bbs", "CALLINFO.BBS", "%PCBDIR%CALLINFO.BBS",
+                    "callinfo.expected", kBbsCallInfoBbs, 80},
+        FormatStart{"Dorinfo", "DORINFO2.DEF", "DORINFO2.DEF", "%PCBDIR%DORINFO2.DEF",
+                    "dorinfo13.expected", kBbsDorinfo, 40},
+        // Says the call is local; /FD still puts it on the standard streams.
+        FormatStart{"DorinfoBackslashesAndNode", "dorinfo1.def", "node7/dorinfo1.def",
+                    "%PCBDIR%node%PCBNODE%\\dorinfo1.def", "dorinfo12.expected", kBbsDorinfo, 25},
+        FormatStart{"SfDoors", "sfdoors.dat", "SFDOORS.DAT", "%PCBDIR%SFDOORS.DAT",
+                    "sfdoors.expected", kBbsSfDoors, 70},
+        FormatStart{"UserInfoWithDoorSysBeside", "userinfo/userinfo.dat", "userinfo.dat",
+                    "%PCBDIR%userinfo.dat", "userinfo.expected", kBbsUserInfo, 50,
+                    "userinfo/DOOR.SYS", "DOOR.SYS"},
+        FormatStart{"GtUser", "gtuser.bbs", "GTUSER.BBS", "%PCBDIR%GTUSER.BBS", nullptr,
+                    kBbsGtUser, 1, nullptr, nullptr, "2\r\n3\r\n"},
+        FormatStart{"TriBbs", "tribbs.sys", "TRIBBS.SYS", "%PCBDIR%TRIBBS.SYS", "tribbs.expected",
+                    kBbsTriBbs, 90},
+        FormatStart{"Door32Sys", "door32.sys", "door32.sys", "%PCBDIR%door32.sys", nullptr,
+                    kBbsDoor32Sys, 10}));
+
+}  // namespace
+}  // namespace door::testing
