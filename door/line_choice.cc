@@ -1,0 +1,22 @@
+#include "door/line_choice.h"
+
+#include "door/error_codes.h"
+#include "door/error_locations.h"
+#include "door/run_end.h"
+
+namespace door {
+
+Door32Line ChooseDoor32Line(bool fossil, int comm_type, int32_t handle, DescriptorKind kind) {
+  if (fossil) return Door32Line::kStandardStreams;
+  if (handle == -1) return comm_type == 0 ? Door32Line::kLocal : Door32Line::kStandardStreams;
+  if (kind == DescriptorKind::kSocket) return Door32Line::kSocket;
+  if (kind != DescriptorKind::kNotOpen) {
+    if (comm_type == 1 && kind == DescriptorKind::kTerminal) return Door32Line::kTerminal;
+    // A local call that names a handle anyway (0, say): nothing goes to a line.
+    if (comm_type == 0) return Door32Line::kLocal;
+  }
+  throw RuntimeFailure(kErrDeviceUnavailable, location::kDoor32Handle,
+                       "DOOR32.SYS line 2 names no open socket or terminal");
+}
+
+}  // namespace door

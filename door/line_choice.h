@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+#include "door/platform/socket_carrier.h"
+
+namespace door {
+
+// The line a DOOR32.SYS call is on. BBSes disagree on lines 1-2 (comm type and handle):
+// some write comm type 2 with a socket, some 2 with -1 for a door on the standard streams,
+// some 0 with a real socket. So the handle decides where there is one.
+enum class Door32Line { kStandardStreams, kSocket, kTerminal, kLocal };
+
+// With /FD the standard streams, whatever the file says. Otherwise the descriptor line 2
+// names when it is a socket, or a terminal for comm type 1; -1 is the standard streams for
+// comm types 1 and 2 and a local call for 0. A handle that names no usable descriptor throws
+// RuntimeFailure "Device unavailable" at its own location.
+Door32Line ChooseDoor32Line(bool fossil, int comm_type, int32_t handle, DescriptorKind kind);
+
+}  // namespace door

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace door {
+
+// What one read or write on a carrier did.
+struct CarrierIo {
+  size_t count = 0;           // bytes moved; 0 with carrier_lost false: nothing now
+  bool carrier_lost = false;  // end of input, a hang-up, or a failure of the line
+};
+
+// One way the caller's bytes travel under the real line: a serial device, an inherited
+// socket. Reads and writes never block; the line above waits on the descriptors.
+class LineCarrier {
+ public:
+  virtual ~LineCarrier() = default;
+  // The descriptor that becomes readable when bytes or a hang-up arrive; -1 when closed.
+  virtual int Descriptor() const = 0;
+  virtual CarrierIo Read(char* buffer, size_t size) = 0;
+  virtual CarrierIo Write(std::string_view bytes) = 0;
+  // False when the carrier is known to be gone without any I/O telling it (the DCD line).
+  virtual bool CarrierDetected() = 0;
+  // Drops what is waiting to be read.
+  virtual void DiscardInput() = 0;
+  // Restores what opening changed and lets the descriptor go; never hangs the call up.
+  virtual void Close() = 0;
+};
+
+}  // namespace door

@@ -1,0 +1,126 @@
+#include "door/platform/socket_carrier.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "door/error_codes.h"
+#include "door/error_locations.h"
+#include "door/run_end.h"
+
+namespace door {
+namespace {
+
+// The door's end of a socketpair stands for the socket a BBS hands over; the other end is
+// the caller's telnet client.
+class SocketPair : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends_), 0); }
+  void TearDown() override {
+    for (int end : ends_) {
+      if (end >= 0) ::close(end);
+    }
+  }
+  int door_end() const { return ends_[0]; }
+  int caller_end() const { return ends_[1]; }
+  void CallerHangsUp() {
+    ::close(ends_[1]);
+    ends_[1] = -1;
+  }
+  int ends_[2] = {-1, -1};
+};
+
+TEST_F(SocketPair, CarriesBytesBothWaysWithoutBlocking) {
+  SocketCarrier carrier;
+  carrier.Adopt(door_end());
+  char buffer[64];
+  CarrierIo io = carrier.Read(buffer, sizeof buffer);
+  EXPECT_EQ(io.count, 0u);
+  EXPECT_FALSE(io.carrier_lost);
+
+  const std::string keys("P\r\0\xFF", 4);
+  ASSERT_EQ(::write(caller_end(), keys.data(), keys.size()), 4);
+  io = carrier.Read(buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer, io.count), keys);
+
+  EXPECT_EQ(carrier.Write("\x1B[2J").count, 4u);
+  ASSERT_EQ(::read(caller_end(), buffer, sizeof buffer), 4);
+  EXPECT_EQ(std::string(buffer, 4), "\x1B[2J");
+}
+
+TEST_F(SocketPair, LeavesTheBbsDescriptorFlagsAloneButKeepsItFromChildren) {
+  const int flags = ::fcntl(door_end(), F_GETFL);
+  SocketCarrier carrier;
+  carrier.Adopt(door_end());
+  EXPECT_EQ(::fcntl(door_end(), F_GETFL), flags);
+  EXPECT_NE(::fcntl(door_end(), F_GETFD) & FD_CLOEXEC, 0);
+  carrier.Close();
+  // Closing never shuts the BBS's socket down: it still carries bytes.
+  EXPECT_EQ(::write(door_end(), "x", 1), 1);
+}
+
+TEST_F(SocketPair, APeerThatClosesIsALostCarrierWithoutSigpipe) {
+  SocketCarrier carrier;
+  carrier.Adopt(door_end());
+  CallerHangsUp();
+  char buffer[8];
+  EXPECT_TRUE(carrier.Read(buffer, sizeof buffer).carrier_lost);
+  EXPECT_FALSE(carrier.CarrierDetected());
+
+  SocketCarrier writer;
+  writer.Adopt(door_end());
+  // A write to a closed peer raises EPIPE; without MSG_NOSIGNAL it would kill the test.
+  EXPECT_TRUE(writer.Write("bye").carrier_lost);
+}
+
+TEST_F(SocketPair, DiscardInputDropsWhatHasArrived) {
+  SocketCarrier carrier;
+  carrier.Adopt(door_end());
+  const std::string flood(5000, 'x');
+  ASSERT_EQ(::write(caller_end(), flood.data(), flood.size()), 5000);
+  carrier.DiscardInput();
+  char buffer[8];
+  EXPECT_EQ(carrier.Read(buffer, sizeof buffer).count, 0u);
+}
+
+TEST(SocketCarrier, OnlyAnOpenSocketIsAccepted) {
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  const int closed = ::dup(pipe_ends[0]);
+  ::close(closed);
+  for (int descriptor : {pipe_ends[0], closed, -1}) {
+    SocketCarrier carrier;
+    try {
+      carrier.Adopt(descriptor);
+      ADD_FAILURE() << descriptor << " adopted";
+    } catch (const RuntimeFailure& failure) {
+      EXPECT_EQ(failure.Code(), kErrDeviceUnavailable);
+      EXPECT_EQ(failure.Location(), location::kDoor32Handle);
+    }
+  }
+  ::close(pipe_ends[0]);
+  ::close(pipe_ends[1]);
+}
+
+TEST(ProbeDescriptor, TellsSocketsTerminalsAndTheRest) {
+  int sockets[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  EXPECT_EQ(ProbeDescriptor(sockets[0]), DescriptorKind::kSocket);
+  EXPECT_EQ(ProbeDescriptor(master), DescriptorKind::kTerminal);
+  EXPECT_EQ(ProbeDescriptor(pipe_ends[0]), DescriptorKind::kOther);
+  ::close(pipe_ends[0]);
+  EXPECT_EQ(ProbeDescriptor(pipe_ends[0]), DescriptorKind::kNotOpen);
+  EXPECT_EQ(ProbeDescriptor(-1), DescriptorKind::kNotOpen);
+  for (int d : {sockets[0], sockets[1], pipe_ends[1], master}) ::close(d);
+}
+
+}  // namespace
+}  // namespace door
