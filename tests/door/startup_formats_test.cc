@@ -100,3 +100,73 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace door::testing
+
+namespace door::testing {
+namespace {
+
+// A DOOR.SYS call started in a node folder, the GATWRT.ERR kept outside it.
+class StartedCall : public ::testing::Test {
+ protected:
+  StartedCall() {
+    drop_file_ = folder_.Copy("door52.sys", "node1/DOOR.SYS");
+    PutBytes(folder_ / "vr.cfg", (folder_ / "node1/DOOR.SYS").string() + "\r\nSynchronet\r\nJ\r\nS\r\n");
+    platform_.clock.SetWallTime(WallTime{2026, 12, 23, 10, 10, 0});
+    door_.SetLogDirectory(folder_.Path());
+  }
+  // Starts the call, lets 15 of its 60 minutes pass, then runs `then`.
+  int Run(const std::function<void()>& then) {
+    return door_.Run([&] {
+      door_.DoorInit({(folder_ / "vr.cfg").string(), "/FD"}, {});
+      platform_.clock.Advance(std::chrono::minutes(15));
+      door_.Call().MinutesLeft = 45;
+      then();
+    });
+  }
+  std::string ErrorLog() const { return Bytes(folder_ / "GATWRT.ERR"); }
+
+  TempFolder folder_;
+  std::filesystem::path drop_file_;
+  FakePlatform platform_;
+  Door door_{platform_.Get()};
+};
+
+TEST_F(StartedCall, ALostCarrierOrAnEndingSignalWritesTheDropFileBack) {
+  EXPECT_EQ(Run([&] {
+    platform_.line.HangUp();
+    door_.DeliverEvents();
+    ADD_FAILURE() << "the carrier event returned";
+  }), 0);
+  EXPECT_EQ(Bytes(drop_file_), Bytes(Fixture("door52.expected")));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "GATWRT.ERR"));
+
+  // The signal stays raised while the call ends: the ending must not start again inside itself.
+  FakePlatform platform;
+  platform.clock.SetWallTime(WallTime{2026, 12, 23, 10, 10, 0});
+  Door door(platform.Get());
+  folder_.Copy("door52.sys", "node1/DOOR.SYS");
+  EXPECT_EQ(door.Run([&] {
+    door.DoorInit({(folder_ / "vr.cfg").string(), "/FD"}, {});
+    platform.clock.Advance(std::chrono::minutes(15));
+    door.Call().MinutesLeft = 45;
+    platform.waiter.RaiseSignal();
+    door.DeliverEvents();
+  }), 0);
+  EXPECT_EQ(Bytes(drop_file_), Bytes(Fixture("door52.expected")));
+  EXPECT_FALSE(platform.line.IsOpen());
+}
+
+TEST_F(StartedCall, AWriterThatFailsEndsInErrorStopAndLogsNothingElse) {
+  door_.SetPendingError(61, 221);
+  EXPECT_EQ(Run([&] {
+    std::filesystem::remove_all(folder_ / "node1");  // the node's folder is gone
+    door_.DoorExit("Y");
+  }), 0);
+  const std::string log = ErrorLog();
+  EXPECT_EQ(log.find("Gatewright: ERROR #  53  in Line 141  ON 12-23-2026 AT 10:25:"), 0u) << log;
+  EXPECT_EQ(log.find("AT LINE"), std::string::npos) << log;  // DoorExit never reached step 5
+  EXPECT_EQ(door_.Call().LocalMode, 0);
+  EXPECT_FALSE(platform_.line.IsOpen());  // the line is still released
+}
+
+}  // namespace
+}  // namespace door::testing
