@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <new>
+
+#include "door/error_codes.h"
 
 #include "door/error_locations.h"
 #include "door/run_end.h"
@@ -130,6 +138,28 @@ TEST_F(Ending, FailuresOutsideTheTableEndInErrorStopWithoutALocation) {
   EXPECT_EQ(door_.Run([] { throw std::bad_alloc(); }), 0);
   EXPECT_EQ(ErrorLog(), "Gatewright: ERROR #  7  in Line 0  ON 12-23-2026 AT 14:05:11\r\n");
   EXPECT_EQ(Row(20, 20, 32), "Out of Memory");
+}
+
+TEST_F(Ending, AFileGrowingPastTheSizeLimitIsDiskFullNotTheEndOfTheProcess) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const int exit_code = door_.Run([&] {
+      const int fd = ::open(Path("big.dat").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const std::string block(8192, 'x');
+      if (::write(fd, block.data(), block.size()) < 0 || ::write(fd, block.data(), 1) < 0) {
+        ThrowSystemFailure(errno, 230);
+      }
+    });
+    ::_exit(exit_code == 0 ? 42 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 42);
+  EXPECT_NE(ErrorLog().find("ERROR #  61  in Line 230 "), std::string::npos) << ErrorLog();
 }
 
 TEST_F(Ending, DoorExitLogsAPendingErrorInItsOwnFormAndReleasesTheLine) {
