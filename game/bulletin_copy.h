@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace game {
+
+// Where a bulletin's copy goes, from the setup file's destination text: blanks at both ends
+// removed, a backslash read as a directory separator, a relative name taken from the play
+// folder. A destination that is a directory (it exists as one, or its text ends in a
+// separator) receives the file under its own name. Empty when the text is blank: no copy.
+std::filesystem::path BulletinCopyPath(std::string_view destination,
+                                       const std::filesystem::path& play_folder,
+                                       const std::filesystem::path& source);
+
+// Copies the bulletin's bytes to the destination, written beside it and renamed into place.
+// No command interpreter is involved and no text of the setup file is ever run. Returns 0 or
+// the errno of the failure; the destination is then left as it was.
+int CopyBulletin(const std::filesystem::path& source, const std::filesystem::path& destination);
+
+}  // namespace game

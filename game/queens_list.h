@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "game/queen_record.h"
+
+namespace game {
+
+// QUENSLST.DAT: the history of every reign, 57-byte entries appended in order of coronation
+// and never removed; a partial entry at the end is never read. The reign going on is the first
+// entry marked "C" (after a sysop reset an older "C" may stay, and it is the one acted on).
+// Each operation opens the file (creating it empty when missing), works and closes it;
+// failures throw door::RuntimeFailure with the operation's own location.
+class QueensList {
+ public:
+  explicit QueensList(std::filesystem::path path) : path_(std::move(path)) {}
+
+  // Every whole entry, oldest first.
+  std::vector<QueenRecord> LoadQueensList() const;
+
+  // Turns the first "C" into the days of that reign: days_of_reign gets the entry's
+  // CrownedOn text and gives the count (already at least 1 where it must be); the text is cut
+  // to the field's three characters. Returns the entry's number, 0 when no reign was open.
+  using DaysOfReign = std::function<int64_t(std::string_view crowned_on)>;
+  int64_t CloseReign(const DaysOfReign& days_of_reign) const;
+
+  // Appends a new entry after the last whole one.
+  void AddQueen(const QueenRecord& entry) const;
+
+  // Sets the first "C" entry's gold and experience texts (blanks removed at both ends) and
+  // writes it back. Returns the entry's number, 0 when no reign is open (nothing is written).
+  int64_t UpdateQueenEntry(std::string_view gold, std::string_view experience) const;
+
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace game
