@@ -20,6 +20,19 @@ inline constexpr int kQuestionsLoad = 220;
 inline constexpr int kQuestionsNone = 221;      // the file holds no question at all
 inline constexpr int kQuestionsUsedUp = 222;    // every number of the order has been drawn
 
-// 230-249: QUENSLST.DAT; 250-269: the bulletins and their copies (the records side).
+// 260-299: the records side.
+// QUENSLST.DAT
+inline constexpr int kQueensLoad = 260;
+inline constexpr int kQueensCloseReign = 261;
+inline constexpr int kQueensAdd = 262;
+inline constexpr int kQueensUpdate = 263;
+// HIGH15.ANS and HIGH15.ASC, and their copies
+inline constexpr int kAnsiBulletinWrite = 270;
+inline constexpr int kAnsiBulletinCopy = 271;
+inline constexpr int kAsciiBulletinWrite = 272;
+inline constexpr int kAsciiBulletinCopy = 273;
+// vrreset
+inline constexpr int kResetCloseReign = 280;
+inline constexpr int kResetRemovePlayers = 281;
 
 }  // namespace game::location

@@ -12,6 +12,8 @@
 #include "door/door.h"
 #include "game/player_record.h"
 #include "game/players_file.h"
+#include "game/queen_record.h"
+#include "game/score_table.h"
 #include "game/setup_file.h"
 
 // The game: Virelanthorne. It reaches the caller only through the door kit.
@@ -162,6 +164,15 @@ class Game {
   void WriteAsciiBulletin();
   void ShowInstructions();
   void ShowStory();
+  // The queens-list updates of a coronation and of a play's end, each one file operation.
+  void CloseReign();
+  void AddQueen();
+  void UpdateQueenEntry();
+  // Fills the queens table; true (after the notice) when nobody has ever been crowned.
+  bool LoadQueensList();
+  void ShowCoronation();
+  const ScoreTable& Scores() const { return score_table_; }
+  const std::vector<QueenRecord>& QueensTable() const { return queens_table_; }
 
   // One write of the game's conventions: colours, row and column, one line feed after it.
   void Write(std::string_view text, int foreground, int background, int row, int column);
@@ -171,7 +182,13 @@ class Game {
   GameOptions options_;
   GameSetup setup_;
   GameState state_;
+  // Writes HIGH15.ANS (ansi) or HIGH15.ASC from the ranking and the Queen found, and copies
+  // it where the setup file says.
+  void PutBulletin(bool ansi);
+
   std::mt19937 random_;
+  ScoreTable score_table_;                 // every player but the Queen, ranked by gold
+  std::vector<QueenRecord> queens_table_;  // every reign, oldest first
 };
 
 }  // namespace game

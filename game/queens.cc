@@ -1,0 +1,136 @@
+#include <string>
+
+#include "game/game.h"
+#include "game/listing_pages.h"
+#include "game/queens_demotion.h"
+#include "game/queens_list.h"
+#include "game/screens.h"
+#include "game/text.h"
+
+// The Queen's side of the game: the coronation, the reigning Queen's record, the queens list
+// and the two notices the Queen sees.
+namespace game {
+
+void Game::CrownNewQueen() {
+  CloseReign();
+  AddQueen();
+  SavePlayer();       // the new Queen, with her flag "Y"
+  SaveQueenRecord();  // the old one, dethroned
+  ShowCoronation();
+  // The shares collected in this run for the Queen who lost the crown are not credited.
+}
+
+void Game::CloseReign() {
+  if (!state_.QueenExists) return;
+  QueensList(QueensListPath()).CloseReign([this](std::string_view crowned_on) -> int64_t {
+    const int64_t days = int64_t{Date2Julian(TodayText())} - Date2Julian(crowned_on);
+    // A clock set back gives a negative count, which is kept as it is.
+    return days == 0 ? 1 : days;
+  });
+}
+
+void Game::AddQueen() {
+  QueenRecord entry;
+  entry.Name.Set(state_.PlayerName);
+  entry.Gold.Set(DecimalText(state_.Gold));
+  entry.Experience.Set(DecimalText(state_.Experience));
+  entry.Days.Set("C");
+  entry.CrownedOn.Set(TodayText());
+  QueensList(QueensListPath()).AddQueen(entry);
+}
+
+void Game::UpdateQueenEntry() {
+  if (!state_.QueenExists || state_.Crowned) return;
+  QueensList(QueensListPath())
+      .UpdateQueenEntry(state_.ReigningQueen.Gold, state_.ReigningQueen.Experience);
+}
+
+void Game::SaveQueenRecord() {
+  UpdateQueenEntry();
+  if (!state_.QueenExists) return;
+  ReigningQueenCopy& queen = state_.ReigningQueen;
+  if (state_.Crowned) {
+    // She has just lost the crown: her experience becomes her gold, and her level follows it.
+    // Her flag copy is already "N".
+    queen.Gold = queen.Experience;
+    queen.Level = std::string(DemotionLevel(NumberValue(queen.Experience)));
+    queen.Experience = "0";
+  }
+  PlayerRecord record;
+  record.Name.Set(queen.Name);
+  record.Level.Set(queen.Level);
+  record.QueenFlag.Set(queen.QueenFlag);
+  record.Gold.Set(TrimBlanks(queen.Gold));
+  record.Experience.Set(TrimBlanks(queen.Experience));
+  record.LastPlayed.Set(TrimBlanks(queen.LastPlayed));  // her last day played, unchanged
+  Players().WritePlayerRecord(queen.RecordNumber, record);
+}
+
+bool Game::LoadQueensList() {
+  queens_table_ = QueensList(QueensListPath()).LoadQueensList();
+  if (!queens_table_.empty()) return false;
+  Write("Nobody has ever been crowned Queen.  Will you be the first?", 13, 0, 22, 11);
+  door_.Delay(3);
+  Write(std::string(59, ' '), 13, 0, 22, 11);
+  return true;
+}
+
+bool Game::ListQueens() {
+  FindReigningQueen();
+  if (LoadQueensList()) return false;
+  door_.ClearScreen(0);
+  DrawQueensListFrame(door_);
+  // With entries in the list but no Queen in the players file, the sysop has reset the scores.
+  Write(state_.QueenExists ? std::string(TrimBlanks(state_.ReigningQueen.Name))
+                           : std::string("The sysop has reset the scores."),
+        14, 7, 3, 31);
+  const int64_t count = static_cast<int64_t>(queens_table_.size());
+  ShowListingPages(door_, count, ListingRows{8, 14}, [this, count](int64_t shown, int row) {
+    // Newest first: the last entry of the file heads the list.
+    const QueenRecord& entry = queens_table_[static_cast<size_t>(count - 1 - shown)];
+    Write(entry.Name.Text(), 13, 0, row, 5);
+    Write(entry.CrownedOn.Text(), 13, 0, row, 36);
+    Write(entry.Days.Text(), 13, 0, row, 49);
+    Write(entry.Gold.Text(), 13, 0, row, 59);
+    Write(entry.Experience.Text(), 13, 0, row, 69);
+  });
+  return true;
+}
+
+namespace {
+
+// The wizard's six lines, then the caller's gold and experience below them.
+void ShowWizardMessage(Game& game, const std::string_view (&lines)[6]) {
+  door::Door& door = game.Kit();
+  door.ClearScreen(0);
+  DrawWizardBox(door);
+  int row = 7;
+  for (std::string_view line : lines) game.Write(line, 14, 7, row++, 32);
+  game.Write("Gold Pieces:", 4, 7, 14, 41);
+  game.Write("Experience.:", 4, 7, 15, 41);
+  game.Write(DecimalText(game.State().Gold), 14, 7, 14, 54);
+  game.Write(DecimalText(game.State().Experience), 14, 7, 15, 54);
+  door.PressEnter();
+}
+
+}  // namespace
+
+void Game::ShowQueenNotice() {
+  static constexpr std::string_view kLines[6] = {
+      "You do not need to answer anymore of", "my questions.  You are currently the",
+      "Queen of Razevererod.  You still will", "collect gold pieces and experience",
+      "points if another player answers a",   "question wrong.  You currently have",
+  };
+  ShowWizardMessage(*this, kLines);
+}
+
+void Game::ShowCoronation() {
+  static constexpr std::string_view kLines[6] = {
+      "Congratulations!  You are now the",    "Queen of Razevererod.  I will not be",
+      "asking you any more questions.  You",  "still will collect gold pieces and",
+      "experience points if another player", "answers a question wrong.  You have:",
+  };
+  ShowWizardMessage(*this, kLines);
+}
+
+}  // namespace game
