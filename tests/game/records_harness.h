@@ -1,0 +1,114 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "door/door.h"
+#include "door/platform/fake_platform.h"
+#include "game/game.h"
+#include "game/player_record.h"
+#include "game/queen_record.h"
+
+namespace game::testing {
+
+// One game over the kit's fakes, in a fresh play folder with a setup file: what the records'
+// tests need to drive the Queen's side, the rankings and the bulletins and to look at the
+// files and the local screen they leave.
+class RecordsHarness {
+  static std::filesystem::path NewFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vrrecords-XXXXXX").string();
+    return ::mkdtemp(pattern.data());
+  }
+  std::filesystem::path folder_ = NewFolder();  // first: the game below is given it
+
+ public:
+  explicit RecordsHarness(std::string_view ansi_copy = "", std::string_view ascii_copy = "",
+                          std::string_view data_path = "") {
+    std::string data_folder(data_path);
+    for (char& c : data_folder) c = c == '\\' ? '/' : c;
+    if (!data_folder.empty()) std::filesystem::create_directories(folder_ / data_folder);
+    Put("SETUP.DAT", std::string(data_path) + "\r\nunused\r\n" + std::string(ansi_copy) +
+                         "\r\n" + std::string(ascii_copy) + "\r\nunused\r\n");
+    door.Call().LocalMode = 1;
+    door.Call().AnsiGraphics = -1;
+    door.Call().ColourOn = -1;
+    SetToday(1996, 3, 7);
+    game.ReadGameSetup();
+  }
+  ~RecordsHarness() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  void SetToday(int year, int month, int day) {
+    platform.clock.SetWallTime(door::WallTime{year, month, day, 12, 0, 0});
+  }
+
+  const std::filesystem::path& Folder() const { return folder_; }
+  std::filesystem::path operator/(std::string_view name) const { return folder_ / name; }
+
+  void Put(std::string_view name, std::string_view bytes) const {
+    std::ofstream out(folder_ / name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::string Get(std::string_view name) const {
+    std::ifstream in(folder_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  // The local screen's characters of one row, columns 1-80.
+  std::string Row(int row) const {
+    std::string text;
+    for (int column = 1; column <= door::kScreenColumns; ++column) {
+      text += static_cast<char>(door.LocalScreen().At(row, column).character);
+    }
+    return text;
+  }
+  // The characters from a column on, as many as asked.
+  std::string At(int row, int column, size_t length) const {
+    return Row(row).substr(static_cast<size_t>(column - 1), length);
+  }
+
+  door::FakePlatform platform;
+  door::Door door{platform.Get()};
+  Game game{door, GameOptions{folder_}};
+};
+
+inline std::string PlayerBytes(std::string_view name, std::string_view gold,
+                               std::string_view experience, std::string_view level,
+                               std::string_view flag, std::string_view last_played) {
+  PlayerRecord record;
+  record.Name.Set(name);
+  record.Gold.Set(gold);
+  record.Experience.Set(experience);
+  record.Level.Set(level);
+  record.QueenFlag.Set(flag);
+  record.LastPlayed.Set(last_played);
+  return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+inline std::string QueenBytes(std::string_view name, std::string_view gold,
+                              std::string_view experience, std::string_view days,
+                              std::string_view crowned_on) {
+  QueenRecord entry;
+  entry.Name.Set(name);
+  entry.Gold.Set(gold);
+  entry.Experience.Set(experience);
+  entry.Days.Set(days);
+  entry.CrownedOn.Set(crowned_on);
+  return QueenRecordBytes(entry);
+}
+
+// Record n (from 1) of a file of fixed records.
+inline std::string RecordAt(const std::string& file, size_t size, size_t n) {
+  return file.substr((n - 1) * size, size);
+}
+
+}  // namespace game::testing
