@@ -13,7 +13,7 @@ namespace door {
 struct PosixPlatform {
   PosixClock clock;
   PosixLine line;
-  PosixConsole console;
+  PosixConsole console{clock};
   PosixWaiter waiter{clock, line, console};
   PosixShell shell{console};
 
