@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace door {
@@ -160,6 +161,28 @@ TEST(ScreenGrid, DirectCellsAndTheGenerationCounter) {
 
   grid.ClearAll();
   for (const Cell& cell : grid.Cells()) EXPECT_EQ(cell, (Cell{' ', 0x07}));
+}
+
+TEST(ScreenGrid, AnyByteStreamKeepsTheCursorInTheWindowAndTheStatusLineWhole) {
+  std::mt19937 random(99);
+  const std::string pieces[] = {"\x1b[", ";", "99999", "0", "H", "J", "K", "m", "A", "B",
+                                "C", "D", "\r", "\n", "\b", "\t", "\f", "\x1b", "2", "5"};
+  for (int round = 0; round < 40; ++round) {
+    ScreenGrid grid;
+    FillScreen(grid);
+    std::string stream;
+    while (stream.size() < 4000) {
+      stream += random() % 3 ? pieces[random() % std::size(pieces)]
+                             : std::string(1, static_cast<char>(random()));
+    }
+    grid.Write(stream);
+    EXPECT_GE(grid.CursorRow(), 1);
+    EXPECT_LE(grid.CursorRow(), kTextWindowRows);
+    EXPECT_GE(grid.CursorColumn(), 1);
+    EXPECT_LE(grid.CursorColumn(), kScreenColumns);
+    EXPECT_EQ(grid.At(24, 1), (Cell{'S', 0x70}));
+    EXPECT_EQ(grid.At(25, 80), (Cell{'T', 0x70}));
+  }
 }
 
 }  // namespace
