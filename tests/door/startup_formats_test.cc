@@ -2,6 +2,10 @@
 // file through the environment's tokens, DoorInit reads it, and DoorExit writes it back.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
 #include "tests/door/dropfiles/drop_file_test_support.h"
@@ -20,7 +24,27 @@ struct FormatStart {
   const char* companion = nullptr;
   const char* companion_as = nullptr;
   const char* extra_config = "";  // lines 5 and 6, for GTUSER.BBS
+  // The wall clock when the door starts; the call then lasts until the minutes left are reached.
+  WallTime start_time{2026, 12, 23, 10, 10, 0};
+  int32_t time_adjust = 0;          // what the sysop's keys took off (negative: gave)
+  int32_t minutes_online = -1;      // the count a BBS's record expects back, when it has one
+  std::function<void(const TempFolder&)> setup = nullptr;       // the BBS's other files
+  std::vector<std::pair<std::string, std::string>> also = {};   // file, expected fixture
 };
+
+// A PCBoard node: PCBOARD.DAT naming the users file with DOS separators, the users file under
+// main/, PCBOARD.SYS under the name given.
+void PcboardNode(const TempFolder& folder, const std::string& sys_as, const std::string& dat_as) {
+  folder.Copy("pcboard/pcboard.sys", sys_as);
+  folder.Copy("pcboard/main/users", "main/users");
+  std::string users = (folder / "main").string() + "/USERS";
+  for (char& c : users) {
+    if (c == '/') c = '\\';
+  }
+  std::string dat = Bytes(Fixture("pcboard/pcboard.dat"));
+  dat.replace(dat.find("@USERS@"), 7, users);
+  PutBytes(folder / dat_as, dat);
+}
 
 void PrintTo(const FormatStart& start, std::ostream* out) { *out << start.name; }
 
@@ -32,12 +56,13 @@ TEST_P(StartupFromEachFormat, DoorInitReadsTheDropFileAndDoorExitWritesItBack) {
   const auto drop_file = folder.Copy(start.fixture, start.as);
   const std::string before = Bytes(drop_file);
   if (start.companion != nullptr) folder.Copy(start.companion, start.companion_as);
+  if (start.setup) start.setup(folder);
   PutBytes(folder / "vr.cfg", std::string(start.config_line) +
                                   "\r\nSynchronet\r\nJane\r\nSysop\r\n" + start.extra_config);
   const Environment environment{{"PCBDIR", folder.Path().string() + "/"}, {"PCBNODE", "7"}};
 
   FakePlatform platform;
-  platform.clock.SetWallTime(WallTime{2026, 12, 23, 10, 10, 0});
+  platform.clock.SetWallTime(start.start_time);
   Door door(platform.Get());
   door.SetLogDirectory(folder.Path());
   const int exit_code = door.Run([&] {
@@ -58,14 +83,20 @@ TEST_P(StartupFromEachFormat, DoorInitReadsTheDropFileAndDoorExitWritesItBack) {
     EXPECT_TRUE(platform.line.LastOpenRequest().use_fossil);
     EXPECT_EQ(static_cast<uint16_t>(call.FossilStatus), kFossilSignature);
     // The caller spends the minutes the BBS is to get back as used.
-    platform.clock.Advance(std::chrono::minutes(std::max(0, call.MinutesAllowed - start.minutes_left)));
+    call.TimeAdjust = start.time_adjust;
+    platform.clock.Advance(std::chrono::minutes(
+        std::max(0, call.MinutesAllowed - start.time_adjust - start.minutes_left)));
     call.MinutesLeft = start.minutes_left;
+    if (start.minutes_online >= 0) call.MinutesOnline = start.minutes_online;
     door.DoorExit("Y");
   });
   EXPECT_EQ(exit_code, 0);
   EXPECT_EQ(Bytes(drop_file), start.expected ? Bytes(Fixture(start.expected)) : before);
   if (start.companion != nullptr) {
     EXPECT_EQ(Bytes(folder / start.companion_as), Bytes(Fixture(start.companion)));
+  }
+  for (const auto& [file, expected] : start.also) {
+    EXPECT_EQ(Bytes(folder / file), Bytes(Fixture(expected))) << file;
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "GATWRT.ERR")) << Bytes(folder / "GATWRT.ERR");
   EXPECT_FALSE(platform.line.IsOpen());
@@ -96,7 +127,24 @@ INSTANTIATE_TEST_SUITE_P(
         FormatStart{"TriBbs", "tribbs.sys", "TRIBBS.SYS", "%PCBDIR%TRIBBS.SYS", "tribbs.expected",
                     kBbsTriBbs, 90},
         FormatStart{"Door32Sys", "door32.sys", "door32.sys", "%PCBDIR%door32.sys", nullptr,
-                    kBbsDoor32Sys, 10}));
+                    kBbsDoor32Sys, 10},
+        // Logged on at 14:05 with 57 minutes; 24 minutes in the door bring the clock to 14:14.
+        FormatStart{"PcboardSys", "pcboard/pcboard.sys", "PCBOARD.SYS", "%PCBDIR%PCBOARD.SYS",
+                    "pcboard/pcboard.sys.expected", kBbsPcboardSys, 33, nullptr, nullptr, "",
+                    WallTime{2026, 12, 23, 13, 50, 0}, 0, 9,
+                    [](const TempFolder& folder) {
+                      PcboardNode(folder, "PCBOARD.SYS", "PCBOARD.DAT");
+                    },
+                    {{"main/users", "pcboard/main/users"}}},
+        // USERS.SYS stamps the time it is written: the call ends at 10:10, with ten minutes
+        // given by the sysop.
+        FormatStart{"UsersSys", "pcboard/users285.sys", "users.sys", "%PCBDIR%users.sys",
+                    "pcboard/users285.expected", kBbsUsersSys, 33, nullptr, nullptr, "",
+                    WallTime{2026, 12, 23, 9, 36, 0}, -10, 9,
+                    [](const TempFolder& folder) {
+                      PcboardNode(folder, "pcboard.sys", "pcboard.dat");
+                    },
+                    {{"main/users", "pcboard/main/users.after-users-sys"}}}));
 
 }  // namespace
 }  // namespace door::testing
