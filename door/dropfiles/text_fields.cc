@@ -59,7 +59,7 @@ ParsedNumber ParseNumber(std::string_view text, Width width) {
   }
   int64_t magnitude = 0;
   while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-    magnitude = std::min(kSaturated, magnitude * 10 + (text[at] - '0'));
+    magnitude = magnitude >= kSaturated / 10 ? kSaturated : magnitude * 10 + (text[at] - '0');
     ++at;
   }
   if (at < text.size() && text[at] == '.') {

@@ -1,0 +1,29 @@
+#include "door/dropfiles/fuzz_entry.h"
+
+#include "door/dropfiles/drop_file.h"
+#include "door/dropfiles/drop_file_io.h"
+#include "door/dropfiles/text_fields.h"
+#include "door/run_end.h"
+
+namespace door::dropfiles {
+
+bool ReadAndWriteBack(std::string_view file_name, std::string_view bytes,
+                      const std::filesystem::path& folder, const Environment& environment) {
+  const std::filesystem::path path = folder / std::string(file_name);
+  auto format = SelectDropFileFormat(Upper(path.string()));
+  if (format == nullptr) return false;
+  try {
+    ReplaceFileContents(path, bytes, 0);
+    CallInfo call;
+    format->Read(path, call, DropFileContext{nullptr, environment});
+    call.MinutesLeft = call.MinutesAllowed > 0 ? call.MinutesAllowed - 1 : 0;
+    format->Write(call);
+    return true;
+  } catch (const RuntimeFailure&) {
+    return false;
+  } catch (const RunEnded&) {
+    return false;
+  }
+}
+
+}  // namespace door::dropfiles
