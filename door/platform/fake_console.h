@@ -42,7 +42,7 @@ class FakeConsole : public LocalConsole {
   static std::string Extended(uint8_t scan_code) { return std::string(1, '\0') + char(scan_code); }
 
   void SetAttached(bool attached) { attached_ = attached; }
-  bool HasPendingKey() const { return !keys_.empty(); }
+  bool HasPendingKey() const override { return !keys_.empty(); }
   TimePoint NextEventTime() const;
 
   // What the sysop's terminal shows: the grid as last presented.

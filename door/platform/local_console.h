@@ -33,6 +33,9 @@ class LocalConsole {
   virtual void FlushKeys() = 0;
   // A half-read sequence resolves (a lone Esc) by this time; the waiter must wake by then.
   virtual std::optional<TimePoint> PendingKeyDeadline() const = 0;
+  // True when ReadKey has a key now. Keys that arrived together are read from the terminal in
+  // one go, so the descriptor is not readable while they wait: the waiter must not block then.
+  virtual bool HasPendingKey() const = 0;
   // The descriptor that becomes readable when the sysop types, or -1.
   virtual int WaitDescriptor() const = 0;
   // Moves whatever the terminal sent into the key queue without blocking.

@@ -166,6 +166,8 @@ std::string PosixConsole::AttachTerminal(const std::string& device) {
            std::to_string(kScreenColumns) + " x " + std::to_string(kScreenRows) +
            ". Make the window larger and start again.";
   }
+  columns_ = size.ws_col;
+  rows_ = size.ws_row;
   if (tcgetattr(fd, &saved_mode_) != 0) {
     error = name + ": " + std::strerror(errno);
     close(fd);
@@ -249,6 +251,13 @@ bool PosixConsole::WriteAll(const std::string& bytes) {
 
 void PosixConsole::Present(const ScreenGrid& grid) {
   if (fd_ < 0 || suspended_) return;
+  // A terminal that was resized has rearranged (or lost) what it showed: draw it all again.
+  struct winsize size {};
+  if (ioctl(fd_, TIOCGWINSZ, &size) == 0 && (size.ws_col != columns_ || size.ws_row != rows_)) {
+    columns_ = size.ws_col;
+    rows_ = size.ws_row;
+    Invalidate();
+  }
   std::string out;
   if (!drawn_valid_) {
     out += "\x1b[0m\x1b[H\x1b[2J";
@@ -310,6 +319,10 @@ std::optional<std::string> PosixConsole::ReadKey() {
   Pump();
   if (fd_ < 0) return std::nullopt;
   return keys_.Next(clock_.Monotonic());
+}
+
+bool PosixConsole::HasPendingKey() const {
+  return fd_ >= 0 && !suspended_ && keys_.HasKey(clock_.Monotonic());
 }
 
 void PosixConsole::FlushKeys() {

@@ -33,6 +33,7 @@ class PosixConsole : public LocalConsole {
   std::optional<std::string> ReadKey() override;
   void FlushKeys() override;
   std::optional<TimePoint> PendingKeyDeadline() const override { return keys_.Deadline(); }
+  bool HasPendingKey() const override;
   int WaitDescriptor() const override { return fd_; }
   void Pump() override;
   void Suspend() override;
@@ -58,6 +59,8 @@ class PosixConsole : public LocalConsole {
   bool suspended_ = false;
   struct termios saved_mode_ {};
   TerminalKeyDecoder keys_;
+  int columns_ = 0;  // the terminal's size when last looked at: a change means a full redraw
+  int rows_ = 0;
 
   // What the terminal shows now, as far as the console knows.
   std::array<Cell, kScreenRows * kScreenColumns> drawn_{};

@@ -26,6 +26,10 @@ class TerminalKeyDecoder {
   void Feed(std::string_view bytes, TimePoint now);
   // The next complete key, resolving a held sequence whose wait has passed.
   std::optional<std::string> Next(TimePoint now);
+  // True when Next(now) gives a key.
+  bool HasKey(TimePoint now) const {
+    return !keys_.empty() || (!held_.empty() && now >= held_since_ + kEscapeWait);
+  }
   // When a held sequence resolves; none when nothing is held.
   std::optional<TimePoint> Deadline() const;
   // Forgets every key and any half-read sequence.

@@ -45,6 +45,12 @@ class Pty {
     close(master_);
   }
   const std::string& Name() const { return name_; }
+  void Resize(int columns, int rows) {
+    struct winsize size {};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &size);
+  }
   struct termios Mode() const {
     struct termios mode {};
     tcgetattr(slave_, &mode);
@@ -164,14 +170,27 @@ TEST(PosixConsole, DecodesTheTerminalsKeys) {
       "a", "\r", "\b", std::string("\0\x48", 2), std::string("\0\x3b", 2),
       std::string("\0\x44", 2), std::string("\0\x3b", 2), std::string("\0\x2d", 2), "\x82"};
   EXPECT_EQ(ReadKeys(console, expected.size()), expected);
+  EXPECT_FALSE(console.HasPendingKey());
+
+  // Keys read from the terminal together wait in the console, where the waiter sees them.
+  pty.Type("xy");
+  EXPECT_EQ(ReadKeys(console, 1), std::vector<std::string>{"x"});
+  if (!console.HasPendingKey()) {  // "y" came in a read of its own
+    EXPECT_EQ(ReadKeys(console, 1), std::vector<std::string>{"y"});
+  } else {
+    EXPECT_EQ(console.ReadKey(), "y");
+  }
+  EXPECT_FALSE(console.HasPendingKey());
 
   // A lone Esc comes only once its pause has passed.
   pty.Type("\x1b");
   struct pollfd ready {console.WaitDescriptor(), POLLIN, 0};
   ASSERT_EQ(poll(&ready, 1, kWaitMilliseconds), 1);
   EXPECT_EQ(console.ReadKey(), std::nullopt);
+  EXPECT_FALSE(console.HasPendingKey());
   ASSERT_TRUE(console.PendingKeyDeadline().has_value());
   clock.AdvanceTo(*console.PendingKeyDeadline());
+  EXPECT_TRUE(console.HasPendingKey());
   EXPECT_EQ(console.ReadKey(), "\x1b");
   EXPECT_EQ(console.PendingKeyDeadline(), std::nullopt);
 
@@ -246,6 +265,16 @@ TEST(PosixConsole, PresentDrawsTheGridAndThenOnlyWhatChanged) {
   fresh.Feed("\x1b[41mgarbage everywhere\x1b[2J\x1b[0m");
   fresh.Feed(pty.Output());
   ExpectShows(fresh, grid);
+
+  // A resized terminal has rearranged what it showed: everything is drawn again.
+  pty.Resize(100, 30);
+  console.Present(grid);
+  test::VtermScreen resized(30, 100, test::VtermScreen::Encoding::kUtf8);
+  resized.Feed("\x1b[44mleft over\x1b[0m");
+  resized.Feed(pty.Output());
+  ExpectShows(resized, grid);
+  EXPECT_EQ(resized.At(26, 1), Cell{});  // below the screen: cleared
+  EXPECT_EQ(resized.RowText(1).substr(80), std::string(20, ' '));
 
   // Suspended, nothing is drawn; on Resume the whole screen comes back.
   console.Suspend();
