@@ -1,18 +1,293 @@
-#include "door/door.h"
+// Text output: every character the door shows goes through here, once to the caller's line
+// (as ANSI when the caller has it) and once into the local screen's grid.
 
-// Stub: text output is being built.
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "door/door.h"
+#if __has_include("door/screen/font8x8.h")
+#include "door/screen/font8x8.h"
+#else
 namespace door {
-void Door::DoorPrint(std::string_view, int, int, int, int, int, int, int, int, int, int) {}
-Door::SgrParts Door::ColourSequence(int, int) const { return {}; }
-void Door::NewLines(int) {}
-void Door::ClearScreen(int) {}
-void Door::ClearToEndOfLine(int, int, int) {}
-void Door::DrawBigText(std::string_view, std::string_view, int, int, uint8_t) {}
-uint8_t Door::PackAttribute(int foreground, int background) {
-  return static_cast<uint8_t>(background * 16 + ((foreground & 16) ? 128 : 0) + foreground % 16);
+// Until the font lands: every shape blank.
+inline const std::array<uint8_t, 8>& Glyph8x8(uint8_t) {
+  static const std::array<uint8_t, 8> blank{};
+  return blank;
 }
+}  // namespace door
+#endif
+
+namespace door {
+namespace {
+
+constexpr char kEsc = '\x1b';
+constexpr std::string_view kReset = "\x1b[0m";
+constexpr uint8_t kWhiteOnBlack = 0x0F;
+
+// SGR prefixes of the sixteen PC foregrounds; the PC's colour order is not ANSI's.
+constexpr std::array<std::string_view, 16> kForegroundPrefix = {
+    "[0;30;", "[0;34;", "[0;32;", "[0;36;", "[0;31;", "[0;35;", "[0;33;", "[0;37;",
+    "[1;30;", "[1;34;", "[1;32;", "[1;36;", "[1;31;", "[1;35;", "[1;33;", "[1;37;"};
+constexpr std::array<std::string_view, 8> kBackgroundSuffix = {"40m", "44m", "42m", "46m",
+                                                               "41m", "45m", "43m", "47m"};
+
+// The markup code characters and the bright colour each highlights in.
+int HighlightColour(char code) {
+  switch (code) {
+    case '@': return 11;
+    case '^': return 12;
+    case '|': return 13;
+    case '{': return 14;
+    case '}': return 15;
+    case '~': return 9;
+    case '`': return 10;
+    default: return -1;
+  }
+}
+
+bool IsCode(char c) { return HighlightColour(c) >= 0; }
+bool IsMarker(char c) { return c == '*' || c == '%'; }
+bool IsMarkerPair(char a, char b) { return (a == '%' && b == '*') || (a == '*' && b == '%'); }
+
+// The plain form loses the markers that stand directly before a code character.
+void StripMarkers(std::string& plain) {
+  size_t i = plain.find_first_of("*%");
+  while (i != std::string::npos && i < plain.size()) {
+    if (i + 2 < plain.size() && IsMarkerPair(plain[i], plain[i + 1]) && IsCode(plain[i + 2])) {
+      plain.erase(i, 2);
+    } else if (i + 1 < plain.size() && IsMarker(plain[i]) && IsCode(plain[i + 1])) {
+      plain.erase(i, 1);
+    } else {
+      ++i;
+    }
+  }
+}
+
+void EraseFirstTwo(std::string& text, char code) {
+  for (int n = 0; n < 2; ++n) {
+    const size_t at = text.find(code);
+    if (at == std::string::npos) return;
+    text.erase(at, 1);
+  }
+}
+
+char FoldByte(char c, int case_fold) {
+  if (case_fold == 1 && c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  if (case_fold == -1 && c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+  return c;
+}
+
+int Clamp(int value, int low, int high) { return std::min(std::max(value, low), high); }
+
+}  // namespace
+
+Door::SgrParts Door::ColourSequence(int foreground, int background) const {
+  if (call_.ColourOn == 0) return {std::string(1, kEsc) + "[1;37;", "40m"};
+  SgrParts parts;
+  parts.prefix = std::string(1, kEsc);
+  parts.prefix += (foreground >= 0 && foreground <= 15) ? kForegroundPrefix[foreground]
+                                                        : std::string_view("[1;37;");
+  parts.suffix = (background >= 1 && background <= 7) ? kBackgroundSuffix[background]
+                                                      : kBackgroundSuffix[0];
+  return parts;
+}
+
+// A dark colour blinks by its attribute digit; a bright one keeps its bold sequence and gets a
+// second, blinking copy, because "5" in place of "1" would lose the brightness.
+std::string Door::ColourForm(int foreground, int background, bool blink) const {
+  const SgrParts parts = ColourSequence(foreground, background);
+  std::string sequence = parts.prefix + parts.suffix;
+  if (!blink) return sequence;
+  if (foreground <= 7) {
+    sequence[2] = '5';
+    return sequence;
+  }
+  std::string twice = sequence + sequence;
+  twice[sequence.size() + 2] = '5';
+  return twice;
+}
+
+void Door::DoorPrint(std::string_view text, int foreground, int background, int blink, int beep,
+                     int row, int column, int new_line, int centre, int case_fold, int markup) {
+  AsOutput([&] {
+    if (row != 0) terminal_.CursorRow = static_cast<int16_t>(Clamp(row, -32768, 32767));
+    if (column != 0) terminal_.CursorColumn = static_cast<int16_t>(Clamp(column, -32768, 32767));
+
+    std::string body(text.substr(0, std::min(text.size(), kMaxTextLength)));
+    for (char& c : body) c = FoldByte(c, case_fold);
+
+    std::string coloured = ColourForm(foreground, background, blink != 0) + body;
+    std::string plain = body;
+
+    if (markup != 0) {
+      if (plain.find_first_of("*%") != std::string::npos) StripMarkers(plain);
+      size_t scan = 0;
+      while (scan < coloured.size()) {
+        const size_t open = coloured.find_first_of("@^|{}~`", scan);
+        if (open == std::string::npos) break;
+        const char code = coloured[open];
+        const size_t close = coloured.find(code, open + 1);
+        if (close == std::string::npos) {
+          scan = open + 1;
+          continue;
+        }
+        bool dark = false, blinking = false;
+        size_t markers = 0;
+        if (open >= 2 && IsMarkerPair(coloured[open - 2], coloured[open - 1])) {
+          dark = blinking = true;
+          markers = 2;
+        } else if (open >= 1 && IsMarker(coloured[open - 1])) {
+          dark = coloured[open - 1] == '*';
+          blinking = coloured[open - 1] == '%';
+          markers = 1;
+        }
+        const int highlight = HighlightColour(code) - (dark ? 8 : 0);
+        EraseFirstTwo(plain, code);
+        std::string rebuilt = coloured.substr(0, open - markers);
+        rebuilt += kReset;
+        rebuilt += ColourForm(highlight, background, blinking);
+        rebuilt += coloured.substr(open + 1, close - open - 1);
+        rebuilt += kReset;
+        rebuilt += ColourForm(foreground, background, blink != 0);
+        rebuilt += coloured.substr(close + 1);
+        coloured = std::move(rebuilt);
+        scan = open + 1;
+      }
+    }
+
+    terminal_.CursorRow = static_cast<int16_t>(Clamp(terminal_.CursorRow, 1, kTextWindowRows));
+    terminal_.CursorColumn = static_cast<int16_t>(Clamp(terminal_.CursorColumn, 1, kScreenColumns));
+
+    if (centre == 1 && plain.size() <= kScreenColumns) {
+      const int d = kScreenColumns - static_cast<int>(plain.size());
+      terminal_.CursorColumn = static_cast<int16_t>(d <= 1 ? 1 : d / 2);
+    }
+
+    std::string output;
+    if (call_.AnsiGraphics == -1) {
+      output = std::string(1, kEsc) + "[" + std::to_string(terminal_.CursorRow) + ";" +
+               std::to_string(terminal_.CursorColumn) + "f";
+      output += call_.ColourOn == -1 ? coloured : plain;
+      output += kReset;
+    } else {
+      output = plain;
+    }
+
+    // The local screen always gets its copy; whether a terminal shows it is PresentLocal's job.
+    screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
+    screen_.Write(output);
+
+    if (beep != 0) output += '\a';
+    SendToCaller(output);
+
+    terminal_.CursorColumn = static_cast<int16_t>(
+        std::min<size_t>(terminal_.CursorColumn + plain.size(), kScreenColumns));
+    if (new_line != 0) NewLines(1);
+    screen_.SetAttribute(kWhiteOnBlack);
+  });
+}
+
+void Door::NewLines(int count) {
+  if (count < 1) return;
+  AsOutput([&] {
+    for (int n = 0; n < count; ++n) {
+      SendToCaller(terminal_.CrLf);
+      screen_.Write("\r\n");  // the grid scrolls rows 1-23 only; the status line stays
+      ++terminal_.CursorRow;
+      if (terminal_.CursorRow > kTextWindowRows) {
+        terminal_.CursorRow = kTextWindowRows;
+        // A caller's terminal of 24 rows has one more line below ours: this keeps its row 23
+        // level with the local screen's.
+        if (terminal_.InputText != "\r") SendToCaller(terminal_.CrLf);
+      }
+    }
+    terminal_.CursorColumn = 1;
+  });
+}
+
+void Door::ClearScreen(int colour) {
+  AsOutput([&] {
+    terminal_.CursorRow = 1;
+    terminal_.CursorColumn = 1;
+    int background = colour;
+    if (background >= 8 && background <= 15) background -= 8;
+    else if (background >= 16 && background <= 23) background -= 16;
+    else if (background >= 24 && background <= 31) background -= 24;
+    else if (background >= 32) background = 0;
+    const SgrParts parts = ColourSequence(15, background);
+    const std::string clearing = parts.prefix + parts.suffix + "\x1b[2J";
+
+    if (call_.LocalMode == 0) SendToCaller(call_.AnsiGraphics == -1 ? clearing : "\f");
+
+    screen_.MoveCursor(1, 1);
+    if (call_.AnsiGraphics == -1) {
+      screen_.Write(clearing);
+    } else {
+      screen_.ClearWindow();
+    }
+    DrawStatusLine();
+  });
+}
+
+void Door::ClearToEndOfLine(int row, int column, int background) {
+  if (row < 1 || row > kTextWindowRows || column < 1 || column > kScreenColumns) return;
+  AsOutput([&] {
+    const SgrParts parts = ColourSequence(15, background);
+    const std::string clearing = parts.prefix + parts.suffix + "\x1b[0K";
+
+    // No line end after it on the local screen: at row 23 it would scroll the local window,
+    // which the caller's screen does not do.
+    screen_.MoveCursor(row, column);
+    screen_.Write(clearing);
+
+    if (call_.LocalMode == 0) {
+      DoorPrint("", 0, 0, 0, 0, row, column);
+      // A terminal without ANSI would show the sequence as text.
+      if (call_.AnsiGraphics == -1) SendToCaller(clearing);
+    }
+    DoorPrint("", 0, 0, 0, 0, terminal_.CursorRow, terminal_.CursorColumn);
+    screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
+  });
+}
+
+uint8_t Door::PackAttribute(int foreground, int background) {
+  return static_cast<uint8_t>(background * 16 + ((foreground & 16) ? 128 : 0) + (foreground & 15));
+}
+
 Door::Colours Door::UnpackAttribute(uint8_t attribute) {
   return {(attribute % 16) + ((attribute & 0x80) ? 16 : 0), (attribute >> 4) & 7};
 }
-void Door::LocalWrite(int, int, std::string_view, uint8_t) {}
+
+void Door::DrawBigText(std::string_view text, std::string_view fill, int row, int column,
+                       uint8_t attribute) {
+  const uint8_t fill_character = fill.empty() ? 219 : static_cast<uint8_t>(fill[0]);
+  for (size_t index = 0; index < text.size(); ++index) {
+    const uint8_t code = static_cast<uint8_t>(text[index]);
+    if (code > 127) continue;  // the font has shapes for codes 0-127 only
+    const std::array<uint8_t, 8>& glyph = Glyph8x8(code);
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        if ((glyph[y] & (0x80 >> x)) == 0) continue;
+        const long long r = row + y;
+        const long long c = column + 8LL * static_cast<long long>(index) + x;
+        if (r < 1 || r > kScreenRows || c < 1 || c > kScreenColumns) continue;
+        screen_.Put(static_cast<int>(r), static_cast<int>(c), Cell{fill_character, attribute});
+      }
+    }
+  }
+  PresentLocal();
+}
+
+void Door::LocalWrite(int row, int column, std::string_view text, uint8_t attribute) {
+  if (row < 1 || row > kScreenRows) return;
+  for (size_t index = 0; index < text.size(); ++index) {
+    const long long c = column + static_cast<long long>(index);
+    if (c > kScreenColumns) break;
+    if (c < 1) continue;
+    screen_.Put(row, static_cast<int>(c), Cell{static_cast<uint8_t>(text[index]), attribute});
+  }
+  PresentLocal();
+}
+
 }  // namespace door

@@ -114,6 +114,8 @@ class Door {
 
   // Time accounting: MinutesUsed (monotonic), MinutesOnline and MinutesLeft.
   void UpdateTimeFields();
+  // Starts counting the call's time now (DoorInit): the monotonic start and StartMinute.
+  void StartTimeAccounting();
 
   // Sysop console.
   void DrawStatusLine();
@@ -132,7 +134,13 @@ class Door {
   std::string AttachSysopConsole(const Environment& environment);
 
   // Delivers a lost carrier or an ending signal between two steps of the kit or the game.
+  // Nothing is delivered once the call is ending, so an ending never re-enters itself.
   void DeliverEvents();
+  // The carrier watch (DoorInit arms it once the line is open; the line refresh disarms it
+  // around the reopen).
+  void SetCarrierWatch(bool armed) { carrier_watch_armed_ = armed; }
+  // What DoorInit opened the caller's line with; the line refresh reopens with the same.
+  void SetLineRequest(const OpenRequest& request) { line_request_ = request; }
 
  private:
   // Sends bytes to the caller when LocalMode is 0; the carrier event follows at the next step.
@@ -157,6 +165,36 @@ class Door {
   void LocalBeep();
   // Waits, without busy polling; a key at the local keyboard ends the wait early.
   void PauseForLocalKey(Duration length);
+  // Runs one output operation; when the outermost one completes, the local screen is
+  // presented and pending events are delivered (never in the middle of an operation).
+  template <typename Body>
+  void AsOutput(Body&& body) {
+    ++output_depth_;
+    try {
+      body();
+    } catch (...) {
+      --output_depth_;
+      throw;
+    }
+    if (--output_depth_ == 0) {
+      PresentLocal();
+      DeliverEvents();
+    }
+  }
+  // The SGR sequence of a colour pair, blinking as DoorPrint makes it blink.
+  std::string ColourForm(int foreground, int background, bool blink) const;
+  // One pass of DoorInput's echo and word wrap, and its rub-out; see input.cc.
+  struct InputLine;
+  void EchoCharacter(InputLine& line, char character);
+  void RubOut(InputLine& line);
+  // The line refresh of CheckTimeLimits.
+  void RefreshLine();
+  // The deadline DoorInput's wait must wake by: the next check any time limit needs.
+  TimePoint NextInputDeadline(TimePoint input_deadline);
+  // True when a 30-second mark of the wall clock has passed since UpdateTimeFields last ran;
+  // and the monotonic instant of the next mark, for the input's wait.
+  bool TimeFieldsDue();
+  TimePoint NextThirtySecondMark();
 
   Platform platform_;
   CallInfo call_;
@@ -176,6 +214,9 @@ class Door {
   bool carrier_watch_armed_ = false;
   TimePoint start_time_{};         // monotonic time DoorInit ran: MinutesUsed counts from it
   TimePoint last_status_mark_{};   // the last 30-second mark the status line was drawn for
+  int64_t time_fields_mark_ = -1;  // the wall clock's 30-second mark UpdateTimeFields last ran in
+  OpenRequest line_request_{};
+  int output_depth_ = 0;
 };
 
 }  // namespace door

@@ -1,16 +1,315 @@
+// Input: reading a line or a key from the caller and the sysop, with echo, word wrap and the
+// time limits. The loop blocks in the waiter until input arrives or the next deadline any
+// limit needs, then takes one caller byte and one local key per pass until both are drained.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "door/door.h"
 
-// Stub: input is being built.
 namespace door {
-void Door::DoorInput(int, int32_t, int, int, int, std::string_view, int, int, int, int, int) {}
-void Door::CheckTimeLimits() {}
+namespace {
+
+using std::chrono::seconds;
+
+constexpr int kInactivityLimitSeconds = 300;
+constexpr size_t kMaxWrappedPieces = 20;
+// A Delay unit: 18 ticks of the PC's 18.2-per-second timer.
+constexpr auto kDelayUnit = std::chrono::microseconds(18 * 54925);
+
+int64_t WholeSeconds(Duration duration) {
+  return std::chrono::duration_cast<seconds>(duration).count();
+}
+
+// "Keyboard timeout after 5.0 minutes . . .": the minutes with a leading blank, the
+// hundredths of a minute without.
+std::string KeyboardTimeoutText() {
+  return "Keyboard timeout after " + std::to_string(kInactivityLimitSeconds / 60) + "." +
+         std::to_string(kInactivityLimitSeconds % 60 * 100 / 60) + " minutes . . .";
+}
+
+bool InRefreshWindow(int64_t idle) {
+  return (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
+}
+
+}  // namespace
+
+// What one DoorInput call keeps while it runs.
+struct Door::InputLine {
+  int foreground;
+  int background;
+  int echo;
+  int start_column;                  // the cursor column before the prompt
+  std::vector<std::string> wrapped;  // pieces moved off by word wrap, oldest first
+  size_t wrapped_length = 0;
+
+  size_t Typed(const std::string& text) const { return text.size() + wrapped_length; }
+};
+
+void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, int background,
+                     int auto_enter, std::string_view prompt, int prompt_foreground,
+                     int prompt_background, int row, int column, int echo) {
+  std::string& text = terminal_.InputText;
+  SerialDriver& line = platform_.line;
+
+  screen_.SetCursorVisible(true);
+  text.clear();
+  const TimePoint start = platform_.clock.Monotonic();
+  terminal_.LastActivity = start;
+  InputLine input{foreground, background, echo, terminal_.CursorColumn, {}, 0};
+  DoorPrint(prompt, prompt_foreground, prompt_background, 0, 0, row, column, 0, 0, 0, 1);
+
+  // "Greater than" in whole seconds: the input gives up once a full second more has gone.
+  const TimePoint input_deadline =
+      timeout_seconds == 0
+          ? TimePoint::max()
+          : start + seconds(std::llabs(static_cast<long long>(timeout_seconds)) + 1);
+
+  auto finish = [&] {
+    if (terminal_.NoNewlineOnce != 0) {
+      terminal_.NoNewlineOnce = 0;
+    } else {
+      NewLines(1);
+    }
+    std::string whole;
+    for (const std::string& piece : input.wrapped) whole += piece;
+    text = whole + text;
+  };
+
+  for (;;) {
+    DeliverEvents();
+    CheckTimeLimits();
+    if (TimeFieldsDue()) {
+      UpdateTimeFields();
+      DrawStatusLine();
+    }
+    if (line.SerialCarrierLost()) {
+      if (call_.LocalMode == 0) {
+        if (!ending_) CarrierLost();
+        text.clear();  // the run is already ending and nobody is left to type
+        return;
+      }
+      // Nothing is sent to a line in local mode; a dead one would only keep waking the wait.
+      line.SerialClose();
+    }
+
+    // One caller byte (0 when none came) and one local key per pass.
+    uint8_t caller = 0;
+    bool caller_came = false;
+    if (call_.LocalMode == 0) {
+      caller_came = line.SerialCharWaiting();
+      caller = line.SerialReadChar();
+      if (call_.UseFossil == 1 && caller == '*') caller = 0;
+      terminal_.LastKeyCode = caller;
+    } else if (line.SerialCharWaiting()) {
+      line.SerialPurgeInput();  // bytes nobody reads in local mode would keep waking the wait
+    }
+    const std::optional<std::string> local = platform_.console.ReadKey();
+    const bool local_character = local && local->size() == 1;
+    const uint8_t local_byte = local_character ? static_cast<uint8_t>((*local)[0]) : 0;
+    bool local_typed = false;  // the local key was typing, not a sysop command
+
+    if (caller == 8 || local_byte == 8) {
+      RubOut(input);
+      local_typed = local_byte == 8;
+    }
+    if (caller == 13 || local_byte == 13) {
+      finish();
+      return;
+    }
+    if (caller >= 32 || local_byte >= 32) {
+      local_typed = local_typed || local_byte >= 32;
+      if (caller <= 127 && local_byte <= 127) {
+        terminal_.LastActivity = platform_.clock.Monotonic();
+        const size_t typed = input.Typed(text);
+        const bool full = (max_length > 0 && typed == static_cast<size_t>(max_length) &&
+                           auto_enter == 0) ||
+                          typed >= kMaxTextLength;
+        if (full) {
+          DoorPrint("", foreground, background, 0, 1);
+        } else {
+          EchoCharacter(input, static_cast<char>(local_byte >= 32 ? local_byte : caller));
+          if (max_length > 0 && auto_enter == 1 &&
+              input.Typed(text) >= static_cast<size_t>(max_length)) {
+            finish();
+            return;
+          }
+        }
+      }
+    }
+
+    if (local) {
+      terminal_.LastActivity = platform_.clock.Monotonic();
+      const int code = KeyCodeOf(*local);
+      terminal_.LastKeyCode = static_cast<int16_t>(code);
+      if (terminal_.ChatActive != 0 && *local == "\x1b") {
+        text = "\x1b";
+        return;
+      }
+      if (!local_typed) HandleSysopKey(code);
+    }
+
+    if (timeout_seconds != 0 && platform_.clock.Monotonic() >= input_deadline) {
+      text = "-1";
+      return;
+    }
+
+    if (!caller_came && !local) {
+      PresentLocal();
+      const WakeReason reason = platform_.waiter.WaitUntil(NextInputDeadline(input_deadline), true);
+      if (reason == WakeReason::kSignal && ending_) {
+        text.clear();  // the run is already ending
+        return;
+      }
+    }
+  }
+}
+
+void Door::EchoCharacter(InputLine& input, char character) {
+  std::string& text = terminal_.InputText;
+  if (input.echo == 1) DoorPrint(std::string(1, character), input.foreground, input.background);
+  text += character;
+  if (terminal_.CursorColumn < kScreenColumns) return;
+
+  // Word wrap. After the twentieth piece the line no longer wraps: further characters go to
+  // column 80, as on a line without blanks.
+  const size_t blank = text.rfind(' ');
+  if (blank == std::string::npos || input.wrapped.size() >= kMaxWrappedPieces) return;
+  const size_t kept = blank + 1;
+  const std::string tail = text.substr(kept);
+  input.wrapped.push_back(text.substr(0, kept));
+  input.wrapped_length += kept;
+  terminal_.CursorColumn = static_cast<int16_t>(std::max<long long>(
+      1, static_cast<long long>(terminal_.CursorColumn) + static_cast<long long>(kept) -
+             static_cast<long long>(text.size())));
+  DoorPrint(std::string(tail.size(), ' '), input.foreground, input.background, 0, 0, 0, 0, 1);
+  DoorPrint(tail, input.foreground, input.background);
+  text = tail;
+}
+
+void Door::RubOut(InputLine& input) {
+  std::string& text = terminal_.InputText;
+  // A blind input rubs nothing out: its characters were never shown, and the cells before
+  // the cursor belong to the prompt.
+  if (!text.empty()) {
+    if (input.echo == 1) {
+      LocalBackspace(terminal_.CursorRow, terminal_.CursorColumn);
+      SendToCaller("\b \b");
+    }
+    text.pop_back();
+    screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
+  }
+  if (text.empty() && !input.wrapped.empty()) {
+    text = input.wrapped.back();
+    const size_t origin = input.wrapped.size() == 1 ? static_cast<size_t>(input.start_column) : 1;
+    terminal_.CursorColumn = static_cast<int16_t>(std::min<size_t>(text.size() + origin, 32767));
+    terminal_.CursorRow = static_cast<int16_t>(terminal_.CursorRow - 1);
+    DoorPrint("", 15, 0, 0, 0, terminal_.CursorRow, terminal_.CursorColumn);
+    input.wrapped.pop_back();
+    input.wrapped_length = 0;
+    for (const std::string& piece : input.wrapped) input.wrapped_length += piece.size();
+  }
+}
+
+TimePoint Door::NextInputDeadline(TimePoint input_deadline) {
+  const TimePoint now = platform_.clock.Monotonic();
+  const TimePoint active = terminal_.LastActivity;
+  TimePoint deadline = std::min(input_deadline, NextThirtySecondMark());
+  deadline = std::min(deadline, active + seconds(kInactivityLimitSeconds + 1));
+  if (!(call_.LocalMode == 1 && call_.SpeedText == "LOCAL")) {
+    const int64_t idle = WholeSeconds(now - active);
+    if (InRefreshWindow(idle)) return now;
+    if (idle < 50) deadline = std::min(deadline, active + seconds(50));
+    else if (idle < 110) deadline = std::min(deadline, active + seconds(110));
+  }
+  return deadline;
+}
+
+void Door::CheckTimeLimits() {
+  const TimePoint now = platform_.clock.Monotonic();
+  if (terminal_.LastActivity == TimePoint{}) terminal_.LastActivity = now;
+  const int64_t idle = WholeSeconds(now - terminal_.LastActivity);
+
+  if (idle > kInactivityLimitSeconds) {
+    NewLines(2);
+    DoorPrint(KeyboardTimeoutText(), 12, 0, 0, 1, 0, 0, 1, 1);
+    Delay(3);
+    DoorExit("Y");
+  }
+  if (call_.MinutesLeft < 2) {
+    NewLines(1);
+    DoorPrint("Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1);
+    DoorExit("Y");
+  }
+  screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
+  if (InRefreshWindow(idle) && !(call_.LocalMode == 1 && call_.SpeedText == "LOCAL")) {
+    RefreshLine();
+  }
+}
+
+// Re-initialises the caller's line the way DoorInit opened it, without releasing it (closing
+// a socket or a terminal would hang the caller up) and without dropping its input.
+void Door::RefreshLine() {
+  carrier_watch_armed_ = false;
+  Delay(2);
+  OpenRequest request = line_request_;
+  request.use_fossil = call_.UseFossil == 1;
+  if (request.port == 0) request.port = call_.PortNumber;
+  const uint16_t answer = platform_.line.SerialOpen(request);
+  if (request.use_fossil && answer != kFossilSignature) {
+    ClearScreen(0);
+    DoorPrint("Fossil driver not initialized!", 12, 0, 1, 0, 10, 0, 1, 1);
+    Delay(5);
+  }
+  if (platform_.line.SerialCarrierLost() && !ending_) CarrierLost();
+  carrier_watch_armed_ = true;
+  call_.LocalMode = 0;
+}
+
 int32_t Door::ClockSeconds() { return platform_.clock.Now().SecondOfDay(); }
+
 int Door::KeyCodeOf(std::string_view text) {
-  int low = text.size() > 0 ? static_cast<uint8_t>(text[0]) : 0;
-  int high = text.size() > 1 ? static_cast<uint8_t>(text[1]) : 0;
+  const int low = text.size() > 0 ? static_cast<uint8_t>(text[0]) : 0;
+  const int high = text.size() > 1 ? static_cast<uint8_t>(text[1]) : 0;
   return low + 256 * high;
 }
-void Door::Delay(int) {}
-void Door::FlushInput(int) {}
-void Door::LocalBackspace(int16_t&, int16_t&) {}
+
+// Wakes at once when the carrier goes or a signal arrives, so a hang-up never waits out a
+// pause; the next step delivers the event. Input that arrives meanwhile is kept.
+void Door::Delay(int units) {
+  if (units <= 0) return;
+  const TimePoint deadline = platform_.clock.Monotonic() + units * kDelayUnit;
+  PresentLocal();
+  while (platform_.clock.Monotonic() < deadline) {
+    const WakeReason reason = platform_.waiter.WaitUntil(deadline, false);
+    if (reason == WakeReason::kCarrierLost || reason == WakeReason::kSignal) return;
+  }
+}
+
+void Door::FlushInput(int which) {
+  if (which != 2) platform_.line.SerialPurgeInput();
+  if (which != 1) platform_.console.FlushKeys();
+}
+
+void Door::LocalBackspace(int16_t& row, int16_t& column) {
+  int r = std::clamp<int>(row, 1, kTextWindowRows);
+  int c = std::clamp<int>(column, 1, kScreenColumns);
+  if (c > 1) {
+    --c;
+  } else if (r > 1) {
+    --r;
+    c = kScreenColumns;
+  }
+  Cell cell = screen_.At(r, c);
+  cell.character = ' ';
+  screen_.Put(r, c, cell);
+  screen_.MoveCursor(r, c);
+  row = static_cast<int16_t>(r);
+  column = static_cast<int16_t>(c);
+}
+
 }  // namespace door

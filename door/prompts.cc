@@ -1,8 +1,108 @@
+// Terminal detection and the pause prompts between screens.
+
+#include <chrono>
+#include <string>
+
 #include "door/door.h"
 
-// Stub: prompts are being built.
 namespace door {
-void Door::DetectAnsi() {}
-void Door::PressEnter() {}
-void Door::PressEnterOrExit() {}
+namespace {
+
+// About two seconds, as long as the original pause of two Delay units.
+constexpr auto kAnswerWait = std::chrono::milliseconds(1977);
+// Once the "[" of an answer is in, the rest of it follows within this.
+constexpr auto kAnswerTail = std::chrono::milliseconds(100);
+
+}  // namespace
+
+// Asks the terminal for its cursor position. Each attempt returns as soon as the answer is
+// complete (its final "R", or a short while after its "["); any "[" counts as an answer.
+void Door::DetectAnsi() {
+  if (call_.LocalMode == 1) {
+    call_.AnsiGraphics = -1;
+    return;
+  }
+  SerialDriver& line = platform_.line;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    line.SerialPurgeInput();
+    SendToCaller("\x1b[6n");
+    DeliverEvents();
+    TimePoint deadline = platform_.clock.Monotonic() + kAnswerWait;
+    bool answered = false;
+    bool wake_on_input = true;
+    for (;;) {
+      bool complete = false;
+      while (line.SerialCharWaiting()) {
+        const uint8_t byte = line.SerialReadChar();
+        if (byte == '[' && !answered) {
+          answered = true;
+          deadline = std::min(deadline, platform_.clock.Monotonic() + kAnswerTail);
+        } else if (byte == 'R' && answered) {
+          complete = true;
+          break;
+        }
+      }
+      if (complete || platform_.clock.Monotonic() >= deadline) break;
+      PresentLocal();
+      const WakeReason reason = platform_.waiter.WaitUntil(deadline, wake_on_input);
+      if (reason == WakeReason::kCarrierLost || reason == WakeReason::kSignal) {
+        DeliverEvents();
+        return;
+      }
+      // Woken by a local key, which is left for the next input: wait out the rest blind.
+      if (reason == WakeReason::kInput && !line.SerialCharWaiting()) wake_on_input = false;
+    }
+    if (answered) {
+      call_.AnsiGraphics = -1;
+      line.SerialPurgeInput();
+      return;
+    }
+  }
+}
+
+void Door::PressEnter() {
+  if (terminal_.CursorRow == kTextWindowRows) NewLines(1);
+  const int16_t row = terminal_.CursorRow;
+  const int16_t column = terminal_.CursorColumn;
+  if (call_.AnsiGraphics == -1) {
+    ClearToEndOfLine(kTextWindowRows, 1, 0);
+    DoorPrint(" Press (%}ENTER}) to Continue ", 12, 0, 0, 0, kTextWindowRows, 1, 0, 1, 0, 1);
+  } else {
+    if (terminal_.CursorRow < kTextWindowRows) NewLines(1);
+    DoorPrint(std::string(27, ' ') + " Press (ENTER) to Continue ", 15, 0);
+  }
+  terminal_.NoNewlineOnce = 1;
+  DoorInput(80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
+  if (call_.AnsiGraphics == -1) {
+    ClearToEndOfLine(kTextWindowRows, 1, 0);
+    terminal_.CursorRow = row;
+    terminal_.CursorColumn = column;
+  }
+}
+
+void Door::PressEnterOrExit() {
+  if (terminal_.CursorRow == kTextWindowRows) {
+    NewLines(1);
+  } else {
+    ClearToEndOfLine(kTextWindowRows, 1, 0);
+  }
+  const int16_t row = terminal_.CursorRow;
+  const int16_t column = terminal_.CursorColumn;
+  if (call_.AnsiGraphics == -1) {
+    DoorPrint(" Press (%}ENTER}) to Continue or (%}E}) to Exit ", 12, 0, 0, 0, kTextWindowRows, 1,
+              0, 1, 0, 1);
+  } else {
+    if (terminal_.CursorRow < kTextWindowRows) NewLines(1);
+    DoorPrint(std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit", 15, 0, 0, 0, 0, 0,
+              1);
+  }
+  terminal_.NoNewlineOnce = 1;
+  DoorInput(1, 0, 10, 0, 1, "", 11, 0, 0, 0, 0);
+  if (call_.AnsiGraphics == -1) {
+    ClearToEndOfLine(kTextWindowRows, 1, 0);
+    terminal_.CursorRow = row;
+    terminal_.CursorColumn = column;
+  }
+}
+
 }  // namespace door

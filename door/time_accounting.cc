@@ -1,6 +1,54 @@
+// The call's time: minutes spent in the door from the monotonic clock (so neither midnight nor
+// a clock set back changes them), minutes online and the minutes the caller has left.
+
+#include <chrono>
+
 #include "door/door.h"
 
-// Stub: time accounting is being built.
 namespace door {
-void Door::UpdateTimeFields() {}
+namespace {
+
+// Which 30-second mark of the wall clock a time falls in; any change means a mark has passed.
+int64_t ThirtySecondMark(const WallTime& wall) {
+  const int64_t day = (static_cast<int64_t>(wall.year) * 13 + wall.month) * 32 + wall.day;
+  return day * (86400 / 30) + wall.SecondOfDay() / 30;
+}
+
+}  // namespace
+
+void Door::StartTimeAccounting() {
+  start_time_ = platform_.clock.Monotonic();
+  call_.StartMinute = platform_.clock.Now().MinuteOfDay();
+}
+
+bool Door::TimeFieldsDue() { return ThirtySecondMark(platform_.clock.Now()) != time_fields_mark_; }
+
+// The wall clock gives whole seconds, so the instant may fall up to a second after the mark,
+// never before it.
+TimePoint Door::NextThirtySecondMark() {
+  const int32_t second = platform_.clock.Now().SecondOfDay();
+  return platform_.clock.Monotonic() + std::chrono::seconds(30 - second % 30);
+}
+
+void Door::UpdateTimeFields() {
+  const WallTime wall = platform_.clock.Now();
+  time_fields_mark_ = ThirtySecondMark(wall);
+
+  int64_t used = 0;
+  if (start_time_ != TimePoint{}) {
+    used = std::chrono::duration_cast<std::chrono::minutes>(platform_.clock.Monotonic() -
+                                                            start_time_)
+               .count();
+  }
+  call_.MinutesUsed = static_cast<int32_t>(std::min<int64_t>(used, INT32_MAX));
+
+  int32_t online = wall.MinuteOfDay() - call_.LogonMinute;
+  if (online < 0) online += 1440;
+  call_.MinutesOnline = online;
+
+  const int64_t left = static_cast<int64_t>(call_.MinutesAllowed) - call_.TimeAdjust -
+                       call_.MinutesUsed;
+  call_.MinutesLeft = left < 1 ? 0 : static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX));
+}
+
 }  // namespace door

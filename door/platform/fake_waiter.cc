@@ -23,7 +23,9 @@ WakeReason FakeWaiter::WaitUntil(TimePoint deadline, bool wake_on_input) {
     line_.Pump();
     console_.Pump();
     if (line_.SerialCarrierLost()) return WakeReason::kCarrierLost;
-    if (wake_on_input && (line_.HasBufferedInput() || console_.HasPendingKey())) {
+    // A key waits only on an attached console: a detached one is never read.
+    if (wake_on_input &&
+        (line_.HasBufferedInput() || (console_.HasPendingKey() && console_.Attached()))) {
       return WakeReason::kInput;
     }
     if (wake_on_input && !script_.empty()) {

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/door/door_fixture.h"
+
+namespace door {
+namespace {
+
+using DisplayTest = DoorFixture;
+
+std::string E(const std::string& rest) { return "\x1b" + rest; }
+
+TEST_F(DisplayTest, ColourSequenceFollowsThePcColourTables) {
+  struct Case {
+    int foreground, background;
+    const char* prefix;
+    const char* suffix;
+  } cases[] = {
+      {0, 0, "[0;30;", "40m"},  {1, 1, "[0;34;", "44m"},  {4, 4, "[0;31;", "41m"},
+      {6, 6, "[0;33;", "43m"},  {7, 7, "[0;37;", "47m"},  {8, 2, "[1;30;", "42m"},
+      {12, 3, "[1;31;", "46m"}, {14, 5, "[1;33;", "45m"}, {15, 8, "[1;37;", "40m"},
+      {16, -1, "[1;37;", "40m"}, {-3, 0, "[1;37;", "40m"},
+  };
+  for (const Case& c : cases) {
+    const Door::SgrParts parts = door.ColourSequence(c.foreground, c.background);
+    EXPECT_EQ(parts.prefix, E(c.prefix)) << c.foreground;
+    EXPECT_EQ(parts.suffix, c.suffix) << c.background;
+  }
+  door.Call().ColourOn = 0;
+  EXPECT_EQ(door.ColourSequence(4, 3).prefix, E("[1;37;"));
+  EXPECT_EQ(door.ColourSequence(4, 3).suffix, "40m");
+}
+
+TEST_F(DisplayTest, PositionsEveryWriteAndClampsTheCursor) {
+  door.DoorPrint("Hi", 7, 0, 0, 0, 5, 1);
+  EXPECT_EQ(Sent(), E("[5;1f") + E("[0;37;40mHi") + E("[0m"));
+  EXPECT_EQ(door.Terminal().CursorColumn, 3);
+
+  door.DoorPrint("x", 7, 0);  // row 0 and column 0 keep the tracked cursor
+  EXPECT_EQ(Sent(), E("[5;3f") + E("[0;37;40mx") + E("[0m"));
+
+  door.DoorPrint("y", 7, 0, 0, 0, 30, 100);
+  EXPECT_EQ(Sent(), E("[23;80f") + E("[0;37;40my") + E("[0m"));
+  EXPECT_EQ(door.Terminal().CursorColumn, 80);  // the column stops at 80
+
+  door.DoorPrint("z", 7, 0, 0, 0, -4, -9);
+  EXPECT_EQ(Sent(), E("[1;1f") + E("[0;37;40mz") + E("[0m"));
+}
+
+TEST_F(DisplayTest, WithoutColourOrAnsiTheCallerGetsThePlainForm) {
+  door.Call().ColourOn = 0;
+  door.DoorPrint("Hello *{World{ !", 14, 1, 0, 0, 5, 1, 0, 0, 0, 1);
+  EXPECT_EQ(Sent(), E("[5;1fHello World !") + E("[0m"));
+
+  door.Call().AnsiGraphics = 0;
+  door.DoorPrint("Hello %{World{ !", 14, 1, 1, 0, 5, 1, 0, 0, 0, 1);
+  EXPECT_EQ(Sent(), "Hello World !");
+}
+
+TEST_F(DisplayTest, BlinkingBrightColoursKeepTheirBoldSequence) {
+  door.DoorPrint("a", 12, 0, 1, 0, 1, 1);
+  EXPECT_EQ(Sent(), E("[1;1f") + E("[1;31;40m") + E("[5;31;40ma") + E("[0m"));
+  door.DoorPrint("a", 4, 0, 1, 0, 1, 1);
+  EXPECT_EQ(Sent(), E("[1;1f") + E("[5;31;40ma") + E("[0m"));
+}
+
+TEST_F(DisplayTest, MarkupHighlightsAWordAndKeepsTheBackground) {
+  struct Case {
+    const char* text;
+    std::string highlight;
+  } cases[] = {
+      {"Hello {World{ !", E("[1;33;40m")},
+      {"Hello *{World{ !", E("[0;33;40m")},
+      {"Hello %{World{ !", E("[1;33;40m") + E("[5;33;40m")},
+      {"Hello %*{World{ !", E("[5;33;40m")},
+      {"Hello *%{World{ !", E("[5;33;40m")},
+  };
+  for (const Case& c : cases) {
+    door.DoorPrint(c.text, 7, 0, 0, 0, 2, 1, 0, 0, 0, 1);
+    EXPECT_EQ(Sent(), E("[2;1f") + E("[0;37;40mHello ") + E("[0m") + c.highlight + "World" +
+                          E("[0m") + E("[0;37;40m !") + E("[0m"))
+        << c.text;
+    EXPECT_EQ(door.Terminal().CursorColumn, 14) << c.text;
+  }
+  // Each code character has its colour; the highlight keeps the caller's background.
+  door.DoorPrint("@a@^b^|c|}d}~e~`f`", 7, 4, 0, 0, 1, 1, 0, 0, 0, 1);
+  const std::string sent = Sent();
+  for (const char* sequence : {"[1;36;41ma", "[1;31;41mb", "[1;35;41mc", "[1;37;41md",
+                               "[1;34;41me", "[1;32;41mf"}) {
+    EXPECT_NE(sent.find(E(sequence)), std::string::npos) << sequence;
+  }
+  EXPECT_EQ(door.Terminal().CursorColumn, 7);
+}
+
+TEST_F(DisplayTest, ACodeWithoutPartnerStaysAnOrdinaryCharacter) {
+  door.DoorPrint("50{ off", 7, 0, 0, 0, 1, 1, 0, 0, 0, 1);
+  EXPECT_EQ(Sent(), E("[1;1f") + E("[0;37;40m50{ off") + E("[0m"));
+  door.DoorPrint("a{b{c{", 7, 0, 0, 0, 1, 1, 0, 0, 0, 1);
+  EXPECT_EQ(Sent(), E("[1;1f") + E("[0;37;40ma") + E("[0m") + E("[1;33;40mb") + E("[0m") +
+                        E("[0;37;40mc{") + E("[0m"));
+  EXPECT_EQ(door.Terminal().CursorColumn, 5);
+  // Without Markup the codes are text.
+  door.DoorPrint("{x{", 7, 0, 0, 0, 1, 1);
+  EXPECT_EQ(Sent(), E("[1;1f") + E("[0;37;40m{x{") + E("[0m"));
+}
+
+TEST_F(DisplayTest, CentringUsesThePlainLength) {
+  struct Case {
+    size_t length;
+    int column;
+  } cases[] = {{27, 26}, {80, 1}, {79, 1}, {78, 1}, {81, 7}, {0, 40}};
+  for (const Case& c : cases) {
+    door.DoorPrint(std::string(c.length, 'x'), 7, 0, 0, 0, 3, 7, 0, 1);
+    const std::string sent = Sent();
+    EXPECT_EQ(sent.substr(0, sent.find('f') + 1), E("[3;" + std::to_string(c.column) + "f"))
+        << c.length;
+  }
+  // Markup characters do not count.
+  door.DoorPrint(" Press (%}ENTER}) to Continue ", 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+  EXPECT_EQ(Sent().substr(0, 8), E("[23;26f"));
+}
+
+TEST_F(DisplayTest, BeepCaseFoldAndNewLine) {
+  door.DoorPrint("MiXed", 7, 0, 0, 1, 1, 1, 0, 0, 1);
+  EXPECT_EQ(Sent(), E("[1;1f") + E("[0;37;40mMIXED") + E("[0m") + "\a");
+  door.DoorPrint("MiXed", 7, 0, 0, 0, 1, 1, 1, 0, -1);
+  EXPECT_EQ(Sent(), E("[1;1f") + E("[0;37;40mmixed") + E("[0m") + "\r\n");
+  EXPECT_EQ(door.Terminal().CursorRow, 2);
+  EXPECT_EQ(door.Terminal().CursorColumn, 1);
+}
+
+TEST_F(DisplayTest, LocalModeSendsNothing) {
+  door.Call().LocalMode = 1;
+  door.DoorPrint("Hi", 7, 0, 0, 1, 1, 1, 1);
+  door.NewLines(2);
+  door.ClearScreen(0);
+  door.ClearToEndOfLine(3, 1, 0);
+  EXPECT_EQ(Sent(), "");
+}
+
+TEST_F(DisplayTest, NewLinesAtTheBottomSendAnExtraLineEnd) {
+  door.DoorPrint("", 7, 0, 0, 0, 22, 5);
+  Sent();
+  door.NewLines(3);
+  std::string five;
+  for (int n = 0; n < 5; ++n) five += "\r\n";
+  EXPECT_EQ(Sent(), five);
+  EXPECT_EQ(door.Terminal().CursorRow, 23);
+  EXPECT_EQ(door.Terminal().CursorColumn, 1);
+
+  door.Terminal().InputText = "\r";  // after a bare Enter the bottom line end is sent once
+  door.NewLines(1);
+  EXPECT_EQ(Sent(), "\r\n");
+
+  door.NewLines(0);
+  door.NewLines(-2);
+  EXPECT_EQ(Sent(), "");
+}
+
+TEST_F(DisplayTest, ClearScreenReducesTheColourToABackground) {
+  door.DoorPrint("x", 7, 0, 0, 0, 9, 9);
+  Sent();
+  door.ClearScreen(0);
+  EXPECT_EQ(Sent(), E("[1;37;40m") + E("[2J"));
+  EXPECT_EQ(door.Terminal().CursorRow, 1);
+  EXPECT_EQ(door.Terminal().CursorColumn, 1);
+  struct Case {
+    int colour;
+    const char* suffix;
+  } cases[] = {{12, "41m"}, {4, "41m"}, {17, "44m"}, {30, "43m"}, {32, "40m"}, {99, "40m"}};
+  for (const Case& c : cases) {
+    door.ClearScreen(c.colour);
+    EXPECT_EQ(Sent(), E("[1;37;") + c.suffix + E("[2J")) << c.colour;
+  }
+  door.Call().AnsiGraphics = 0;
+  door.ClearScreen(3);
+  EXPECT_EQ(Sent(), "\f");
+}
+
+TEST_F(DisplayTest, ClearToEndOfLinePlacesTheCallersCursorThere) {
+  door.DoorPrint("", 7, 0, 0, 0, 4, 10);
+  Sent();
+  door.ClearToEndOfLine(7, 3, 2);
+  EXPECT_EQ(Sent(), E("[7;3f") + E("[0;30;40m") + E("[0m") + E("[1;37;42m") + E("[0K") +
+                        E("[7;3f") + E("[0;30;40m") + E("[0m"));
+  EXPECT_EQ(door.Terminal().CursorRow, 7);
+  EXPECT_EQ(door.Terminal().CursorColumn, 3);
+
+  for (auto [row, column] : {std::pair{24, 1}, {0, 1}, {5, 0}, {5, 81}}) {
+    door.ClearToEndOfLine(row, column, 0);
+    EXPECT_EQ(Sent(), "") << row << "," << column;
+  }
+}
+
+TEST_F(DisplayTest, AttributesPackAndUnpack) {
+  EXPECT_EQ(Door::PackAttribute(31, 4), 207);
+  EXPECT_EQ(Door::PackAttribute(15, 0), 0x0F);
+  EXPECT_EQ(Door::PackAttribute(12, 1), 0x1C);
+  const Door::Colours blinking = Door::UnpackAttribute(207);
+  EXPECT_EQ(blinking.foreground, 31);
+  EXPECT_EQ(blinking.background, 4);
+  const Door::Colours plain = Door::UnpackAttribute(0x1C);
+  EXPECT_EQ(plain.foreground, 12);
+  EXPECT_EQ(plain.background, 1);
+}
+
+TEST_F(DisplayTest, AHangUpIsDeliveredAfterTheOperationCompletes) {
+  int sends = 0;
+  fake.line.on_send = [&](std::string_view) {
+    if (++sends == 1) fake.line.HangUp();
+  };
+  // NewLines is several sends; the run ends once, after all of it.
+  EXPECT_TRUE(EndsRun([&] { door.NewLines(3); }));
+  EXPECT_EQ(sends, 1);
+  EXPECT_EQ(door.Terminal().CursorRow, 4);
+  // Once the run is ending no second event is delivered.
+  EXPECT_FALSE(EndsRun([&] { door.DoorPrint("x", 7, 0); }));
+}
+
+TEST_F(DisplayTest, AnEndingSignalIsDeliveredAfterOutput) {
+  fake.waiter.RaiseSignal();
+  EXPECT_TRUE(EndsRun([&] { door.DoorPrint("x", 7, 0); }));
+}
+
+}  // namespace
+}  // namespace door

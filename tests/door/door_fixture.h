@@ -1,0 +1,66 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "door/door.h"
+#include "door/platform/fake_platform.h"
+#include "door/run_end.h"
+
+namespace door {
+
+// A door on a remote call over the fakes: an open line with its carrier watched, ANSI and
+// colour on, the sysop's screen mirroring, an hour left.
+class DoorFixture : public ::testing::Test {
+ protected:
+  DoorFixture() {
+    CallInfo& call = door.Call();
+    call.LocalMode = 0;
+    call.LocalDisplay = -1;
+    call.AnsiGraphics = -1;
+    call.ColourOn = -1;
+    call.UseFossil = 1;
+    call.SpeedText = "38400";
+    call.MinutesAllowed = 60;
+    call.MinutesLeft = 60;
+    OpenRequest request;
+    request.use_fossil = true;
+    fake.line.SerialOpen(request);
+    door.SetLineRequest(request);
+    door.SetCarrierWatch(true);
+    door.StartTimeAccounting();
+    door.UpdateTimeFields();
+  }
+
+  // Everything the caller received since the last call.
+  std::string Sent() { return fake.line.TakeSent(); }
+  // The local screen's characters of a row, as text.
+  std::string LocalRow(int row) const {
+    std::string text;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      text += static_cast<char>(door.LocalScreen().At(row, column).character);
+    }
+    return text;
+  }
+  // Runs an operation that must end the run; returns false when it returned instead.
+  template <typename Body>
+  bool EndsRun(Body&& body) {
+    try {
+      body();
+    } catch (const RunEnded&) {
+      return true;
+    }
+    return false;
+  }
+  double SecondsSince(TimePoint then) {
+    return std::chrono::duration<double>(fake.clock.Monotonic() - then).count();
+  }
+
+  FakePlatform fake;
+  Door door{fake.Get()};
+};
+
+inline constexpr char kEsc[] = "\x1b";
+
+}  // namespace door

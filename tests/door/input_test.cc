@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/door/door_fixture.h"
+
+namespace door {
+namespace {
+
+using std::chrono::seconds;
+
+class InputTest : public DoorFixture {
+ protected:
+  // A one-key or one-line read in grey on black at row 5, column 1, no prompt.
+  void Read(int max_length, int auto_enter, int echo = 1, int32_t timeout = 0) {
+    door.DoorInput(max_length, timeout, 7, 0, auto_enter, "", 7, 0, 5, 1, echo);
+  }
+  static std::string Echo(int row, int column, const std::string& text) {
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "f\x1b[0;37;40m" +
+           text + "\x1b[0m";
+  }
+  static std::string Prompt(int row, int column) {
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "f\x1b[0;37;40m\x1b[0m";
+  }
+  const std::string& Text() { return door.Terminal().InputText; }
+};
+
+TEST_F(InputTest, OneKeyWithAutoEnterFinishesAndEndsTheLine) {
+  fake.waiter.CallerTypes("y");
+  Read(1, 1);
+  EXPECT_EQ(Text(), "y");
+  EXPECT_EQ(Sent(), Prompt(5, 1) + Echo(5, 1, "y") + "\r\n");
+  EXPECT_EQ(door.Terminal().LastKeyCode, 'y');
+
+  door.Terminal().NoNewlineOnce = 1;
+  fake.waiter.CallerTypes("n");
+  Read(1, 1);
+  EXPECT_EQ(Sent(), Prompt(5, 1) + Echo(5, 1, "n"));
+  EXPECT_EQ(door.Terminal().NoNewlineOnce, 0);
+}
+
+TEST_F(InputTest, AFullLineBeepsAndRefusesMoreUntilEnter) {
+  fake.waiter.CallerTypes("abcdef\r");
+  Read(5, 0);
+  EXPECT_EQ(Text(), "abcde");
+  const std::string sent = Sent();
+  EXPECT_NE(sent.find(Echo(5, 6, "") + "\a"), std::string::npos);
+  EXPECT_EQ(sent.find("f"), sent.find("f\x1b[0;37;40m"));  // only in the positioning, never echoed
+  EXPECT_EQ(sent.find("f\x1b[0;37;40mf"), std::string::npos);
+}
+
+TEST_F(InputTest, BlindInputShowsNothingAndNeverMovesTheCursor) {
+  fake.waiter.CallerTypes("secret\b\r");
+  Read(0, 0, 0);
+  EXPECT_EQ(Text(), "secre");
+  EXPECT_EQ(Sent(), Prompt(5, 1) + "\r\n");
+}
+
+TEST_F(InputTest, BackspaceRubsOutAndDoesNothingOnAnEmptyLine) {
+  fake.waiter.CallerTypes("\b\bab\b\r");
+  Read(0, 0);
+  EXPECT_EQ(Text(), "a");
+  EXPECT_EQ(Sent(), Prompt(5, 1) + Echo(5, 1, "a") + Echo(5, 2, "b") + "\b \b" + "\r\n");
+}
+
+TEST_F(InputTest, IgnoresBytesThatMeanNothingAndTakes127) {
+  fake.waiter.CallerTypes(std::string("a\0\x01\x1b[A\x80\xff\x7f", 10) + "\r");
+  Read(0, 0);
+  EXPECT_EQ(Text(), "a[A\x7f");
+}
+
+TEST_F(InputTest, ACallersStarNeverArrivesOnTheStandardStreams) {
+  fake.waiter.CallerTypes("a*b\r");
+  Read(0, 0);
+  EXPECT_EQ(Text(), "ab");
+  door.Call().UseFossil = 0;
+  fake.waiter.CallerTypes("a*b\r");
+  Read(0, 0);
+  EXPECT_EQ(Text(), "a*b");
+}
+
+TEST_F(InputTest, ALocalKeyWinsOverTheCallersByteInTheSamePass) {
+  fake.console.SetAttached(true);
+  fake.line.Receive("x");
+  fake.console.Press("L");
+  fake.waiter.CallerTypes("\r");
+  Read(0, 0);
+  EXPECT_EQ(Text(), "L");
+}
+
+TEST_F(InputTest, LocalKeysTypeAndEnterToo) {
+  fake.console.SetAttached(true);
+  fake.waiter.SysopPresses("o");
+  fake.waiter.SysopPresses("k");
+  fake.waiter.SysopPresses("\b");
+  fake.waiter.SysopPresses("\r");
+  Read(0, 0);
+  EXPECT_EQ(Text(), "o");
+}
+
+TEST_F(InputTest, EscEndsTheInputDuringChat) {
+  fake.console.SetAttached(true);
+  door.Terminal().ChatActive = 1;
+  fake.waiter.CallerTypes("ab");
+  fake.waiter.SysopPresses("\x1b");
+  Read(0, 0);
+  EXPECT_EQ(Text(), "\x1b");
+  // A caller's Esc is only an ignored byte.
+  fake.waiter.CallerTypes("a\x1b\r");
+  Read(0, 0);
+  EXPECT_EQ(Text(), "a");
+}
+
+TEST_F(InputTest, WrapsAtTheLastBlankAndBackspacesIntoThePiece) {
+  // 70 letters, a blank, then letters until column 80 is reached.
+  const std::string first = std::string(70, 'a') + " ";
+  fake.waiter.CallerTypes(first + "bcdefghij");
+  fake.waiter.WhenWaiting([&] {
+    // Column 80 was reached after the "i": the tail moved to the next line.
+    EXPECT_EQ(door.Terminal().CursorRow, 6);
+    EXPECT_EQ(door.Terminal().CursorColumn, 10);
+    EXPECT_EQ(Text(), "bcdefghij");
+    const std::string sent = Sent();
+    // The tail is rubbed out on the first line, then written on the next.
+    EXPECT_NE(sent.find(Echo(5, 72, std::string(8, ' ')) + "\r\n" + Echo(6, 1, "bcdefghi")),
+              std::string::npos);
+  });
+  // Nine rub-outs empty the line and bring the piece back; the tenth deletes its blank.
+  fake.waiter.CallerTypes(std::string(9, '\b'));
+  fake.waiter.WhenWaiting([&] {
+    EXPECT_EQ(Text(), first);
+    EXPECT_EQ(door.Terminal().CursorRow, 5);
+    EXPECT_EQ(door.Terminal().CursorColumn, 72);
+  });
+  fake.waiter.CallerTypes("\bz\r");
+  Read(0, 0);
+  EXPECT_EQ(Text(), std::string(70, 'a') + "z");
+}
+
+TEST_F(InputTest, ALineWithoutBlanksStaysAtColumnEighty) {
+  fake.waiter.CallerTypes(std::string(90, 'x') + "\r");
+  Read(0, 0);
+  EXPECT_EQ(Text(), std::string(90, 'x'));
+  const std::string sent = Sent();
+  EXPECT_NE(sent.find(Echo(5, 79, "x") + Echo(5, 80, "x")), std::string::npos);
+  size_t at_80 = 0;
+  for (size_t at = sent.find("[5;80f"); at != std::string::npos; at = sent.find("[5;80f", at + 1)) {
+    ++at_80;
+  }
+  EXPECT_EQ(at_80, 11u);
+}
+
+TEST_F(InputTest, TwentyPiecesAtMostThenTheLineStopsWrapping) {
+  const std::string word = std::string(39, 'w') + " ";  // two wraps per 80 columns
+  std::string typed;
+  for (int n = 0; n < 22; ++n) typed += word;
+  fake.waiter.CallerTypes(typed + "\r");
+  Read(0, 0);
+  EXPECT_EQ(Text(), typed);  // nothing lost, pieces and the unwrapped rest in order
+  EXPECT_EQ(door.Terminal().CursorRow, 23);
+}
+
+TEST_F(InputTest, TheTextNeverExceedsTheLongestTextOfTheSystem) {
+  fake.waiter.CallerTypes(std::string(kMaxTextLength + 100, 'k') + "\r");
+  Read(0, 0, 0);
+  EXPECT_EQ(Text().size(), kMaxTextLength);
+}
+
+TEST_F(InputTest, TimesOutAfterItsSecondsEvenWhileTheCallerTypes) {
+  for (int n = 0; n < 30; ++n) {
+    fake.waiter.WhenWaiting([&] { fake.clock.Advance(seconds(1)); });
+    fake.waiter.CallerTypes("a");
+  }
+  const TimePoint start = fake.clock.Monotonic();
+  Read(0, 0, 1, -10);  // the sign is ignored
+  EXPECT_EQ(Text(), "-1");
+  EXPECT_GT(SecondsSince(start), 10.0);
+  EXPECT_LT(SecondsSince(start), 12.5);
+  EXPECT_EQ(Sent().find("\r\n"), std::string::npos);  // no line end
+}
+
+TEST_F(InputTest, AnIdleWaitBlocksInsteadOfPolling) {
+  const TimePoint start = fake.clock.Monotonic();
+  Read(0, 0, 1, 9);
+  EXPECT_EQ(Text(), "-1");
+  EXPECT_NEAR(SecondsSince(start), 10.0, 0.01);
+  EXPECT_LE(fake.waiter.WaitCount(), 2);  // at most a 30-second mark besides the time-out
+}
+
+TEST_F(InputTest, KeyboardTimeoutEndsTheCallAfterFiveMinutes) {
+  const TimePoint start = fake.clock.Monotonic();
+  EXPECT_TRUE(EndsRun([&] { Read(0, 0); }));
+  EXPECT_GE(SecondsSince(start), 301.0);
+  EXPECT_LT(SecondsSince(start), 306.0);  // the three-unit pause after the message
+  const std::string sent = Sent();
+  const std::string message = "Keyboard timeout after 5.0 minutes . . .";
+  EXPECT_NE(sent.find("\r\n\r\n\x1b[7;20f\x1b[1;31;40m" + message + "\x1b[0m\a\r\n"),
+            std::string::npos)
+      << sent;
+}
+
+TEST_F(InputTest, IdleTimeIsMonotonicAcrossMidnightAndClockChanges) {
+  fake.clock.SetWallTime(WallTime{2026, 12, 23, 23, 58, 0});
+  fake.waiter.WhenWaiting([&] { fake.clock.SetWallTime(WallTime{2026, 12, 23, 22, 0, 0}); });
+  const TimePoint start = fake.clock.Monotonic();
+  EXPECT_TRUE(EndsRun([&] { Read(0, 0); }));
+  EXPECT_LT(SecondsSince(start), 306.0);
+}
+
+TEST_F(InputTest, EndsWhenTheTimeIsUp) {
+  door.Call().MinutesAllowed = 3;
+  door.UpdateTimeFields();
+  // The caller keeps typing, so only the allowance can end the call.
+  for (int n = 0; n < 40; ++n) {
+    fake.waiter.WhenWaiting([&] { fake.clock.Advance(seconds(10)); });
+    fake.waiter.CallerTypes("a");
+  }
+  const TimePoint start = fake.clock.Monotonic();
+  EXPECT_TRUE(EndsRun([&] { Read(0, 0); }));
+  EXPECT_NE(Sent().find("Sorry, but your time has expired!\x1b[0m\a\r\n"), std::string::npos);
+  // Two minutes used leave one: the first 30-second mark after that ends it.
+  EXPECT_GE(SecondsSince(start), 120.0);
+  EXPECT_LT(SecondsSince(start), 155.0);
+  EXPECT_EQ(door.Call().MinutesLeft, 1);
+}
+
+TEST_F(InputTest, TheLineIsRefreshedWithoutReleaseWhileIdle) {
+  // Idle from 50 seconds on: the byte at 51 arrives during the refresh's pause.
+  fake.line.ReceiveAt(fake.clock.Monotonic() + seconds(51), "k");
+  fake.line.ReceiveAt(fake.clock.Monotonic() + seconds(60), "\r");
+  Read(0, 0);
+  EXPECT_GE(fake.line.OpenCount(), 2);
+  EXPECT_EQ(fake.line.CloseCount(), 0);
+  EXPECT_EQ(Text(), "k");  // the byte that came during the refresh was kept
+  EXPECT_EQ(door.Call().LocalMode, 0);
+}
+
+TEST_F(InputTest, ALocalStartIsNeverRefreshed) {
+  door.Call().LocalMode = 1;
+  door.Call().SpeedText = "LOCAL";
+  fake.console.SetAttached(true);
+  fake.waiter.WhenWaiting([&] { fake.clock.Advance(seconds(51)); });
+  fake.waiter.SysopPresses("\r");
+  Read(0, 0);
+  EXPECT_EQ(fake.line.OpenCount(), 1);
+  EXPECT_EQ(door.Call().LocalMode, 1);
+}
+
+TEST_F(InputTest, ARefreshWithoutTheLinesAnswerShowsTheNotice) {
+  fake.line.open_answer = 0;
+  fake.line.ReceiveAt(fake.clock.Monotonic() + seconds(70), "\r");
+  Read(0, 0);
+  EXPECT_NE(Sent().find("\x1b[10;25f\x1b[1;31;40m\x1b[5;31;40mFossil driver not initialized!"),
+            std::string::npos);
+}
+
+TEST_F(InputTest, AHangUpEndsTheWaitAtOnce) {
+  const TimePoint start = fake.clock.Monotonic();
+  fake.line.HangUpAt(start + seconds(7));
+  EXPECT_TRUE(EndsRun([&] { Read(0, 0); }));
+  EXPECT_NEAR(SecondsSince(start), 7.0, 0.01);
+}
+
+TEST_F(InputTest, AnEndingSignalEndsTheWait) {
+  fake.waiter.WhenWaiting([&] { fake.waiter.RaiseSignal(); });
+  EXPECT_TRUE(EndsRun([&] { Read(0, 0); }));
+}
+
+TEST_F(InputTest, DelayCountsUnitsAndEndsEarlyOnAHangUp) {
+  TimePoint start = fake.clock.Monotonic();
+  door.Delay(0);
+  EXPECT_EQ(SecondsSince(start), 0.0);
+  door.Delay(3);
+  EXPECT_NEAR(SecondsSince(start), 3 * 0.98865, 0.001);
+
+  fake.line.Receive("q");  // input during a pause waits for the next read
+  start = fake.clock.Monotonic();
+  fake.line.HangUpAt(start + seconds(1));
+  door.Delay(10);
+  EXPECT_NEAR(SecondsSince(start), 1.0, 0.01);
+  EXPECT_TRUE(fake.line.HasBufferedInput());
+}
+
+TEST_F(InputTest, FlushInputEmptiesEitherSideOrBoth) {
+  fake.console.SetAttached(true);
+  auto fill = [&] {
+    fake.line.Receive("abc");
+    fake.console.Press("k");
+  };
+  fill();
+  door.FlushInput(1);
+  EXPECT_FALSE(fake.line.HasBufferedInput());
+  EXPECT_TRUE(fake.console.HasPendingKey());
+  fill();
+  door.FlushInput(2);
+  EXPECT_TRUE(fake.line.HasBufferedInput());
+  EXPECT_FALSE(fake.console.HasPendingKey());
+  fill();
+  door.FlushInput(0);
+  EXPECT_FALSE(fake.line.HasBufferedInput());
+  EXPECT_FALSE(fake.console.HasPendingKey());
+}
+
+TEST_F(InputTest, ClockSecondsAndKeyCodes) {
+  fake.clock.SetWallTime(WallTime{2026, 12, 23, 1, 2, 3});
+  EXPECT_EQ(door.ClockSeconds(), 3723);
+  EXPECT_EQ(Door::KeyCodeOf(std::string("\0\x47", 2)), 0x4700);
+  EXPECT_EQ(Door::KeyCodeOf("\x1b"), 27);
+  EXPECT_EQ(Door::KeyCodeOf(""), 0);
+}
+
+TEST_F(InputTest, LocalBackspaceStepsBackAcrossRowsButNotPastTheCorner) {
+  struct Case {
+    int16_t row, column, want_row, want_column;
+  } cases[] = {{5, 10, 5, 9}, {5, 1, 4, 80}, {1, 1, 1, 1}};
+  for (const Case& c : cases) {
+    int16_t row = c.row, column = c.column;
+    door.LocalBackspace(row, column);
+    EXPECT_EQ(row, c.want_row);
+    EXPECT_EQ(column, c.want_column);
+  }
+}
+
+}  // namespace
+}  // namespace door
