@@ -6,17 +6,7 @@
 #include <string>
 
 #include "door/door.h"
-#if __has_include("door/screen/font8x8.h")
 #include "door/screen/font8x8.h"
-#else
-namespace door {
-// Until the font lands: every shape blank.
-inline const std::array<uint8_t, 8>& Glyph8x8(uint8_t) {
-  static const std::array<uint8_t, 8> blank{};
-  return blank;
-}
-}  // namespace door
-#endif
 
 namespace door {
 namespace {

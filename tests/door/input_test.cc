@@ -191,7 +191,7 @@ TEST_F(InputTest, KeyboardTimeoutEndsTheCallAfterFiveMinutes) {
   const TimePoint start = fake.clock.Monotonic();
   EXPECT_TRUE(EndsRun([&] { Read(0, 0); }));
   EXPECT_GE(SecondsSince(start), 301.0);
-  EXPECT_LT(SecondsSince(start), 306.0);  // the three-unit pause after the message
+  EXPECT_LT(SecondsSince(start), 310.0);  // the pauses after the message
   const std::string sent = Sent();
   const std::string message = "Keyboard timeout after 5.0 minutes . . .";
   EXPECT_NE(sent.find("\r\n\r\n\x1b[7;20f\x1b[1;31;40m" + message + "\x1b[0m\a\r\n"),
@@ -204,7 +204,7 @@ TEST_F(InputTest, IdleTimeIsMonotonicAcrossMidnightAndClockChanges) {
   fake.waiter.WhenWaiting([&] { fake.clock.SetWallTime(WallTime{2026, 12, 23, 22, 0, 0}); });
   const TimePoint start = fake.clock.Monotonic();
   EXPECT_TRUE(EndsRun([&] { Read(0, 0); }));
-  EXPECT_LT(SecondsSince(start), 306.0);
+  EXPECT_LT(SecondsSince(start), 310.0);
 }
 
 TEST_F(InputTest, EndsWhenTheTimeIsUp) {

@@ -110,8 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                     kBbsDoorSys, 45},
         FormatStart{"DoorSysLowerCaseTokens", "door31.sys", "door.sys", "  %pcbdir%door.sys  ",
                     "door31.expected", kBbsDoorSys, 32757},
+        // Minutes online are recounted at the end: logged on at 14:30, left at 10:20 the
+        // next day.
         FormatStart{"CallInfoBbs", "callinfo.bbs", "CALLINFO.BBS", "%PCBDIR%CALLINFO.BBS",
-                    "callinfo.expected", kBbsCallInfoBbs, 80},
+                    "callinfo.startup.expected", kBbsCallInfoBbs, 80},
         FormatStart{"Dorinfo", "DORINFO2.DEF", "DORINFO2.DEF", "%PCBDIR%DORINFO2.DEF",
                     "dorinfo13.expected", kBbsDorinfo, 40},
         // Says the call is local; /FD still puts it on the standard streams.
