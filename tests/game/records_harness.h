@@ -37,6 +37,9 @@ class RecordsHarness {
     Put("SETUP.DAT", std::string(data_path) + "\r\nunused\r\n" + std::string(ansi_copy) +
                          "\r\n" + std::string(ascii_copy) + "\r\nunused\r\n");
     door.Call().LocalMode = 1;
+    // Time enough left: an input with under two minutes left ends the call.
+    door.Call().MinutesAllowed = 60;
+    door.Call().MinutesLeft = 60;
     door.Call().AnsiGraphics = -1;
     door.Call().ColourOn = -1;
     SetToday(1996, 3, 7);
