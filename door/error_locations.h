@@ -29,7 +29,6 @@ inline constexpr int kConfigOpen = 100;          // opening the configuration fi
 inline constexpr int kConfigRead = 101;          // reading it (too short, unreadable)
 inline constexpr int kConfigDropFileLine = 102;  // its drop-file line names no usable path
 inline constexpr int kLocalConsoleAttach = 103;  // a local start could not take the terminal
-inline constexpr int kLineOpen = 104;            // opening the caller's line
 inline constexpr int kErrorLogAppend = 105;      // appending to GATWRT.ERR
 inline constexpr int kSysopConsoleAttach = 106;  // DOOR_CONSOLE could not be the sysop's console
 

@@ -200,7 +200,7 @@ void Door::OpenLine(const Environment& environment) {
   const std::string variable = "DOOR_COM" + std::to_string(call_.PortNumber);
   const std::string device = Lookup(environment, variable).value_or("");
   if (device.empty()) {
-    throw RuntimeFailure(kErrDeviceUnavailable, location::kLineOpen,
+    throw RuntimeFailure(kErrDeviceUnavailable, location::kSerialDeviceMissing,
                          variable + " names no device: set it to the port (" + variable +
                              "=/dev/ttyS0), or start the door with /FD");
   }

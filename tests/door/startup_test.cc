@@ -163,7 +163,7 @@ TEST_F(Startup, WithoutFdTheLineIsTheDeviceDoorComNamesAndNoneIsAClearFailure) {
   const std::string detail = Row(22) + Row(23);
   EXPECT_NE(detail.find("DOOR_COM1 names no device"), std::string::npos) << detail;
   EXPECT_NE(detail.find("/FD"), std::string::npos) << detail;
-  EXPECT_NE(ErrorLog().find("ERROR #  68  in Line 104 "), std::string::npos);
+  EXPECT_NE(ErrorLog().find("ERROR #  68  in Line 182 "), std::string::npos);
 
   FakePlatform platform;
   Door door(platform.Get());
