@@ -179,6 +179,100 @@ TEST_F(Ending, DoorExitWithNoDropFileReadSaysItCannotWriteIt) {
   EXPECT_FALSE(ErrorLogExists());
 }
 
+// A remote call with nothing to write back, the line open, ready for DoorExit.
+void StartRemoteCall(Door& door, FakePlatform& platform, std::string product, std::string bbs,
+                     int16_t ansi) {
+  CallInfo& call = door.Call();
+  call.BbsKind = kBbsGtUser;
+  call.LocalMode = 0;
+  call.LocalDisplay = -1;
+  call.AnsiGraphics = ansi;
+  call.ColourOn = ansi;
+  call.ProductName = std::move(product);
+  call.BbsProgramName = std::move(bbs);
+  platform.line.SerialOpen({});
+}
+
+TEST_F(Ending, TheFarewellWithoutAnsiIsCentredByBlanksRoundedToEven) {
+  const struct {
+    std::string product, bbs;
+    size_t thanks_pad, wait_pad;
+  } cases[] = {
+      // 33 characters: (80 - 33) / 2 = 23.5 goes to 24; "...Synchronet RELOADS." has 37: 21.5 to 22.
+      {"Virelanthorne", "  Synchronet ", 24, 22},
+      // 90 characters are centred as if they were 78: Pad 1.
+      {std::string(70, 'V'), "Mystic", 1, 20},
+      // 34 characters: 23 exactly.
+      {"Virelanthorne!", "WWIV", 23, 20},
+  };
+  for (const auto& c : cases) {
+    FakePlatform platform;
+    Door door(platform.Get());
+    door.SetLogDirectory(dir_);
+    EXPECT_EQ(door.Run([&] {
+      StartRemoteCall(door, platform, c.product, c.bbs, 0);
+      door.DoorExit("y");
+    }), 0);
+    const std::string& sent = platform.line.Sent();
+    const std::string bbs = c.bbs == "  Synchronet " ? "Synchronet" : c.bbs;
+    EXPECT_NE(sent.find("\r\n" + std::string(c.thanks_pad, ' ') + "Thank you for using " +
+                        c.product + "\r\n"),
+              std::string::npos)
+        << sent;
+    EXPECT_NE(sent.find("\r\n" + std::string(c.wait_pad, ' ') + "Please wait while " + bbs +
+                        " reloads. \r\n"),
+              std::string::npos)
+        << sent;
+    EXPECT_FALSE(platform.line.IsOpen());
+  }
+}
+
+TEST_F(Ending, TheFarewellWithAnsiHighlightsTheNamesAndAnyOtherModeHasNone) {
+  EXPECT_EQ(door_.Run([&] {
+    StartRemoteCall(door_, platform_, "Virelanthorne", "Synchronet", -1);
+    door_.DoorExit("Y");
+  }), 0);
+  const std::string& sent = platform_.line.Sent();
+  EXPECT_NE(sent.find("\x1b[1;31;40mVirelanthorne\x1b[0m"), std::string::npos) << sent;
+  EXPECT_NE(sent.find("\x1b[1;35;40mSynchronet\x1b[0m"), std::string::npos) << sent;
+  EXPECT_EQ(sent.find('^'), std::string::npos);
+
+  FakePlatform platform;
+  Door door(platform.Get());
+  door.SetLogDirectory(dir_);
+  door.Run([&] {
+    StartRemoteCall(door, platform, "Virelanthorne", "Synchronet", -1);
+    door.DoorExit("N");
+  });
+  EXPECT_EQ(platform.line.Sent(), "");
+}
+
+TEST_F(Ending, TheErrorScreensDrawTheBigErrorInBlinkingWhiteOnRed) {
+  const std::function<void(Door&)> endings[] = {
+      [](Door& door) { door.ErrorStop(53, 30); },
+      [](Door& door) { door.DoorExit("N"); },  // no drop file: "Error writing System File!!"
+  };
+  for (const auto& ending : endings) {
+    FakePlatform platform;
+    Door door(platform.Get());
+    door.SetLogDirectory(dir_);
+    door.Run([&] { ending(door); });
+    int fill_cells = 0;
+    for (int row = 1; row <= 23; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        const Cell cell = door.LocalScreen().At(row, column);
+        if (cell.character != '#') continue;
+        ++fill_cells;
+        EXPECT_EQ(cell.attribute, 0xCF);
+        EXPECT_GE(row, 8);
+        EXPECT_GE(column, 20);
+        EXPECT_LT(row, 20);
+      }
+    }
+    EXPECT_GT(fill_cells, 40);  // six big letters
+  }
+}
+
 TEST_F(Ending, CarrierLostTellsTheLocalScreenAndEndsThroughDoorExit) {
   door_.Call().LocalDisplay = -1;
   door_.Call().BbsProgramName = "Synchronet";

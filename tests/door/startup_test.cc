@@ -183,6 +183,39 @@ TEST_F(Startup, WithoutFdTheLineIsTheDeviceDoorComNamesAndNoneIsAClearFailure) {
   EXPECT_EQ(platform.line.OpenCount(), 1);
 }
 
+TEST_F(Startup, WithFdAndNoAnswerFromTheLineTheNoticeShowsAndTheCallGoesOn) {
+  WriteFile("DOOR.SYS", kRemoteDoorSys);
+  WriteFile("vr.cfg", Path("DOOR.SYS").string() + "\r\nSynchronet\r\nJane\r\nSysop\r\n");
+  platform_.line.open_answer = 0;
+  std::string during_wait;
+  platform_.waiter.WhenWaiting([&] { during_wait = Row(10, 25, 54); });
+  bool returned = false;
+  door_.Run([&] {
+    door_.DoorInit({Path("vr.cfg").string(), "/FD"}, {});
+    returned = true;
+    EXPECT_EQ(door_.Call().FossilStatus, 0);
+    EXPECT_EQ(door_.Call().LocalMode, 0);
+  });
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(during_wait, "Fossil driver not initialized!");
+  EXPECT_EQ(AttributeAt(10, 25), 0x8C);
+  EXPECT_NE(platform_.line.Sent().find("Fossil driver not initialized!"), std::string::npos);
+  EXPECT_TRUE(platform_.line.IsOpen());
+}
+
+TEST_F(Startup, NoConfigurationFileDrawsTheBigError) {
+  RunInit({"/FD"});
+  int fill_cells = 0;
+  for (int row = 8; row <= 19; ++row) {
+    for (int column = 20; column <= 80; ++column) {
+      if (door_.LocalScreen().At(row, column).character != '#') continue;
+      ++fill_cells;
+      EXPECT_EQ(AttributeAt(row, column), 0xCF);
+    }
+  }
+  EXPECT_GT(fill_cells, 40);
+}
+
 TEST_F(Startup, ADropFileThatSaysLocalOpensNoLineWithoutFd) {
   WriteFile("DOOR.SYS", "COM0:\r\n0\r\n8\r\n1\r\nLOCAL\r\nY\r\nY\r\nY\r\nY\r\nAda\r\n");
   WriteFile("vr.cfg", Path("DOOR.SYS").string() + "\nSynchronet\nJane\nSysop\n");
