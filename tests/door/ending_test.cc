@@ -201,9 +201,9 @@ TEST_F(Ending, TheFarewellWithoutAnsiIsCentredByBlanksRoundedToEven) {
       // 33 characters: (80 - 33) / 2 = 23.5 goes to 24; "...Synchronet RELOADS." has 37: 21.5 to 22.
       {"Virelanthorne", "  Synchronet ", 24, 22},
       // 90 characters are centred as if they were 78: Pad 1.
-      {std::string(70, 'V'), "Mystic", 1, 20},
-      // 34 characters: 23 exactly.
-      {"Virelanthorne!", "WWIV", 23, 20},
+      {std::string(70, 'V'), "Mystic", 1, 24},  // 33: 23.5 to 24
+      // 34 characters: 23 exactly; "...WWIV RELOADS." has 31: 24.5 goes to 24.
+      {"Virelanthorne!", "WWIV", 23, 24},
   };
   for (const auto& c : cases) {
     FakePlatform platform;

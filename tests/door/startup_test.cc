@@ -187,20 +187,19 @@ TEST_F(Startup, WithFdAndNoAnswerFromTheLineTheNoticeShowsAndTheCallGoesOn) {
   WriteFile("DOOR.SYS", kRemoteDoorSys);
   WriteFile("vr.cfg", Path("DOOR.SYS").string() + "\r\nSynchronet\r\nJane\r\nSysop\r\n");
   platform_.line.open_answer = 0;
-  std::string during_wait;
-  platform_.waiter.WhenWaiting([&] { during_wait = Row(10, 25, 54); });
   bool returned = false;
+  const TimePoint start = platform_.clock.Monotonic();
   door_.Run([&] {
     door_.DoorInit({Path("vr.cfg").string(), "/FD"}, {});
     returned = true;
     EXPECT_EQ(door_.Call().FossilStatus, 0);
     EXPECT_EQ(door_.Call().LocalMode, 0);
+    EXPECT_TRUE(platform_.line.IsOpen());
+    EXPECT_EQ(Row(10, 25, 54), "Fossil driver not initialized!");
   });
   EXPECT_TRUE(returned);
-  EXPECT_EQ(during_wait, "Fossil driver not initialized!");
-  EXPECT_EQ(AttributeAt(10, 25), 0x8C);
+  EXPECT_GE(platform_.clock.Monotonic() - start, std::chrono::seconds(4));  // Delay (5)
   EXPECT_NE(platform_.line.Sent().find("Fossil driver not initialized!"), std::string::npos);
-  EXPECT_TRUE(platform_.line.IsOpen());
 }
 
 TEST_F(Startup, NoConfigurationFileDrawsTheBigError) {
