@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +12,7 @@
 #include "game/game.h"
 #include "game/player_record.h"
 #include "game/queen_record.h"
+#include "tests/game/temp_folder.h"
 
 namespace game::testing {
 
@@ -22,11 +20,7 @@ namespace game::testing {
 // tests need to drive the Queen's side, the rankings and the bulletins and to look at the
 // files and the local screen they leave.
 class RecordsHarness {
-  static std::filesystem::path NewFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vrrecords-XXXXXX").string();
-    return ::mkdtemp(pattern.data());
-  }
-  std::filesystem::path folder_ = NewFolder();  // first: the game below is given it
+  TempFolder folder_;  // first: the game below is given it
 
  public:
   explicit RecordsHarness(std::string_view ansi_copy = "", std::string_view ascii_copy = "",
@@ -45,26 +39,15 @@ class RecordsHarness {
     SetToday(1996, 3, 7);
     game.ReadGameSetup();
   }
-  ~RecordsHarness() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
   void SetToday(int year, int month, int day) {
     platform.clock.SetWallTime(door::WallTime{year, month, day, 12, 0, 0});
   }
 
-  const std::filesystem::path& Folder() const { return folder_; }
+  const std::filesystem::path& Folder() const { return folder_.Path(); }
   std::filesystem::path operator/(std::string_view name) const { return folder_ / name; }
 
-  void Put(std::string_view name, std::string_view bytes) const {
-    std::ofstream out(folder_ / name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-  std::string Get(std::string_view name) const {
-    std::ifstream in(folder_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  void Put(std::string_view name, std::string_view bytes) const { WriteFile(folder_ / name, bytes); }
+  std::string Get(std::string_view name) const { return ReadFile(folder_ / name); }
 
   // The local screen's characters of one row, columns 1-80.
   std::string Row(int row) const {
@@ -81,7 +64,7 @@ class RecordsHarness {
 
   door::FakePlatform platform;
   door::Door door{platform.Get()};
-  Game game{door, GameOptions{folder_}};
+  Game game{door, GameOptions{folder_.Path()}};
 };
 
 inline std::string PlayerBytes(std::string_view name, std::string_view gold,

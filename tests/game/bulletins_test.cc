@@ -1,0 +1,123 @@
+// The score bulletins: both files byte for byte against expected ones, when nothing is
+// written, and the copies to the setup file's destinations.
+#include <gtest/gtest.h>
+
+#include "door/run_end.h"
+#include "game/error_locations.h"
+#include "tests/game/records_harness.h"
+
+namespace game {
+namespace {
+
+using testing::PlayerBytes;
+using testing::ReadFile;
+using testing::RecordsHarness;
+
+std::string Expected(std::string_view name) {
+  return ReadFile(std::string(VR_SOURCE_DIR) + "/tests/fixtures/records/" + std::string(name));
+}
+
+void WriteBulletins(RecordsHarness& h) {
+  h.game.WriteAnsiBulletin();
+  h.game.WriteAsciiBulletin();
+}
+
+// The files of a folder, by name.
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(BulletinsTest, AQueenAndThreePlayers) {
+  RecordsHarness h;
+  h.Put("PLAYERS.DAT", PlayerBytes("Dora", "500", "100", "Peasant", "N", "03-07-1996") +
+                           PlayerBytes("Bea", "40100", "13550", "Princess", "Y", "01-02-1996") +
+                           PlayerBytes("Ada Lovelace", "20000", "5000", "Monarch", "N", "03-06-1996") +
+                           PlayerBytes("Cleo", "7000", "2000", "Squire", "N", "03-05-1996"));
+  WriteBulletins(h);
+  EXPECT_EQ(h.Get("HIGH15.ANS"), Expected("high15_queen.ans"));
+  EXPECT_EQ(h.Get("HIGH15.ASC"), Expected("high15_queen.asc"));
+  // Blank destinations: nothing is copied, and nothing is left beside the two files.
+  EXPECT_EQ(FilesIn(h.Folder()), (std::vector<std::string>{"HIGH15.ANS", "HIGH15.ASC",
+                                                           "PLAYERS.DAT", "SETUP.DAT"}));
+  EXPECT_TRUE(h.platform.line.Sent().empty());
+}
+
+TEST(BulletinsTest, NoQueenAndMorePlayersThanRanks) {
+  RecordsHarness h;
+  const int64_t golds[] = {9'999'999, 1'000'000, 999'999, 50000, 40100, 33001, 20000, 18001,
+                           13001,     10001,     7000,    6001,  5000,  2500,  1000,  100};
+  // Stored out of order: the ranking sorts them.
+  const int stored[] = {15, 3, 0, 9, 12, 1, 4, 14, 7, 2, 10, 5, 13, 8, 11, 6};
+  std::string players;
+  for (int i : stored) {
+    char name[32], date[32];
+    std::snprintf(name, sizeof name, "Player %02d", i + 1);
+    std::snprintf(date, sizeof date, "03-%02d-1996", i + 1);
+    players += PlayerBytes(name, std::to_string(golds[i]), std::to_string(i * 10), "Peasant",
+                           "N", date);
+  }
+  h.Put("PLAYERS.DAT", players);
+  WriteBulletins(h);
+  EXPECT_EQ(h.Get("HIGH15.ANS"), Expected("high15_no_queen.ans"));
+  EXPECT_EQ(h.Get("HIGH15.ASC"), Expected("high15_no_queen.asc"));
+}
+
+TEST(BulletinsTest, WithOnlyTheQueenNothingIsWrittenAndOlderBulletinsStay) {
+  RecordsHarness h;
+  h.Put("PLAYERS.DAT", PlayerBytes("Bea", "40100", "13550", "Princess", "Y", "01-02-1996"));
+  h.Put("HIGH15.ANS", "an older bulletin");
+  WriteBulletins(h);
+  EXPECT_EQ(h.Get("HIGH15.ANS"), "an older bulletin");
+  EXPECT_FALSE(std::filesystem::exists(h / "HIGH15.ASC"));
+}
+
+TEST(BulletinsTest, CopiesGoToADirectoryUnderTheirOwnNameOrToANamedFile) {
+  RecordsHarness h("  BULL\\  ", "BULL\\TOP.ASC", "GAME\\");
+  std::filesystem::create_directory(h / "BULL");
+  h.Put("GAME/PLAYERS.DAT", PlayerBytes("Ada", "500", "100", "Peasant", "N", "03-07-1996"));
+  WriteBulletins(h);
+  ASSERT_FALSE(h.Get("GAME/HIGH15.ANS").empty());
+  EXPECT_EQ(h.Get("BULL/HIGH15.ANS"), h.Get("GAME/HIGH15.ANS"));
+  EXPECT_EQ(h.Get("BULL/TOP.ASC"), h.Get("GAME/HIGH15.ASC"));
+  EXPECT_EQ(FilesIn(h / "BULL"), (std::vector<std::string>{"HIGH15.ANS", "TOP.ASC"}));
+  // The sysop's messages are for the local screen alone.
+  EXPECT_TRUE(h.platform.line.Sent().empty());
+}
+
+TEST(BulletinsTest, AFailedCopyIsLoggedAtTheEndAndTheGameGoesOn) {
+  RecordsHarness h("NO\\SUCH\\FOLDER\\", "");
+  h.door.SetLogDirectory(h.Folder());
+  h.Put("PLAYERS.DAT", PlayerBytes("Ada", "500", "100", "Peasant", "N", "03-07-1996"));
+  h.Put("HIGH15.ANS", "an older bulletin");
+  WriteBulletins(h);
+  EXPECT_NE(h.Get("HIGH15.ANS"), "an older bulletin");
+  EXPECT_TRUE(std::filesystem::exists(h / "HIGH15.ASC"));
+  EXPECT_FALSE(std::filesystem::exists(h / "GATWRT.ERR"));
+  h.door.Run([&] { h.door.DoorExit("Y"); });
+  EXPECT_NE(h.Get("GATWRT.ERR").find(std::to_string(location::kAnsiBulletinCopy)),
+            std::string::npos)
+      << h.Get("GATWRT.ERR");
+}
+
+TEST(BulletinsTest, ABulletinThatCannotBeWrittenFailsWithItsLocationAndLeavesNoTrace) {
+  RecordsHarness h;
+  h.Put("PLAYERS.DAT", PlayerBytes("Ada", "500", "100", "Peasant", "N", "03-07-1996"));
+  std::filesystem::create_directory(h / "HIGH15.ASC");  // a folder in the file's place
+  h.game.WriteAnsiBulletin();
+  try {
+    h.game.WriteAsciiBulletin();
+    FAIL() << "no failure";
+  } catch (const door::RuntimeFailure& failure) {
+    EXPECT_EQ(failure.Location(), location::kAsciiBulletinWrite);
+  }
+  EXPECT_EQ(FilesIn(h.Folder()), (std::vector<std::string>{"HIGH15.ANS", "HIGH15.ASC",
+                                                           "PLAYERS.DAT", "SETUP.DAT"}));
+}
+
+}  // namespace
+}  // namespace game

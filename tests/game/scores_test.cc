@@ -1,0 +1,105 @@
+// The high-score ranking: its lines, who is ranked, and the order the game's sort gives,
+// players of equal gold included.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "game/score_table.h"
+#include "game/text.h"
+#include "tests/game/records_harness.h"
+
+namespace game {
+namespace {
+
+using testing::PlayerBytes;
+using testing::RecordsHarness;
+
+// The names of the table's lines, in order.
+std::string NamesOf(const ScoreTable& table) {
+  std::string names;
+  for (const ScoreLine& line : table) names += std::string(TrimBlanks(line.text.substr(0, 30)));
+  return names;
+}
+
+ScoreTable TableOf(std::initializer_list<std::pair<const char*, int64_t>> lines) {
+  ScoreTable table;
+  for (const auto& [name, gold] : lines) table.push_back(ScoreLine{name, gold});
+  return table;
+}
+
+TEST(ScoreTableTest, RanksEveryPlayerButTheQueenByGoldFromFullWidthLines) {
+  RecordsHarness h;
+  h.Put("PLAYERS.DAT", PlayerBytes("A", "500", "1", "Peasant", "N", "03-01-1996") +
+                           PlayerBytes("Q", "9999999", "1", "Princess", "y", "03-01-1996") +
+                           PlayerBytes("B", "20000", "2", "Monarch", "N", "03-02-1996") +
+                           PlayerBytes("C", "7000", "3", "Squire", "N", "03-03-1996") +
+                           PlayerBytes("D", "999999", "4", "Princess", "N", "03-04-1996") +
+                           PlayerBytes("E", "1000000", "5", "Princess", "N", "03-05-1996") +
+                           "a partial record");
+  h.game.BuildScoreTable();
+  EXPECT_TRUE(h.game.State().ScoresFound);
+  // A seven-digit gold sorts above every six-digit one; the Queen is never ranked.
+  EXPECT_EQ(NamesOf(h.game.Scores()), "EDBCA");
+  EXPECT_EQ(h.game.Scores()[0].text, std::string("E") + std::string(29, ' ') + "  " +
+                                         "Princess  " + "  " + "1000000" + "   " + "5      " +
+                                         "   " + "03-05-1996");
+  EXPECT_EQ(h.game.Scores()[0].text.size(), 74u);
+}
+
+TEST(ScoreTableTest, NothingIsFoundInAnEmptyFileOrOneWithOnlyTheQueen) {
+  for (std::string_view players :
+       {std::string_view(), std::string_view("short")}) {
+    RecordsHarness h;
+    h.Put("PLAYERS.DAT", players);
+    h.game.State().BulletinMode = true;
+    h.game.BuildScoreTable();
+    EXPECT_FALSE(h.game.State().ScoresFound);
+    EXPECT_TRUE(h.game.Scores().empty());
+  }
+  RecordsHarness h;
+  h.Put("PLAYERS.DAT", PlayerBytes("Q", "100", "1", "Princess", "Y", "03-01-1996"));
+  h.game.State().BulletinMode = true;
+  h.game.BuildScoreTable();
+  EXPECT_FALSE(h.game.State().ScoresFound);
+}
+
+// Equal gold: the passes with gaps 3 and 1 carry lines past one another, so the result is
+// not the stored order. Traced by hand through the passes.
+TEST(SortScoreTableTest, EqualGoldEndsInTheOrderThePassesGive) {
+  struct Case {
+    ScoreTable table;
+    std::string order;
+  } cases[] = {
+      {TableOf({{"A", 100}, {"B", 100}, {"C", 100}, {"D", 200}}), "DBCA"},
+      {TableOf({{"A", 5}, {"B", 1}, {"C", 5}, {"D", 9}, {"E", 1}}), "DCABE"},
+      {TableOf({{"A", 100}, {"B", 100}, {"C", 200}}), "CAB"},
+      {TableOf({{"A", 7}}), "A"},
+      {TableOf({}), ""},
+  };
+  for (Case& c : cases) {
+    SortScoreTable(c.table);
+    EXPECT_EQ(NamesOf(c.table), c.order);
+  }
+}
+
+TEST(SortScoreTableTest, AnyTableEndsHighestGoldFirstWithEveryLineKept) {
+  std::mt19937 random(7);
+  for (int size : {2, 3, 17, 18, 19, 500, 501, 2000}) {
+    ScoreTable table;
+    for (int i = 0; i < size; ++i) {
+      table.push_back(ScoreLine{std::to_string(i), std::uniform_int_distribution<int64_t>(0, 50)(random)});
+    }
+    ScoreTable sorted = table;
+    SortScoreTable(sorted);
+    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(),
+                               [](const ScoreLine& a, const ScoreLine& b) { return a.gold > b.gold; }))
+        << size;
+    auto by_text = [](const ScoreLine& a, const ScoreLine& b) { return a.text < b.text; };
+    std::sort(table.begin(), table.end(), by_text);
+    std::sort(sorted.begin(), sorted.end(), by_text);
+    EXPECT_EQ(NamesOf(sorted), NamesOf(table)) << size;
+  }
+}
+
+}  // namespace
+}  // namespace game
