@@ -31,8 +31,5 @@ inline constexpr int kAnsiBulletinWrite = 270;
 inline constexpr int kAnsiBulletinCopy = 271;
 inline constexpr int kAsciiBulletinWrite = 272;
 inline constexpr int kAsciiBulletinCopy = 273;
-// vrreset
-inline constexpr int kResetCloseReign = 280;
-inline constexpr int kResetRemovePlayers = 281;
 
 }  // namespace game::location

@@ -1,0 +1,43 @@
+// vrreset: the sysop's reset of the game's scores, run between calls.
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "door/platform/posix_clock.h"
+#include "game/sysop_reset.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: vrreset [--close-reign] [--yes] [PLAY_FOLDER]\n"
+    "  Removes the players file named by PLAY_FOLDER/SETUP.DAT (the current folder by\n"
+    "  default), so every caller starts again as a new player. The queens list is kept.\n"
+    "  --close-reign  also close the reign still marked C in the queens list, counting\n"
+    "                 its days to today\n"
+    "  --yes          do not ask before changing anything\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  game::ResetRequest request;
+  bool folder_given = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--close-reign") {
+      request.close_reign = true;
+    } else if (argument == "--yes" || argument == "-y") {
+      request.assume_yes = true;
+    } else if (argument == "--help" || argument == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else if (!argument.starts_with("-") && !folder_given) {
+      request.play_folder = std::string(argument);
+      folder_given = true;
+    } else {
+      std::cerr << kUsage;
+      return 2;
+    }
+  }
+  door::PosixClock clock;
+  return game::RunSysopReset(request, std::cin, std::cout, clock.Now());
+}
