@@ -29,9 +29,7 @@ void CrownCaller(RecordsHarness& h, std::string_view name, int64_t gold, int64_t
   h.game.FindReigningQueen();
   h.game.CheckCrown();
   ASSERT_TRUE(state.Crowned);
-  // The coronation screen's PressEnter: in local mode only the sysop's keyboard is read.
-  h.platform.console.SetAttached(true);
-  h.platform.waiter.SysopPresses("\r");
+  h.platform.waiter.CallerTypes("\r");  // the coronation screen's PressEnter
 }
 
 TEST(CoronationTest, TheFirstQueenEverOpensTheListAndClosesNothing) {

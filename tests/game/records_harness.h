@@ -30,7 +30,7 @@ class RecordsHarness {
     if (!data_folder.empty()) std::filesystem::create_directories(folder_ / data_folder);
     Put("SETUP.DAT", std::string(data_path) + "\r\nunused\r\n" + std::string(ansi_copy) +
                          "\r\n" + std::string(ascii_copy) + "\r\nunused\r\n");
-    door.Call().LocalMode = 1;
+    door.Call().LocalMode = 0;  // a caller on the line: what she is sent can be checked
     // Time enough left: an input with under two minutes left ends the call.
     door.Call().MinutesAllowed = 60;
     door.Call().MinutesLeft = 60;
