@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <random>
 #include <system_error>
 
 #include "door/dropfiles/text_fields.h"
@@ -66,6 +67,21 @@ void WriteInPlace(const std::filesystem::path& path, std::string_view bytes, int
   if (fd.Close() != 0) Fail(location, path);
 }
 
+// A new file of our own beside `name`, opened write-only; -1 with errno set on failure.
+int CreateBeside(const std::filesystem::path& folder, const std::string& name,
+                 std::filesystem::path& created) {
+  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::random_device entropy;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string suffix(8, '0');
+    for (char& c : suffix) c = kDigits[entropy() % 36];
+    created = folder / ("." + name + "." + suffix);
+    const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 mode_t CreationMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -92,6 +108,8 @@ std::string ReadWholeFile(const std::filesystem::path& path, int location) {
 }
 
 std::vector<std::string> SplitLines(std::string_view bytes, size_t count, bool trim) {
+  // A DOS program may end its text with Ctrl-Z; what follows it is not part of the file.
+  bytes = bytes.substr(0, bytes.find('\x1a'));
   std::vector<std::string> lines;
   lines.reserve(count);
   while (lines.size() < count && !bytes.empty()) {
@@ -115,8 +133,8 @@ void ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
   }
   const std::filesystem::path folder =
       path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string name = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  Descriptor fd(::mkostemp(name.data(), O_CLOEXEC));
+  std::filesystem::path temporary;
+  Descriptor fd(CreateBeside(folder, path.filename().string(), temporary));
   if (fd.Get() < 0) {
     if (errno == EACCES || errno == EPERM || errno == EROFS) {
       WriteInPlace(path, bytes, location);
@@ -124,7 +142,6 @@ void ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
     }
     Fail(location, path);
   }
-  const std::filesystem::path temporary = name;
   auto give_up = [&](bool in_place) {
     const int saved = errno;
     ::unlink(temporary.c_str());

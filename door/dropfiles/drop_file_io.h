@@ -14,7 +14,7 @@ namespace door::dropfiles {
 std::string ReadWholeFile(const std::filesystem::path& path, int location);
 
 // Lines 1..count of a text whose lines end in CR LF or LF alone; a missing line is empty.
-// With trim, each line loses its blanks at both ends.
+// With trim, each line loses its blanks at both ends. A Ctrl-Z ends the text, as in DOS.
 std::vector<std::string> SplitLines(std::string_view bytes, size_t count, bool trim);
 
 // Puts new contents in place of a line drop file without ever leaving it half-written: the

@@ -1,7 +1,5 @@
 #include "door/dropfiles/line_drop_file.h"
 
-#include <algorithm>
-
 #include "door/dropfiles/drop_file_io.h"
 
 namespace door::dropfiles {
@@ -14,10 +12,6 @@ void LineDropFile::Load(const std::filesystem::path& path, CallInfo& call,
   clock_ = context.clock;
   const std::string bytes = ReadWholeFile(path, layout.read_location);
   lines_ = SplitLines(bytes, layout.line_count, layout.trim);
-  // Count the lines the file held: a last line without its line end still counts.
-  size_t present = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-  if (!bytes.empty() && bytes.back() != '\n') ++present;
-  lines_present_ = std::min(present, layout.line_count);
 }
 
 }  // namespace door::dropfiles

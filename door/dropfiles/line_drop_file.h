@@ -14,8 +14,6 @@ class LineDropFile : public DropFileFormat {
  public:
   // The lines as read: line n is Line(n); lines the file lacked are empty.
   const std::string& Line(size_t number) const { return lines_.at(number - 1); }
-  // How many lines the file really had, up to the number read.
-  size_t LinesPresent() const { return lines_present_; }
 
  protected:
   struct Layout {
@@ -34,7 +32,6 @@ class LineDropFile : public DropFileFormat {
 
  private:
   std::vector<std::string> lines_;
-  size_t lines_present_ = 0;
 };
 
 }  // namespace door::dropfiles

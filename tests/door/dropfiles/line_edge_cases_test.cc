@@ -108,6 +108,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "",      "",     "",   " 0", "",   " 0", " 0", " 0",    " 0", "",   "k33",
                   "k34",   "",     "",   "",   "N",  "",   "",   " 0",    " 0", "",   "10:10",
                   "",      " 0",   " 0", " 0", " 0", "",   " 0", " 0"}},
+        EdgeCase{"DoorSysWithEmptyLine33IsNotCutShort", "DOOR.SYS",
+                 Lines(DoorSys({{33, ""}, {34, ""}, {36, "Alias"}})),
+                 [](CallInfo& c) { c.MinutesLeft = 30; },
+                 {"COM1:", "2400", " 0", " 0", "",   "N",  "N",  "N",     "N",  "",    "",
+                  "",      "",     "",   " 0", " 0", "",   "",   " 30",   "",   " 0",  "",
+                  "",      "",     "",   " 0", "",   " 0", " 0", " 0",    " 0", "",    "",
+                  "",      "",     "Alias", "", "N",  "",   "",   " 0",    " 0", "",    "10:10",
+                  "",      " 0",   " 0", " 0", " 0", "",   " 0", " 0"}},
+        EdgeCase{"DorinfoEndingInCtrlZHasTwelveLines", "DORINFO3.DEF",
+                 Lines({"BBS", "A", "B", "COM1", "2400", "0", "Jo", "Ko", "Here", "1", "5", "60"}) +
+                     "\x1a",
+                 [](CallInfo& c) {
+                   EXPECT_EQ(c.NodeNumber, 3);
+                   c.MinutesLeft = 60;
+                 },
+                 {"BBS", "A", "B", "COM1", "2400", "0", "Jo", "Ko", "Here", "1", " 5", " 60"}},
         EdgeCase{"CallInfoCodeOneComesBackAsOne", "CALLINFO.BBS",
                  Lines(WithLine(kCallInfo, 2, "1")),
                  [](CallInfo& c) {
