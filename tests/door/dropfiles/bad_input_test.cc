@@ -29,8 +29,9 @@ TEST(BadInput, NoFormatCrashesOnCutOffOrRandomFiles) {
     folder.Copy("door52.sys", "DOOR.SYS");
     folder.Copy("pcboard/pcboard.sys", "PCBOARD.SYS");
     folder.Copy("pcboard/main/users", "USERS");
-    PutBytes(folder / "PCBOARD.DAT", std::string(28 * 2, '\n') + (folder / "USERS").string() + "\n");
+    PutBytes(folder / "PCBOARD.DAT", std::string(28, '\n') + (folder / "USERS").string() + "\n");
     const std::string good = Bytes(Fixture(format.fixture));
+    EXPECT_TRUE(dropfiles::ReadAndWriteBack(format.name, good, folder.Path()));
     std::vector<std::string> inputs = {"", "\n", std::string(100000, 'x'),
                                        std::string(5000, '9') + "\r\n" + std::string(60, '\n'),
                                        "-99999999999999999999999\n4294967295\n.5\n-.5\n"};
