@@ -109,6 +109,9 @@ void Door::LocalStart() {
   // The sysop plays at the terminal the door was started in.
   const std::string refused = platform_.console.AttachTerminal("");
   if (!refused.empty()) {
+    // Without the terminal the local screen cannot be seen, so the sysop who typed LOCAL is
+    // told on the standard error stream too (a local start has no caller on it).
+    std::fprintf(stderr, "A local start needs the terminal: %s\n", refused.c_str());
     throw RuntimeFailure(kErrDeviceUnavailable, location::kLocalConsoleAttach,
                          "A local start needs the terminal: " + refused);
   }
