@@ -252,3 +252,21 @@ TEST_F(PcboardFiles, ShortUsersSysFailsAtRead) {
 
 }  // namespace
 }  // namespace door::testing
+
+namespace door::testing {
+namespace {
+
+TEST_F(PcboardFiles, PcbdatNamesPcboardDatElsewhere) {
+  std::filesystem::create_directories(folder_ / "pcb");
+  std::filesystem::rename(folder_ / "PCBOARD.DAT", folder_ / "pcb/PCBOARD.DAT");
+  harness_.environment["PCBDAT"] = DosPath(folder_ / "pcb") + "\\pcboard.dat";
+  std::string sys = Bytes(folder_ / "PCBOARD.SYS");
+  sys[125] = '0';  // a local call
+  PutBytes(folder_ / "PCBOARD.SYS", sys);
+  harness_.Read(folder_ / "PCBOARD.SYS", call_);
+  EXPECT_EQ(call_.City, "VIENNA");
+  EXPECT_EQ(call_.PortNumber, 0);
+}
+
+}  // namespace
+}  // namespace door::testing
