@@ -1,0 +1,87 @@
+// The crown test after a right answer: who is crowned, when, and what the day does then.
+#include "tests/game/play_fixture.h"
+
+namespace game {
+namespace {
+
+using testing::PlayTest;
+
+class CrownTest : public PlayTest {};
+
+TEST_F(CrownTest, WithNoQueenTheFirstPrincessIsCrownedAtOnce) {
+  WritePlayers({MakePlayerRecord("Ada Lovelace", 32500, 5000, "Sovereign", "N", "03-06-1996")});
+  StartAtMenu();
+  Menu('P');
+  PlayQuestion(0);  // 33500: a Princess, and nobody reigns
+  Menu('P');        // back at the menu at once; the day's play is over for this run
+  Quit();
+  Run();
+  EXPECT_TRUE(game.State().Crowned);
+  EXPECT_EQ(game.State().QuestionCount, 1);
+  // The crowned caller keeps the level she held before the answer.
+  EXPECT_EQ(PlayersBytes(), Bytes(MakePlayerRecord("Ada Lovelace", 33500, 5300, "Sovereign",
+                                                   "Y", "03-07-1996")));
+}
+
+TEST_F(CrownTest, APrincessMustOutGoldTheQueenAndATieIsNotEnough) {
+  WritePlayers({MakePlayerRecord("Queen Bee", 40000, 12000, "Princess", "Y", "01-01-1996"),
+                MakePlayerRecord("Ada Lovelace", 32500, 5000, "Sovereign", "N", "03-06-1996")});
+  StartAtMenu();
+  Menu('P');
+  PlayQuestion(0);  // 33500: Princess, no message, the Level field unchanged
+  Inspect([this] {
+    EXPECT_EQ(TrimBlanks(game.State().Level), "Princess");
+    EXPECT_EQ(Cells(4, 17, 10), "Sovereign ");
+    EXPECT_FALSE(game.State().Crowned);
+  });
+  for (int q = 0; q < 4; ++q) PlayQuestion(0);  // 37500
+  PlayQuestion(1);                              // 38250
+  PlayQuestion(1);                              // 39000
+  PlayQuestion(0);                              // 40000: a tie
+  Inspect([this] {
+    EXPECT_EQ(game.State().Gold, 40000);
+    EXPECT_FALSE(game.State().Crowned);
+  });
+  PlayQuestion(2);  // 40500 on the ninth question: crowned, the tenth is never asked
+  Quit();
+  Run();
+  EXPECT_TRUE(game.State().Crowned);
+  EXPECT_EQ(game.State().QuestionCount, 9);
+  EXPECT_EQ(game.State().ReigningQueen.QueenFlag, "N");  // to be written back dethroned
+  const std::string players = PlayersBytes();
+  EXPECT_EQ(players.substr(65), Bytes(MakePlayerRecord("Ada Lovelace", 40500, 7300, "Princess",
+                                                       "Y", "03-07-1996")));
+  EXPECT_FALSE(Sent("You have correctly answered more then 5 questions."));
+}
+
+TEST_F(CrownTest, QuitCreditsTheQueensSharesOnlyWhenAQueenReigns) {
+  WritePlayers({MakePlayerRecord("Queen Bee", 40000, 12000, "Princess", "Y", "01-01-1996")});
+  StartAtMenu();
+  Menu('P');
+  PlayQuestion(3);
+  PlayQuestion(3);
+  Type("QUIT");
+  PressEnter();
+  Run();
+  EXPECT_EQ(game.State().ReigningQueen.Gold, "40100");
+  EXPECT_EQ(game.State().ReigningQueen.Experience, "12050");
+  EXPECT_EQ(game.State().ReigningQueen.RecordNumber, 1);
+  EXPECT_TRUE(game.State().QueenExists);
+}
+
+TEST_F(CrownTest, TheFirstOfTwoQueensReigns) {
+  WritePlayers({MakePlayerRecord("Nobody", 10, 10, "Peasant", "N", "01-01-1996"),
+                MakePlayerRecord("Queen Bee", 40000, 12000, "Princess", "y", "01-01-1996"),
+                MakePlayerRecord("Queen Two", 50000, 12000, "Princess", "Y", "01-01-1996")});
+  StartAtMenu();
+  Menu('P');
+  Type("QUIT");
+  PressEnter();
+  Run();
+  EXPECT_TRUE(game.State().QueenExists);
+  EXPECT_EQ(TrimBlanks(game.State().ReigningQueen.Name), "Queen Bee");
+  EXPECT_EQ(game.State().ReigningQueen.RecordNumber, 2);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,120 @@
+// The once-a-day rule at the menu's P, and what a day's play leaves for the next call.
+#include "tests/game/play_fixture.h"
+
+namespace game {
+namespace {
+
+using testing::PlayTest;
+
+class OnceADayTest : public PlayTest {
+ protected:
+  static constexpr const char* kRefusal = "Sorry!  You can only play Virelanthorne once a day.";
+  void StoredAda(std::string_view last_played) {
+    WritePlayers({MakePlayerRecord("Ada Lovelace", 2000, 600, "Peasant", "N", last_played)});
+  }
+};
+
+TEST_F(OnceADayTest, AStoredDateDecidesByItsText) {
+  struct Case {
+    const char* last_played;
+    bool may_play;
+  } cases[] = {{"03-07-1996", false}, {"03-06-1996", true}, {"03-07-1995", true},
+               {"3-7-1996", true},    {"garbage!!!", true}};
+  // The same text refuses; another day, or another form of the same day, does not.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.last_played);
+    door::FakePlatform platform;
+    platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
+    door::Door kit(platform.Get());
+    kit.Call() = door.Call();
+    kit.SetLogDirectory(folder.Path());
+    StoredAda(c.last_played);
+    Game run(kit, GameOptions{folder.Path(), 7});
+    platform.waiter.CallerTypes("\r");
+    platform.waiter.CallerTypes("P");
+    platform.waiter.CallerTypes(c.may_play ? "QUIT\r" : "Q");
+    platform.waiter.CallerTypes("\r");
+    kit.Run([&] { run.StartGame(); });
+    const bool refused = platform.line.Sent().find(kRefusal) != std::string::npos;
+    EXPECT_EQ(refused, !c.may_play);
+    EXPECT_EQ(run.State().QuestionCount, c.may_play ? 1 : 0);
+  }
+}
+
+TEST_F(OnceADayTest, TheRefusalIsShownAndClearedAndTheMenuAsksAgain) {
+  StoredAda("03-07-1996");
+  StartAtMenu();
+  Menu('P');
+  Inspect([this] {
+    EXPECT_EQ(Cells(22, 16, 51), std::string(51, ' '));  // shown for 3 units, then cleared
+    EXPECT_EQ(door.Terminal().CursorColumn, 51);         // back in the brackets
+  });
+  Menu('X');  // not on the menu: ignored
+  Menu('P');  // the rule has been applied once this run: refused again
+  Quit();
+  Run();
+  EXPECT_TRUE(Sent(kRefusal));
+  EXPECT_EQ(game.State().QuestionCount, 0);
+}
+
+TEST_F(OnceADayTest, ASecondPInTheSameRunIsRefusedEvenOnAnotherDate) {
+  StartAtMenu();
+  Menu('P');
+  for (int q = 0; q < 10; ++q) PlayQuestion(0);
+  Inspect([this] { fake.clock.SetWallTime(door::WallTime{1996, 3, 8, 0, 0, 1}); });
+  Menu('P');
+  Quit();
+  Run();
+  EXPECT_TRUE(Sent(kRefusal));
+  // Saved with the date of the day's end.
+  EXPECT_EQ(PlayersBytes().substr(55, 10), "03-07-1996");
+}
+
+TEST_F(OnceADayTest, ANewPlayerWhoWinsNothingLeavesNoTraceAndMayPlayAgain) {
+  for (int call = 0; call < 2; ++call) {
+    SCOPED_TRACE(call);
+    door::FakePlatform platform;
+    platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10 + call, 0, 0});
+    door::Door kit(platform.Get());
+    kit.Call() = door.Call();
+    kit.SetLogDirectory(folder.Path());
+    Game run(kit, GameOptions{folder.Path(), 7});
+    platform.waiter.CallerTypes("\r");
+    platform.waiter.CallerTypes("P");
+    platform.waiter.CallerTypes("?\r");
+    platform.waiter.CallerTypes("quit\r");
+    platform.waiter.CallerTypes("\r");
+    kit.Run([&] { run.StartGame(); });
+    EXPECT_EQ(platform.line.Sent().find(kRefusal), std::string::npos);
+    EXPECT_EQ(run.State().QuestionCount, 1);
+    EXPECT_EQ(PlayersBytes(), "");
+  }
+}
+
+TEST_F(OnceADayTest, TheReigningQueenSeesHerNoticeAndIsRefusedTheSecondTime) {
+  WritePlayers({MakePlayerRecord("Ada Lovelace", 40000, 9000, "Sovereign", "Y", "01-01-1996")});
+  StartAtMenu();
+  Menu('P');
+  Inspect([this] { EXPECT_EQ(game.State().QuestionCount, 0); });
+  Menu('P');
+  Quit();
+  Run();
+  EXPECT_TRUE(Sent(kRefusal));
+  EXPECT_FALSE(Sent("Type QUIT to exit."));  // the board was never drawn
+}
+
+TEST_F(OnceADayTest, APlayerFoundByNameInAnotherCaseIsTheSamePlayer) {
+  WritePlayers({MakePlayerRecord("  ADA LOVELACE", 2000, 600, "Peasant", "N", "03-06-1996")});
+  door.Call().UserName = "ada lovelace ";
+  StartAtMenu();
+  Menu('P');
+  PlayQuestion(0);
+  Type("QUIT");
+  PressEnter();
+  Run();
+  EXPECT_EQ(PlayersBytes(), Bytes(MakePlayerRecord("  ADA LOVELACE", 3000, 900, "Peasant", "N",
+                                                   "03-07-1996")));
+}
+
+}  // namespace
+}  // namespace game

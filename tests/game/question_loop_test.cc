@@ -1,0 +1,132 @@
+// One day's play on the board: the hint, the tries, the reveal and the board's messages.
+#include "tests/game/play_fixture.h"
+
+namespace game {
+namespace {
+
+using testing::PlayTest;
+
+class QuestionLoopTest : public PlayTest {};
+
+TEST_F(QuestionLoopTest, WrongTriesUncoverTheHintAndLowerTheAward) {
+  UseOneQuestionEverywhere("What rises over the sea at night?", "Blue Moon");
+  StartAtMenu();
+  Menu('P');
+  Inspect([this] {
+    EXPECT_EQ(Cells(3, 17, 12), "Ada Lovelace");
+    EXPECT_EQ(Cells(4, 17, 7), "Peasant");
+    EXPECT_EQ(Cells(4, 37, 2), " 1");
+    EXPECT_EQ(Cells(4, 46, 2), " 1");
+    EXPECT_EQ(Cells(3, 63, 2), " 0");
+    EXPECT_EQ(Cells(6, 17, 33), "What rises over the sea at night?");
+    EXPECT_EQ(Cells(9, 17, 10), "**** **** ");
+    EXPECT_EQ(Cells(18, 24, 42), "Answer this correctly and you are awarded ");
+    EXPECT_EQ(Cells(19, 24, 44), "1000 gold pieces and 300 experience points. ");
+  });
+  Type("BLUR MOAN");
+  Inspect([this] {
+    EXPECT_EQ(Cells(9, 17, 9), "Blu* Mo*n");
+    EXPECT_EQ(Cells(4, 46, 2), " 2");
+    EXPECT_EQ(Cells(19, 24, 43), "750 gold pieces and 200 experience points. ");
+    EXPECT_EQ(Cells(12, 17, 58), std::string(58, ' '));  // the guess is gone
+  });
+  Type("zzzz zzzz");  // uncovers nothing and hides nothing
+  Inspect([this] {
+    EXPECT_EQ(Cells(9, 17, 9), "Blu* Mo*n");
+    EXPECT_EQ(Cells(4, 46, 2), " 3");
+    EXPECT_EQ(Cells(19, 24, 43), "500 gold pieces and 100 experience points. ");
+  });
+  Type("  blue MOON ");
+  Inspect([this] {
+    // The third try paid 500 and 100; the next question starts from a fresh hint.
+    EXPECT_EQ(game.State().Gold, 500);
+    EXPECT_EQ(game.State().Experience, 100);
+    EXPECT_EQ(Cells(3, 63, 4), " 500");
+    EXPECT_EQ(Cells(4, 63, 4), " 100");
+    EXPECT_EQ(Cells(4, 37, 2), " 2");
+    EXPECT_EQ(Cells(4, 46, 2), " 1");
+    EXPECT_EQ(Cells(9, 17, 10), "**** **** ");
+    EXPECT_EQ(Cells(19, 24, 44), "1000 gold pieces and 300 experience points. ");
+  });
+  Type("QUIT");
+  PressEnter();
+  Run();
+  EXPECT_TRUE(Sent("Correct!" + std::string(36, ' ')));
+  EXPECT_EQ(game.State().QuestionCount, 2);
+}
+
+TEST_F(QuestionLoopTest, AWholeLongerAnswerIsEmptiedFromTheHintLine) {
+  // A 58-character answer shown whole after a right answer leaves nothing behind when the
+  // next, shorter hint is written.
+  const std::string long_answer = "Supercalifragilisticexpialidocious and a lot more letters";
+  std::string source = "1\tA long one?\t" + long_answer + "\n2\tA short one?\tAu\n";
+  UseQuestionSource(source);
+  StartAtMenu();
+  Menu('P');
+  Step(Prompt::kAnswer, [this] {
+    return std::string(TrimBlanks(game.State().AnswerText)) + "\r";
+  });
+  Step(Prompt::kAnswer, [this] {
+    if (TrimBlanks(game.State().AnswerText) == "Au") {
+      EXPECT_EQ(Cells(9, 17, 58), "**" + std::string(56, ' '));
+    }
+    return std::string(TrimBlanks(game.State().AnswerText)) + "\r";
+  });
+  Type("QUIT");
+  PressEnter();
+  Run();
+  EXPECT_EQ(game.State().CorrectCount, 2);
+}
+
+TEST_F(QuestionLoopTest, TurnsUpShowTheRevealAndTheLastQuestionSkipsTheMessage) {
+  UseOneQuestionEverywhere("Which Norse trickster god?", "Loki");
+  StartAtMenu();
+  Menu('P');
+  for (int q = 1; q <= 10; ++q) {
+    Type("Lxxx");
+    Type("xoxx");
+    Type("xxxx");
+    if (q < 10) {
+      Inspect([this] {
+        // The reveal was shown and the next question's hint replaced it.
+        EXPECT_EQ(Cells(9, 17, 5), "**** ");
+        EXPECT_EQ(Cells(18, 24, 46), "Answer this correctly and you are awarded    ");
+      });
+    }
+  }
+  Quit();
+  Run();
+  EXPECT_TRUE(Sent("Your turns are up.  Here is the next question."));
+  // Nine turns-up messages: the tenth question shows its final hint without one.
+  size_t count = 0;
+  for (size_t at = 0; (at = fake.line.Sent().find("Your turns are up.", at)) != std::string::npos;
+       ++at) {
+    ++count;
+  }
+  EXPECT_EQ(count, 9u);
+  EXPECT_TRUE(Sent("I have asked you, your ten questions for today. "));
+  EXPECT_EQ(game.State().QueenGoldShare, 500);
+  EXPECT_EQ(game.State().QueenExperienceShare, 250);
+  // No gold: nothing saved.
+  EXPECT_EQ(PlayersBytes(), "");
+}
+
+TEST_F(QuestionLoopTest, AnEmptyAnswerIsReadAgainAndIsNoTry) {
+  UseOneQuestionEverywhere("Which Norse trickster god?", "Loki");
+  StartAtMenu();
+  Menu('P');
+  Type("");
+  Inspect([this] { EXPECT_EQ(game.State().Try, 1); });
+  Type("    ");  // blanks only: a wrong try that uncovers nothing
+  Inspect([this] {
+    EXPECT_EQ(game.State().Try, 2);
+    EXPECT_EQ(Cells(9, 17, 4), "****");
+  });
+  Type(" quit ");
+  PressEnter();
+  Run();
+  EXPECT_FALSE(door.Terminal().InputText.empty());
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,95 @@
+// The fixed screens: the caller's terminal and the sysop's screen show the same cells, and the
+// board leaves every field the game writes blank.
+#include <gtest/gtest.h>
+
+#include "door/door.h"
+#include "door/platform/fake_platform.h"
+#include "game/screens.h"
+#include "tests/support/vterm_screen.h"
+
+namespace game {
+namespace {
+
+class ScreensTest : public ::testing::Test {
+ protected:
+  ScreensTest() {
+    door.Call().AnsiGraphics = -1;
+    door.Call().ColourOn = -1;
+    door.Call().LocalMode = 0;
+    door.Call().LocalDisplay = -1;
+  }
+  door::FakePlatform fake;
+  door::Door door{fake.Get()};
+};
+
+TEST_F(ScreensTest, TheCallersTerminalAndTheLocalScreenShowTheSameCells) {
+  struct Screen {
+    const char* name;
+    void (*draw)(door::Door&);
+  } screens[] = {{"title", DrawTitleScreen},       {"menu", DrawMainMenu},
+                 {"board", DrawGameBoard},         {"queens list", DrawQueensListFrame},
+                 {"wizard box", DrawWizardBox},    {"exit", ShowExitScreen}};
+  for (const Screen& screen : screens) {
+    SCOPED_TRACE(screen.name);
+    door::FakePlatform platform;
+    door::Door kit(platform.Get());
+    kit.Call() = door.Call();
+    kit.ClearScreen(0);
+    screen.draw(kit);
+    door::test::VtermScreen terminal;
+    terminal.Feed(platform.line.Sent());
+    int painted = 0;
+    for (int row = 1; row <= 23; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        const door::Cell local = kit.LocalScreen().At(row, column);
+        const door::Cell remote = terminal.At(row, column);
+        ASSERT_EQ(local.character, remote.character) << "row " << row << " column " << column;
+        // A blank shows no foreground, so only its background must agree.
+        const uint8_t mask = local.character == ' ' ? 0x70 : 0xFF;
+        ASSERT_EQ(local.attribute & mask, remote.attribute & mask)
+            << "row " << row << " column " << column;
+        if (local.character != ' ' || local.attribute != 0x07) ++painted;
+      }
+    }
+    EXPECT_GT(painted, 40);
+  }
+}
+
+TEST_F(ScreensTest, TheBoardLeavesEveryFieldBlankOnGrey) {
+  door.ClearScreen(0);
+  DrawGameBoard(door);
+  struct Field {
+    const char* name;
+    int row, column, width, background;
+  } fields[] = {
+      {"player", 3, 17, 30, 7},     {"gold", 3, 63, 8, 7},        {"level", 4, 17, 10, 7},
+      {"question number", 4, 37, 3, 7}, {"try", 4, 46, 2, 7},     {"experience", 4, 63, 8, 7},
+      {"question", 6, 17, 58, 7},   {"hint", 9, 17, 58, 7},       {"answer", 12, 17, 58, 7},
+      {"wizard 18", 18, 24, 50, 0}, {"wizard 19", 19, 24, 50, 0}, {"wizard 20", 20, 24, 50, 0},
+      {"wizard 21", 21, 24, 50, 0},
+  };
+  for (const Field& field : fields) {
+    for (int column = field.column; column < field.column + field.width; ++column) {
+      const door::Cell cell = door.LocalScreen().At(field.row, column);
+      EXPECT_EQ(cell.character, ' ') << field.name << " column " << column;
+      EXPECT_EQ(cell.attribute >> 4, field.background) << field.name << " column " << column;
+    }
+  }
+  // The labels in front of them.
+  auto text = [this](int row, int column, int length) {
+    std::string s;
+    for (int c = column; c < column + length; ++c) {
+      s += static_cast<char>(door.LocalScreen().At(row, c).character);
+    }
+    return s;
+  };
+  EXPECT_EQ(text(3, 9, 7), "Player:");
+  EXPECT_EQ(text(4, 28, 9), "Question:");
+  EXPECT_EQ(text(4, 41, 5), "Turn:");
+  EXPECT_EQ(text(9, 7, 9), "Hint....:");
+  EXPECT_EQ(text(1, 28, 25), "V i r e l a n t h o r n e");
+  EXPECT_EQ(text(23, 62, 18), "Type QUIT to exit.");
+}
+
+}  // namespace
+}  // namespace game

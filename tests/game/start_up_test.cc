@@ -1,0 +1,122 @@
+// Start-up: the ANSI test, the colour question, the setup file and failures of the game's
+// file work, which end through the game's handler with the colour setting put back.
+#include "tests/game/play_fixture.h"
+
+#include <set>
+
+#include "door/run_end.h"
+#include "game/error_locations.h"
+
+namespace game {
+namespace {
+
+using testing::PlayTest;
+using testing::ReadFile;
+using testing::WriteFile;
+
+class StartUpTest : public PlayTest {
+ protected:
+  std::string ErrorLog() { return ReadFile(folder / "GATWRT.ERR"); }
+};
+
+TEST_F(StartUpTest, ACallerWithoutAnsiIsSentBack) {
+  door.Call().AnsiGraphics = 0;  // and the line never answers the position request
+  Run();
+  EXPECT_TRUE(Sent("This door program requires ANSI.SYS compatibility."));
+  EXPECT_TRUE(Sent("Returning you back to the BBS..."));
+  EXPECT_FALSE(Sent("V i r e l a n t h o r n e"));
+}
+
+TEST_F(StartUpTest, TheColourQuestionTakesOnlyYOrN) {
+  for (const char* answer : {"N", "Y"}) {
+    SCOPED_TRACE(answer);
+    door::FakePlatform platform;
+    door::Door kit(platform.Get());
+    kit.Call() = door.Call();
+    kit.Call().ColourOn = 0;
+    kit.SetLogDirectory(folder.Path());
+    Game run(kit, GameOptions{folder.Path(), 7});
+    int16_t colour_during_run = 0;
+    platform.waiter.CallerTypes("x");
+    platform.waiter.CallerTypes(answer);
+    platform.waiter.WhenWaiting([&] { colour_during_run = kit.Call().ColourOn; });
+    platform.waiter.CallerTypes("\r");  // the title
+    platform.waiter.CallerTypes("Q");
+    platform.waiter.CallerTypes("\r");
+    kit.Run([&] { run.StartGame(); });
+    EXPECT_NE(platform.line.Sent().find("Does your system support ANSI graphics?"),
+              std::string::npos);
+    const bool played = platform.line.Sent().find("M a i n  M e n u") != std::string::npos;
+    EXPECT_EQ(played, std::string(answer) == "Y");
+    if (played) {
+      EXPECT_EQ(colour_during_run, -1);
+    }
+    EXPECT_EQ(kit.Call().ColourOn, 0);  // the BBS's setting is back for the drop file
+  }
+}
+
+TEST_F(StartUpTest, AMissingSetupFileEndsThroughTheGamesHandler) {
+  std::filesystem::remove(folder / "SETUP.DAT");
+  door.Call().ColourOn = 0;
+  Step(Prompt::kColourQuestion, [] { return std::string("Y"); });
+  Run();
+  EXPECT_NE(ErrorLog().find("in Line 201 "), std::string::npos) << ErrorLog();
+  EXPECT_EQ(door.Call().ColourOn, 0);
+}
+
+TEST_F(StartUpTest, TheDataPathLeadsToTheDataFilesInAnyLetterCase) {
+  std::filesystem::create_directory(folder / "data");
+  std::filesystem::rename(folder / "VRQUEST1.DAT", folder / "data" / "vrquest1.dat");
+  WriteFile(folder / "SETUP.DAT", "  DATA\\  \n\n\n\n\n");
+  StartAtMenu();
+  Menu('P');
+  PlayQuestion(0);
+  Type("QUIT");
+  PressEnter();
+  Run();
+  EXPECT_EQ(game.State().CorrectCount, 1);
+  EXPECT_TRUE(std::filesystem::exists(folder / "data" / "PLAYERS.DAT"));
+}
+
+TEST_F(StartUpTest, AQuestionFileWithNoQuestionIsAFailureAtPlay) {
+  WriteFile(folder / "VRQUEST1.DAT", "");
+  StartAtMenu();
+  Menu('P');
+  Run();
+  EXPECT_NE(ErrorLog().find("in Line 221 "), std::string::npos) << ErrorLog();
+}
+
+TEST_F(StartUpTest, DrawnNumbersWithNoQuestionAreSkipped) {
+  // The small bank holds 1-12 only: every question asked is a different one of them.
+  StartAtMenu();
+  Menu('P');
+  std::set<std::string> asked;
+  for (int q = 0; q < 10; ++q) {
+    Step(Prompt::kAnswer, [this, &asked] {
+      asked.insert(game.State().QuestionText);
+      return std::string(TrimBlanks(game.State().AnswerText)) + "\r";
+    });
+  }
+  Quit();
+  Run();
+  EXPECT_EQ(asked.size(), 10u);
+  EXPECT_EQ(game.State().CorrectCount, 10);
+}
+
+TEST_F(StartUpTest, AnImpossibleStoredYearStopsTheProgramWithItsMessage) {
+  EXPECT_THROW(game.Date2Julian("01-01-1500"), door::RunEnded);
+  bool shown = false;
+  for (int row = 1; row <= 25; ++row) {
+    std::string text;
+    for (int column = 1; column <= 80; ++column) {
+      text += static_cast<char>(door.LocalScreen().At(row, column).character);
+    }
+    shown = shown || text.find("Date2Julian: Year is less than 1583") != std::string::npos;
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(Sent("Date2Julian"));  // the local screen only
+  EXPECT_EQ(game.Date2Julian("01-01-2000"), 2451545);
+}
+
+}  // namespace
+}  // namespace game
