@@ -13,6 +13,7 @@ TEST_F(CrownTest, WithNoQueenTheFirstPrincessIsCrownedAtOnce) {
   StartAtMenu();
   Menu('P');
   PlayQuestion(0);  // 33500: a Princess, and nobody reigns
+  PressEnter();     // the coronation
   Menu('P');        // back at the menu at once; the day's play is over for this run
   Quit();
   Run();
@@ -43,6 +44,7 @@ TEST_F(CrownTest, APrincessMustOutGoldTheQueenAndATieIsNotEnough) {
     EXPECT_FALSE(game.State().Crowned);
   });
   PlayQuestion(2);  // 40500 on the ninth question: crowned, the tenth is never asked
+  PressEnter();     // the coronation
   Quit();
   Run();
   EXPECT_TRUE(game.State().Crowned);

@@ -95,6 +95,7 @@ TEST_F(OnceADayTest, TheReigningQueenSeesHerNoticeAndIsRefusedTheSecondTime) {
   WritePlayers({MakePlayerRecord("Ada Lovelace", 40000, 9000, "Sovereign", "Y", "01-01-1996")});
   StartAtMenu();
   Menu('P');
+  PressEnter();  // the Queen's notice
   Inspect([this] { EXPECT_EQ(game.State().QuestionCount, 0); });
   Menu('P');
   Quit();
