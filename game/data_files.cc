@@ -21,24 +21,32 @@ std::filesystem::path JoinDataPath(const std::filesystem::path& play_folder,
 std::filesystem::path FindIgnoringCase(const std::filesystem::path& wanted) {
   std::error_code error;
   if (std::filesystem::exists(wanted, error)) return wanted;
+  // Walk down the path: each component that is not there as written is looked for in its
+  // folder ignoring case; from the first one that is not there at all, the rest is as asked.
   std::filesystem::path found;
+  bool matching = true;
   for (const auto& part : wanted) {
-    std::filesystem::path next = found / part;
-    if (found.empty()) next = part;
-    if (!std::filesystem::exists(next, error) && part != "/" && part != "." && part != "..") {
-      const std::filesystem::path folder = found.empty() ? std::filesystem::path(".") : found;
-      const std::string want = UpperCase(part.string());
-      bool matched = false;
-      for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (UpperCase(entry.path().filename().string()) == want) {
-          next = found.empty() ? entry.path().filename() : found / entry.path().filename();
-          matched = true;
-          break;
-        }
-      }
-      if (!matched) return wanted;
+    const std::filesystem::path next = found.empty() ? part : found / part;
+    if (!matching || std::filesystem::exists(next, error) || part == "/" || part == "." ||
+        part == "..") {
+      found = next;
+      continue;
     }
-    found = next;
+    const std::filesystem::path folder = found.empty() ? std::filesystem::path(".") : found;
+    const std::string want = UpperCase(part.string());
+    std::filesystem::path match;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      if (UpperCase(entry.path().filename().string()) == want) {
+        match = entry.path().filename();
+        break;
+      }
+    }
+    if (match.empty()) {
+      matching = false;
+      found = next;
+    } else {
+      found = found.empty() ? match : found / match;
+    }
   }
   return found;
 }

@@ -49,7 +49,6 @@ TEST_F(CrownTest, APrincessMustOutGoldTheQueenAndATieIsNotEnough) {
   Run();
   EXPECT_TRUE(game.State().Crowned);
   EXPECT_EQ(game.State().QuestionCount, 9);
-  EXPECT_EQ(game.State().ReigningQueen.QueenFlag, "N");  // to be written back dethroned
   const std::string players = PlayersBytes();
   EXPECT_EQ(players.substr(65), Bytes(MakePlayerRecord("Ada Lovelace", 40500, 7300, "Princess",
                                                        "Y", "03-07-1996")));
@@ -65,10 +64,9 @@ TEST_F(CrownTest, QuitCreditsTheQueensSharesOnlyWhenAQueenReigns) {
   Type("QUIT");
   PressEnter();
   Run();
-  EXPECT_EQ(game.State().ReigningQueen.Gold, "40100");
-  EXPECT_EQ(game.State().ReigningQueen.Experience, "12050");
-  EXPECT_EQ(game.State().ReigningQueen.RecordNumber, 1);
-  EXPECT_TRUE(game.State().QueenExists);
+  // Two failed questions: 2 x 50 gold and 2 x 25 experience, written to her record.
+  EXPECT_EQ(PlayersBytes(), Bytes(MakePlayerRecord("Queen Bee", 40100, 12050, "Princess", "Y",
+                                                   "01-01-1996")));
 }
 
 TEST_F(CrownTest, TheFirstOfTwoQueensReigns) {

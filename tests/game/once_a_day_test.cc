@@ -24,6 +24,7 @@ TEST_F(OnceADayTest, AStoredDateDecidesByItsText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.last_played);
     door::FakePlatform platform;
+    testing::AnswerPositionRequests(platform);
     platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
     door::Door kit(platform.Get());
     kit.Call() = door.Call();
@@ -74,6 +75,7 @@ TEST_F(OnceADayTest, ANewPlayerWhoWinsNothingLeavesNoTraceAndMayPlayAgain) {
   for (int call = 0; call < 2; ++call) {
     SCOPED_TRACE(call);
     door::FakePlatform platform;
+    testing::AnswerPositionRequests(platform);
     platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10 + call, 0, 0});
     door::Door kit(platform.Get());
     kit.Call() = door.Call();

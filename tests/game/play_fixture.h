@@ -19,6 +19,14 @@ namespace game::testing {
 // A whole call played through the kit's fake line and clock: a play folder with SETUP.DAT
 // and a question file, a caller on an ANSI colour line, and a script of what the caller types
 // at each prompt. Each step checks that the game is waiting where the step expects.
+// The caller's terminal answers the kit's cursor-position request, as an ANSI terminal does.
+inline void AnswerPositionRequests(door::FakePlatform& platform) {
+  door::FakeLine& line = platform.line;
+  line.on_send = [&line](std::string_view sent) {
+    if (sent.find("\x1b[6n") != std::string_view::npos) line.Receive("\x1b[1;1R");
+  };
+}
+
 class PlayTest : public ::testing::Test {
  protected:
   enum class Prompt { kPressEnter, kMenu, kAnswer, kColourQuestion };
@@ -37,6 +45,7 @@ class PlayTest : public ::testing::Test {
     call.MinutesAllowed = 600;
     call.MinutesLeft = 600;
     door.SetLogDirectory(folder.Path());
+    AnswerPositionRequests(fake);
   }
 
   void UseQuestionSource(const std::string& source) {

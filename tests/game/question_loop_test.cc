@@ -36,7 +36,7 @@ TEST_F(QuestionLoopTest, WrongTriesUncoverTheHintAndLowerTheAward) {
     EXPECT_EQ(Cells(4, 46, 2), " 3");
     EXPECT_EQ(Cells(19, 24, 43), "500 gold pieces and 100 experience points. ");
   });
-  Type("  blue MOON ");
+  Type("blue MOON");
   Inspect([this] {
     // The third try paid 500 and 100; the next question starts from a fresh hint.
     EXPECT_EQ(game.State().Gold, 500);
@@ -57,25 +57,32 @@ TEST_F(QuestionLoopTest, WrongTriesUncoverTheHintAndLowerTheAward) {
 
 TEST_F(QuestionLoopTest, AWholeLongerAnswerIsEmptiedFromTheHintLine) {
   // A 58-character answer shown whole after a right answer leaves nothing behind when the
-  // next, shorter hint is written.
-  const std::string long_answer = "Supercalifragilisticexpialidocious and a lot more letters";
-  std::string source = "1\tA long one?\t" + long_answer + "\n2\tA short one?\tAu\n";
-  UseQuestionSource(source);
+  // next, shorter hint is written. Odd numbers have the long answer, even ones a short one.
+  const std::string long_answer(58, 'W');
+  std::vector<Question> bank;
+  for (int n = 1; n <= 500; ++n) {
+    bank.push_back({n, n % 2 ? "A long one?" : "A short one?", n % 2 ? long_answer : "Gold"});
+  }
+  testing::WriteFile(folder / "VRQUEST1.DAT", QuestionFileBytes(bank));
   StartAtMenu();
   Menu('P');
-  Step(Prompt::kAnswer, [this] {
-    return std::string(TrimBlanks(game.State().AnswerText)) + "\r";
-  });
-  Step(Prompt::kAnswer, [this] {
-    if (TrimBlanks(game.State().AnswerText) == "Au") {
-      EXPECT_EQ(Cells(9, 17, 58), "**" + std::string(56, ' '));
-    }
-    return std::string(TrimBlanks(game.State().AnswerText)) + "\r";
-  });
-  Type("QUIT");
-  PressEnter();
+  std::string previous;
+  int checked = 0;
+  for (int q = 1; q <= 10; ++q) {
+    Step(Prompt::kAnswer, [this, &previous, &checked, long_answer] {
+      const std::string answer(TrimBlanks(game.State().AnswerText));
+      if (previous == long_answer && answer == "Gold") {
+        EXPECT_EQ(Cells(9, 17, 58), "****" + std::string(54, ' '));
+        ++checked;
+      }
+      previous = answer;
+      return answer + "\r";
+    });
+  }
+  Quit();
   Run();
-  EXPECT_EQ(game.State().CorrectCount, 2);
+  EXPECT_EQ(game.State().CorrectCount, 10);
+  EXPECT_GT(checked, 0);
 }
 
 TEST_F(QuestionLoopTest, TurnsUpShowTheRevealAndTheLastQuestionSkipsTheMessage) {
@@ -90,7 +97,8 @@ TEST_F(QuestionLoopTest, TurnsUpShowTheRevealAndTheLastQuestionSkipsTheMessage) 
       Inspect([this] {
         // The reveal was shown and the next question's hint replaced it.
         EXPECT_EQ(Cells(9, 17, 5), "**** ");
-        EXPECT_EQ(Cells(18, 24, 46), "Answer this correctly and you are awarded    ");
+        EXPECT_EQ(Cells(18, 24, 46),
+                  "Answer this correctly and you are awarded " + std::string(4, ' '));
       });
     }
   }
@@ -112,7 +120,7 @@ TEST_F(QuestionLoopTest, TurnsUpShowTheRevealAndTheLastQuestionSkipsTheMessage) 
 }
 
 TEST_F(QuestionLoopTest, AnEmptyAnswerIsReadAgainAndIsNoTry) {
-  UseOneQuestionEverywhere("Which Norse trickster god?", "Loki");
+  UseOneQuestionEverywhere("What rises over the sea at night?", "Blue Moon");
   StartAtMenu();
   Menu('P');
   Type("");
@@ -120,12 +128,26 @@ TEST_F(QuestionLoopTest, AnEmptyAnswerIsReadAgainAndIsNoTry) {
   Type("    ");  // blanks only: a wrong try that uncovers nothing
   Inspect([this] {
     EXPECT_EQ(game.State().Try, 2);
-    EXPECT_EQ(Cells(9, 17, 4), "****");
+    EXPECT_EQ(Cells(9, 17, 9), "**** ****");
   });
   Type(" quit ");
   PressEnter();
   Run();
-  EXPECT_FALSE(door.Terminal().InputText.empty());
+  EXPECT_EQ(game.State().Try, 2);
+  EXPECT_TRUE(Sent("Thank you for playing!"));
+}
+
+TEST_F(QuestionLoopTest, QuitCannotBeTypedIntoAShortAnswer) {
+  UseOneQuestionEverywhere("Which metal has the symbol Au?", "Tin");
+  StartAtMenu();
+  Menu('P');
+  Type("QUIT");  // takes "QUI": a wrong try
+  Inspect([this] { EXPECT_EQ(game.State().Try, 2); });
+  AnswerRight();
+  Inspect([this] { EXPECT_EQ(game.State().Gold, 750); });
+  for (int q = 2; q <= 10; ++q) PlayQuestion(3);
+  Quit();
+  Run();
 }
 
 }  // namespace

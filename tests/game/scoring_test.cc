@@ -48,6 +48,7 @@ TEST_F(ScoringTest, ADaysPayFollowsTheTriesAndTheBonuses) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(folder / "PLAYERS.DAT");
     door::FakePlatform platform;
+    testing::AnswerPositionRequests(platform);
     platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
     door::Door kit(platform.Get());
     kit.Call() = door.Call();

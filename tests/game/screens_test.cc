@@ -4,11 +4,27 @@
 
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
+#include "door/screen/cp437.h"
 #include "game/screens.h"
 #include "tests/support/vterm_screen.h"
 
 namespace game {
 namespace {
+
+// The caller's PC terminal shows the heart and the diamond (bytes 3 and 4) as glyphs, where
+// a terminal of today would take them for control bytes.
+std::string AsPcTerminalShowsIt(std::string_view sent) {
+  std::string utf8;
+  for (char c : sent) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte == 3 || byte == 4) {
+      door::AppendUtf8(door::Cp437ToUnicode(byte), utf8);
+    } else {
+      utf8 += door::Cp437ToUtf8(std::string_view(&c, 1), true);
+    }
+  }
+  return utf8;
+}
 
 class ScreensTest : public ::testing::Test {
  protected:
@@ -36,8 +52,9 @@ TEST_F(ScreensTest, TheCallersTerminalAndTheLocalScreenShowTheSameCells) {
     kit.Call() = door.Call();
     kit.ClearScreen(0);
     screen.draw(kit);
-    door::test::VtermScreen terminal;
-    terminal.Feed(platform.line.Sent());
+    door::test::VtermScreen terminal(door::kScreenRows, door::kScreenColumns,
+                                     door::test::VtermScreen::Encoding::kUtf8);
+    terminal.Feed(AsPcTerminalShowsIt(platform.line.Sent()));
     int painted = 0;
     for (int row = 1; row <= 23; ++row) {
       for (int column = 1; column <= 80; ++column) {

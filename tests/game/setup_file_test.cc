@@ -64,7 +64,8 @@ TEST(DataFilesTest, AnExistingFileIsFoundIgnoringCaseAndANewOneKeepsItsName) {
   std::filesystem::create_directory(folder / "Game");
   WriteFile(folder / "Game" / "players.dat", "x");
   EXPECT_EQ(FindIgnoringCase(folder / "GAME" / "PLAYERS.DAT"), folder / "Game" / "players.dat");
-  EXPECT_EQ(FindIgnoringCase(folder / "GAME" / "QUENSLST.DAT"), folder / "GAME" / "QUENSLST.DAT");
+  EXPECT_EQ(FindIgnoringCase(folder / "GAME" / "QUENSLST.DAT"), folder / "Game" / "QUENSLST.DAT");
+  EXPECT_EQ(FindIgnoringCase(folder / "NEW" / "A.DAT"), folder / "NEW" / "A.DAT");
   WriteFile(folder / "PLAYERS.DAT", "y");
   EXPECT_EQ(FindIgnoringCase(folder / "PLAYERS.DAT"), folder / "PLAYERS.DAT");
 }

@@ -20,7 +20,8 @@ class StartUpTest : public PlayTest {
 };
 
 TEST_F(StartUpTest, ACallerWithoutAnsiIsSentBack) {
-  door.Call().AnsiGraphics = 0;  // and the line never answers the position request
+  door.Call().AnsiGraphics = 0;
+  fake.line.on_send = nullptr;  // the caller's terminal never answers the position request
   Run();
   EXPECT_TRUE(Sent("This door program requires ANSI.SYS compatibility."));
   EXPECT_TRUE(Sent("Returning you back to the BBS..."));
@@ -31,6 +32,7 @@ TEST_F(StartUpTest, TheColourQuestionTakesOnlyYOrN) {
   for (const char* answer : {"N", "Y"}) {
     SCOPED_TRACE(answer);
     door::FakePlatform platform;
+    testing::AnswerPositionRequests(platform);
     door::Door kit(platform.Get());
     kit.Call() = door.Call();
     kit.Call().ColourOn = 0;
