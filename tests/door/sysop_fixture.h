@@ -1,0 +1,83 @@
+#pragma once
+
+// A remote call with the sysop watching on an attached fake console, for the tests of the
+// status line, the key help and the sysop's keys.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "door/door.h"
+#include "door/platform/fake_platform.h"
+#include "door/run_end.h"
+
+namespace door {
+
+inline std::string Extended(uint8_t scan_code) { return FakeConsole::Extended(scan_code); }
+
+class SysopFixture : public ::testing::Test {
+ protected:
+  SysopFixture() : door_(fake_.Get()) {
+    fake_.console.SetAttached(true);
+    CallInfo& call = door_.Call();
+    call.BbsKind = kBbsDoorSys;
+    call.LocalMode = 0;
+    call.LocalDisplay = -1;
+    call.NodeNumber = 1;
+    call.SpeedText = "38400";
+    call.ErrorCorrecting = 1;
+    call.UserName = "JOHN DOE";
+    call.ProductName = "Virelanthorne";
+    call.ProductVersion = "  Version 3.2";
+    call.LogonTime = "14:05";  // the fake clock starts at 14:30:00
+    call.LogonMinute = 14 * 60 + 5;
+    call.MinutesAllowed = 60;
+    call.AnsiGraphics = -1;
+    call.ColourOn = -1;
+    call.LastCallDate = "12-20-26";
+    call.SecurityLevel = 110;
+    call.TimesOn = 1234;
+    call.Uploads = 5;
+    call.Downloads = 17;
+    door_.StartTimeAccounting();
+    fake_.line.SerialOpen(OpenRequest{});
+  }
+
+  // The grid's row, and what the sysop's terminal shows of it.
+  std::string Row(int row) const { return door_.LocalScreen().RowText(row); }
+  std::string Shown(int row) const {
+    return fake_.console.Shown() ? fake_.console.Shown()->RowText(row) : std::string();
+  }
+  std::string Text(int row, int column, size_t length) const {
+    return Row(row).substr(column - 1, length);
+  }
+  uint8_t AttributeAt(int row, int column) const {
+    return door_.LocalScreen().At(row, column).attribute;
+  }
+
+  // One menu-key input, as the game waits for one; the caller's Enter (or key) ends it after
+  // whatever the test scripted before.
+  void WaitForKey(const std::string& callers_key = "\r") {
+    fake_.waiter.CallerTypes(callers_key);
+    door_.DoorInput(1, 0, 7, 0, 1, "", 13, 0, 0, 0, 1);
+  }
+  // The sysop presses these keys while the game waits for a key.
+  void SysopPressesDuringInput(std::initializer_list<std::string> keys) {
+    for (const std::string& key : keys) fake_.waiter.SysopPresses(key);
+    WaitForKey();
+  }
+  // Runs a step that ends the run (F8, time expiry); true when it did.
+  template <typename Step>
+  bool EndsTheRun(Step&& step) {
+    try {
+      step();
+    } catch (const RunEnded&) {
+      return true;
+    }
+    return false;
+  }
+
+  FakePlatform fake_;
+  Door door_;
+};
+
+}  // namespace door

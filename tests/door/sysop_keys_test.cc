@@ -1,0 +1,172 @@
+// The sysop's keys, pressed on the fake local console while the game waits for input.
+#include <chrono>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/door/sysop_fixture.h"
+
+namespace door {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using namespace std::chrono_literals;
+
+const std::string kUp = Extended(0x48), kDown = Extended(0x50), kLeft = Extended(0x4B),
+                  kRight = Extended(0x4D), kHome = Extended(0x47), kF3 = Extended(0x3D),
+                  kF4 = Extended(0x3E), kF5 = Extended(0x3F), kF7 = Extended(0x41),
+                  kF8 = Extended(0x42), kF9 = Extended(0x43), kF10 = Extended(0x44),
+                  kAltX = Extended(0x2D), kAltN = Extended(0x31);
+
+using SysopKeysTest = SysopFixture;
+
+TEST_F(SysopKeysTest, ThreeUpArrowsShowFifteenMoreMinutesAtOnce) {
+  door_.DrawStatusLine();
+  ASSERT_EQ(Text(25, 71, 3), " 60");
+  SysopPressesDuringInput({kUp, kUp, kUp});
+  EXPECT_EQ(door_.Call().TimeAdjust, -15);
+  EXPECT_EQ(Text(25, 71, 3), " 75");
+  EXPECT_EQ(Shown(25).substr(70, 3), " 75");
+}
+
+TEST_F(SysopKeysTest, DownBelowTheTimeLeftEndsTheCall) {
+  door_.Call().MinutesAllowed = 8;
+  EXPECT_TRUE(EndsTheRun([&] { SysopPressesDuringInput({kDown, kDown}); }));
+  EXPECT_EQ(door_.Call().TimeAdjust, 10);
+  EXPECT_EQ(door_.Call().MinutesLeft, 0);
+  EXPECT_EQ(Text(25, 71, 3), "  0");
+  EXPECT_THAT(fake_.line.Sent(), HasSubstr("Sorry, but your time has expired!"));
+}
+
+TEST_F(SysopKeysTest, ArrowsLeftAndRightChangeTheLevel) {
+  SysopPressesDuringInput({kLeft});
+  EXPECT_EQ(door_.Call().SecurityLevel, 109);
+  EXPECT_EQ(Text(25, 15, 10), "Sec(0)=109");
+  SysopPressesDuringInput({kRight, kRight});
+  EXPECT_EQ(door_.Call().SecurityLevel, 111);
+  EXPECT_EQ(Text(25, 15, 10), "Sec(0)=111");
+}
+
+TEST_F(SysopKeysTest, SwitchKeysToggleAndShowTheHelpWithTheNewMark) {
+  struct Case {
+    std::string key;
+    int16_t CallInfo::*flag;
+    int mark_column;
+  };
+  for (const Case& c : {Case{kF3, &CallInfo::PrinterOn, 12}, Case{kF4, &CallInfo::PageBell, 24},
+                        Case{kF7, &CallInfo::CallerAlarm, 47}}) {
+    SysopPressesDuringInput({c.key});
+    EXPECT_EQ(door_.Call().*c.flag, -1);
+    EXPECT_EQ(door_.Terminal().HelpShown, 1);
+    EXPECT_EQ(Text(25, c.mark_column, 1), "Y");
+    SysopPressesDuringInput({c.key});  // the help stays up, the mark goes back
+    EXPECT_EQ(door_.Call().*c.flag, 0);
+    EXPECT_EQ(door_.Terminal().HelpShown, 1);
+    EXPECT_EQ(Text(25, c.mark_column, 1), "N");
+  }
+}
+
+TEST_F(SysopKeysTest, AltXAndAltNMarkTheNextCallOnlyForPcboardFiles) {
+  SysopPressesDuringInput({kAltX});
+  EXPECT_EQ(door_.Call().SysopNextFlag, " ");  // DOOR.SYS: nothing
+  EXPECT_EQ(Text(24, 74, 1), " ");
+
+  for (int16_t kind : {kBbsPcboardSys, kBbsUsersSys}) {
+    door_.Call().BbsKind = kind;
+    SysopPressesDuringInput({kAltX});
+    EXPECT_EQ(door_.Call().SysopNextFlag, "X");
+    EXPECT_EQ(Text(24, 74, 1), "X");
+    EXPECT_EQ(AttributeAt(24, 74), 0xF0);  // blinking black on grey
+    SysopPressesDuringInput({kAltX});
+    EXPECT_EQ(door_.Call().SysopNextFlag, " ");
+    EXPECT_EQ(Text(24, 74, 1), " ");
+    SysopPressesDuringInput({kAltN, kAltX});  // X takes N's place
+    EXPECT_EQ(door_.Call().SysopNextFlag, "X");
+    SysopPressesDuringInput({kAltX});
+  }
+}
+
+TEST_F(SysopKeysTest, HomeShowsTheHelpUntilTheNextThirtySecondMark) {
+  door_.DrawStatusLine();
+  std::string row_while_help;
+  fake_.waiter.SysopPresses(kHome);
+  fake_.waiter.WhenWaiting([&] { row_while_help = Row(25); });
+  // No key for 31 seconds: the caller's Enter comes after the 14:30:30 mark.
+  fake_.line.ReceiveAt(fake_.clock.Monotonic() + 31s, "\r");
+  door_.DoorInput(1, 0, 7, 0, 1, "", 13, 0, 0, 0, 1);
+  EXPECT_THAT(row_while_help, HasSubstr("F10=Chat"));
+  EXPECT_EQ(door_.Terminal().HelpShown, 0);
+  EXPECT_EQ(Text(25, 60, 9), "HOME=Help");
+  EXPECT_EQ(Shown(25), Row(25));
+}
+
+TEST_F(SysopKeysTest, F9TwiceStopsAndRestartsTheDrawingButTheGridKeepsTheCall) {
+  door_.DoorPrint("BEFORE", 14, 0, 0, 0, 5, 1);
+  SysopPressesDuringInput({kF9});
+  EXPECT_EQ(door_.Call().LocalDisplay, 0);
+  for (int row : {5, 24, 25}) EXPECT_EQ(Shown(row), std::string(80, ' ')) << row;
+  const int presented = fake_.console.PresentCount();
+  door_.DoorPrint("WHILE OFF", 14, 0, 0, 0, 6, 1);
+  EXPECT_EQ(fake_.console.PresentCount(), presented);  // nothing drawn
+  EXPECT_EQ(Text(6, 1, 9), "WHILE OFF");                // but the grid has it
+
+  SysopPressesDuringInput({kF9});
+  EXPECT_EQ(door_.Call().LocalDisplay, -1);
+  EXPECT_EQ(Text(25, 60, 9), "HOME=Help");
+  for (int row : {5, 6, 24, 25}) EXPECT_EQ(Shown(row), Row(row)) << row;
+  EXPECT_EQ(Shown(5).substr(0, 6), "BEFORE");
+}
+
+TEST_F(SysopKeysTest, F8DropsTheCaller) {
+  EXPECT_TRUE(EndsTheRun([&] { SysopPressesDuringInput({kF8}); }));
+}
+
+TEST_F(SysopKeysTest, F5RunsTheShellAndTheTimeInItCounts) {
+  door_.DoorPrint("THE GAME BOARD", 14, 1, 0, 0, 5, 10);
+  door_.Terminal().CursorRow = 7;
+  door_.Terminal().CursorColumn = 3;
+  fake_.shell.while_running = [&] {
+    fake_.clock.Advance(10min);  // longer than the inactivity limit
+    EXPECT_THAT(fake_.line.Sent(), HasSubstr("Sysop has exited to DOS ..."));
+  };
+  fake_.waiter.SysopPresses(kF5);
+  fake_.waiter.CallerTypes("\r");  // PressEnter after the shell
+  WaitForKey("K");
+  EXPECT_EQ(fake_.shell.run_count, 1);
+  EXPECT_EQ(door_.Terminal().InputText, "K");
+  EXPECT_THAT(fake_.line.Sent(), HasSubstr("I'm back. Thanks for waiting!"));
+  EXPECT_EQ(Text(5, 10, 14), "THE GAME BOARD");
+  EXPECT_EQ(AttributeAt(5, 10), 0x1E);
+  EXPECT_GE(fake_.console.InvalidateCount(), 1);
+  door_.DrawStatusLine();
+  EXPECT_EQ(door_.Call().MinutesLeft, 50);
+}
+
+// A caller who sends what a terminal sends for the sysop's keys gets none of them.
+TEST_F(SysopKeysTest, TheCallersBytesNeverReachTheSysopKeys) {
+  door_.Call().BbsKind = kBbsPcboardSys;
+  const std::string sequences[] = {
+      "\x1b[15~",  "\x1b[21~", "\x1b[[E", "\x1b[[J", "\x1bOP", "\x1b[A", "\x1b[B", "\x1b[H",
+      "\x1b[19~", "\x1b[20~", "\x1bx",     "\x1bX",  std::string("\0\x3f", 2),
+      std::string("\0\x44", 2), std::string("\0\x48", 2), std::string("\0\x43", 2),
+      std::string("\0\x42", 2), std::string("\0\x2d", 2), std::string("\0\x47", 2),
+      std::string("\x3f\0", 2), std::string("\0", 1)};
+  // Each as one line of input, the way an answer is read.
+  for (const std::string& sequence : sequences) {
+    fake_.waiter.CallerTypes(sequence + "\r");
+    door_.DoorInput(0, 0, 7, 0, 0, "", 13, 0, 0, 0, 1);
+  }
+  EXPECT_EQ(fake_.shell.run_count, 0);
+  EXPECT_THAT(fake_.line.Sent(), Not(HasSubstr("Sysop CHAT")));
+  EXPECT_EQ(door_.Call().TimeAdjust, 0);
+  EXPECT_EQ(door_.Call().SecurityLevel, 110);
+  EXPECT_EQ(door_.Call().SysopNextFlag, " ");
+  EXPECT_EQ(door_.Call().LocalDisplay, -1);
+  EXPECT_EQ(door_.Call().PrinterOn, 0);
+  EXPECT_EQ(door_.Terminal().HelpShown, 0);
+}
+
+}  // namespace
+}  // namespace door
