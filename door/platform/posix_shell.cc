@@ -92,6 +92,23 @@ class ShellSignals {
   _exit(127);
 }
 
+// Waits until the shell ends; returns its exit status (128 + the signal when one ended it).
+int WaitForShell(pid_t child, int terminal, bool job_control) {
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(child, &status, WUNTRACED);
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) return -1;
+    if (WIFSTOPPED(status)) {
+      // A shell that stops itself would leave the caller waiting for ever: wake it.
+      if (job_control) tcsetpgrp(terminal, child);
+      kill(-child, SIGCONT);
+      continue;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+}
+
 }  // namespace
 
 int PosixShell::RunInteractiveShell() {
@@ -101,10 +118,12 @@ int PosixShell::RunInteractiveShell() {
   const char* name = ttyname(terminal);
   const std::string terminal_name = name != nullptr ? name : "";
 
-  console_.Suspend();
   int exit_status = -1;
   {
+    // The keys are ignored before the terminal goes back to its normal mode, where Ctrl-C
+    // makes a signal, and until it is raw again.
     ShellSignals signals;
+    console_.Suspend();
     // Job control only where the terminal is the door's own and the door has its foreground.
     const bool job_control = tcgetpgrp(terminal) == getpgrp();
     int release[2];
@@ -121,27 +140,14 @@ int PosixShell::RunInteractiveShell() {
           tcsetpgrp(terminal, child);
         }
         close(release[1]);
-        int status = 0;
-        for (;;) {
-          const pid_t done = waitpid(child, &status, WUNTRACED);
-          if (done < 0 && errno == EINTR) continue;
-          if (done < 0) break;
-          if (WIFSTOPPED(status)) {
-            // A shell that stops itself would leave the caller waiting for ever: wake it.
-            if (job_control) tcsetpgrp(terminal, child);
-            kill(-child, SIGCONT);
-            continue;
-          }
-          exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-          break;
-        }
+        exit_status = WaitForShell(child, terminal, job_control);
         if (job_control) tcsetpgrp(terminal, getpgrp());
       } else {
         close(release[1]);
       }
     }
+    console_.Resume();
   }
-  console_.Resume();
   return exit_status;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/door/sysop_fixture.h"
+#include "tests/support/vterm_screen.h"
 
 namespace door {
 namespace {
@@ -86,6 +87,54 @@ TEST_F(ChatTest, TheSysopSeesTheChatWithTheDisplayOffAndItStaysOffAfter) {
   EXPECT_THAT(shown_in_chat, HasSubstr("Sysop CHAT active at 14:30"));
   EXPECT_EQ(door_.Call().LocalDisplay, 0);
   EXPECT_EQ(Shown(1), std::string(80, ' '));
+}
+
+// The caller's terminal (an independent emulator fed the caller's bytes) and the local screen
+// show rows 1-23 as they were before the chat, with the cursor where it was.
+TEST_F(ChatTest, BothScreensShowTheGameAsItWasAfterTheChat) {
+  door_.ClearScreen(0);
+  door_.DoorPrint("VIRELANTHORNE", 14, 1, 0, 0, 1, 34);
+  door_.DoorPrint("Question 3 of 10", 15, 0, 0, 0, 5, 1);
+  door_.DoorPrint("HINT: _ _ _ _", 12, 0, 1, 0, 8, 20);  // blinking light red
+  door_.DoorPrint(std::string(80, '='), 2, 0, 0, 0, 12, 1);
+  door_.DoorPrint("Your answer: ", 13, 0, 0, 0, 23, 1);
+  test::VtermScreen caller(24, 80);
+  caller.Feed(fake_.line.Sent());
+  const ScreenGrid local_before = door_.LocalScreen();
+  ScreenGrid caller_before;  // the caller's cells, kept in a grid for comparing
+  for (int row = 1; row <= 23; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      caller_before.Put(row, column, caller.At(row, column));
+    }
+  }
+  const int row_before = caller.CursorRow(), column_before = caller.CursorColumn();
+  ASSERT_EQ(caller_before.RowText(8).substr(19, 13), "HINT: _ _ _ _");
+
+  fake_.waiter.CallerTypes("hi\r");
+  fake_.waiter.SysopPresses("\x1b");
+  fake_.waiter.CallerTypes("\r");  // the pause after the chat
+  const std::string::size_type sent_before = fake_.line.Sent().size();
+  door_.SysopChat();
+  caller.Feed(fake_.line.Sent().substr(sent_before));
+
+  for (int row = 1; row <= 23; ++row) {
+    EXPECT_EQ(caller.RowText(row), caller_before.RowText(row)) << "caller row " << row;
+    EXPECT_EQ(door_.LocalScreen().RowText(row), local_before.RowText(row)) << "local row " << row;
+    for (int column = 1; column <= 80; ++column) {
+      EXPECT_EQ(door_.LocalScreen().At(row, column), local_before.At(row, column))
+          << row << "," << column;
+      if (caller_before.At(row, column).character != ' ') {
+        EXPECT_EQ(caller.At(row, column).attribute, caller_before.At(row, column).attribute)
+            << row << "," << column;
+      }
+    }
+  }
+  EXPECT_EQ(caller.CursorRow(), row_before);
+  EXPECT_EQ(caller.CursorColumn(), column_before);
+  EXPECT_EQ(door_.Terminal().CursorRow, 23);
+  EXPECT_EQ(door_.Terminal().CursorColumn, 14);
+  // The status line is the sysop's and stays.
+  EXPECT_EQ(door_.LocalScreen().RowText(25).substr(59, 9), "HOME=Help");
 }
 
 }  // namespace
