@@ -31,10 +31,12 @@ class ChatTest : public SysopFixture {
         fake_.waiter.SysopPresses("h");
       }
     }
+    fake_.waiter.WhenWaiting([this] { chat_row_ = Row(3); });
     fake_.waiter.SysopPresses("\x1b");
     fake_.waiter.CallerTypes("\r");  // the pause after the chat
     WaitForKey("P");
   }
+  std::string chat_row_;  // the chat's first line, as the sysop saw it
 };
 
 TEST_F(ChatTest, ASevenMinuteChatLeavesTheMinutesLeftWhereTheyWere) {
@@ -49,7 +51,7 @@ TEST_F(ChatTest, ASevenMinuteChatLeavesTheMinutesLeftWhereTheyWere) {
   EXPECT_EQ(door_.Terminal().InputText, "P");
   const std::string& sent = fake_.line.Sent();
   EXPECT_THAT(sent, HasSubstr("Sysop CHAT active at 14:30"));
-  EXPECT_THAT(sent, HasSubstr("hello sysop"));
+  EXPECT_EQ(chat_row_.substr(0, 11), "hello sysop");
   EXPECT_THAT(sent, HasSubstr("Sysop CHAT ended at 14:37"));
 }
 

@@ -28,7 +28,7 @@ TEST(SysopDropFile, TimeLevelAndSwitchesAreWrittenBackAfterF8) {
   Door door(fake.Get());
   door.SetLogDirectory(folder.Path());
   const int exit_code = door.Run([&] {
-    door.DoorInit({(folder / "vr.cfg").string()}, {});
+    door.DoorInit({(folder / "vr.cfg").string(), "/FD"}, {});
     fake.console.SetAttached(true);  // the sysop watches
     for (uint8_t scan : {0x48, 0x48, 0x48, 0x4B, 0x41, 0x42}) {  // Up x3, Left, F7, F8
       fake.waiter.SysopPresses(FakeConsole::Extended(scan));
@@ -40,8 +40,8 @@ TEST(SysopDropFile, TimeLevelAndSwitchesAreWrittenBackAfterF8) {
   const std::vector<std::string> lines = Lines(testing::Bytes(door_sys));
   ASSERT_GE(lines.size(), 19u);
   EXPECT_EQ(lines[9 - 1], "Y");    // the caller alarm, switched on
-  EXPECT_EQ(lines[15 - 1], "99");  // one level less
-  EXPECT_EQ(lines[19 - 1], "75");  // fifteen minutes more
+  EXPECT_EQ(lines[15 - 1], " 99");  // one level less (numbers go back as the BBS wrote them)
+  EXPECT_EQ(lines[19 - 1], " 75");  // fifteen minutes more
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ class SysopFixture : public ::testing::Test {
     call.Uploads = 5;
     call.Downloads = 17;
     door_.StartTimeAccounting();
+    door_.UpdateTimeFields();
     fake_.line.SerialOpen(OpenRequest{});
   }
 
