@@ -45,6 +45,11 @@ TEST(CoronationTest, TheFirstQueenEverOpensTheListAndClosesNothing) {
   EXPECT_EQ(RecordAt(players, 65, 1), PlayerBytes("Bea", "500", "100", "Peasant", "N", "03-01-1996"));
   EXPECT_EQ(RecordAt(players, 65, 2),
             PlayerBytes("Ada Lovelace", "33500", "9000", "Sovereign", "Y", "03-07-1996"));
+  // The coronation screen, in the wizard's box.
+  EXPECT_EQ(h.At(7, 32, 33), "Congratulations!  You are now the");
+  EXPECT_EQ(h.At(12, 32, 36), "answers a question wrong.  You have:");
+  EXPECT_EQ(h.At(14, 54, 6), "33500 ");
+  EXPECT_EQ(h.At(15, 54, 5), "9000 ");
 }
 
 TEST(CoronationTest, TheOldQueenIsDethronedDemotedAndHerReignClosed) {
@@ -193,6 +198,123 @@ TEST(QueensListFileTest, AFailureGoesOutWithItsLocation) {
   } catch (const door::RuntimeFailure& failure) {
     EXPECT_EQ(failure.Location(), location::kQueensAdd);
   }
+}
+
+// A list of n reigns: entry k is "Queen k", crowned on day k of 1990, closed but the last.
+std::string ListOf(int n) {
+  std::string list;
+  for (int k = 1; k <= n; ++k) {
+    char date[16];
+    std::snprintf(date, sizeof date, "01-%02d-1990", k % 28 + 1);
+    list += QueenBytes("Queen " + std::to_string(k), std::to_string(33000 + k),
+                       std::to_string(k), k == n ? "C" : std::to_string(k), date);
+  }
+  return list;
+}
+
+// The screen's rows 8-21 at each prompt of the listing.
+struct ListingScreens {
+  std::vector<std::vector<std::string>> pages;
+  std::vector<std::string> prompts;  // row 23 while waiting
+};
+
+void CaptureThenType(RecordsHarness& h, ListingScreens& screens, std::string key) {
+  h.platform.waiter.WhenWaiting([&h, &screens] {
+    std::vector<std::string> rows;
+    for (int row = 8; row <= 21; ++row) rows.push_back(h.Row(row));
+    screens.pages.push_back(rows);
+    screens.prompts.push_back(h.Row(23));
+  });
+  h.platform.waiter.CallerTypes(std::move(key));
+}
+
+TEST(ListQueensTest, FifteenEntriesNewestFirstOnTwoPages) {
+  RecordsHarness h;
+  h.Put("PLAYERS.DAT", PlayerBytes("Queen 15", "40000", "1", "Princess", "Y", "01-02-1996"));
+  h.Put("QUENSLST.DAT", ListOf(15));
+  ListingScreens screens;
+  CaptureThenType(h, screens, "\r");
+  CaptureThenType(h, screens, "\r");
+  EXPECT_TRUE(h.game.ListQueens());
+  EXPECT_TRUE(h.platform.waiter.ScriptDone());
+  ASSERT_EQ(screens.pages.size(), 2u);
+  EXPECT_EQ(h.At(3, 31, 9), "Queen 15 ");
+  EXPECT_EQ(h.At(7, 5, 4), "Name");
+  // Each field at its column, full width; the reign going on shows "C".
+  std::string newest(80, ' ');
+  newest.replace(4, 30, "Queen 15" + std::string(22, ' '));
+  newest.replace(35, 10, "01-16-1990");
+  newest.replace(48, 3, "C  ");
+  newest.replace(58, 7, "33015  ");
+  newest.replace(68, 7, "15     ");
+  EXPECT_EQ(screens.pages[0][0], newest);
+  for (int k = 15; k >= 2; --k) {
+    EXPECT_EQ(screens.pages[0][static_cast<size_t>(15 - k)].substr(4, 9),
+              ("Queen " + std::to_string(k) + "   ").substr(0, 9));
+  }
+  EXPECT_NE(screens.prompts[0].find("(E) to Exit"), std::string::npos);
+  EXPECT_EQ(screens.pages[1][0].substr(4, 8), "Queen 1 ");
+  EXPECT_EQ(screens.pages[1][0].substr(48, 3), "1  ");
+  for (size_t row = 1; row < 14; ++row) EXPECT_EQ(screens.pages[1][row], std::string(80, ' '));
+  EXPECT_EQ(screens.prompts[1].find("(E) to Exit"), std::string::npos);
+  EXPECT_EQ(h.door.LocalScreen().At(8, 5).attribute, door::Door::PackAttribute(13, 0));
+}
+
+TEST(ListQueensTest, FourteenEntriesAreOnePageAndEAtThePromptLeaves) {
+  RecordsHarness h;
+  h.Put("QUENSLST.DAT", ListOf(14));
+  ListingScreens screens;
+  CaptureThenType(h, screens, "\r");
+  EXPECT_TRUE(h.game.ListQueens());
+  ASSERT_EQ(screens.pages.size(), 1u);
+  EXPECT_EQ(screens.pages[0][13].substr(4, 8), "Queen 1 ");
+  EXPECT_EQ(screens.prompts[0].find("(E) to Exit"), std::string::npos);
+
+  RecordsHarness left;
+  left.Put("QUENSLST.DAT", ListOf(30));
+  left.platform.waiter.CallerTypes("e");
+  EXPECT_TRUE(left.game.ListQueens());  // back to the menu, no further key asked
+  EXPECT_TRUE(left.platform.waiter.ScriptDone());
+  EXPECT_EQ(left.At(8, 5, 9), "Queen 30 ");
+}
+
+TEST(ListQueensTest, AfterAResetTheBoxSaysSoAndTheOldReignStillShowsC) {
+  RecordsHarness h;
+  h.Put("QUENSLST.DAT", QueenBytes("Bea", "40000", "13500", "C", "03-01-1996"));
+  h.platform.waiter.CallerTypes("\r");
+  EXPECT_TRUE(h.game.ListQueens());
+  EXPECT_EQ(h.At(3, 31, 31), "The sysop has reset the scores.");
+  EXPECT_EQ(h.door.LocalScreen().At(3, 31).attribute, door::Door::PackAttribute(14, 7));
+  EXPECT_EQ(h.At(8, 5, 3), "Bea");
+  EXPECT_EQ(h.At(8, 49, 3), "C  ");
+}
+
+TEST(ListQueensTest, AnEmptyListTellsTheCallerAndLeavesTheMenuOnTheScreen) {
+  RecordsHarness h;
+  h.Write(std::string("menu"), 7, 0, 5, 5);
+  EXPECT_FALSE(h.game.ListQueens());
+  EXPECT_NE(h.platform.line.Sent().find(
+                "Nobody has ever been crowned Queen.  Will you be the first?"),
+            std::string::npos);
+  EXPECT_EQ(h.At(22, 11, 59), std::string(59, ' '));
+  EXPECT_EQ(h.At(5, 5, 4), "menu");
+  EXPECT_TRUE(std::filesystem::exists(h / "QUENSLST.DAT"));
+}
+
+TEST(QueenNoticeTest, TheQueenIsToldSheAnswersNoMoreAndShownHerPoints) {
+  RecordsHarness h;
+  h.game.State().Gold = 40100;
+  h.game.State().Experience = 13550;
+  h.platform.waiter.CallerTypes("\r");
+  h.game.ShowQueenNotice();
+  EXPECT_EQ(h.At(7, 32, 36), "You do not need to answer anymore of");
+  EXPECT_EQ(h.At(12, 32, 35), "question wrong.  You currently have");
+  EXPECT_EQ(h.At(14, 41, 12), "Gold Pieces:");
+  EXPECT_EQ(h.At(14, 54, 6), "40100 ");
+  EXPECT_EQ(h.At(15, 41, 12), "Experience.:");
+  EXPECT_EQ(h.At(15, 54, 6), "13550 ");
+  EXPECT_EQ(h.door.LocalScreen().At(14, 41).attribute, door::Door::PackAttribute(4, 7));
+  EXPECT_EQ(h.door.LocalScreen().At(14, 54).attribute, door::Door::PackAttribute(14, 7));
 }
 
 }  // namespace

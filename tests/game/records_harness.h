@@ -49,6 +49,11 @@ class RecordsHarness {
   void Put(std::string_view name, std::string_view bytes) const { WriteFile(folder_ / name, bytes); }
   std::string Get(std::string_view name) const { return ReadFile(folder_ / name); }
 
+  // Writes on the screen as the game does (a menu left there, say).
+  void Write(std::string_view text, int foreground, int background, int row, int column) {
+    game.Write(text, foreground, background, row, column);
+  }
+
   // The local screen's characters of one row, columns 1-80.
   std::string Row(int row) const {
     std::string text;

@@ -46,6 +46,7 @@ TEST(ScoreTableTest, RanksEveryPlayerButTheQueenByGoldFromFullWidthLines) {
   EXPECT_EQ(h.game.Scores()[0].text.size(), 74u);
 }
 
+// In bulletin mode an empty ranking says nothing to the caller.
 TEST(ScoreTableTest, NothingIsFoundInAnEmptyFileOrOneWithOnlyTheQueen) {
   for (std::string_view players :
        {std::string_view(), std::string_view("short")}) {
@@ -55,6 +56,7 @@ TEST(ScoreTableTest, NothingIsFoundInAnEmptyFileOrOneWithOnlyTheQueen) {
     h.game.BuildScoreTable();
     EXPECT_FALSE(h.game.State().ScoresFound);
     EXPECT_TRUE(h.game.Scores().empty());
+    EXPECT_TRUE(h.platform.line.Sent().empty());
   }
   RecordsHarness h;
   h.Put("PLAYERS.DAT", PlayerBytes("Q", "100", "1", "Princess", "Y", "03-01-1996"));
@@ -99,6 +101,91 @@ TEST(SortScoreTableTest, AnyTableEndsHighestGoldFirstWithEveryLineKept) {
     std::sort(sorted.begin(), sorted.end(), by_text);
     EXPECT_EQ(NamesOf(sorted), NamesOf(table)) << size;
   }
+}
+
+// n players, player k with gold 1000 + k (so the richest, n, heads the listing).
+std::string PlayersOf(int n) {
+  std::string players;
+  for (int k = 1; k <= n; ++k) {
+    players += PlayerBytes("Player " + std::to_string(k), std::to_string(1000 + k), "1",
+                           "Peasant", "N", "03-01-1996");
+  }
+  return players;
+}
+
+// Rows 4-21 and the prompt row at each wait of the listing, then the key.
+void CaptureThenType(RecordsHarness& h, std::vector<std::vector<std::string>>& pages,
+                     std::vector<std::string>& prompts, std::string key) {
+  h.platform.waiter.WhenWaiting([&] {
+    std::vector<std::string> rows;
+    for (int row = 4; row <= 21; ++row) rows.push_back(h.Row(row));
+    pages.push_back(rows);
+    prompts.push_back(h.Row(23));
+  });
+  h.platform.waiter.CallerTypes(std::move(key));
+}
+
+TEST(HighScoresTest, NineteenPlayersFillAPageAndOneLineOfTheNext) {
+  RecordsHarness h;
+  h.Put("PLAYERS.DAT", PlayersOf(19));
+  std::vector<std::vector<std::string>> pages;
+  std::vector<std::string> prompts;
+  CaptureThenType(h, pages, prompts, "\r");
+  CaptureThenType(h, pages, prompts, "\r");
+  h.game.BuildScoreTable();
+  h.game.ShowHighScores();
+  EXPECT_TRUE(h.platform.waiter.ScriptDone());
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(h.At(1, 29, 21), "H i g h   S c o r e s");
+  const std::string heading = h.Row(3);
+  EXPECT_EQ(heading.substr(2, 4), "Name");
+  EXPECT_EQ(heading.substr(34, 5), "Level");
+  EXPECT_EQ(heading.substr(46, 4), "Gold");
+  EXPECT_EQ(heading.substr(56, 4), "Exp.");
+  EXPECT_EQ(heading.substr(66, 11), "Last Played");
+  // Each line whole from column 3, its fields under the headings.
+  EXPECT_EQ(pages[0][0], "  " + h.game.Scores()[0].text + "    ");
+  EXPECT_EQ(pages[0][0].substr(34, 7), "Peasant");
+  EXPECT_EQ(pages[0][0].substr(46, 4), "1019");
+  EXPECT_EQ(pages[0][17].substr(2, 9), "Player 2 ");
+  EXPECT_NE(prompts[0].find("(E) to Exit"), std::string::npos);
+  EXPECT_EQ(pages[1][0].substr(2, 9), "Player 1 ");
+  for (size_t row = 1; row < 18; ++row) EXPECT_EQ(pages[1][row], std::string(80, ' ')) << row;
+  EXPECT_EQ(h.door.LocalScreen().At(4, 3).attribute, door::Door::PackAttribute(13, 0));
+  EXPECT_EQ(h.door.LocalScreen().At(3, 3).attribute, door::Door::PackAttribute(14, 0));
+}
+
+TEST(HighScoresTest, EighteenPlayersAreOnePageAndEAtThePromptLeaves) {
+  RecordsHarness h;
+  h.Put("PLAYERS.DAT", PlayersOf(18));
+  std::vector<std::vector<std::string>> pages;
+  std::vector<std::string> prompts;
+  CaptureThenType(h, pages, prompts, "\r");
+  h.game.BuildScoreTable();
+  h.game.ShowHighScores();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0][17].substr(2, 9), "Player 1 ");
+  EXPECT_EQ(prompts[0].find("(E) to Exit"), std::string::npos);
+
+  RecordsHarness left;
+  left.Put("PLAYERS.DAT", PlayersOf(40));
+  left.platform.waiter.CallerTypes("e");
+  left.game.BuildScoreTable();
+  left.game.ShowHighScores();  // back to the menu, no further key asked
+  EXPECT_TRUE(left.platform.waiter.ScriptDone());
+  EXPECT_EQ(left.At(4, 3, 10), "Player 40 ");
+}
+
+TEST(HighScoresTest, WithNoScoresTheCallerIsToldAndTheMenuStays) {
+  RecordsHarness h;
+  h.Write("menu", 7, 0, 5, 5);
+  h.game.BuildScoreTable();
+  EXPECT_FALSE(h.game.State().ScoresFound);
+  EXPECT_NE(h.platform.line.Sent().find("No player scores have been recorded."),
+            std::string::npos);
+  EXPECT_EQ(h.At(22, 23, 36), std::string(36, ' '));
+  EXPECT_EQ(h.At(5, 5, 4), "menu");
+  EXPECT_TRUE(std::filesystem::exists(h / "PLAYERS.DAT"));
 }
 
 }  // namespace

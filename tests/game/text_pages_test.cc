@@ -1,0 +1,126 @@
+// The instructions and the story: each page written over the last leaves nothing of it, the
+// rows and colours of the headings and the level table, and "E" leaving at either prompt.
+#include <gtest/gtest.h>
+
+#include "game/text_pages.h"
+#include "tests/game/records_harness.h"
+
+namespace game {
+namespace {
+
+using testing::RecordsHarness;
+
+// What a page puts on a screen row: its text from its column, blank elsewhere.
+std::string ExpectedRow(std::span<const PageRow> page, int row) {
+  std::string text(80, ' ');
+  for (const PageRow& line : page) {
+    if (line.row == row) text.replace(static_cast<size_t>(line.column - 1), line.text.size(), line.text);
+  }
+  return text;
+}
+
+struct Screens {
+  std::vector<std::vector<std::string>> pages;  // rows 1-23 at each prompt
+};
+
+// Captures the screen each time the instructions wait for a key, then presses it.
+void PressAtEachPrompt(RecordsHarness& h, Screens& screens, std::vector<std::string> keys) {
+  for (std::string& key : keys) {
+    h.platform.waiter.WhenWaiting([&h, &screens] {
+      std::vector<std::string> rows;
+      for (int row = 1; row <= 23; ++row) rows.push_back(h.Row(row));
+      screens.pages.push_back(rows);
+    });
+    h.platform.waiter.CallerTypes(key);
+  }
+}
+
+TEST(InstructionsTest, EachPageCoversThePreviousOneEntirely) {
+  RecordsHarness h;
+  Screens screens;
+  PressAtEachPrompt(h, screens, {"x", "\r", "\r"});
+  h.game.ShowInstructions();
+  EXPECT_TRUE(h.platform.waiter.ScriptDone());
+  ASSERT_EQ(screens.pages.size(), 3u);
+  // Row 1 keeps the title through every page; rows 3-21 (3-22 on the last) are the page's own.
+  for (int page = 1; page <= 3; ++page) {
+    const std::vector<std::string>& rows = screens.pages[static_cast<size_t>(page - 1)];
+    EXPECT_EQ(rows[0], ExpectedRow(InstructionsPage(1), 1));
+    for (int row = 3; row <= (page == 3 ? 22 : 21); ++row) {
+      EXPECT_EQ(rows[static_cast<size_t>(row - 1)], ExpectedRow(InstructionsPage(page), row))
+          << "page " << page << " row " << row;
+    }
+  }
+  EXPECT_EQ(screens.pages[0][2].substr(0, 12), "How to play:");
+  EXPECT_EQ(screens.pages[1][12].substr(25, 30), "LEVEL       GOLD PIECES NEEDED");
+  EXPECT_EQ(screens.pages[1][19].substr(25, 26), "Princess      33001 and up");
+  EXPECT_EQ(screens.pages[2][17].substr(0, 5), "Tips:");
+}
+
+TEST(InstructionsTest, HeadingsTableAndBodyHaveTheirColours) {
+  RecordsHarness h;
+  h.platform.waiter.WhenWaiting([&h] {
+    const door::ScreenGrid& screen = h.door.LocalScreen();
+    EXPECT_EQ(screen.At(1, 27).attribute, door::Door::PackAttribute(13, 0));
+    EXPECT_EQ(screen.At(3, 1).attribute, door::Door::PackAttribute(14, 0));
+    EXPECT_EQ(screen.At(4, 5).attribute, door::Door::PackAttribute(7, 0));
+    EXPECT_EQ(screen.At(20, 1).attribute, door::Door::PackAttribute(14, 0));
+  });
+  h.platform.waiter.CallerTypes("\r");
+  h.platform.waiter.WhenWaiting([&h] {
+    const door::ScreenGrid& screen = h.door.LocalScreen();
+    EXPECT_EQ(screen.At(13, 26).attribute, door::Door::PackAttribute(11, 0));
+    EXPECT_EQ(screen.At(14, 26).attribute, door::Door::PackAttribute(7, 0));
+    EXPECT_EQ(screen.At(9, 1).attribute, door::Door::PackAttribute(14, 0));
+  });
+  h.platform.waiter.CallerTypes("E");
+  h.game.ShowInstructions();
+  EXPECT_TRUE(h.platform.waiter.ScriptDone());
+}
+
+TEST(InstructionsTest, EAtEitherPromptLeavesAtOnce) {
+  for (int prompt = 1; prompt <= 2; ++prompt) {
+    for (std::string exit_key : {"e", "E"}) {
+      RecordsHarness h;
+      if (prompt == 2) h.platform.waiter.CallerTypes("n");
+      h.platform.waiter.CallerTypes(exit_key);
+      h.game.ShowInstructions();  // no further key is asked for: it returns
+      EXPECT_TRUE(h.platform.waiter.ScriptDone());
+      EXPECT_EQ(h.At(3, 1, 12), prompt == 1 ? "How to play:" : "List Queens:");
+    }
+  }
+}
+
+TEST(TextPagesTest, EveryRowFitsTheSeventyNineColumns) {
+  for (auto page : {InstructionsPage(1), InstructionsPage(2), InstructionsPage(3), StoryPage()}) {
+    for (const PageRow& line : page) {
+      EXPECT_LE(line.column - 1 + static_cast<int>(line.text.size()), kPageWidth) << line.text;
+    }
+  }
+}
+
+TEST(StoryTest, SixParagraphsInYellowAtTheirRows) {
+  RecordsHarness h;
+  h.platform.waiter.CallerTypes("\r");
+  h.game.ShowStory();
+  EXPECT_EQ(h.At(1, 18, 51), "T h e   S t o r y   o f   V i r e l a n t h o r n e");
+  EXPECT_EQ(h.door.LocalScreen().At(1, 18).attribute, door::Door::PackAttribute(13, 0));
+  for (int row = 2; row <= 21; ++row) {
+    const std::string text = h.Row(row);
+    const bool starts = row == 3 || row == 6 || row == 9 || row == 13 || row == 16 || row == 20;
+    if (row == 2 || row == 19 || row == 21) {
+      EXPECT_EQ(text, std::string(80, ' ')) << row;
+    } else if (starts) {
+      EXPECT_EQ(text.substr(0, 5).find_first_not_of(' '), 4u) << row;
+    } else {
+      EXPECT_NE(text[0], ' ') << row;
+    }
+    for (int column = 1; column <= 79; ++column) {
+      if (text[static_cast<size_t>(column - 1)] == ' ') continue;
+      EXPECT_EQ(h.door.LocalScreen().At(row, column).attribute, door::Door::PackAttribute(14, 0));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace game
