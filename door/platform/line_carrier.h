@@ -18,6 +18,9 @@ class LineCarrier {
   virtual ~LineCarrier() = default;
   // The descriptor that becomes readable when bytes or a hang-up arrive; -1 when closed.
   virtual int Descriptor() const = 0;
+  // The descriptor that becomes writable when output can go on; the same one unless the
+  // carrier reads and writes on two (the standard streams).
+  virtual int OutputDescriptor() const { return Descriptor(); }
   virtual CarrierIo Read(char* buffer, size_t size) = 0;
   virtual CarrierIo Write(std::string_view bytes) = 0;
   // False when the carrier is known to be gone without any I/O telling it (the DCD line).

@@ -1,21 +1,69 @@
 #pragma once
 
+#include <string>
+
+#include "door/platform/clock.h"
+#include "door/platform/line_carrier.h"
+#include "door/platform/serial_device.h"
 #include "door/platform/serial_driver.h"
+#include "door/platform/socket_carrier.h"
+#include "door/platform/stdio_carrier.h"
+#include "door/platform/telnet_filter.h"
 
 namespace door {
 
-// Stub: the caller's line on the standard streams is being built.
+// The caller's line on Linux. What carries it is chosen by the open request: the standard
+// streams (/FD), an inherited socket or terminal handle, or the serial device of a direct
+// port; with none of them nothing is opened and the carrier counts as present.
+//
+// Received bytes wait in the line's own buffer; Pump moves what the descriptor has into it
+// without blocking, so the waiter can sleep on the descriptor. A send that cannot go on for
+// the send timeout (300 seconds: a caller who stopped reading, a stray XOFF) marks the
+// carrier lost, so a write never blocks forever. SIGPIPE is ignored while a line is open.
 class PosixLine : public SerialDriver {
  public:
-  uint16_t SerialOpen(const OpenRequest& request) override { return request.use_fossil ? kFossilSignature : request.irq; }
-  void SerialClose() override {}
-  void SerialPurgeInput() override {}
-  bool SerialCharWaiting() override { return false; }
-  uint8_t SerialReadChar() override { return 0; }
-  void SerialSendText(std::string_view) override {}
-  bool SerialCarrierLost() override { return false; }
-  int WaitDescriptor() const override { return -1; }
-  void Pump() override {}
+  explicit PosixLine(Clock& clock, int input = 0, int output = 1)
+      : clock_(clock), input_(input), output_(output), serial_(clock) {}
+  ~PosixLine() override { SerialClose(); }
+  PosixLine(const PosixLine&) = delete;
+  PosixLine& operator=(const PosixLine&) = delete;
+
+  uint16_t SerialOpen(const OpenRequest& request) override;
+  void SerialClose() override;
+  void SerialPurgeInput() override;
+  bool SerialCharWaiting() override;
+  uint8_t SerialReadChar() override;
+  void SerialSendText(std::string_view bytes) override;
+  bool SerialCarrierLost() override;
+  int WaitDescriptor() const override;
+  void Pump() override;
+
+  void SetSendTimeout(Duration timeout) { send_timeout_ = timeout; }
+  // A descriptor that becomes readable when a blocked send should give up at once (the
+  // waiter's signal pipe: an ending signal must not wait out the send timeout).
+  void SetInterruptDescriptor(int descriptor) { interrupt_descriptor_ = descriptor; }
+
+  // The receive buffer holds this much; more, unread, is dropped as by a UART that overruns.
+  static constexpr size_t kReceiveLimit = 64 * 1024;
+
+ private:
+  void Received(const char* bytes, size_t count);
+
+  Clock& clock_;
+  int input_, output_;
+  StdioCarrier stdio_;
+  SocketCarrier socket_;
+  SerialDevice serial_;
+  TelnetFilter telnet_;
+  LineCarrier* carrier_ = nullptr;  // the open one, or none
+  bool open_ = false;
+  bool filter_telnet_ = false;
+  bool lost_ = false;
+  std::string received_;
+  size_t read_at_ = 0;
+  Duration send_timeout_ = std::chrono::seconds(300);
+  int interrupt_descriptor_ = -1;
+  uint16_t answer_ = 0;
 };
 
 }  // namespace door

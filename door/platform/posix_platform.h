@@ -12,10 +12,13 @@ namespace door {
 // The real platform of a door run on Linux, wired together for main.
 struct PosixPlatform {
   PosixClock clock;
-  PosixLine line;
+  PosixLine line{clock};
   PosixConsole console{clock};
   PosixWaiter waiter{clock, line, console};
   PosixShell shell{console};
+
+  // An ending signal cuts a blocked send short instead of waiting out its time-out.
+  PosixPlatform() { line.SetInterruptDescriptor(waiter.SignalDescriptor()); }
 
   Platform Get() { return Platform{clock, line, console, waiter, shell}; }
 };

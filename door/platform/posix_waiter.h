@@ -2,23 +2,35 @@
 
 #include "door/platform/clock.h"
 #include "door/platform/local_console.h"
+#include "door/platform/posix_signals.h"
 #include "door/platform/serial_driver.h"
 #include "door/platform/waiter.h"
 
 namespace door {
 
-// Stub: the blocking wait over the caller's line, the sysop's keyboard and signals is being built.
+// The one place the door sleeps: poll() on the caller's line, the sysop's terminal and the
+// signal pipe, until the deadline or the moment a half-read local key resolves. Whatever
+// arrives is pumped into the line's and the console's buffers; without wake_on_input (a
+// pause) the wait then goes on. It never spins: a descriptor that reports a hang-up or an
+// error is left out of the rest of the wait.
 class PosixWaiter : public Waiter {
  public:
   PosixWaiter(Clock& clock, SerialDriver& line, LocalConsole& console)
       : clock_(clock), line_(line), console_(console) {}
-  WakeReason WaitUntil(TimePoint, bool) override { return WakeReason::kDeadline; }
-  bool SignalPending() override { return false; }
+  WakeReason WaitUntil(TimePoint deadline, bool wake_on_input) override;
+  bool SignalPending() override { return signals_.Pending(); }
+
+  // Readable once an ending signal has arrived (for a send that must not wait it out).
+  int SignalDescriptor() const { return signals_.Descriptor(); }
+  // How many times a wait has returned from poll(), for the benchmark.
+  long long WakeCount() const { return wake_count_; }
 
  private:
   Clock& clock_;
   SerialDriver& line_;
   LocalConsole& console_;
+  PosixSignals signals_;
+  long long wake_count_ = 0;
 };
 
 }  // namespace door

@@ -1,0 +1,159 @@
+#include "door/platform/posix_line.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+
+#include "door/error_codes.h"
+#include "door/error_locations.h"
+#include "door/run_end.h"
+
+namespace door {
+
+uint16_t PosixLine::SerialOpen(const OpenRequest& request) {
+  if (open_) {
+    // Opening again re-initialises the line: it is not released (closing a socket or a
+    // terminal would hang the caller up) and what the caller typed is kept.
+    if (carrier_ == &stdio_) stdio_.Reinitialise();
+    return answer_;
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+  received_.clear();
+  read_at_ = 0;
+  lost_ = false;
+  filter_telnet_ = false;
+  telnet_ = TelnetFilter{};
+  if (request.use_fossil) {
+    if (!stdio_.Open(input_, output_)) return 0;  // no caller on the standard streams
+    carrier_ = &stdio_;
+    answer_ = kFossilSignature;
+  } else {
+    if (request.socket_descriptor >= 0) {
+      switch (ProbeDescriptor(request.socket_descriptor)) {
+        case DescriptorKind::kSocket:
+          socket_.Adopt(request.socket_descriptor);
+          carrier_ = &socket_;
+          filter_telnet_ = request.telnet_filter;
+          break;
+        case DescriptorKind::kTerminal:
+          serial_.Adopt(request.socket_descriptor, request);
+          carrier_ = &serial_;
+          break;
+        default:
+          throw RuntimeFailure(kErrDeviceUnavailable, location::kDoor32Handle);
+      }
+    } else if (!request.device_path.empty()) {
+      serial_.Open(request.device_path, request);
+      carrier_ = &serial_;
+    }
+    answer_ = request.irq;
+  }
+  open_ = true;
+  return answer_;
+}
+
+void PosixLine::SerialClose() {
+  if (!open_) return;
+  if (carrier_ != nullptr) carrier_->Close();
+  carrier_ = nullptr;
+  open_ = false;
+  lost_ = false;
+  received_.clear();
+  read_at_ = 0;
+}
+
+void PosixLine::Received(const char* bytes, size_t count) {
+  std::string filtered;
+  std::string_view keep(bytes, count);
+  if (filter_telnet_) {
+    filtered = telnet_.Filter(keep);
+    keep = filtered;
+  }
+  if (read_at_ > 0 && read_at_ == received_.size()) {
+    received_.clear();
+    read_at_ = 0;
+  }
+  const size_t room = kReceiveLimit - std::min(kReceiveLimit, received_.size() - read_at_);
+  received_.append(keep.substr(0, std::min(room, keep.size())));
+}
+
+void PosixLine::Pump() {
+  if (carrier_ == nullptr || lost_) return;
+  char buffer[4096];
+  // Bounded, so that a caller who floods the line cannot hold the door here.
+  for (int chunk = 0; chunk < 64; ++chunk) {
+    const CarrierIo io = carrier_->Read(buffer, sizeof buffer);
+    if (io.count > 0) Received(buffer, io.count);
+    if (io.carrier_lost) lost_ = true;
+    if (io.count < sizeof buffer) break;
+  }
+}
+
+void PosixLine::SerialPurgeInput() {
+  Pump();
+  received_.clear();
+  read_at_ = 0;
+}
+
+bool PosixLine::SerialCharWaiting() {
+  if (read_at_ == received_.size()) Pump();
+  return read_at_ < received_.size();
+}
+
+uint8_t PosixLine::SerialReadChar() {
+  if (!SerialCharWaiting()) return 0;
+  return static_cast<uint8_t>(received_[read_at_++]);
+}
+
+void PosixLine::SerialSendText(std::string_view bytes) {
+  if (carrier_ == nullptr || lost_) return;
+  std::string escaped;
+  if (filter_telnet_) {
+    escaped = TelnetFilter::EscapeOutput(bytes);
+    bytes = escaped;
+  }
+  TimePoint give_up = clock_.Monotonic() + send_timeout_;
+  while (!bytes.empty()) {
+    const CarrierIo io = carrier_->Write(bytes);
+    if (io.carrier_lost) {
+      lost_ = true;
+      return;
+    }
+    if (io.count > 0) {
+      bytes.remove_prefix(io.count);
+      give_up = clock_.Monotonic() + send_timeout_;  // the time counts while nothing goes
+      continue;
+    }
+    const TimePoint now = clock_.Monotonic();
+    if (now >= give_up) {
+      lost_ = true;
+      return;
+    }
+    pollfd watch[2] = {{carrier_->OutputDescriptor(), POLLOUT, 0},
+                       {interrupt_descriptor_, POLLIN, 0}};
+    const auto wait =
+        std::chrono::duration_cast<std::chrono::milliseconds>(give_up - now).count() + 1;
+    const int ready = ::poll(watch, interrupt_descriptor_ >= 0 ? 2 : 1,
+                             static_cast<int>(std::min<long long>(wait, 60'000)));
+    if (ready < 0 && errno != EINTR) {
+      lost_ = true;
+      return;
+    }
+    if (ready > 0 && (watch[1].revents & POLLIN)) return;  // an ending signal: give up the send
+  }
+}
+
+bool PosixLine::SerialCarrierLost() {
+  if (!open_ || carrier_ == nullptr) return false;
+  if (!lost_ && !carrier_->CarrierDetected()) lost_ = true;
+  return lost_;
+}
+
+int PosixLine::WaitDescriptor() const {
+  if (carrier_ == nullptr || lost_) return -1;
+  return carrier_->Descriptor();
+}
+
+}  // namespace door

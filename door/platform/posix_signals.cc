@@ -1,0 +1,50 @@
+#include "door/platform/posix_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace door {
+namespace {
+
+// A signal handler can reach no object: the pipe's write end is the one thing it needs.
+volatile sig_atomic_t signal_write_end = -1;
+
+void OnEndingSignal(int) {
+  const int saved_errno = errno;
+  const char byte = 1;
+  if (signal_write_end >= 0) (void)!::write(signal_write_end, &byte, 1);
+  errno = saved_errno;
+}
+
+}  // namespace
+
+PosixSignals::PosixSignals() {
+  if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) pipe_[0] = pipe_[1] = -1;
+  previous_write_end_ = signal_write_end;
+  signal_write_end = pipe_[1];
+  for (size_t i = 0; i < kSignals.size(); ++i) {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    const bool ending = kSignals[i] == SIGHUP || kSignals[i] == SIGTERM || kSignals[i] == SIGINT;
+    action.sa_handler = ending ? &OnEndingSignal : SIG_IGN;
+    action.sa_flags = SA_RESTART;  // file operations go on; the waiter's poll still wakes
+    ::sigaction(kSignals[i], &action, &previous_[i]);
+  }
+}
+
+PosixSignals::~PosixSignals() {
+  for (size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
+  signal_write_end = previous_write_end_;
+  if (pipe_[0] >= 0) ::close(pipe_[0]);
+  if (pipe_[1] >= 0) ::close(pipe_[1]);
+}
+
+bool PosixSignals::Pending() {
+  char drained[64];
+  while (pipe_[0] >= 0 && ::read(pipe_[0], drained, sizeof drained) > 0) pending_ = true;
+  return pending_;
+}
+
+}  // namespace door
