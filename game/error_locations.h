@@ -14,6 +14,7 @@ inline constexpr int kPlayersRead = 211;
 inline constexpr int kPlayersWrite = 212;
 inline constexpr int kPlayersFind = 213;
 inline constexpr int kPlayersFindQueen = 214;
+inline constexpr int kPlayersLock = 215;    // the lock several nodes share
 
 // VRQUEST1.DAT
 inline constexpr int kQuestionsLoad = 220;
@@ -26,6 +27,7 @@ inline constexpr int kQueensLoad = 260;
 inline constexpr int kQueensCloseReign = 261;
 inline constexpr int kQueensAdd = 262;
 inline constexpr int kQueensUpdate = 263;
+inline constexpr int kQueensLock = 264;     // the lock several nodes share
 // HIGH15.ANS and HIGH15.ASC, and their copies
 inline constexpr int kAnsiBulletinWrite = 270;
 inline constexpr int kAnsiBulletinCopy = 271;

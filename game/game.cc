@@ -14,6 +14,8 @@ std::filesystem::path Game::DataFile(std::string_view name) const {
   return FindIgnoringCase(JoinDataPath(options_.directory, setup_.DataPath, name));
 }
 
-PlayersFile Game::Players() const { return PlayersFile(DataFile("PLAYERS.DAT")); }
+PlayersFile Game::Players() const {
+  return PlayersFile(DataFile("PLAYERS.DAT"), records_locked_);
+}
 
 }  // namespace game

@@ -186,6 +186,12 @@ class Game {
   // it where the setup file says.
   void PutBulletin(bool ansi);
 
+  // Whether this run holds the exclusive lock over the players file and the queens list
+  // (RecordsLockScope); the file operations under it then take none of their own.
+  bool records_locked_ = false;
+  // A new player's first save has fixed her record number; later saves write there.
+  bool new_player_saved_ = false;
+
   std::mt19937 random_;
   ScoreTable score_table_;                 // every player but the Queen, ranked by gold
   std::vector<QueenRecord> queens_table_;  // every reign, oldest first

@@ -19,21 +19,21 @@ PlayerRecord RecordFromBytes(const std::string& bytes) {
 }  // namespace
 
 int64_t PlayersFile::CountPlayers() const {
-  return RecordFile(path_, kPlayerRecordSize, location::kPlayersCount).Count();
+  return RecordFile(path_, kPlayerRecordSize, location::kPlayersCount, Lock(door::LockMode::kShared)).Count();
 }
 
 PlayerRecord PlayersFile::ReadPlayerRecord(int64_t n) const {
-  return RecordFromBytes(RecordFile(path_, kPlayerRecordSize, location::kPlayersRead).Read(n));
+  return RecordFromBytes(RecordFile(path_, kPlayerRecordSize, location::kPlayersRead, Lock(door::LockMode::kShared)).Read(n));
 }
 
 void PlayersFile::WritePlayerRecord(int64_t n, const PlayerRecord& record) const {
-  RecordFile(path_, kPlayerRecordSize, location::kPlayersWrite).Write(n, &record);
+  RecordFile(path_, kPlayerRecordSize, location::kPlayersWrite, Lock(door::LockMode::kExclusive)).Write(n, &record);
 }
 
 int64_t PlayersFile::FindPlayerByName(std::string_view name, PlayerRecord* found) const {
   // A record keeps 30 characters of a name; a longer name is looked for as it was stored.
   const std::string wanted = UpperCase(TrimBlanks(name.substr(0, 30)));
-  RecordFile file(path_, kPlayerRecordSize, location::kPlayersFind);
+  RecordFile file(path_, kPlayerRecordSize, location::kPlayersFind, Lock(door::LockMode::kShared));
   const int64_t count = file.Count();
   for (int64_t n = 1; n <= count; ++n) {
     PlayerRecord record = RecordFromBytes(file.Read(n));

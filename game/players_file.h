@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "game/player_record.h"
+
+#include "door/file_lock.h"
 
 namespace game {
 
@@ -14,7 +17,10 @@ namespace game {
 // operation's own location. Record numbers are 64-bit: the file stores none of them.
 class PlayersFile {
  public:
-  explicit PlayersFile(std::filesystem::path path) : path_(std::move(path)) {}
+  // With locked_by_caller the caller holds an exclusive lock over the file already (see
+  // RecordsLockScope), and the operations take none of their own.
+  explicit PlayersFile(std::filesystem::path path, bool locked_by_caller = false)
+      : path_(std::move(path)), locked_by_caller_(locked_by_caller) {}
 
   // The number of whole records.
   int64_t CountPlayers() const;
@@ -31,7 +37,14 @@ class PlayersFile {
   const std::filesystem::path& Path() const { return path_; }
 
  private:
+  // Readers share the file, writers have it alone, for the operation's duration.
+  std::optional<door::LockMode> Lock(door::LockMode mode) const {
+    if (locked_by_caller_) return std::nullopt;
+    return mode;
+  }
+
   std::filesystem::path path_;
+  bool locked_by_caller_ = false;
 };
 
 }  // namespace game

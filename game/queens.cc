@@ -4,6 +4,7 @@
 #include "game/listing_pages.h"
 #include "game/queens_demotion.h"
 #include "game/queens_list.h"
+#include "game/records_lock.h"
 #include "game/screens.h"
 #include "game/text.h"
 
@@ -12,17 +13,24 @@
 namespace game {
 
 void Game::CrownNewQueen() {
-  CloseReign();
-  AddQueen();
-  SavePlayer();       // the new Queen, with her flag "Y"
-  SaveQueenRecord();  // the old one, dethroned
+  {
+    // Another node may have crowned a Queen or credited her since this play began: the
+    // sequence dethrones the Queen the file holds now, under one lock over both files.
+    RecordsLockScope lock(records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
+    FindReigningQueen();
+    state_.ReigningQueen.QueenFlag = "N";  // as the crowning test left the copy
+    CloseReign();
+    AddQueen();
+    SavePlayer();       // the new Queen, with her flag "Y"
+    SaveQueenRecord();  // the old one, dethroned
+  }
   ShowCoronation();
   // The shares collected in this run for the Queen who lost the crown are not credited.
 }
 
 void Game::CloseReign() {
   if (!state_.QueenExists) return;
-  QueensList(QueensListPath()).CloseReign([this](std::string_view crowned_on) -> int64_t {
+  QueensList(QueensListPath(), records_locked_).CloseReign([this](std::string_view crowned_on) -> int64_t {
     const int64_t days = int64_t{Date2Julian(TodayText())} - Date2Julian(crowned_on);
     // A clock set back gives a negative count, which is kept as it is.
     return days == 0 ? 1 : days;
@@ -36,16 +44,18 @@ void Game::AddQueen() {
   entry.Experience.Set(DecimalText(state_.Experience));
   entry.Days.Set("C");
   entry.CrownedOn.Set(TodayText());
-  QueensList(QueensListPath()).AddQueen(entry);
+  QueensList(QueensListPath(), records_locked_).AddQueen(entry);
 }
 
 void Game::UpdateQueenEntry() {
   if (!state_.QueenExists || state_.Crowned) return;
-  QueensList(QueensListPath())
+  QueensList(QueensListPath(), records_locked_)
       .UpdateQueenEntry(state_.ReigningQueen.Gold, state_.ReigningQueen.Experience);
 }
 
 void Game::SaveQueenRecord() {
+  // Her entry and her record change together; the callers re-read her under the same lock.
+  RecordsLockScope lock(records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
   UpdateQueenEntry();
   if (!state_.QueenExists) return;
   ReigningQueenCopy& queen = state_.ReigningQueen;
@@ -67,7 +77,7 @@ void Game::SaveQueenRecord() {
 }
 
 bool Game::LoadQueensList() {
-  queens_table_ = QueensList(QueensListPath()).LoadQueensList();
+  queens_table_ = QueensList(QueensListPath(), records_locked_).LoadQueensList();
   if (!queens_table_.empty()) return false;
   Write("Nobody has ever been crowned Queen.  Will you be the first?", 13, 0, 22, 11);
   door_.Delay(3);

@@ -23,7 +23,7 @@ int64_t FindOpenReign(const RecordFile& file, QueenRecord* found) {
 }  // namespace
 
 std::vector<QueenRecord> QueensList::LoadQueensList() const {
-  RecordFile file(path_, kQueenRecordSize, location::kQueensLoad);
+  RecordFile file(path_, kQueenRecordSize, location::kQueensLoad, Lock(door::LockMode::kShared));
   const std::string bytes = file.ReadAll();
   std::vector<QueenRecord> entries;
   const size_t count = bytes.size() / kQueenRecordSize;
@@ -36,7 +36,7 @@ std::vector<QueenRecord> QueensList::LoadQueensList() const {
 }
 
 int64_t QueensList::CloseReign(const DaysOfReign& days_of_reign) const {
-  RecordFile file(path_, kQueenRecordSize, location::kQueensCloseReign);
+  RecordFile file(path_, kQueenRecordSize, location::kQueensCloseReign, Lock(door::LockMode::kExclusive));
   QueenRecord entry;
   const int64_t n = FindOpenReign(file, &entry);
   if (n == 0) return 0;
@@ -46,12 +46,12 @@ int64_t QueensList::CloseReign(const DaysOfReign& days_of_reign) const {
 }
 
 void QueensList::AddQueen(const QueenRecord& entry) const {
-  RecordFile file(path_, kQueenRecordSize, location::kQueensAdd);
+  RecordFile file(path_, kQueenRecordSize, location::kQueensAdd, Lock(door::LockMode::kExclusive));
   file.Write(file.Count() + 1, &entry);
 }
 
 int64_t QueensList::UpdateQueenEntry(std::string_view gold, std::string_view experience) const {
-  RecordFile file(path_, kQueenRecordSize, location::kQueensUpdate);
+  RecordFile file(path_, kQueenRecordSize, location::kQueensUpdate, Lock(door::LockMode::kExclusive));
   QueenRecord entry;
   const int64_t n = FindOpenReign(file, &entry);
   if (n == 0) return 0;

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <functional>
 #include <string_view>
 #include <vector>
 
 #include "game/queen_record.h"
+
+#include "door/file_lock.h"
 
 namespace game {
 
@@ -17,7 +20,10 @@ namespace game {
 // failures throw door::RuntimeFailure with the operation's own location.
 class QueensList {
  public:
-  explicit QueensList(std::filesystem::path path) : path_(std::move(path)) {}
+  // With locked_by_caller the caller holds an exclusive lock over the file already (see
+  // RecordsLockScope), and the operations take none of their own.
+  explicit QueensList(std::filesystem::path path, bool locked_by_caller = false)
+      : path_(std::move(path)), locked_by_caller_(locked_by_caller) {}
 
   // Every whole entry, oldest first.
   std::vector<QueenRecord> LoadQueensList() const;
@@ -38,7 +44,14 @@ class QueensList {
   const std::filesystem::path& Path() const { return path_; }
 
  private:
+  // Readers share the file, writers have it alone, for the operation's duration.
+  std::optional<door::LockMode> Lock(door::LockMode mode) const {
+    if (locked_by_caller_) return std::nullopt;
+    return mode;
+  }
+
   std::filesystem::path path_;
+  bool locked_by_caller_ = false;
 };
 
 }  // namespace game

@@ -11,13 +11,23 @@
 
 namespace game {
 
-RecordFile::RecordFile(const std::filesystem::path& path, int64_t record_size, int location)
+RecordFile::RecordFile(const std::filesystem::path& path, int64_t record_size, int location,
+                       std::optional<door::LockMode> lock)
     : record_size_(record_size), location_(location), name_(path.string()) {
   descriptor_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (descriptor_ < 0) door::ThrowSystemFailure(errno, location_, name_);
+  if (lock) {
+    try {
+      lock_.emplace(descriptor_, *lock, location_);
+    } catch (...) {
+      ::close(descriptor_);
+      throw;
+    }
+  }
 }
 
 RecordFile::~RecordFile() {
+  lock_.reset();
   if (descriptor_ >= 0) ::close(descriptor_);
 }
 

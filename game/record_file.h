@@ -2,15 +2,21 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "door/file_lock.h"
 
 namespace game {
 
 // A file of fixed-length records opened for one operation: created empty when missing, closed
 // when the object goes. Every failure throws door::RuntimeFailure at the operation's location.
+// With a lock mode the file is locked (shared or exclusive) for the object's whole life, so
+// that doors on other nodes never see a record half written.
 class RecordFile {
  public:
-  RecordFile(const std::filesystem::path& path, int64_t record_size, int location);
+  RecordFile(const std::filesystem::path& path, int64_t record_size, int location,
+             std::optional<door::LockMode> lock = std::nullopt);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -30,6 +36,7 @@ class RecordFile {
   void CheckNumber(int64_t n) const;
 
   int descriptor_ = -1;
+  std::optional<door::FileLock> lock_;  // released before the descriptor is closed
   int64_t record_size_;
   int location_;
   std::string name_;

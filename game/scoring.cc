@@ -4,6 +4,7 @@
 
 #include "game/board_layout.h"
 #include "game/game.h"
+#include "game/records_lock.h"
 #include "game/text.h"
 
 namespace game {
@@ -96,6 +97,11 @@ void Game::AddQueenShare() {
 }
 
 void Game::CreditQueen() {
+  // The share goes to the Queen as the file holds her now: the copy read when play began may
+  // be stale (another node credited her, or crowned someone else), and writing it back would
+  // undo that.
+  RecordsLockScope lock(records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
+  FindReigningQueen();
   ReigningQueenCopy& queen = state_.ReigningQueen;
   queen.Gold = DecimalText(AddPoints(NumberValue(queen.Gold), state_.QueenGoldShare));
   queen.Experience =
@@ -129,9 +135,17 @@ void Game::EndOfDay() {
 void Game::SavePlayer() {
   if (state_.Gold == 0) return;
   state_.LastPlayed = TodayText();
-  Players().WritePlayerRecord(
+  RecordsLockScope lock(records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
+  PlayersFile players = Players();
+  if (state_.NewPlayer && !new_player_saved_) {
+    // Her number was fixed at look-up; a player enrolled on another node since may hold it.
+    // Her first save goes at the file's end as it is now, and she keeps that number.
+    state_.RecordNumber = players.CountPlayers() + 1;
+  }
+  players.WritePlayerRecord(
       state_.RecordNumber, MakePlayerRecord(state_.PlayerName, state_.Gold, state_.Experience,
                                             state_.Level, state_.QueenFlag, state_.LastPlayed));
+  if (state_.NewPlayer) new_player_saved_ = true;
 }
 
 }  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "door/file_lock.h"
+
+namespace game {
+
+// One exclusive lock over the players file and the queens list together, for the sequences
+// that read the reigning Queen and write her back (crediting her share, saving her record,
+// a coronation) and for a player's save: a door on another node then waits, and never sees
+// or undoes half of such a sequence. The players file is always locked first, so two nodes
+// never wait on each other.
+//
+// `held` says whether this run already holds the lock; a scope inside another takes nothing,
+// and the file operations under it are told not to lock again (a second lock of our own
+// would wait for the first).
+class RecordsLockScope {
+ public:
+  RecordsLockScope(bool& held, const std::filesystem::path& players,
+                   const std::filesystem::path& queens);
+  ~RecordsLockScope();
+  RecordsLockScope(const RecordsLockScope&) = delete;
+  RecordsLockScope& operator=(const RecordsLockScope&) = delete;
+
+ private:
+  bool& held_;
+  bool took_ = false;
+  std::optional<door::FileLock> players_;
+  std::optional<door::FileLock> queens_;
+};
+
+}  // namespace game

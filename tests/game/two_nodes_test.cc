@@ -1,0 +1,223 @@
+// Two nodes on one play folder: a new player's record number and the reigning Queen's record
+// are read long before they are written, and another node may change the files in between.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <string_view>
+
+#include "door/door.h"
+#include "door/platform/fake_platform.h"
+#include "game/game.h"
+#include "game/record_file.h"
+#include "game/records_lock.h"
+#include "tests/game/records_harness.h"
+
+namespace game {
+namespace {
+
+using testing::PlayerBytes;
+using testing::QueenBytes;
+using testing::RecordAt;
+using testing::RecordsHarness;
+
+// Another node: its own kit and game on the first node's play folder.
+class OtherNode {
+ public:
+  explicit OtherNode(const RecordsHarness& first) : game(door, GameOptions{first.Folder()}) {
+    door.Call().LocalMode = 1;
+    door.Call().AnsiGraphics = -1;
+    door.Call().ColourOn = -1;
+    platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 12, 0, 0});
+    game.ReadGameSetup();
+  }
+  door::FakePlatform platform;
+  door::Door door{platform.Get()};
+  Game game;
+};
+
+// A caller logs on and is looked up: found, or enrolled with the number count + 1.
+void LogOn(Game& game, std::string_view name) {
+  game.Kit().Call().UserName = name;
+  game.FindOrEnrolPlayer();
+}
+
+void Earn(Game& game, int64_t gold, int64_t experience) {
+  game.State().Gold = gold;
+  game.State().Experience = experience;
+}
+
+TEST(TwoNodesTest, TwoNewPlayersEnrolledAtOnceAreBothSaved) {
+  RecordsHarness node1;
+  OtherNode node2(node1);
+  node1.Put("PLAYERS.DAT", PlayerBytes("Cleo", "700", "90", "Peasant", "N", "03-01-1996"));
+  LogOn(node1.game, "Ada");
+  LogOn(node2.game, "Bea");
+  ASSERT_EQ(node1.game.State().RecordNumber, 2);
+  ASSERT_EQ(node2.game.State().RecordNumber, 2);  // both fixed at look-up: the same record
+
+  Earn(node1.game, 1000, 300);
+  node1.game.SavePlayer();
+  Earn(node2.game, 750, 200);
+  node2.game.SavePlayer();
+  EXPECT_EQ(node2.game.State().RecordNumber, 3);
+
+  // Later saves stay where the first one went.
+  Earn(node1.game, 2000, 600);
+  node1.game.SavePlayer();
+  Earn(node2.game, 1750, 400);
+  node2.game.SavePlayer();
+
+  const std::string players = node1.Get("PLAYERS.DAT");
+  ASSERT_EQ(players.size(), 3u * 65);
+  EXPECT_EQ(RecordAt(players, 65, 1), PlayerBytes("Cleo", "700", "90", "Peasant", "N", "03-01-1996"));
+  EXPECT_EQ(RecordAt(players, 65, 2), PlayerBytes("Ada", "2000", "600", "Peasant", "N", "03-07-1996"));
+  EXPECT_EQ(RecordAt(players, 65, 3), PlayerBytes("Bea", "1750", "400", "Peasant", "N", "03-07-1996"));
+}
+
+TEST(TwoNodesTest, ANewPlayerAfterTheFileWasEmptiedIsWrittenAtItsEndWithoutAGap) {
+  RecordsHarness node1;
+  node1.Put("PLAYERS.DAT", PlayerBytes("Cleo", "700", "90", "Peasant", "N", "03-01-1996") +
+                               PlayerBytes("Dora", "900", "90", "Peasant", "N", "03-01-1996"));
+  LogOn(node1.game, "Ada");
+  ASSERT_EQ(node1.game.State().RecordNumber, 3);
+  node1.Put("PLAYERS.DAT", "");  // the sysop resets the scores meanwhile
+  Earn(node1.game, 1000, 300);
+  node1.game.SavePlayer();
+  EXPECT_EQ(node1.Get("PLAYERS.DAT"), PlayerBytes("Ada", "1000", "300", "Peasant", "N", "03-07-1996"));
+}
+
+TEST(TwoNodesTest, TheQueensShareIsAddedToHerRecordAsTheFileHoldsIt) {
+  RecordsHarness node1;
+  OtherNode node2(node1);
+  node1.Put("PLAYERS.DAT", PlayerBytes("Bea", "40000", "13500", "Princess", "Y", "01-02-1996"));
+  node1.Put("QUENSLST.DAT", QueenBytes("Bea", "40000", "13500", "C", "01-01-1996"));
+  // Both plays begin with the Queen as she is now.
+  node1.game.FindReigningQueen();
+  node2.game.FindReigningQueen();
+  node2.game.State().QueenGoldShare = 100;
+  node2.game.State().QueenExperienceShare = 50;
+  node2.game.CreditQueen();
+  node1.game.State().QueenGoldShare = 50;
+  node1.game.State().QueenExperienceShare = 25;
+  node1.game.CreditQueen();
+
+  EXPECT_EQ(RecordAt(node1.Get("PLAYERS.DAT"), 65, 1),
+            PlayerBytes("Bea", "40150", "13575", "Princess", "Y", "01-02-1996"));
+  EXPECT_EQ(node1.Get("QUENSLST.DAT"), QueenBytes("Bea", "40150", "13575", "C", "01-01-1996"));
+}
+
+// Node 2 crowns Cleo while node 1's caller plays with Bea as her Queen.
+void CrownCleoOnTheOtherNode(RecordsHarness& node1) {
+  OtherNode node2(node1);
+  LogOn(node2.game, "Cleo");
+  GameState& state = node2.game.State();
+  Earn(node2.game, 45000, 9000);
+  state.Level = "Princess";
+  node2.game.FindReigningQueen();
+  node2.game.CheckCrown();
+  ASSERT_TRUE(state.Crowned);
+  node2.platform.waiter.CallerTypes("\r");  // the coronation screen's PressEnter
+  node2.game.CrownNewQueen();
+}
+
+TEST(TwoNodesTest, ACoronationElsewhereIsNotUndoneByAStaleShare) {
+  RecordsHarness node1;
+  node1.Put("PLAYERS.DAT", PlayerBytes("Bea", "40000", "13500", "Princess", "Y", "01-02-1996") +
+                               PlayerBytes("Cleo", "39000", "9000", "Princess", "N", "03-01-1996"));
+  node1.Put("QUENSLST.DAT", QueenBytes("Bea", "40000", "13500", "C", "03-01-1996"));
+  node1.game.FindReigningQueen();  // node 1's play begins: Bea reigns
+  CrownCleoOnTheOtherNode(node1);
+  node1.game.State().QueenGoldShare = 50;
+  node1.game.State().QueenExperienceShare = 25;
+  node1.game.CreditQueen();
+
+  const std::string players = node1.Get("PLAYERS.DAT");
+  // Bea stays dethroned and demoted; the share goes to the Queen who reigns now.
+  EXPECT_EQ(RecordAt(players, 65, 1), PlayerBytes("Bea", "13500", "0", "Swordswomen", "N", "01-02-1996"));
+  EXPECT_EQ(RecordAt(players, 65, 2), PlayerBytes("Cleo", "45050", "9025", "Princess", "Y", "03-07-1996"));
+  const std::string list = node1.Get("QUENSLST.DAT");
+  ASSERT_EQ(list.size(), 2u * 57);
+  EXPECT_EQ(RecordAt(list, 57, 1), QueenBytes("Bea", "40000", "13500", "6", "03-01-1996"));
+  EXPECT_EQ(RecordAt(list, 57, 2), QueenBytes("Cleo", "45050", "9025", "C", "03-07-1996"));
+}
+
+TEST(TwoNodesTest, ACoronationDethronesTheQueenTheFileHoldsNotTheOneReadAtTheStart) {
+  RecordsHarness node1;
+  node1.Put("PLAYERS.DAT", PlayerBytes("Bea", "40000", "13500", "Princess", "Y", "01-02-1996") +
+                               PlayerBytes("Cleo", "39000", "9000", "Princess", "N", "03-01-1996"));
+  node1.Put("QUENSLST.DAT", QueenBytes("Bea", "40000", "13500", "C", "03-01-1996"));
+  LogOn(node1.game, "Ada");
+  node1.game.FindReigningQueen();  // node 1's play begins: Bea reigns
+  CrownCleoOnTheOtherNode(node1);
+  // Ada's right answer beats the Bea she knows of.
+  GameState& state = node1.game.State();
+  Earn(node1.game, 50000, 20000);
+  state.Level = "Princess";
+  node1.game.CheckCrown();
+  ASSERT_TRUE(state.Crowned);
+  node1.platform.waiter.CallerTypes("\r");
+  node1.game.CrownNewQueen();
+
+  const std::string players = node1.Get("PLAYERS.DAT");
+  ASSERT_EQ(players.size(), 3u * 65);
+  // Bea keeps the demotion Cleo's coronation gave her, Cleo is dethroned: one Queen.
+  EXPECT_EQ(RecordAt(players, 65, 1), PlayerBytes("Bea", "13500", "0", "Swordswomen", "N", "01-02-1996"));
+  EXPECT_EQ(RecordAt(players, 65, 2), PlayerBytes("Cleo", "9000", "0", "Squire", "N", "03-07-1996"));
+  EXPECT_EQ(RecordAt(players, 65, 3), PlayerBytes("Ada", "50000", "20000", "Princess", "Y", "03-07-1996"));
+  const std::string list = node1.Get("QUENSLST.DAT");
+  ASSERT_EQ(list.size(), 3u * 57);
+  EXPECT_EQ(RecordAt(list, 57, 2), QueenBytes("Cleo", "45000", "9000", "1", "03-07-1996"));
+  EXPECT_EQ(RecordAt(list, 57, 3), QueenBytes("Ada", "50000", "20000", "C", "03-07-1996"));
+}
+
+// Whether a door on another node could lock the file at once: asked from a child process,
+// which shares none of this one's locks.
+bool OtherNodeCouldLock(const std::filesystem::path& path, int operation) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY);
+    ::_exit(descriptor >= 0 && ::flock(descriptor, operation | LOCK_NB) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(TwoNodesTest, RecordOperationsShareForReadingAndExcludeForWriting) {
+  RecordsHarness h;
+  const auto players = h / "PLAYERS.DAT";
+  {
+    RecordFile reading(players, 65, 211, door::LockMode::kShared);
+    EXPECT_TRUE(OtherNodeCouldLock(players, LOCK_SH));
+    EXPECT_FALSE(OtherNodeCouldLock(players, LOCK_EX));
+  }
+  {
+    RecordFile writing(players, 65, 212, door::LockMode::kExclusive);
+    EXPECT_FALSE(OtherNodeCouldLock(players, LOCK_SH));
+  }
+  EXPECT_TRUE(OtherNodeCouldLock(players, LOCK_EX));
+}
+
+TEST(TwoNodesTest, TheRecordsLockHoldsBothFilesOnceForANestedScope) {
+  RecordsHarness h;
+  bool held = false;
+  {
+    RecordsLockScope outer(held, h / "PLAYERS.DAT", h / "QUENSLST.DAT");
+    {
+      RecordsLockScope inner(held, h / "PLAYERS.DAT", h / "QUENSLST.DAT");  // takes nothing
+    }
+    EXPECT_TRUE(held);  // the inner scope's end does not let go of the outer lock
+    EXPECT_FALSE(OtherNodeCouldLock(h / "PLAYERS.DAT", LOCK_SH));
+    EXPECT_FALSE(OtherNodeCouldLock(h / "QUENSLST.DAT", LOCK_SH));
+  }
+  EXPECT_FALSE(held);
+  EXPECT_TRUE(OtherNodeCouldLock(h / "PLAYERS.DAT", LOCK_EX));
+  EXPECT_TRUE(OtherNodeCouldLock(h / "QUENSLST.DAT", LOCK_EX));
+}
+
+}  // namespace
+}  // namespace game
