@@ -62,6 +62,7 @@ inline constexpr int kPcboardFieldRange = 170;  // security level or page length
 // 180-199: the direct port, the inherited line and the file locks.
 inline constexpr int kSerialDeviceOpen = 180;       // the device named by DOOR_COMn
 inline constexpr int kSerialDeviceSetup = 181;      // reading or setting its terminal modes
-inline constexpr int kDoor32Handle = 182;           // DOOR32.SYS line 2 names no usable handle
+inline constexpr int kSerialDeviceMissing = 182;    // no DOOR_COMn for a direct port
+inline constexpr int kDoor32Handle = 183;           // DOOR32.SYS line 2 names no usable handle
 
 }  // namespace door::location

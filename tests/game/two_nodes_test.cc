@@ -28,7 +28,10 @@ using testing::RecordsHarness;
 class OtherNode {
  public:
   explicit OtherNode(const RecordsHarness& first) : game(door, GameOptions{first.Folder()}) {
-    door.Call().LocalMode = 1;
+    // As the records harness sets up its node: a caller on the line with time enough left.
+    door.Call().LocalMode = 0;
+    door.Call().MinutesAllowed = 60;
+    door.Call().MinutesLeft = 60;
     door.Call().AnsiGraphics = -1;
     door.Call().ColourOn = -1;
     platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 12, 0, 0});
