@@ -45,4 +45,17 @@ int64_t PlayersFile::FindPlayerByName(std::string_view name, PlayerRecord* found
   return 0;
 }
 
+int64_t PlayersFile::FindQueenRecord(PlayerRecord* found) const {
+  RecordFile file(path_, kPlayerRecordSize, location::kPlayersFindQueen);
+  const int64_t count = file.Count();
+  for (int64_t n = 1; n <= count; ++n) {
+    PlayerRecord record = RecordFromBytes(file.Read(n));
+    if (SameText(record.QueenFlag.Text(), "Y")) {
+      if (found) *found = record;
+      return n;
+    }
+  }
+  return 0;
+}
+
 }  // namespace game

@@ -34,6 +34,9 @@ class PlayersFile {
   // searched name is cut to the 30 characters a record keeps); 0 when there is none.
   int64_t FindPlayerByName(std::string_view name, PlayerRecord* found) const;
 
+  // The first record whose QueenFlag is "Y" (upper-cased, blanks removed); 0 when none.
+  int64_t FindQueenRecord(PlayerRecord* found) const;
+
   const std::filesystem::path& Path() const { return path_; }
 
  private:

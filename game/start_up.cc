@@ -110,23 +110,18 @@ void Game::FindOrEnrolPlayer() {
 
 void Game::FindReigningQueen() {
   state_.QueenExists = false;
-  PlayersFile players = Players();
-  const int64_t count = players.CountPlayers();
-  for (int64_t n = 1; n <= count; ++n) {
-    PlayerRecord record = players.ReadPlayerRecord(n);
-    if (SameText(record.QueenFlag.Text(), "Y")) {
-      state_.QueenExists = true;
-      ReigningQueenCopy& queen = state_.ReigningQueen;
-      queen.Name = record.Name.Text();
-      queen.Level = record.Level.Text();
-      queen.QueenFlag = record.QueenFlag.Text();
-      queen.Gold = record.Gold.Text();
-      queen.Experience = record.Experience.Text();
-      queen.LastPlayed = record.LastPlayed.Text();
-      queen.RecordNumber = n;
-      return;
-    }
-  }
+  PlayerRecord record;
+  const int64_t n = Players().FindQueenRecord(&record);
+  if (n == 0) return;  // the old copy stays; only QueenExists says nobody reigns
+  state_.QueenExists = true;
+  ReigningQueenCopy& queen = state_.ReigningQueen;
+  queen.Name = record.Name.Text();
+  queen.Level = record.Level.Text();
+  queen.QueenFlag = record.QueenFlag.Text();
+  queen.Gold = record.Gold.Text();
+  queen.Experience = record.Experience.Text();
+  queen.LastPlayed = record.LastPlayed.Text();
+  queen.RecordNumber = n;
 }
 
 void Game::MainLoop() {

@@ -66,6 +66,17 @@ TEST_F(StartUpTest, AMissingSetupFileEndsThroughTheGamesHandler) {
   EXPECT_EQ(door.Call().ColourOn, 0);
 }
 
+TEST_F(StartUpTest, APlayersFileThatCannotBeOpenedEndsThroughTheHandler) {
+  std::filesystem::create_directory(folder / "PLAYERS.DAT");  // a folder where the file goes
+  door.Call().ColourOn = 0;
+  Step(Prompt::kColourQuestion, [] { return std::string("Y"); });
+  StartAtMenu();
+  Run();
+  EXPECT_NE(ErrorLog().find("in Line 213 "), std::string::npos) << ErrorLog();
+  EXPECT_EQ(door.Call().ColourOn, 0);
+  EXPECT_FALSE(Sent("M a i n  M e n u"));
+}
+
 TEST_F(StartUpTest, TheDataPathLeadsToTheDataFilesInAnyLetterCase) {
   std::filesystem::create_directory(folder / "data");
   std::filesystem::rename(folder / "VRQUEST1.DAT", folder / "data" / "vrquest1.dat");
