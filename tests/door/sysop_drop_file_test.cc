@@ -44,5 +44,44 @@ TEST(SysopDropFile, TimeLevelAndSwitchesAreWrittenBackAfterF8) {
   EXPECT_EQ(lines[19 - 1], " 75");  // fifteen minutes more
 }
 
+// A PCBoard node: PCBOARD.DAT names the users file with DOS separators.
+void PcboardNode(const testing::TempFolder& folder) {
+  folder.Copy("pcboard/pcboard.sys", "PCBOARD.SYS");
+  folder.Copy("pcboard/main/users", "main/users");
+  std::string users = (folder / "main").string() + "/USERS";
+  for (char& c : users) {
+    if (c == '/') c = '\\';
+  }
+  std::string dat = testing::Bytes(testing::Fixture("pcboard/pcboard.dat"));
+  dat.replace(dat.find("@USERS@"), 7, users);
+  testing::PutBytes(folder / "PCBOARD.DAT", dat);
+}
+
+TEST(SysopDropFile, AltXMarksTheNextCallInPcboardSys) {
+  constexpr size_t kSysopNextOffset = 8;
+  testing::TempFolder folder;
+  PcboardNode(folder);
+  ASSERT_EQ(testing::Bytes(folder / "PCBOARD.SYS").at(kSysopNextOffset), ' ');
+  testing::PutBytes(folder / "vr.cfg", "%PCBDIR%PCBOARD.SYS\r\nPCBoard\r\nJane\r\nSysop\r\n");
+  FakePlatform fake;
+  fake.clock.SetWallTime(WallTime{2026, 12, 23, 13, 50, 0});
+  Door door(fake.Get());
+  door.SetLogDirectory(folder.Path());
+  uint8_t flag_attribute = 0;
+  door.Run([&] {
+    door.DoorInit({(folder / "vr.cfg").string(), "/FD"},
+                  {{"PCBDIR", folder.Path().string() + "/"}, {"PCBNODE", "7"}});
+    ASSERT_EQ(door.Call().BbsKind, kBbsPcboardSys);
+    fake.console.SetAttached(true);
+    fake.waiter.SysopPresses(FakeConsole::Extended(0x2D));  // Alt-X
+    fake.waiter.WhenWaiting([&] { flag_attribute = door.LocalScreen().At(24, 74).attribute; });
+    fake.waiter.SysopPresses(FakeConsole::Extended(0x42));  // F8
+    door.DoorInput(1, 0, 7, 0, 1, "", 13, 0, 0, 0, 1);
+  });
+  EXPECT_EQ(flag_attribute, 0xF0);  // the X blinked on the status line
+  EXPECT_EQ(door.LocalScreen().At(24, 74).character, 'X');
+  EXPECT_EQ(testing::Bytes(folder / "PCBOARD.SYS").at(kSysopNextOffset), 'X');
+}
+
 }  // namespace
 }  // namespace door
