@@ -28,6 +28,8 @@ inline constexpr int kQueensCloseReign = 261;
 inline constexpr int kQueensAdd = 262;
 inline constexpr int kQueensUpdate = 263;
 inline constexpr int kQueensLock = 264;     // the lock several nodes share
+// PLAYERS.DAT, read whole for the ranking
+inline constexpr int kPlayersReadAll = 265;
 // HIGH15.ANS and HIGH15.ASC, and their copies
 inline constexpr int kAnsiBulletinWrite = 270;
 inline constexpr int kAnsiBulletinCopy = 271;

@@ -26,6 +26,18 @@ PlayerRecord PlayersFile::ReadPlayerRecord(int64_t n) const {
   return RecordFromBytes(RecordFile(path_, kPlayerRecordSize, location::kPlayersRead, Lock(door::LockMode::kShared)).Read(n));
 }
 
+std::vector<PlayerRecord> PlayersFile::ReadAllPlayers() const {
+  const std::string bytes =
+      RecordFile(path_, kPlayerRecordSize, location::kPlayersReadAll, Lock(door::LockMode::kShared))
+          .ReadAll();
+  std::vector<PlayerRecord> records;
+  records.reserve(bytes.size() / kPlayerRecordSize);
+  for (size_t at = 0; at + kPlayerRecordSize <= bytes.size(); at += kPlayerRecordSize) {
+    records.push_back(RecordFromBytes(bytes.substr(at, kPlayerRecordSize)));
+  }
+  return records;
+}
+
 void PlayersFile::WritePlayerRecord(int64_t n, const PlayerRecord& record) const {
   RecordFile(path_, kPlayerRecordSize, location::kPlayersWrite, Lock(door::LockMode::kExclusive)).Write(n, &record);
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "game/player_record.h"
 
@@ -26,6 +27,8 @@ class PlayersFile {
   int64_t CountPlayers() const;
   // Record n, 1 <= n <= CountPlayers().
   PlayerRecord ReadPlayerRecord(int64_t n) const;
+  // Every whole record in file order, read in one pass (the ranking reads them all).
+  std::vector<PlayerRecord> ReadAllPlayers() const;
   // Writes the 65 bytes of record n in one write at its offset: n = count + 1 appends (and
   // covers a trailing partial record), a smaller n replaces one. A write that fails part-way
   // at the end of the file is cut back off, so the file never keeps a half record.

@@ -22,10 +22,7 @@ ScoreLine MakeScoreLine(const PlayerRecord& record) {
 void Game::BuildScoreTable() {
   state_.ScoresFound = false;
   score_table_.clear();
-  PlayersFile players = Players();
-  const int64_t count = players.CountPlayers();
-  for (int64_t n = 1; n <= count; ++n) {
-    const PlayerRecord record = players.ReadPlayerRecord(n);
+  for (const PlayerRecord& record : Players().ReadAllPlayers()) {
     if (SameText(record.QueenFlag.Text(), "Y")) continue;
     score_table_.push_back(MakeScoreLine(record));
     state_.ScoresFound = true;
