@@ -9,7 +9,8 @@ void Door::PauseForLocalKey(Duration length) {
     if (platform_.console.ReadKey()) return;
     if (platform_.clock.Monotonic() >= deadline) return;
     const WakeReason reason = platform_.waiter.WaitUntil(deadline, wake_on_input);
-    if (reason != WakeReason::kInput) return;
+    if (reason == WakeReason::kCarrierLost || reason == WakeReason::kSignal) return;
+    if (reason == WakeReason::kDeadline) continue;  // the loop checks the clock itself
     if (platform_.console.ReadKey()) return;
     // The caller typed, not the sysop: the caller's bytes stay buffered, so waking on input
     // again would return at once. The rest of the wait is a plain pause.

@@ -1,0 +1,96 @@
+// The real program's start-up failures: each ends with exit code 0, and GATWRT.ERR in the
+// folder it was started in holds the line the failure writes.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ProgramStart : public ::testing::Test {
+ protected:
+  ProgramStart() {
+    std::string name = (std::filesystem::temp_directory_path() / "vr-e2e-start-XXXXXX").string();
+    dir_ = ::mkdtemp(name.data());
+  }
+  ~ProgramStart() override { std::filesystem::remove_all(dir_); }
+
+  // Runs the program in the folder with the arguments, input from /dev/null; returns its exit
+  // status, or -1 when it did not end within the bound.
+  int Run(const std::vector<std::string>& arguments) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (::chdir(dir_.c_str()) != 0) ::_exit(126);
+      const int null_fd = ::open("/dev/null", O_RDWR);
+      const int out_fd = ::open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(null_fd, 0);
+      ::dup2(out_fd, 1);
+      ::dup2(out_fd, 2);
+      std::vector<std::string> words{VR_BINARY_DIR "/virelanthorne"};
+      words.insert(words.end(), arguments.begin(), arguments.end());
+      std::vector<char*> argv;
+      for (auto& word : words) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      char* environment[] = {const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
+      ::execve(argv[0], argv.data(), environment);
+      ::_exit(127);
+    }
+    auto ended = std::async(std::launch::async, [child] {
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      return status;
+    });
+    if (ended.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+      ::kill(child, SIGKILL);
+      ended.wait();
+      return -1;
+    }
+    const int status = ended.get();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+  }
+
+  std::string Log() const {
+    std::ifstream in(dir_ / "GATWRT.ERR", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void Write(const std::string& name, const std::string& content) const {
+    std::ofstream(dir_ / name, std::ios::binary) << content;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(ProgramStart, EachStartUpFailureEndsWithZeroAndItsLogLine) {
+  Write("missing.cfg", "DOOR.SYS\r\nSynchronet\r\nJane\r\nSysop\r\n");
+  Write("unknown.cfg", "CHAIN.TXT\r\nSynchronet\r\nJane\r\nSysop\r\n");
+  const struct {
+    std::vector<std::string> arguments;
+    const char* logged;  // nullptr: nothing is logged
+  } cases[] = {
+      {{}, nullptr},                                            // no configuration file named
+      {{"unknown.cfg", "/FD"}, nullptr},                        // no reader for the name
+      {{"missing.cfg", "/FD"}, "Gatewright: ERROR #  53  in Line 30  ON "},   // no drop file
+      {{"nothere.cfg", "/FD"}, "Gatewright: ERROR #  53  in Line 100  ON "},  // no configuration
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir_ / "GATWRT.ERR");
+    EXPECT_EQ(Run(c.arguments), 0);
+    if (c.logged == nullptr) {
+      EXPECT_FALSE(std::filesystem::exists(dir_ / "GATWRT.ERR")) << Log();
+    } else {
+      const std::string log = Log();
+      EXPECT_EQ(log.rfind(c.logged, 0), 0u) << log;
+      EXPECT_EQ(log.size(), std::string(c.logged).size() + 24) << log;  // date, time, CR LF
+    }
+  }
+}
+
+}  // namespace
