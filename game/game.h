@@ -12,6 +12,7 @@
 #include "door/door.h"
 #include "game/player_record.h"
 #include "game/players_file.h"
+#include "game/question_file.h"
 #include "game/queen_record.h"
 #include "game/score_table.h"
 #include "game/setup_file.h"
@@ -127,6 +128,8 @@ class Game {
   // Draws numbers from the order until one has a question; a used-up order or a file with no
   // question at all is a failure.
   void DrawNextQuestion();
+  // Makes a record the question being asked.
+  void TakeQuestion(const QuestionRecord& record);
 
   // --- The question loop.
   void AskQuestions();

@@ -29,34 +29,53 @@ int Game::NextQuestionNumber() {
   return state_.QuestionOrder[state_.OrderPosition];
 }
 
+namespace {
+
+// The first record numbered `number`, or nullptr.
+const QuestionRecord* FindQuestion(const std::vector<QuestionRecord>& records, int number) {
+  for (const QuestionRecord& record : records) {
+    if (NumberFieldIs(record, number)) return &record;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void Game::TakeQuestion(const QuestionRecord& record) {
+  Question question = DecodeQuestion(record);
+  ++state_.QuestionCount;
+  state_.QuestionText = std::move(question.question);
+  state_.AnswerText = std::move(question.answer);
+}
+
 bool Game::LoadQuestion(int number) {
   state_.Try = 1;
   state_.AwardGold = 1000;
   state_.AwardExperience = 300;
-  for (const QuestionRecord& record :
-       ReadQuestionRecords(QuestionFilePath(), location::kQuestionsLoad)) {
-    if (NumberFieldIs(record, number)) {
-      Question question = DecodeQuestion(record);
-      ++state_.QuestionCount;
-      state_.QuestionText = std::move(question.question);
-      state_.AnswerText = std::move(question.answer);
-      return true;
-    }
-  }
-  return false;
+  const std::vector<QuestionRecord> records =
+      ReadQuestionRecords(QuestionFilePath(), location::kQuestionsLoad);
+  const QuestionRecord* record = FindQuestion(records, number);
+  if (record == nullptr) return false;
+  TakeQuestion(*record);
+  return true;
 }
 
 void Game::DrawNextQuestion() {
   // A drawn number with no question is skipped rather than asking the last question again
-  // (which would pay for it twice).
-  bool file_checked = false;
-  while (!LoadQuestion(NextQuestionNumber())) {
-    if (!file_checked) {
-      file_checked = true;
-      if (ReadQuestionRecords(QuestionFilePath(), location::kQuestionsLoad).empty()) {
-        throw door::RuntimeFailure(door::kErrInputPastEnd, location::kQuestionsNone,
-                                   "the question file holds no question");
-      }
+  // (which would pay for it twice). The file is read afresh for every draw.
+  state_.Try = 1;
+  state_.AwardGold = 1000;
+  state_.AwardExperience = 300;
+  const std::vector<QuestionRecord> records =
+      ReadQuestionRecords(QuestionFilePath(), location::kQuestionsLoad);
+  if (records.empty()) {
+    throw door::RuntimeFailure(door::kErrInputPastEnd, location::kQuestionsNone,
+                               "the question file holds no question");
+  }
+  for (;;) {
+    if (const QuestionRecord* record = FindQuestion(records, NextQuestionNumber())) {
+      TakeQuestion(*record);
+      return;
     }
   }
 }

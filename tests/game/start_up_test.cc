@@ -99,6 +99,17 @@ TEST_F(StartUpTest, AQuestionFileWithNoQuestionIsAFailureAtPlay) {
   EXPECT_NE(ErrorLog().find("in Line 221 "), std::string::npos) << ErrorLog();
 }
 
+TEST_F(StartUpTest, AnOrderUsedUpIsAFailureRatherThanTheSameQuestionAgain) {
+  UseQuestionSource("7\tThe only question?\tYes it is\n");
+  StartAtMenu();
+  Menu('P');
+  PlayQuestion(0);
+  Run();
+  EXPECT_EQ(game.State().QuestionCount, 1);
+  EXPECT_EQ(game.State().OrderPosition, 500);
+  EXPECT_NE(ErrorLog().find("in Line 222 "), std::string::npos) << ErrorLog();
+}
+
 TEST_F(StartUpTest, DrawnNumbersWithNoQuestionAreSkipped) {
   // The small bank holds 1-12 only: every question asked is a different one of them.
   StartAtMenu();
