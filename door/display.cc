@@ -174,7 +174,9 @@ void Door::DoorPrint(std::string_view text, int foreground, int background, int 
     terminal_.CursorColumn = static_cast<int16_t>(
         std::min<size_t>(terminal_.CursorColumn + plain.size(), kScreenColumns));
     if (new_line != 0) NewLines(1);
-    screen_.SetAttribute(kWhiteOnBlack);
+    // After an ANSI write the local screen keeps the state the caller's terminal is left in
+    // (ESC [0m): a later "5;" sequence, which resets no boldness, must look the same on both.
+    if (call_.AnsiGraphics != -1) screen_.SetAttribute(kWhiteOnBlack);
   });
 }
 

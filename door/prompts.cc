@@ -80,14 +80,16 @@ void Door::PressEnter() {
   }
 }
 
+// The cursor is remembered before row 23 is cleared, and a plain terminal gets no clearing
+// (it has no sequence for it): otherwise the clear would move the tracked cursor to row 23,
+// the listing would go on from there, and a plain prompt would not start on a fresh line.
 void Door::PressEnterOrExit() {
-  if (terminal_.CursorRow == kTextWindowRows) {
-    NewLines(1);
-  } else {
-    ClearToEndOfLine(kTextWindowRows, 1, 0);
-  }
+  if (terminal_.CursorRow == kTextWindowRows) NewLines(1);
   const int16_t row = terminal_.CursorRow;
   const int16_t column = terminal_.CursorColumn;
+  if (terminal_.CursorRow != kTextWindowRows && call_.AnsiGraphics == -1) {
+    ClearToEndOfLine(kTextWindowRows, 1, 0);
+  }
   if (call_.AnsiGraphics == -1) {
     DoorPrint(" Press (%}ENTER}) to Continue or (%}E}) to Exit ", 12, 0, 0, 0, kTextWindowRows, 1,
               0, 1, 0, 1);

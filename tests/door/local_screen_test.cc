@@ -1,0 +1,129 @@
+// What the kit's output leaves on the local screen's cells.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "door/screen/font8x8.h"
+#include "tests/door/door_fixture.h"
+
+namespace door {
+namespace {
+
+using LocalScreenTest = DoorFixture;
+
+TEST_F(LocalScreenTest, DoorPrintColoursTheCellsAsTheCallerSeesThem) {
+  door.DoorPrint("Hello %{World{ !", 7, 1, 0, 0, 3, 5, 0, 0, 0, 1);
+  const ScreenGrid& grid = door.LocalScreen();
+  EXPECT_EQ(LocalRow(3).substr(4, 13), "Hello World !");
+  EXPECT_EQ(grid.At(3, 5), (Cell{'H', 0x17}));             // grey on blue
+  EXPECT_EQ(grid.At(3, 11), (Cell{'W', 0x80 | 0x1E}));     // blinking yellow, the same blue
+  EXPECT_EQ(grid.At(3, 17), (Cell{'!', 0x17}));
+  EXPECT_EQ(grid.CursorRow(), 3);
+  EXPECT_EQ(grid.CursorColumn(), 18);
+  EXPECT_EQ(grid.Attribute(), 0x07);  // as the caller's terminal is left: ESC [0m
+  door.Call().AnsiGraphics = 0;
+  door.DoorPrint("plain", 7, 0);
+  EXPECT_EQ(grid.Attribute(), 0x0F);  // white on black after a plain write
+  door.Call().AnsiGraphics = -1;
+
+  door.DoorPrint("blink", 12, 0, 1, 0, 4, 1);
+  EXPECT_EQ(grid.At(4, 1), (Cell{'b', 0x8C}));
+}
+
+TEST_F(LocalScreenTest, TheGridKeepsEveryWriteAndTheConsoleShowsItOnlyWhenTheDisplayIsOn) {
+  fake.console.SetAttached(true);
+  door.Call().LocalMode = 1;  // nothing to the caller; the local copy still
+  door.DoorPrint("local", 7, 0, 0, 0, 2, 1);
+  EXPECT_EQ(LocalRow(2).substr(0, 5), "local");
+  ASSERT_TRUE(fake.console.Shown().has_value());
+  EXPECT_EQ(fake.console.Shown()->At(2, 1).character, 'l');
+
+  door.Call().LocalDisplay = 0;
+  const int presented = fake.console.PresentCount();
+  door.DoorPrint("hidden", 7, 0, 0, 0, 5, 1);
+  EXPECT_EQ(LocalRow(5).substr(0, 6), "hidden");
+  EXPECT_EQ(fake.console.PresentCount(), presented);
+}
+
+TEST_F(LocalScreenTest, LineEndsAtTheBottomScrollTheTextWindowOnly) {
+  door.LocalWrite(24, 1, "status", 0x70);
+  door.DoorPrint("top", 7, 0, 0, 0, 1, 1);
+  door.DoorPrint("bottom", 7, 0, 0, 0, 23, 1);
+  door.NewLines(2);
+  EXPECT_EQ(LocalRow(21).substr(0, 6), "bottom");
+  EXPECT_EQ(LocalRow(22), std::string(80, ' '));
+  EXPECT_EQ(LocalRow(24).substr(0, 6), "status");
+  EXPECT_NE(LocalRow(1).substr(0, 3), "top");
+}
+
+TEST_F(LocalScreenTest, ClearsFillWithTheBackground) {
+  door.DoorPrint("some text here", 7, 0, 0, 0, 6, 1);
+  door.ClearToEndOfLine(6, 6, 4);
+  EXPECT_EQ(LocalRow(6).substr(0, 6), "some  ");
+  EXPECT_EQ(door.LocalScreen().At(6, 80).attribute & 0x70, 0x40);
+  EXPECT_EQ(door.LocalScreen().At(6, 1).attribute & 0x70, 0x00);
+
+  door.ClearScreen(9);  // blue
+  EXPECT_EQ(LocalRow(6), std::string(80, ' '));
+  EXPECT_EQ(door.LocalScreen().At(12, 40).attribute & 0x70, 0x10);
+}
+
+TEST_F(LocalScreenTest, BigTextIsDrawnFromTheFontAndLeavesClearedBitsAlone) {
+  for (int row = 8; row < 16; ++row) door.LocalWrite(row, 20, std::string(48, '.'), 0x07);
+  door.DrawBigText("ERROR!", "#", 8, 20, Door::PackAttribute(31, 4));
+  const std::string text = "ERROR!";
+  for (size_t index = 0; index < text.size(); ++index) {
+    const auto& glyph = Glyph8x8(static_cast<uint8_t>(text[index]));
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        const Cell cell = door.LocalScreen().At(8 + y, 20 + static_cast<int>(index) * 8 + x);
+        const bool set = (glyph[y] & (0x80 >> x)) != 0;
+        EXPECT_EQ(cell, set ? (Cell{'#', 207}) : (Cell{'.', 0x07})) << index << " " << y << " " << x;
+      }
+    }
+  }
+  EXPECT_EQ(door.LocalScreen().At(16, 20).character, ' ');
+  EXPECT_NE(Glyph8x8('E'), Glyph8x8(' '));  // the font has real shapes
+
+  // Without a fill character the full block is drawn.
+  door.DrawBigText("I", "", 1, 1, 0x0E);
+  bool block = false;
+  for (int row = 1; row <= 8; ++row) {
+    for (int column = 1; column <= 8; ++column) {
+      block |= door.LocalScreen().At(row, column).character == 219;
+    }
+  }
+  EXPECT_TRUE(block);
+  door.DrawBigText("WIDE TEXT", "#", 20, 70, 0x0E);  // clipped at the screen's edges
+  door.DrawBigText("", "#", 1, 1, 0x0E);
+}
+
+TEST_F(LocalScreenTest, LocalWriteIsClippedAndLocalBackspaceBlanksACell) {
+  door.LocalWrite(25, 75, "0123456789", 0x1F);
+  EXPECT_EQ(LocalRow(25).substr(74), "012345");
+  door.LocalWrite(26, 1, "nowhere", 0x1F);
+  door.LocalWrite(3, -2, "abcd", 0x07);
+  EXPECT_EQ(LocalRow(3).substr(0, 1), "d");
+
+  door.DoorPrint("ab", 7, 0, 0, 0, 2, 1);
+  int16_t row = 2, column = 3;
+  door.LocalBackspace(row, column);
+  EXPECT_EQ(LocalRow(2).substr(0, 2), "a ");
+  EXPECT_EQ(door.LocalScreen().CursorColumn(), 2);
+}
+
+TEST_F(LocalScreenTest, BackspaceMovesTheCursorOnBothScreensWhateverTheDisplay) {
+  door.Call().LocalDisplay = 0;
+  fake.waiter.CallerTypes("abc\b");
+  fake.waiter.WhenWaiting([&] {
+    EXPECT_EQ(door.Terminal().CursorColumn, 3);
+    EXPECT_EQ(LocalRow(5).substr(0, 3), "ab ");
+  });
+  fake.waiter.CallerTypes("d\r");
+  door.DoorInput(0, 0, 7, 0, 0, "", 7, 0, 5, 1, 1);
+  EXPECT_EQ(door.Terminal().InputText, "abd");
+  EXPECT_EQ(LocalRow(5).substr(0, 3), "abd");
+}
+
+}  // namespace
+}  // namespace door

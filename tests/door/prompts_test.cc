@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/door/door_fixture.h"
+
+namespace door {
+namespace {
+
+using PromptsTest = DoorFixture;
+
+std::string E(const std::string& rest) { return "\x1b" + rest; }
+
+TEST_F(PromptsTest, ALocalRunSendsNothingAndSwitchesAnsiOn) {
+  door.Call().LocalMode = 1;
+  door.Call().AnsiGraphics = 0;
+  door.DetectAnsi();
+  EXPECT_EQ(door.Call().AnsiGraphics, -1);
+  EXPECT_EQ(Sent(), "");
+}
+
+TEST_F(PromptsTest, AnAnswerEndsTheWaitAtOnceAndIsPurged) {
+  door.Call().AnsiGraphics = 0;
+  fake.line.Receive("junk");  // purged before the request
+  fake.line.on_send = [&](std::string_view sent) {
+    if (sent == "\x1b[6n") fake.line.ReceiveAt(fake.clock.Monotonic() + std::chrono::milliseconds(300), "\x1b[12;40Rxy");
+  };
+  const TimePoint start = fake.clock.Monotonic();
+  door.DetectAnsi();
+  EXPECT_EQ(door.Call().AnsiGraphics, -1);
+  EXPECT_EQ(Sent(), "\x1b[6n");
+  EXPECT_NEAR(SecondsSince(start), 0.3, 0.01);
+  EXPECT_FALSE(fake.line.HasBufferedInput());
+}
+
+TEST_F(PromptsTest, AnswersThatCountAndTerminalsThatNeverAnswer) {
+  struct Case {
+    int answer_on;        // which request is answered (0: none)
+    const char* answer;
+    int16_t want;
+    double seconds_at_most;
+  } cases[] = {
+      {1, "\x1b[1;1R", -1, 0.5},
+      {2, "\x1b[1;1R", -1, 2.5},
+      {1, "[", -1, 0.5},     // a bare "[": 100 ms after it
+      {1, "xx[zz", -1, 0.5},  // anything holding "[" counts
+      {1, "R", 0, 4.5},      // no "[": not an answer
+      {0, "", 0, 4.5},
+  };
+  for (const Case& c : cases) {
+    door.Call().AnsiGraphics = 0;
+    int requests = 0;
+    fake.line.on_send = [&](std::string_view sent) {
+      if (sent == "\x1b[6n" && ++requests == c.answer_on) fake.line.Receive(c.answer);
+    };
+    const TimePoint start = fake.clock.Monotonic();
+    door.DetectAnsi();
+    EXPECT_EQ(door.Call().AnsiGraphics, c.want) << c.answer_on << " " << c.answer;
+    EXPECT_LE(SecondsSince(start), c.seconds_at_most) << c.answer_on << " " << c.answer;
+    EXPECT_EQ(requests, c.want == -1 ? c.answer_on : 2);
+    Sent();
+  }
+  // A drop file that said ANSI stays in force when the terminal does not answer.
+  fake.line.on_send = nullptr;
+  door.Call().AnsiGraphics = -1;
+  door.DetectAnsi();
+  EXPECT_EQ(door.Call().AnsiGraphics, -1);
+}
+
+TEST_F(PromptsTest, PressEnterOnRowTwentyThreeAndBackToTheCursor) {
+  door.DoorPrint("", 7, 0, 0, 0, 10, 40);
+  Sent();
+  fake.waiter.CallerTypes("abc\r");  // letters show nothing; only Enter ends it
+  door.PressEnter();
+  const std::string prompt = E("[23;26f") + E("[1;31;40m Press (") + E("[0m") + E("[1;37;40m") +
+                             E("[5;37;40mENTER") + E("[0m") + E("[1;31;40m) to Continue ") +
+                             E("[0m");
+  const std::string clear = E("[23;1f") + E("[0;30;40m") + E("[0m") + E("[1;37;40m") + E("[0K") +
+                            E("[23;1f") + E("[0;30;40m") + E("[0m");
+  // The blind input's own positioning comes after the prompt; nothing it reads is echoed.
+  EXPECT_EQ(Sent(), clear + prompt + E("[23;53f") + E("[1;36;40m") + E("[0m") + clear);
+  EXPECT_EQ(door.Terminal().InputText, "abc");
+
+  door.DoorPrint("next", 7, 0);
+  EXPECT_EQ(Sent().substr(0, 8), E("[10;40f"));
+}
+
+TEST_F(PromptsTest, PressEnterOnTheLastRowEndsTheLineFirst) {
+  door.DoorPrint("bottom", 7, 0, 0, 0, 23, 1);
+  Sent();
+  fake.waiter.CallerTypes("\r");
+  door.PressEnter();
+  EXPECT_EQ(Sent().substr(0, 4), "\r\n\r\n");  // the caller's screen scrolls first
+  EXPECT_EQ(door.Terminal().CursorRow, 23);
+  EXPECT_EQ(door.Terminal().CursorColumn, 1);
+}
+
+TEST_F(PromptsTest, PressEnterWithoutAnsiWritesOnAFreshLine) {
+  door.Call().AnsiGraphics = 0;
+  door.DoorPrint("", 7, 0, 0, 0, 5, 10);
+  Sent();
+  fake.waiter.CallerTypes("\r");
+  door.PressEnter();
+  EXPECT_EQ(Sent(), "\r\n" + std::string(27, ' ') + " Press (ENTER) to Continue ");
+}
+
+TEST_F(PromptsTest, PressEnterOrExitReturnsTheKey) {
+  door.DoorPrint("", 7, 0, 0, 0, 8, 3);
+  Sent();
+  fake.waiter.CallerTypes("e");
+  door.PressEnterOrExit();
+  EXPECT_EQ(door.Terminal().InputText, "e");
+  const std::string sent = Sent();
+  EXPECT_NE(sent.find(E("[23;19f") + E("[1;31;40m Press (")), std::string::npos);
+  EXPECT_NE(sent.find(E("[5;37;40mE") + E("[0m") + E("[1;31;40m) to Exit ")), std::string::npos);
+  EXPECT_EQ(sent.find("\r\n"), std::string::npos);
+  EXPECT_EQ(door.Terminal().CursorRow, 8);
+  EXPECT_EQ(door.Terminal().CursorColumn, 3);
+
+  fake.waiter.CallerTypes("\r");
+  door.PressEnterOrExit();
+  EXPECT_EQ(door.Terminal().InputText, "");
+
+  door.Call().AnsiGraphics = 0;
+  door.DoorPrint("", 7, 0, 0, 0, 8, 3);
+  Sent();
+  fake.waiter.CallerTypes("x");
+  door.PressEnterOrExit();
+  EXPECT_EQ(Sent(), "\r\n" + std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit\r\n");
+}
+
+}  // namespace
+}  // namespace door
