@@ -1,5 +1,8 @@
 #include "door/line_choice.h"
 
+#include <cctype>
+#include <string>
+
 #include "door/error_codes.h"
 #include "door/error_locations.h"
 #include "door/run_end.h"
@@ -17,6 +20,15 @@ Door32Line ChooseDoor32Line(bool fossil, int comm_type, int32_t handle, Descript
   }
   throw RuntimeFailure(kErrDeviceUnavailable, location::kDoor32Handle,
                        "DOOR32.SYS line 2 names no open socket or terminal");
+}
+
+void ApplyLineEnvironment(const Environment& environment, OpenRequest& request) {
+  request.telnet_filter = Lookup(environment, "DOOR_TELNET").value_or("1") != "0";
+  std::string charset;
+  for (char c : Lookup(environment, "DOOR_CHARSET").value_or("")) {
+    if (c != '-') charset += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  request.utf8_output = charset == "UTF8";
 }
 
 }  // namespace door

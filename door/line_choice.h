@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "door/environment.h"
+#include "door/platform/serial_driver.h"
 #include "door/platform/socket_carrier.h"
 
 namespace door {
@@ -16,5 +18,10 @@ enum class Door32Line { kStandardStreams, kSocket, kTerminal, kLocal };
 // comm types 1 and 2 and a local call for 0. A handle that names no usable descriptor throws
 // RuntimeFailure "Device unavailable" at its own location.
 Door32Line ChooseDoor32Line(bool fossil, int comm_type, int32_t handle, DescriptorKind kind);
+
+// What the environment says of every line: DOOR_TELNET=0 takes the telnet filter off a
+// socket (a BBS that hands over a clean byte stream), DOOR_CHARSET=UTF-8 (any letter case,
+// with or without the hyphen) translates the caller's output from CP437.
+void ApplyLineEnvironment(const Environment& environment, OpenRequest& request);
 
 }  // namespace door

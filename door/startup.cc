@@ -10,6 +10,7 @@
 #include "door/door.h"
 #include "door/error_codes.h"
 #include "door/error_locations.h"
+#include "door/line_choice.h"
 #include "door/run_end.h"
 
 namespace door {
@@ -187,6 +188,25 @@ void Door::CheckDropFile(const std::filesystem::path& path, int location) {
 void Door::OpenLine(const Environment& environment) {
   OpenRequest request;
   request.port = call_.PortNumber;
+  ApplyLineEnvironment(environment, request);
+  if (call_.BbsKind == kBbsDoor32Sys && call_.UseFossil != 1) {
+    // DOOR32.SYS names the line itself; BBSes disagree on its lines 1-2.
+    switch (ChooseDoor32Line(false, call_.CommType, call_.LineHandle,
+                             ProbeDescriptor(call_.LineHandle))) {
+      case Door32Line::kStandardStreams:
+        call_.UseFossil = 1;  // opened below, as with /FD
+        break;
+      case Door32Line::kLocal:
+        call_.LocalMode = 1;
+        return;
+      case Door32Line::kSocket:
+      case Door32Line::kTerminal:
+        request.socket_descriptor = call_.LineHandle;
+        request.irq = static_cast<uint16_t>(call_.IrqNumber);
+        platform_.line.SerialOpen(request);
+        return;
+    }
+  }
   if (call_.UseFossil == 1) {
     request.use_fossil = true;
     request.irq = static_cast<uint16_t>(call_.FossilStatus);

@@ -25,6 +25,8 @@ uint16_t PosixLine::SerialOpen(const OpenRequest& request) {
   lost_ = false;
   filter_telnet_ = false;
   telnet_ = TelnetFilter{};
+  translate_utf8_ = request.utf8_output;
+  utf8_ = Utf8Output{};
   if (request.use_fossil) {
     if (!stdio_.Open(input_, output_)) return 0;  // no caller on the standard streams
     carrier_ = &stdio_;
@@ -109,6 +111,11 @@ uint8_t PosixLine::SerialReadChar() {
 
 void PosixLine::SerialSendText(std::string_view bytes) {
   if (carrier_ == nullptr || lost_) return;
+  std::string translated;
+  if (translate_utf8_) {
+    translated = utf8_.Translate(bytes);
+    bytes = translated;
+  }
   std::string escaped;
   if (filter_telnet_) {
     escaped = TelnetFilter::EscapeOutput(bytes);

@@ -9,6 +9,7 @@
 #include "door/platform/socket_carrier.h"
 #include "door/platform/stdio_carrier.h"
 #include "door/platform/telnet_filter.h"
+#include "door/platform/utf8_output.h"
 
 namespace door {
 
@@ -55,6 +56,8 @@ class PosixLine : public SerialDriver {
   SocketCarrier socket_;
   SerialDevice serial_;
   TelnetFilter telnet_;
+  Utf8Output utf8_;
+  bool translate_utf8_ = false;
   LineCarrier* carrier_ = nullptr;  // the open one, or none
   bool open_ = false;
   bool filter_telnet_ = false;

@@ -20,6 +20,7 @@ struct OpenRequest {
   int socket_descriptor = -1;
   std::string device_path;
   bool telnet_filter = true;  // filter telnet commands from a socket's input, double 255 out
+  bool utf8_output = false;   // translate the CP437 output to UTF-8 (DOOR_CHARSET=UTF-8)
 };
 
 // The answer a line gives to an open through the standard-streams path when the line is usable.

@@ -1,0 +1,108 @@
+// Which line DoorInit opens: DOOR32.SYS's comm type and handle, /FD, and the environment's
+// line settings.
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/door/startup_fixture.h"
+
+namespace door::testing {
+namespace {
+
+class StartupLine : public StartupFixture {
+ protected:
+  StartupLine() { EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, socket_), 0); }
+  ~StartupLine() override {
+    ::close(socket_[0]);
+    ::close(socket_[1]);
+  }
+  // A DOOR32.SYS with the given comm type and handle, and the configuration naming it.
+  void WriteDoor32(int comm_type, int handle) {
+    WriteFile("DOOR32.SYS", std::to_string(comm_type) + "\r\n" + std::to_string(handle) +
+                                "\r\n38400\r\nModern BBS\r\n42\r\nGrace Hopper\r\nAmazing\r\n"
+                                "255\r\n60\r\n1\r\n3\r\n");
+    WriteFile("vr.cfg", Path("DOOR32.SYS").string() + "\r\nModern\r\nJane\r\nSysop\r\n");
+  }
+  int Socket() const { return socket_[0]; }
+  const OpenRequest& Opened() const { return platform_.line.LastOpenRequest(); }
+
+  // One more start on a door of its own, for a table of cases.
+  struct Start {
+    FakePlatform platform;
+    Door door{platform.Get()};
+  };
+  std::unique_ptr<Start> StartAgain(const std::vector<std::string>& arguments) {
+    auto start = std::make_unique<Start>();
+    start->door.SetLogDirectory(dir_);
+    start->door.Run([&] { start->door.DoorInit(arguments, {}); });
+    return start;
+  }
+
+  int socket_[2] = {-1, -1};
+};
+
+TEST_F(StartupLine, ASocketHandleIsTheLineWhateverTheCommTypeSays) {
+  for (int comm_type : {2, 0, 1}) {
+    WriteDoor32(comm_type, Socket());
+    const auto start = StartAgain({Path("vr.cfg").string()});
+    const OpenRequest& opened = start->platform.line.LastOpenRequest();
+    EXPECT_EQ(start->platform.line.OpenCount(), 1) << comm_type;
+    EXPECT_FALSE(opened.use_fossil) << comm_type;
+    EXPECT_EQ(opened.socket_descriptor, Socket()) << comm_type;
+    EXPECT_TRUE(opened.telnet_filter) << comm_type;
+    EXPECT_FALSE(opened.utf8_output) << comm_type;
+    EXPECT_EQ(start->door.Call().LocalMode, 0) << comm_type;
+  }
+  EXPECT_FALSE(ErrorLogExists());
+}
+
+TEST_F(StartupLine, TheEnvironmentTurnsTheFilterOffAndUtf8On) {
+  WriteDoor32(2, Socket());
+  RunInit({Path("vr.cfg").string()}, {{"DOOR_TELNET", "0"}, {"DOOR_CHARSET", "utf-8"}});
+  EXPECT_FALSE(Opened().telnet_filter);
+  EXPECT_TRUE(Opened().utf8_output);
+}
+
+TEST_F(StartupLine, SlashFdIsTheStandardStreamsWhateverTheHandle) {
+  WriteDoor32(2, Socket());
+  RunInit({Path("vr.cfg").string(), "/FD"}, {{"DOOR_CHARSET", "UTF-8"}});
+  EXPECT_TRUE(Opened().use_fossil);
+  EXPECT_EQ(Opened().socket_descriptor, -1);
+  EXPECT_TRUE(Opened().utf8_output);  // UTF-8 is for every line
+}
+
+TEST_F(StartupLine, MinusOneIsTheStandardStreamsForCommTypesOneAndTwo) {
+  for (int comm_type : {1, 2}) {
+    WriteDoor32(comm_type, -1);
+    const auto start = StartAgain({Path("vr.cfg").string()});
+    EXPECT_TRUE(start->platform.line.LastOpenRequest().use_fossil) << comm_type;
+    EXPECT_EQ(start->door.Call().LocalMode, 0) << comm_type;
+  }
+}
+
+TEST_F(StartupLine, CommTypeZeroIsALocalCallThatOpensNothing) {
+  for (int handle : {-1, 0}) {
+    WriteDoor32(0, handle);
+    const auto start = StartAgain({Path("vr.cfg").string()});
+    EXPECT_EQ(start->platform.line.OpenCount(), 0) << handle;
+    EXPECT_EQ(start->door.Call().LocalMode, 1) << handle;
+  }
+}
+
+TEST_F(StartupLine, AHandleThatIsNotOpenIsDeviceUnavailableInTheLog) {
+  const int closed = ::dup(Socket());
+  ::close(closed);
+  WriteDoor32(2, closed);
+  EXPECT_EQ(RunInit({Path("vr.cfg").string()}), 0);
+  EXPECT_EQ(platform_.line.OpenCount(), 0);
+  EXPECT_NE(ErrorLog().find("ERROR #  68  in Line 183 "), std::string::npos) << ErrorLog();
+  EXPECT_NE(Row(20).find("Device unavailable"), std::string::npos) << Row(20);
+}
+
+}  // namespace
+}  // namespace door::testing
