@@ -58,7 +58,8 @@ int64_t PlayersFile::FindPlayerByName(std::string_view name, PlayerRecord* found
 }
 
 int64_t PlayersFile::FindQueenRecord(PlayerRecord* found) const {
-  RecordFile file(path_, kPlayerRecordSize, location::kPlayersFindQueen);
+  RecordFile file(path_, kPlayerRecordSize, location::kPlayersFindQueen,
+                  Lock(door::LockMode::kShared));
   const int64_t count = file.Count();
   for (int64_t n = 1; n <= count; ++n) {
     PlayerRecord record = RecordFromBytes(file.Read(n));
