@@ -44,6 +44,34 @@ TEST_F(Startup, AMissingOrShortConfigurationFileEndsInErrorStop) {
   }
 }
 
+TEST_F(Startup, BadConfigurationFilesEndInErrorStopWithTheirCodes) {
+  const struct {
+    const char* name;
+    std::string content;
+    const char* logged;
+  } cases[] = {
+      {"empty", "", "ERROR #  62  in Line 101 "},
+      {"three lines", "DOOR.SYS\r\nBBS\r\nJane\r\n", "ERROR #  62  in Line 101 "},
+      {"NUL in the path", std::string("DO\0R.SYS\r\nB\r\nJ\r\nS\r\n", 19), "ERROR #  64  in Line 102 "},
+      // Too long for a path: the check cannot say it is missing, the reader's open says why.
+      {"overlong path", "/" + std::string(5000, 'a') + "/DOOR.SYS\nB\nJ\nS\n", "ERROR #  64  in Line 140 "},
+      {"binary garbage", "\xff\xfe\x01\x1b[2J\r\r\n\x80\n\n\n", nullptr},  // no reader: no log
+  };
+  for (const auto& c : cases) {
+    WriteFile("bad.cfg", c.content);
+    FakePlatform platform;
+    Door door(platform.Get());
+    door.SetLogDirectory(dir_);
+    std::filesystem::remove(dir_ / "GATWRT.ERR");
+    EXPECT_EQ(door.Run([&] { door.DoorInit({Path("bad.cfg").string()}, {}); }), 0) << c.name;
+    if (c.logged == nullptr) {
+      EXPECT_FALSE(ErrorLogExists()) << c.name;
+    } else {
+      EXPECT_NE(ErrorLog().find(c.logged), std::string::npos) << c.name << ": " << ErrorLog();
+    }
+  }
+}
+
 TEST_F(Startup, AnUnknownDropFileNameShowsTheThreeLinesAndLogsNothing) {
   WriteFile("vr.cfg", "/bbs/node1/CHAIN.TXT\nSynchronet\nJane\nSysop\n");
   EXPECT_EQ(RunInit({Path("vr.cfg").string()}), 0);
