@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "game/bulletins_file.h"
+#include "game/data_files.h"
 #include "game/text.h"
 
 namespace game {
@@ -16,12 +17,18 @@ std::filesystem::path BulletinCopyPath(std::string_view destination,
   for (char& c : text) {
     if (c == '\\') c = '/';
   }
+  const bool names_folder = text.back() == '/';
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
   std::filesystem::path target(text);
   if (target.is_relative()) target = play_folder / target;
+  // A DOS setup names folders in any letter case: an existing file or folder is found
+  // ignoring it, and a new file goes into its folder found the same way.
   std::error_code ignored;
-  if (text.back() == '/' || std::filesystem::is_directory(target, ignored)) {
-    target /= source.filename();
+  target = FindIgnoringCase(target);
+  if (!std::filesystem::exists(target, ignored) && target.has_parent_path()) {
+    target = FindIgnoringCase(target.parent_path()) / target.filename();
   }
+  if (names_folder || std::filesystem::is_directory(target, ignored)) target /= source.filename();
   return target;
 }
 

@@ -7,8 +7,9 @@ namespace game {
 
 // Where a bulletin's copy goes, from the setup file's destination text: blanks at both ends
 // removed, a backslash read as a directory separator, a relative name taken from the play
-// folder. A destination that is a directory (it exists as one, or its text ends in a
-// separator) receives the file under its own name. Empty when the text is blank: no copy.
+// folder, its folders and an existing file found ignoring letter case. A destination that is
+// a directory (it exists as one, or its text ends in a separator) receives the file under its
+// own name. Empty when the text is blank: no copy.
 std::filesystem::path BulletinCopyPath(std::string_view destination,
                                        const std::filesystem::path& play_folder,
                                        const std::filesystem::path& source);

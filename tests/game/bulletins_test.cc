@@ -77,7 +77,8 @@ TEST(BulletinsTest, WithOnlyTheQueenNothingIsWrittenAndOlderBulletinsStay) {
 }
 
 TEST(BulletinsTest, CopiesGoToADirectoryUnderTheirOwnNameOrToANamedFile) {
-  RecordsHarness h("  BULL\\  ", "BULL\\TOP.ASC", "GAME\\");
+  // The folder is named in another letter case, as a DOS setup may.
+  RecordsHarness h("  bull\\  ", "Bull\\TOP.ASC", "GAME\\");
   std::filesystem::create_directory(h / "BULL");
   h.Put("GAME/PLAYERS.DAT", PlayerBytes("Ada", "500", "100", "Peasant", "N", "03-07-1996"));
   WriteBulletins(h);
@@ -86,6 +87,8 @@ TEST(BulletinsTest, CopiesGoToADirectoryUnderTheirOwnNameOrToANamedFile) {
   EXPECT_EQ(h.Get("BULL/TOP.ASC"), h.Get("GAME/HIGH15.ASC"));
   EXPECT_EQ(FilesIn(h / "BULL"), (std::vector<std::string>{"HIGH15.ANS", "TOP.ASC"}));
   // The sysop's messages are for the local screen alone.
+  EXPECT_EQ(h.At(1, 1, 37), "Creating and copying ANSI bulletin...");
+  EXPECT_EQ(h.At(3, 1, 38), "Creating and copying ASCII bulletin...");
   EXPECT_TRUE(h.platform.line.Sent().empty());
 }
 
@@ -98,6 +101,8 @@ TEST(BulletinsTest, AFailedCopyIsLoggedAtTheEndAndTheGameGoesOn) {
   EXPECT_NE(h.Get("HIGH15.ANS"), "an older bulletin");
   EXPECT_TRUE(std::filesystem::exists(h / "HIGH15.ASC"));
   EXPECT_FALSE(std::filesystem::exists(h / "GATWRT.ERR"));
+  EXPECT_EQ(h.Row(2).rfind("Could not copy HIGH15.ANS to NO\\SUCH\\FOLDER\\: File not found", 0), 0u)
+      << h.Row(2);
   h.door.Run([&] { h.door.DoorExit("Y"); });
   EXPECT_NE(h.Get("GATWRT.ERR").find(std::to_string(location::kAnsiBulletinCopy)),
             std::string::npos)

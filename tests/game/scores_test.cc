@@ -35,11 +35,14 @@ TEST(ScoreTableTest, RanksEveryPlayerButTheQueenByGoldFromFullWidthLines) {
                            PlayerBytes("C", "7000", "3", "Squire", "N", "03-03-1996") +
                            PlayerBytes("D", "999999", "4", "Princess", "N", "03-04-1996") +
                            PlayerBytes("E", "1000000", "5", "Princess", "N", "03-05-1996") +
+                           PlayerBytes("F", "12ab", "5", "Peasant", "N", "garbage") +
+                           PlayerBytes("G", "ab", "5", "Peasant", "N", "") +
                            "a partial record");
   h.game.BuildScoreTable();
   EXPECT_TRUE(h.game.State().ScoresFound);
-  // A seven-digit gold sorts above every six-digit one; the Queen is never ranked.
-  EXPECT_EQ(NamesOf(h.game.Scores()), "EDBCA");
+  // A seven-digit gold sorts above every six-digit one; the Queen is never ranked; a gold
+  // field that is not a number counts by the digits it starts with.
+  EXPECT_EQ(NamesOf(h.game.Scores()), "EDBCAFG");
   EXPECT_EQ(h.game.Scores()[0].text, std::string("E") + std::string(29, ' ') + "  " +
                                          "Princess  " + "  " + "1000000" + "   " + "5      " +
                                          "   " + "03-05-1996");
