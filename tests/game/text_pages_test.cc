@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/text_pages.h"
+#include "tests/game/play_fixture.h"
 #include "tests/game/records_harness.h"
 
 namespace game {
@@ -120,6 +121,73 @@ TEST(StoryTest, SixParagraphsInYellowAtTheirRows) {
       EXPECT_EQ(h.door.LocalScreen().At(row, column).attribute, door::Door::PackAttribute(14, 0));
     }
   }
+}
+
+}  // namespace
+}  // namespace game
+
+// The records' menu items in whole calls: I, S, H and L from the menu and back to it.
+namespace game {
+namespace {
+
+using testing::ReadFile;
+using testing::WriteFile;
+
+class RecordsMenuTest : public testing::PlayTest {
+ protected:
+  void PageKey(std::string key) {
+    Step(Prompt::kPressEnter, [key] { return key; });
+  }
+};
+
+TEST_F(RecordsMenuTest, BeforeAnyScoreHAndLTellTheCallerAndTheMenuAsksAgain) {
+  StartAtMenu();
+  Menu('H');  // the notice, and the menu waits again in its brackets
+  Menu('L');
+  Menu('I');
+  PageKey("x");
+  PageKey("x");
+  PressEnter();
+  Menu('S');
+  PressEnter();
+  Quit();
+  Run();
+  EXPECT_TRUE(fake.waiter.ScriptDone());
+  EXPECT_TRUE(Sent("No player scores have been recorded."));
+  EXPECT_TRUE(Sent("Nobody has ever been crowned Queen.  Will you be the first?"));
+  EXPECT_TRUE(Sent("I n s t r u c t i o n s"));
+  EXPECT_TRUE(Sent("T h e   S t o r y   o f   V i r e l a n t h o r n e"));
+  // Nobody has a score: no bulletin is written at the quit.
+  EXPECT_FALSE(std::filesystem::exists(folder / "HIGH15.ANS"));
+}
+
+TEST_F(RecordsMenuTest, WithScoresAndAListHAndLShowTheirListingsAndQuitWritesTheBulletins) {
+  WritePlayers({MakePlayerRecord("Queen Bee", 40000, 12000, "Princess", "Y", "01-01-1996"),
+                MakePlayerRecord("Ada Lovelace", 500, 100, "Peasant", "N", "03-06-1996")});
+  QueenRecord reign;
+  reign.Name.Set("Queen Bee");
+  reign.Gold.Set("40000");
+  reign.Experience.Set("12000");
+  reign.Days.Set("C");
+  reign.CrownedOn.Set("01-01-1996");
+  WriteFile(folder / "QUENSLST.DAT", QueenRecordBytes(reign));
+  StartAtMenu();
+  Menu('H');
+  Inspect([this] { EXPECT_EQ(Cells(4, 3, 12), "Ada Lovelace"); });
+  PressEnter();
+  Menu('L');
+  Inspect([this] {
+    EXPECT_EQ(Cells(3, 31, 10), "Queen Bee ");
+    EXPECT_EQ(Cells(8, 5, 9), "Queen Bee");
+  });
+  PressEnter();
+  Menu('I');
+  PageKey("E");
+  Quit();
+  Run();
+  EXPECT_TRUE(fake.waiter.ScriptDone());
+  EXPECT_NE(ReadFile(folder / "HIGH15.ASC").find(" 1. Queen Bee"), std::string::npos);
+  EXPECT_NE(ReadFile(folder / "HIGH15.ANS").find("2. Ada Lovelace"), std::string::npos);
 }
 
 }  // namespace
