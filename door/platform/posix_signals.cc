@@ -8,12 +8,15 @@
 namespace door {
 namespace {
 
-// A signal handler can reach no object: the pipe's write end is the one thing it needs.
+// A signal handler can reach no object: the pipe's write end is what it needs, and a flag
+// spares the kit a read of the pipe at every step.
 volatile sig_atomic_t signal_write_end = -1;
+volatile sig_atomic_t signal_arrived = 0;
 
 void OnEndingSignal(int) {
   const int saved_errno = errno;
   const char byte = 1;
+  signal_arrived = 1;
   if (signal_write_end >= 0) (void)!::write(signal_write_end, &byte, 1);
   errno = saved_errno;
 }
@@ -24,6 +27,7 @@ PosixSignals::PosixSignals() {
   if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) pipe_[0] = pipe_[1] = -1;
   previous_write_end_ = signal_write_end;
   signal_write_end = pipe_[1];
+  signal_arrived = 0;
   for (size_t i = 0; i < kSignals.size(); ++i) {
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
@@ -42,8 +46,11 @@ PosixSignals::~PosixSignals() {
 }
 
 bool PosixSignals::Pending() {
+  if (pending_ || signal_arrived == 0) return pending_;
   char drained[64];
-  while (pipe_[0] >= 0 && ::read(pipe_[0], drained, sizeof drained) > 0) pending_ = true;
+  while (pipe_[0] >= 0 && ::read(pipe_[0], drained, sizeof drained) > 0) {
+  }
+  pending_ = true;
   return pending_;
 }
 

@@ -69,6 +69,22 @@ TEST_F(InputTest, IgnoresBytesThatMeanNothingAndTakes127) {
   EXPECT_EQ(Text(), "a[A\x7f");
 }
 
+TEST_F(InputTest, NothingTheCallerSendsReachesTheSysopKeys) {
+  fake.console.SetAttached(true);
+  // The sysop's keys as a local keyboard would give them (0 and a scan code: up, down, left,
+  // right, F8, Alt-X), and as a terminal's escape sequences.
+  fake.waiter.CallerTypes(std::string("\0H\0P\0K\0M\0B\0-", 12) + "\x1b[A\x1bOS" + "\r");
+  Read(0, 0);
+  EXPECT_EQ(Text(), "HPKMB-[AOS");
+  EXPECT_EQ(door.Call().TimeAdjust, 0);
+  EXPECT_EQ(door.Call().SecurityLevel, 0);
+  // The same key from the sysop's keyboard does reach them.
+  fake.waiter.SysopPresses(FakeConsole::Extended(0x48));
+  fake.waiter.CallerTypes("\r");
+  Read(0, 0);
+  EXPECT_EQ(door.Call().TimeAdjust, -5);
+}
+
 TEST_F(InputTest, ACallersStarNeverArrivesOnTheStandardStreams) {
   fake.waiter.CallerTypes("a*b\r");
   Read(0, 0);
