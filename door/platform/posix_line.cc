@@ -133,6 +133,7 @@ void PosixLine::SerialSendText(std::string_view bytes) {
       give_up = clock_.Monotonic() + send_timeout_;  // the time counts while nothing goes
       continue;
     }
+    if (interrupt_pending_ && interrupt_pending_()) return;  // the run is ending anyway
     const TimePoint now = clock_.Monotonic();
     if (now >= give_up) {
       lost_ = true;

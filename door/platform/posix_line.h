@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "door/platform/clock.h"
@@ -40,9 +41,13 @@ class PosixLine : public SerialDriver {
   void Pump() override;
 
   void SetSendTimeout(Duration timeout) { send_timeout_ = timeout; }
-  // A descriptor that becomes readable when a blocked send should give up at once (the
-  // waiter's signal pipe: an ending signal must not wait out the send timeout).
-  void SetInterruptDescriptor(int descriptor) { interrupt_descriptor_ = descriptor; }
+  // What makes a blocked send give up at once: an ending signal must not wait out the send
+  // timeout. `descriptor` becomes readable when one arrives (the waiter's signal pipe);
+  // `pending` tells that one has arrived, also after the pipe was read.
+  void SetSendInterrupt(int descriptor, std::function<bool()> pending) {
+    interrupt_descriptor_ = descriptor;
+    interrupt_pending_ = std::move(pending);
+  }
 
   // The receive buffer holds this much; more, unread, is dropped as by a UART that overruns.
   static constexpr size_t kReceiveLimit = 64 * 1024;
@@ -66,6 +71,7 @@ class PosixLine : public SerialDriver {
   size_t read_at_ = 0;
   Duration send_timeout_ = std::chrono::seconds(300);
   int interrupt_descriptor_ = -1;
+  std::function<bool()> interrupt_pending_;
   uint16_t answer_ = 0;
 };
 

@@ -18,7 +18,9 @@ struct PosixPlatform {
   PosixShell shell{console};
 
   // An ending signal cuts a blocked send short instead of waiting out its time-out.
-  PosixPlatform() { line.SetInterruptDescriptor(waiter.SignalDescriptor()); }
+  PosixPlatform() {
+    line.SetSendInterrupt(waiter.SignalDescriptor(), [this] { return waiter.SignalPending(); });
+  }
 
   Platform Get() { return Platform{clock, line, console, waiter, shell}; }
 };

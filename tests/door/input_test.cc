@@ -167,13 +167,47 @@ TEST_F(InputTest, ALineWithoutBlanksStaysAtColumnEighty) {
 }
 
 TEST_F(InputTest, TwentyPiecesAtMostThenTheLineStopsWrapping) {
-  const std::string word = std::string(39, 'w') + " ";  // two wraps per 80 columns
+  const std::string word = std::string(39, 'w') + " ";  // each wrap moves one word off
   std::string typed;
-  for (int n = 0; n < 22; ++n) typed += word;
+  for (int n = 0; n < 25; ++n) typed += word;
   fake.waiter.CallerTypes(typed + "\r");
   Read(0, 0);
   EXPECT_EQ(Text(), typed);  // nothing lost, pieces and the unwrapped rest in order
   EXPECT_EQ(door.Terminal().CursorRow, 23);
+  // Twenty wraps took 800 characters and the line after them holds 79 more: the other 121
+  // were all written at column 80.
+  const std::string sent = Sent();
+  size_t at_80 = 0;
+  for (size_t at = sent.find("[23;80f"); at != std::string::npos; at = sent.find("[23;80f", at + 1)) {
+    ++at_80;
+  }
+  EXPECT_EQ(at_80, 121u);
+}
+
+TEST_F(InputTest, AnyByteStreamLeavesTheInputAndCursorInBounds) {
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245 + 12345;
+    return static_cast<char>(seed >> 16);
+  };
+  for (int round = 0; round < 20; ++round) {
+    std::string noise;
+    for (int n = 0; n < 3000; ++n) {
+      char c = next();
+      if (c == '\r') c = ' ';
+      if (n % 7 == 0) c = ' ';
+      if (n % 13 == 0) c = '\b';
+      noise += c;
+    }
+    fake.waiter.CallerTypes(noise + "\r");
+    Read(round % 3 == 0 ? 0 : 200, 0, round % 4 == 0 ? 0 : 1);
+    EXPECT_LE(Text().size(), kMaxTextLength);
+    EXPECT_GE(door.Terminal().CursorRow, 1);
+    EXPECT_LE(door.Terminal().CursorRow, 23);
+    EXPECT_GE(door.Terminal().CursorColumn, 1);
+    EXPECT_LE(door.Terminal().CursorColumn, 80);
+    for (char c : Text()) EXPECT_TRUE(static_cast<uint8_t>(c) >= 32 && static_cast<uint8_t>(c) <= 127);
+  }
 }
 
 TEST_F(InputTest, TheTextNeverExceedsTheLongestTextOfTheSystem) {

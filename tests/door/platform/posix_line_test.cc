@@ -117,6 +117,16 @@ TEST_F(SocketLine, OutputThatCannotGoOutCountsAsALostCarrier) {
   EXPECT_TRUE(line.SerialCarrierLost());
 }
 
+TEST_F(SocketLine, AnEndingSignalCutsABlockedSendShort) {
+  PosixLine line(clock, door_end, door_end);
+  bool signalled = false;
+  line.SetSendInterrupt(-1, [&] { return signalled; });
+  line.SerialOpen(StandardStreams());
+  signalled = true;
+  line.SerialSendText(std::string(1 << 22, 'x'));  // far more than the socket holds
+  EXPECT_FALSE(line.SerialCarrierLost());         // given up, not a hang-up
+}
+
 TEST_F(SocketLine, ReopeningKeepsTheLineAndItsInput) {
   PosixLine line(clock, door_end, door_end);
   line.SerialOpen(StandardStreams());
