@@ -21,7 +21,9 @@ std::vector<int64_t> BoardGold(size_t players, uint32_t seed) {
   std::mt19937 random(seed);
   std::exponential_distribution<double> spread(1.0 / 8000.0);
   std::vector<int64_t> gold(players);
-  for (int64_t& g : gold) g = std::min<int64_t>(9'999'999, static_cast<int64_t>(spread(random)) / 50 * 50);
+  for (int64_t& g : gold) {
+    g = std::min<int64_t>(9'999'999, static_cast<int64_t>(spread(random)) / 50 * 50);
+  }
   return gold;
 }
 

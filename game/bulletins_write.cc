@@ -23,10 +23,12 @@ struct BulletinKind {
   int copy_location;
 };
 
-const BulletinKind kAnsi{"HIGH15.ANS", &GameSetup::AnsiBulletinCopy, "Creating and copying ANSI bulletin...", 1,
-                             location::kAnsiBulletinWrite, location::kAnsiBulletinCopy};
-const BulletinKind kAscii{"HIGH15.ASC", &GameSetup::AsciiBulletinCopy, "Creating and copying ASCII bulletin...", 3,
-                              location::kAsciiBulletinWrite, location::kAsciiBulletinCopy};
+const BulletinKind kAnsi{"HIGH15.ANS", &GameSetup::AnsiBulletinCopy,
+                         "Creating and copying ANSI bulletin...", 1, location::kAnsiBulletinWrite,
+                         location::kAnsiBulletinCopy};
+const BulletinKind kAscii{"HIGH15.ASC", &GameSetup::AsciiBulletinCopy,
+                          "Creating and copying ASCII bulletin...", 3,
+                          location::kAsciiBulletinWrite, location::kAsciiBulletinCopy};
 
 constexpr uint8_t kLocalGrey = 0x07;
 

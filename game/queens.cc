@@ -30,7 +30,8 @@ void Game::CrownNewQueen() {
 
 void Game::CloseReign() {
   if (!state_.QueenExists) return;
-  QueensList(QueensListPath(), records_locked_).CloseReign([this](std::string_view crowned_on) -> int64_t {
+  const QueensList list(QueensListPath(), records_locked_);
+  list.CloseReign([this](std::string_view crowned_on) -> int64_t {
     const int64_t days = int64_t{Date2Julian(TodayText())} - Date2Julian(crowned_on);
     // A clock set back gives a negative count, which is kept as it is.
     return days == 0 ? 1 : days;

@@ -36,7 +36,8 @@ std::vector<QueenRecord> QueensList::LoadQueensList() const {
 }
 
 int64_t QueensList::CloseReign(const DaysOfReign& days_of_reign) const {
-  RecordFile file(path_, kQueenRecordSize, location::kQueensCloseReign, Lock(door::LockMode::kExclusive));
+  RecordFile file(path_, kQueenRecordSize, location::kQueensCloseReign,
+                  Lock(door::LockMode::kExclusive));
   QueenRecord entry;
   const int64_t n = FindOpenReign(file, &entry);
   if (n == 0) return 0;
@@ -51,7 +52,8 @@ void QueensList::AddQueen(const QueenRecord& entry) const {
 }
 
 int64_t QueensList::UpdateQueenEntry(std::string_view gold, std::string_view experience) const {
-  RecordFile file(path_, kQueenRecordSize, location::kQueensUpdate, Lock(door::LockMode::kExclusive));
+  RecordFile file(path_, kQueenRecordSize, location::kQueensUpdate,
+                  Lock(door::LockMode::kExclusive));
   QueenRecord entry;
   const int64_t n = FindOpenReign(file, &entry);
   if (n == 0) return 0;

@@ -34,10 +34,11 @@ std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
 
 TEST(BulletinsTest, AQueenAndThreePlayers) {
   RecordsHarness h;
-  h.Put("PLAYERS.DAT", PlayerBytes("Dora", "500", "100", "Peasant", "N", "03-07-1996") +
-                           PlayerBytes("Bea", "40100", "13550", "Princess", "Y", "01-02-1996") +
-                           PlayerBytes("Ada Lovelace", "20000", "5000", "Monarch", "N", "03-06-1996") +
-                           PlayerBytes("Cleo", "7000", "2000", "Squire", "N", "03-05-1996"));
+  h.Put("PLAYERS.DAT",
+        PlayerBytes("Dora", "500", "100", "Peasant", "N", "03-07-1996") +
+            PlayerBytes("Bea", "40100", "13550", "Princess", "Y", "01-02-1996") +
+            PlayerBytes("Ada Lovelace", "20000", "5000", "Monarch", "N", "03-06-1996") +
+            PlayerBytes("Cleo", "7000", "2000", "Squire", "N", "03-05-1996"));
   WriteBulletins(h);
   EXPECT_EQ(h.Get("HIGH15.ANS"), Expected("high15_queen.ans"));
   EXPECT_EQ(h.Get("HIGH15.ASC"), Expected("high15_queen.asc"));
@@ -101,8 +102,8 @@ TEST(BulletinsTest, AFailedCopyIsLoggedAtTheEndAndTheGameGoesOn) {
   EXPECT_NE(h.Get("HIGH15.ANS"), "an older bulletin");
   EXPECT_TRUE(std::filesystem::exists(h / "HIGH15.ASC"));
   EXPECT_FALSE(std::filesystem::exists(h / "GATWRT.ERR"));
-  EXPECT_EQ(h.Row(2).rfind("Could not copy HIGH15.ANS to NO\\SUCH\\FOLDER\\: File not found", 0), 0u)
-      << h.Row(2);
+  const std::string told = "Could not copy HIGH15.ANS to NO\\SUCH\\FOLDER\\: File not found";
+  EXPECT_EQ(h.Row(2).substr(0, told.size()), told);
   h.door.Run([&] { h.door.DoorExit("Y"); });
   EXPECT_NE(h.Get("GATWRT.ERR").find(std::to_string(location::kAnsiBulletinCopy)),
             std::string::npos)

@@ -42,7 +42,8 @@ TEST(CoronationTest, TheFirstQueenEverOpensTheListAndClosesNothing) {
             QueenBytes("Ada Lovelace", "33500", "9000", "C", "03-07-1996"));
   const std::string players = h.Get("PLAYERS.DAT");
   ASSERT_EQ(players.size(), 130u);
-  EXPECT_EQ(RecordAt(players, 65, 1), PlayerBytes("Bea", "500", "100", "Peasant", "N", "03-01-1996"));
+  EXPECT_EQ(RecordAt(players, 65, 1),
+            PlayerBytes("Bea", "500", "100", "Peasant", "N", "03-01-1996"));
   EXPECT_EQ(RecordAt(players, 65, 2),
             PlayerBytes("Ada Lovelace", "33500", "9000", "Sovereign", "Y", "03-07-1996"));
   // The coronation screen, in the wizard's box.

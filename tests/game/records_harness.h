@@ -46,7 +46,9 @@ class RecordsHarness {
   const std::filesystem::path& Folder() const { return folder_.Path(); }
   std::filesystem::path operator/(std::string_view name) const { return folder_ / name; }
 
-  void Put(std::string_view name, std::string_view bytes) const { WriteFile(folder_ / name, bytes); }
+  void Put(std::string_view name, std::string_view bytes) const {
+    WriteFile(folder_ / name, bytes);
+  }
   std::string Get(std::string_view name) const { return ReadFile(folder_ / name); }
 
   // Writes on the screen as the game does (a menu left there, say).

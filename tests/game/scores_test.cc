@@ -92,12 +92,13 @@ TEST(SortScoreTableTest, AnyTableEndsHighestGoldFirstWithEveryLineKept) {
   for (int size : {2, 3, 17, 18, 19, 500, 501, 2000}) {
     ScoreTable table;
     for (int i = 0; i < size; ++i) {
-      table.push_back(ScoreLine{std::to_string(i), std::uniform_int_distribution<int64_t>(0, 50)(random)});
+      const int64_t gold = std::uniform_int_distribution<int64_t>(0, 50)(random);
+      table.push_back(ScoreLine{std::to_string(i), gold});
     }
     ScoreTable sorted = table;
     SortScoreTable(sorted);
-    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(),
-                               [](const ScoreLine& a, const ScoreLine& b) { return a.gold > b.gold; }))
+    auto richer = [](const ScoreLine& a, const ScoreLine& b) { return a.gold > b.gold; };
+    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(), richer))
         << size;
     auto by_text = [](const ScoreLine& a, const ScoreLine& b) { return a.text < b.text; };
     std::sort(table.begin(), table.end(), by_text);

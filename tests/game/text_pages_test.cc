@@ -15,7 +15,8 @@ using testing::RecordsHarness;
 std::string ExpectedRow(std::span<const PageRow> page, int row) {
   std::string text(80, ' ');
   for (const PageRow& line : page) {
-    if (line.row == row) text.replace(static_cast<size_t>(line.column - 1), line.text.size(), line.text);
+    if (line.row != row) continue;
+    text.replace(static_cast<size_t>(line.column - 1), line.text.size(), line.text);
   }
   return text;
 }
