@@ -1,0 +1,47 @@
+#pragma once
+
+// A door over the kit's fakes with a caller on the line and the sysop's console attached, for
+// the targets that feed the caller's bytes: the console is there so that a byte that wrongly
+// reached the sysop's key handler would show (time, level, a shell).
+
+#include <string>
+
+#include "door/door.h"
+#include "door/platform/fake_platform.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace vr_fuzz {
+
+struct CallerHarness {
+  static constexpr int kSecurity = 50;
+  door::FakePlatform platform;
+  door::Door door{platform.Get()};
+
+  CallerHarness() {
+    platform.clock.SetWallTime(door::WallTime{2026, 12, 23, 23, 58, 0});
+    platform.console.SetAttached(true);
+    door::CallInfo& call = door.Call();
+    call.UserName = "Fuzz Caller";
+    call.LocalMode = 0;
+    call.LocalDisplay = -1;
+    call.MinutesAllowed = 60;
+    call.MinutesLeft = 60;
+    call.SecurityLevel = kSecurity;
+    call.AnsiGraphics = -1;
+    call.ColourOn = -1;
+    door.SetLogDirectory(ScratchFolder());
+    door.StartTimeAccounting();
+    platform.line.SerialOpen(door::OpenRequest{});
+  }
+
+  // Nothing the caller sent was taken for a sysop's key.
+  void CheckNoSysopKeyReached() const {
+    const door::CallInfo& call = door.Call();
+    VR_FUZZ_CHECK(call.TimeAdjust == 0);
+    VR_FUZZ_CHECK(call.SecurityLevel == kSecurity);
+    VR_FUZZ_CHECK(call.LocalDisplay == -1);
+    VR_FUZZ_CHECK(platform.shell.run_count == 0);
+  }
+};
+
+}  // namespace vr_fuzz
