@@ -18,6 +18,7 @@
 #include "door/platform/posix_signals.h"
 #include "door/platform/posix_waiter.h"
 #include "door/platform/fake_console.h"
+#include "door/run_end.h"
 
 namespace door {
 namespace {
@@ -125,6 +126,29 @@ TEST_F(SocketLine, AnEndingSignalCutsABlockedSendShort) {
   signalled = true;
   line.SerialSendText(std::string(1 << 22, 'x'));  // far more than the socket holds
   EXPECT_FALSE(line.SerialCarrierLost());         // given up, not a hang-up
+}
+
+TEST_F(SocketLine, AnInheritedTelnetSocketIsFilteredBothWays) {
+  PosixLine line(clock, -1, -1);
+  OpenRequest request;
+  request.irq = 0;
+  request.socket_descriptor = door_end;
+  EXPECT_EQ(line.SerialOpen(request), 0);
+  ASSERT_EQ(::write(caller, "\xff\xfb\x01P\r\0", 6), 6);  // IAC WILL ECHO, P, CR NUL
+  std::string got;
+  for (int n = 0; n < 2; ++n) {
+    AwaitLine(line);
+    got += static_cast<char>(line.SerialReadChar());
+  }
+  EXPECT_EQ(got, "P\r");
+  line.SerialSendText("\xff");
+  EXPECT_EQ(ReadPeer(caller, 2), "\xff\xff");
+  line.SerialClose();
+  EXPECT_GE(::fcntl(door_end, F_GETFD), 0) << "closing leaves the BBS's socket open";
+
+  OpenRequest not_a_line;
+  not_a_line.socket_descriptor = 999;
+  EXPECT_THROW(line.SerialOpen(not_a_line), RuntimeFailure);
 }
 
 TEST_F(SocketLine, ReopeningKeepsTheLineAndItsInput) {
