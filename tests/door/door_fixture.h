@@ -61,6 +61,4 @@ class DoorFixture : public ::testing::Test {
   Door door{fake.Get()};
 };
 
-inline constexpr char kEsc[] = "\x1b";
-
 }  // namespace door
