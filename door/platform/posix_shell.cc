@@ -1,6 +1,8 @@
 #include "door/platform/posix_shell.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/signalfd.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -93,19 +95,33 @@ class ShellSignals {
 }
 
 // Waits until the shell ends; returns its exit status (128 + the signal when one ended it).
-int WaitForShell(pid_t child, int terminal, bool job_control) {
+// SIGCHLD is blocked and read through a descriptor, so the wait also sees the sysop's terminal
+// hang up: the shell is then hung up too, instead of the door waiting for it for ever.
+int WaitForShell(pid_t child, int terminal, bool job_control, int child_events) {
+  struct pollfd watch[2] = {{child_events, POLLIN, 0}, {terminal, 0, 0}};
   for (;;) {
     int status = 0;
-    const pid_t done = waitpid(child, &status, WUNTRACED);
+    const pid_t done = waitpid(child, &status, WUNTRACED | WNOHANG);
     if (done < 0 && errno == EINTR) continue;
     if (done < 0) return -1;
-    if (WIFSTOPPED(status)) {
+    if (done == child && WIFSTOPPED(status)) {
       // A shell that stops itself would leave the caller waiting for ever: wake it.
       if (job_control) tcsetpgrp(terminal, child);
       kill(-child, SIGCONT);
       continue;
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (done == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+
+    if (poll(watch, 2, -1) < 0 && errno != EINTR) return -1;
+    if (watch[0].revents & POLLIN) {
+      struct signalfd_siginfo info;
+      [[maybe_unused]] ssize_t ignored = read(child_events, &info, sizeof info);
+    }
+    if (watch[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+      kill(-child, SIGHUP);
+      kill(-child, SIGCONT);
+      watch[1].fd = -1;  // told once; a hung-up terminal stays hung up
+    }
   }
 }
 
@@ -126,8 +142,15 @@ int PosixShell::RunInteractiveShell() {
     console_.Suspend();
     // Job control only where the terminal is the door's own and the door has its foreground.
     const bool job_control = tcgetpgrp(terminal) == getpgrp();
+    // SIGCHLD blocked before the fork, so the shell's ending is never missed; the child
+    // unblocks everything before it runs the shell.
+    sigset_t child_signal, saved_mask;
+    sigemptyset(&child_signal);
+    sigaddset(&child_signal, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &child_signal, &saved_mask);
+    const int child_events = signalfd(-1, &child_signal, SFD_CLOEXEC);
     int release[2];
-    if (pipe2(release, O_CLOEXEC) == 0) {
+    if (child_events >= 0 && pipe2(release, O_CLOEXEC) == 0) {
       const pid_t child = fork();
       if (child == 0) {
         RunShellChild(terminal, terminal_name.c_str(), job_control, release[0], release[1],
@@ -140,12 +163,14 @@ int PosixShell::RunInteractiveShell() {
           tcsetpgrp(terminal, child);
         }
         close(release[1]);
-        exit_status = WaitForShell(child, terminal, job_control);
+        exit_status = WaitForShell(child, terminal, job_control, child_events);
         if (job_control) tcsetpgrp(terminal, getpgrp());
       } else {
         close(release[1]);
       }
     }
+    if (child_events >= 0) close(child_events);
+    sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
     console_.Resume();
   }
   return exit_status;

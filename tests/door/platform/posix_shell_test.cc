@@ -2,6 +2,8 @@
 #include "door/platform/posix_shell.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -155,6 +157,48 @@ TEST_F(PosixShellTest, ShellHasTheForegroundAndTheDoorTakesItBack) {
   ASSERT_EQ(waitpid(door, &status, 0), door);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 7) << Screen();
+}
+
+// The sysop's terminal goes away while the shell runs: the shell is hung up with it and the
+// door goes on, rather than waiting for a shell nobody can type into.
+TEST_F(PosixShellTest, AHungUpTerminalEndsTheShell) {
+  const pid_t door = fork();
+  ASSERT_GE(door, 0);
+  if (door == 0) {
+    close(master_);
+    setsid();
+    if (ioctl(slave_, TIOCSCTTY, 0) != 0) _exit(10);
+    signal(SIGHUP, CountSignal);  // the door outlives a hang-up of its terminal
+    FakeClock clock;
+    PtyConsole console(clock, slave_);
+    PosixShell shell(console, "/bin/sh");
+    const int status = shell.RunInteractiveShell();
+    _exit(status == 128 + SIGHUP || (status >= 0 && status != 7) ? 0 : 13);
+  }
+  // Once the shell is there, the terminal is hung up.
+  const std::string ready = "echo ready-$((3*3)); read line; exit 7\n";
+  ASSERT_EQ(write(master_, ready.data(), ready.size()), static_cast<ssize_t>(ready.size()));
+  std::string shown;
+  for (int reads = 0; shown.find("ready-9") == std::string::npos && reads < 1000; ++reads) {
+    struct pollfd output {master_, POLLIN, 0};
+    if (poll(&output, 1, 20000) <= 0) break;
+    char buffer[512];
+    const ssize_t got = read(master_, buffer, sizeof buffer);
+    if (got > 0) shown.append(buffer, got);
+  }
+  ASSERT_NE(shown.find("ready-9"), std::string::npos) << shown;
+  close(master_);
+  master_ = open("/dev/null", O_RDONLY);  // for TearDown
+
+  const int ended = static_cast<int>(syscall(SYS_pidfd_open, door, 0));
+  ASSERT_GE(ended, 0);
+  struct pollfd exit_watch {ended, POLLIN, 0};
+  ASSERT_EQ(poll(&exit_watch, 1, 20000), 1) << "the door still waits for the shell";
+  close(ended);
+  int status = 0;
+  ASSERT_EQ(waitpid(door, &status, 0), door);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
