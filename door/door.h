@@ -65,7 +65,8 @@ class Door {
   [[noreturn]] void DoorExit(std::string_view mode);
   [[noreturn]] void CarrierLost();
   [[noreturn]] void ErrorStop(int code, int location);
-  // A failure that does not end the run (a bulletin copy, say); DoorExit logs it.
+  // A failure that does not end the run (a bulletin copy, say); DoorExit logs every one, in
+  // the order they were set.
   void SetPendingError(int code, int location);
   // Ends the run with "Error reading System File!!" when no file matches the path.
   void CheckDropFile(const std::filesystem::path& path, int location);
@@ -204,8 +205,11 @@ class Door {
   FailureHandler failure_handler_;
   std::unique_ptr<DropFileFormat> drop_file_;
   std::filesystem::path log_directory_ = ".";
-  int pending_error_code_ = 0;
-  int pending_error_location_ = 0;
+  struct PendingError {
+    int code;
+    int location;
+  };
+  std::vector<PendingError> pending_errors_;  // failures that did not end the run, in order
   std::vector<std::string> config_lines_;  // the configuration file, as read
   std::string failure_detail_;     // shown under the error text (a file name); never a password
   bool ending_ = false;            // DoorExit, CarrierLost or ErrorStop is running

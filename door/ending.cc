@@ -95,10 +95,10 @@ void Door::DoorExit(std::string_view mode) {
       }
       WriteDropFileBack();
     }
-    if (pending_error_code_ != 0) {
+    for (const PendingError& pending : pending_errors_) {
       AppendErrorLog(log_directory_,
-                     FormatErrorLogLine(ErrorLogForm::kDoorExit, pending_error_code_,
-                                        pending_error_location_, platform_.clock.Now()));
+                     FormatErrorLogLine(ErrorLogForm::kDoorExit, pending.code,
+                                        pending.location, platform_.clock.Now()));
     }
   } catch (const RuntimeFailure& failure) {
     // A writer that failed ends in ErrorStop, as every run-time failure does; the drop file
@@ -156,8 +156,7 @@ void Door::ErrorStop(int code, int location) {
 }
 
 void Door::SetPendingError(int code, int location) {
-  pending_error_code_ = code;
-  pending_error_location_ = location;
+  if (code != 0) pending_errors_.push_back({code, location});
 }
 
 }  // namespace door

@@ -3,6 +3,7 @@
 #include <string>
 #include <system_error>
 
+#include "door/atomic_file.h"
 #include "game/bulletins_file.h"
 #include "game/data_files.h"
 #include "game/text.h"
@@ -35,7 +36,7 @@ std::filesystem::path BulletinCopyPath(std::string_view destination,
 int CopyBulletin(const std::filesystem::path& source, const std::filesystem::path& destination) {
   std::string bytes;
   if (int error = ReadWholeFile(source, &bytes); error != 0) return error;
-  return ReplaceWholeFile(destination, bytes);
+  return door::TryReplaceFileContents(destination, bytes);
 }
 
 }  // namespace game

@@ -14,7 +14,8 @@ std::filesystem::path BulletinCopyPath(std::string_view destination,
                                        const std::filesystem::path& play_folder,
                                        const std::filesystem::path& source);
 
-// Copies the bulletin's bytes to the destination, written beside it and renamed into place.
+// Copies the bulletin's bytes to the destination as door::TryReplaceFileContents puts a file
+// in place: beside it and renamed, keeping its permissions, or in place for a symbolic link.
 // No command interpreter is involved and no text of the setup file is ever run. Returns 0 or
 // the errno of the failure; the destination is then left as it was.
 int CopyBulletin(const std::filesystem::path& source, const std::filesystem::path& destination);

@@ -1,10 +1,10 @@
 #include <optional>
 #include <string>
 
+#include "door/atomic_file.h"
 #include "door/error_codes.h"
 #include "game/bulletin_copy.h"
 #include "game/bulletins.h"
-#include "game/bulletins_file.h"
 #include "game/error_locations.h"
 #include "game/game.h"
 #include "game/text.h"
@@ -58,7 +58,7 @@ void Game::PutBulletin(bool ansi) {
   const std::string bytes = ansi ? AnsiBulletinBytes(queen_line, score_table_)
                                             : AsciiBulletinBytes(queen_line, score_table_);
   const std::filesystem::path path = DataFile(kind.file_name);
-  if (int error = ReplaceWholeFile(path, bytes); error != 0) {
+  if (int error = door::TryReplaceFileContents(path, bytes); error != 0) {
     door::ThrowSystemFailure(error, kind.write_location, path.string());
   }
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <random>
 #include <system_error>
 
 #include "door/dropfiles/text_fields.h"
@@ -43,51 +42,6 @@ class Descriptor {
   ThrowSystemFailure(errno, location, path.string());
 }
 
-// Writes every byte at the descriptor's position; false with errno set on failure.
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (written == 0) {
-      errno = EIO;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
-}
-
-void WriteInPlace(const std::filesystem::path& path, std::string_view bytes, int location) {
-  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (fd.Get() < 0) Fail(location, path);
-  if (!WriteAll(fd.Get(), bytes)) Fail(location, path);
-  if (fd.Close() != 0) Fail(location, path);
-}
-
-// A new file of our own beside `name`, opened write-only; -1 with errno set on failure.
-int CreateBeside(const std::filesystem::path& folder, const std::string& name,
-                 std::filesystem::path& created) {
-  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::random_device entropy;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string suffix(8, '0');
-    for (char& c : suffix) c = kDigits[entropy() % 36];
-    created = folder / ("." + name + "." + suffix);
-    const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-mode_t CreationMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 }  // namespace
 
 std::string ReadWholeFile(const std::filesystem::path& path, int location) {
@@ -121,49 +75,6 @@ std::vector<std::string> SplitLines(std::string_view bytes, size_t count, bool t
   }
   lines.resize(count);
   return lines;
-}
-
-void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes,
-                         int location) {
-  struct stat old {};
-  const bool exists = ::lstat(path.c_str(), &old) == 0;
-  if (exists && (!S_ISREG(old.st_mode) || old.st_nlink > 1)) {
-    WriteInPlace(path, bytes, location);
-    return;
-  }
-  const std::filesystem::path folder =
-      path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::filesystem::path temporary;
-  Descriptor fd(CreateBeside(folder, path.filename().string(), temporary));
-  if (fd.Get() < 0) {
-    if (errno == EACCES || errno == EPERM || errno == EROFS) {
-      WriteInPlace(path, bytes, location);
-      return;
-    }
-    Fail(location, path);
-  }
-  auto give_up = [&](bool in_place) {
-    const int saved = errno;
-    ::unlink(temporary.c_str());
-    errno = saved;
-    if (!in_place) Fail(location, path);
-    fd.Close();
-    WriteInPlace(path, bytes, location);
-  };
-  if (exists) {
-    struct stat fresh {};
-    if (::fstat(fd.Get(), &fresh) != 0) return give_up(false);
-    if ((fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid) &&
-        ::fchown(fd.Get(), old.st_uid, old.st_gid) != 0) {
-      return give_up(true);  // the BBS's owner could not be kept: leave the file its own
-    }
-  }
-  if (::fchmod(fd.Get(), exists ? (old.st_mode & 07777) : CreationMode()) != 0) {
-    return give_up(false);
-  }
-  if (!WriteAll(fd.Get(), bytes) || ::fsync(fd.Get()) != 0) return give_up(false);
-  if (fd.Close() != 0) return give_up(false);
-  if (::rename(temporary.c_str(), path.c_str()) != 0) return give_up(false);
 }
 
 void WriteLineFile(const std::filesystem::path& path, const std::vector<std::string>& lines,

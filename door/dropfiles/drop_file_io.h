@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "door/atomic_file.h"
+
 // The file work under the drop-file formats. Files are opened read-only for reading and
 // write-only for writing; every failure throws RuntimeFailure at the caller's location.
 namespace door::dropfiles {
@@ -17,15 +19,8 @@ std::string ReadWholeFile(const std::filesystem::path& path, int location);
 // With trim, each line loses its blanks at both ends. A Ctrl-Z ends the text, as in DOS.
 std::vector<std::string> SplitLines(std::string_view bytes, size_t count, bool trim);
 
-// Puts new contents in place of a line drop file without ever leaving it half-written: the
-// text goes to a new file beside it, which takes the old file's permissions and owner and is
-// renamed over it. Where that would break the BBS's arrangement (the name is a symbolic link,
-// the file has other hard links, its owner cannot be kept) or cannot be done (the folder is
-// not writable), the file is rewritten in place instead.
-void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes,
-                         int location);
-
-// Lines joined with CR LF, each one ended, then ReplaceFileContents.
+// Lines joined with CR LF, each one ended, then put in place by ReplaceFileContents
+// (door/atomic_file.h): never left half-written.
 void WriteLineFile(const std::filesystem::path& path, const std::vector<std::string>& lines,
                    int location);
 

@@ -162,14 +162,17 @@ TEST_F(Ending, AFileGrowingPastTheSizeLimitIsDiskFullNotTheEndOfTheProcess) {
   EXPECT_NE(ErrorLog().find("ERROR #  61  in Line 230 "), std::string::npos) << ErrorLog();
 }
 
-TEST_F(Ending, DoorExitLogsAPendingErrorInItsOwnFormAndReleasesTheLine) {
+TEST_F(Ending, DoorExitLogsEveryPendingErrorInOrderInItsOwnFormAndReleasesTheLine) {
   door_.Call().BbsKind = kBbsGtUser;  // nothing to write back
-  door_.SetPendingError(61, 221);
+  door_.SetPendingError(61, 221);  // both bulletin copies failed: neither is lost
+  door_.SetPendingError(70, 222);
   EXPECT_EQ(door_.Run([&] {
     platform_.line.SerialOpen({});
     door_.DoorExit("N");
   }), 0);
-  EXPECT_EQ(ErrorLog(), "Gatewright: ERROR #  61  AT LINE  221  ON 12-23-2026 AT 14:05:09\r\n");
+  EXPECT_EQ(ErrorLog(),
+            "Gatewright: ERROR #  61  AT LINE  221  ON 12-23-2026 AT 14:05:09\r\n"
+            "Gatewright: ERROR #  70  AT LINE  222  ON 12-23-2026 AT 14:05:09\r\n");
   EXPECT_EQ(platform_.line.CloseCount(), 1);
 }
 

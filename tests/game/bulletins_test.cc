@@ -93,8 +93,8 @@ TEST(BulletinsTest, CopiesGoToADirectoryUnderTheirOwnNameOrToANamedFile) {
   EXPECT_TRUE(h.platform.line.Sent().empty());
 }
 
-TEST(BulletinsTest, AFailedCopyIsLoggedAtTheEndAndTheGameGoesOn) {
-  RecordsHarness h("NO\\SUCH\\FOLDER\\", "");
+TEST(BulletinsTest, FailedCopiesAreLoggedAtTheEndInOrderAndTheGameGoesOn) {
+  RecordsHarness h("NO\\SUCH\\FOLDER\\", "NOR\\THIS\\ONE\\");
   h.door.SetLogDirectory(h.Folder());
   h.Put("PLAYERS.DAT", PlayerBytes("Ada", "500", "100", "Peasant", "N", "03-07-1996"));
   h.Put("HIGH15.ANS", "an older bulletin");
@@ -105,9 +105,33 @@ TEST(BulletinsTest, AFailedCopyIsLoggedAtTheEndAndTheGameGoesOn) {
   const std::string told = "Could not copy HIGH15.ANS to NO\\SUCH\\FOLDER\\: File not found";
   EXPECT_EQ(h.Row(2).substr(0, told.size()), told);
   h.door.Run([&] { h.door.DoorExit("Y"); });
-  EXPECT_NE(h.Get("GATWRT.ERR").find(std::to_string(location::kAnsiBulletinCopy)),
-            std::string::npos)
-      << h.Get("GATWRT.ERR");
+  // Both copies failed: each has its line, the ANSI one first.
+  const std::string log = h.Get("GATWRT.ERR");
+  const size_t ansi = log.find(" AT LINE  " + std::to_string(location::kAnsiBulletinCopy) + " ");
+  const size_t ascii = log.find(" AT LINE  " + std::to_string(location::kAsciiBulletinCopy) + " ");
+  EXPECT_NE(ansi, std::string::npos) << log;
+  EXPECT_NE(ascii, std::string::npos) << log;
+  EXPECT_LT(ansi, ascii) << log;
+}
+
+TEST(BulletinsTest, ABulletinOrItsCopyKeepsItsPermissionsAndASymbolicLinkStaysOne) {
+  // The BBS made its copy of the bulletin a link into its own text folder, and the sysop
+  // made the game's bulletin readable by the group only.
+  RecordsHarness h("SHOWN.ANS", "");
+  namespace fs = std::filesystem;
+  fs::create_directory(h / "TEXT");
+  h.Put("TEXT/HIGH15.ANS", "the BBS's old copy");
+  fs::create_symlink("TEXT/HIGH15.ANS", h / "SHOWN.ANS");
+  h.Put("HIGH15.ASC", "an older bulletin");
+  fs::permissions(h / "HIGH15.ASC", fs::perms::owner_read | fs::perms::owner_write |
+                                        fs::perms::group_read);
+  h.Put("PLAYERS.DAT", PlayerBytes("Ada", "500", "100", "Peasant", "N", "03-07-1996"));
+  WriteBulletins(h);
+  EXPECT_TRUE(fs::is_symlink(h / "SHOWN.ANS"));
+  EXPECT_EQ(h.Get("TEXT/HIGH15.ANS"), h.Get("HIGH15.ANS"));
+  EXPECT_NE(h.Get("HIGH15.ASC"), "an older bulletin");
+  EXPECT_EQ(fs::status(h / "HIGH15.ASC").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST(BulletinsTest, ABulletinThatCannotBeWrittenFailsWithItsLocationAndLeavesNoTrace) {
