@@ -203,6 +203,7 @@ void Door::OpenLine(const Environment& environment) {
       case Door32Line::kTerminal:
         request.socket_descriptor = call_.LineHandle;
         request.irq = static_cast<uint16_t>(call_.IrqNumber);
+        SetLineRequest(request);
         platform_.line.SerialOpen(request);
         return;
     }
@@ -210,6 +211,7 @@ void Door::OpenLine(const Environment& environment) {
   if (call_.UseFossil == 1) {
     request.use_fossil = true;
     request.irq = static_cast<uint16_t>(call_.FossilStatus);
+    SetLineRequest(request);
     call_.FossilStatus = static_cast<int16_t>(platform_.line.SerialOpen(request));
     if (static_cast<uint16_t>(call_.FossilStatus) != kFossilSignature) {
       ClearScreen(0);
@@ -229,6 +231,7 @@ void Door::OpenLine(const Environment& environment) {
   }
   request.irq = static_cast<uint16_t>(call_.IrqNumber);
   request.device_path = device;
+  SetLineRequest(request);  // the line refresh reopens this same device
   platform_.line.SerialOpen(request);
 }
 

@@ -207,8 +207,14 @@ TEST_F(Startup, WithoutFdTheLineIsTheDeviceDoorComNamesAndNoneIsAClearFailure) {
     EXPECT_EQ(request.irq, 7);
     EXPECT_EQ(request.speed, 0u);
     EXPECT_EQ(request.flow_control, 3);
+    // Idle in the refresh window: the line is re-initialised on the same device.
+    door.Call().MinutesAllowed = 60;
+    door.Call().MinutesLeft = 60;
+    platform.clock.Advance(std::chrono::seconds(51));
+    door.CheckTimeLimits();
+    EXPECT_EQ(platform.line.LastOpenRequest().device_path, "/dev/ttyUSB0");
   });
-  EXPECT_EQ(platform.line.OpenCount(), 1);
+  EXPECT_EQ(platform.line.OpenCount(), 2);
 }
 
 TEST_F(Startup, WithFdAndNoAnswerFromTheLineTheNoticeShowsAndTheCallGoesOn) {
