@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <string_view>
 
 #include "door/error_codes.h"
 #include "door/error_locations.h"
@@ -64,13 +66,30 @@ TEST_F(ErrorLogFile, AFolderThatIsNotThereIsARunTimeFailureAtItsOwnLocation) {
 }
 
 TEST(ErrorTable, TextsByCodeAndUndefinedOtherwise) {
-  EXPECT_EQ(ErrorText(53), "File not found");
-  EXPECT_EQ(ErrorText(75), "Path/File access error");
-  EXPECT_EQ(ErrorText(1), "NEXT without FOR");
-  EXPECT_EQ(ErrorText(68), "Device unavailable");
-  EXPECT_EQ(ErrorText(8), "Undefined error");
-  EXPECT_EQ(ErrorText(0), "Undefined error");
-  EXPECT_EQ(ErrorText(77), "Undefined error");
+  // The whole table, byte for byte; every other code is undefined.
+  const std::map<int, std::string_view> table = {
+      {1, "NEXT without FOR"},        {2, "Syntax Error"},
+      {3, "RETURN without GOSUB"},    {4, "Out of DATA"},
+      {5, "Illegal Function Call"},   {6, "Overflow"},
+      {7, "Out of Memory"},           {9, "Subscript out of range"},
+      {10, "Duplicate Definition"},   {11, "Division by Zero"},
+      {13, "Type Mismatch"},          {14, "Out of String Space"},
+      {24, "Device Timeout"},         {26, "FOR without NEXT"},
+      {29, "WHILE without WEND"},     {30, "WEND without WHILE"},
+      {50, "FIELD overflow"},         {52, "Bad File Number"},
+      {53, "File not found"},         {54, "Bad File Mode"},
+      {55, "File already OPEN"},      {57, "Device I/O Error"},
+      {58, "File Already Exists"},    {61, "Disk Full"},
+      {62, "Input Past End"},         {63, "Bad record number"},
+      {64, "Bad file name"},          {68, "Device unavailable"},
+      {70, "Permission denied"},      {75, "Path/File access error"},
+      {76, "Path not found"},
+  };
+  for (int code = -1; code <= 300; ++code) {
+    const auto known = table.find(code);
+    EXPECT_EQ(ErrorText(code), known == table.end() ? "Undefined error" : known->second)
+        << "code " << code;
+  }
 }
 
 TEST(ErrorTable, OperatingSystemErrorsMapOntoTheTable) {
