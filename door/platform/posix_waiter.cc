@@ -29,6 +29,9 @@ WakeReason PosixWaiter::WaitUntil(TimePoint deadline, bool wake_on_input) {
     if (wake_on_input && (line_.SerialCharWaiting() || console_.HasPendingKey())) {
       return WakeReason::kInput;
     }
+    // Looking for a waiting byte reads the line, and may find the hang-up: a lost line has no
+    // descriptor to wait on, so the wait would only end at its deadline.
+    if (line_.SerialCarrierLost()) return WakeReason::kCarrierLost;
 
     const TimePoint now = clock_.Monotonic();
     TimePoint wake = deadline;
