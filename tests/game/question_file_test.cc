@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "game/question_file.h"
+#include "game/text.h"
+#include "tests/game/records_harness.h"
 
 namespace game {
 namespace {
@@ -50,6 +52,21 @@ TEST(QuestionRecordTest, APartialTailRecordIsNotCounted) {
   std::string bytes(reinterpret_cast<const char*>(&one), sizeof one);
   bytes += bytes.substr(0, 100);
   EXPECT_EQ(QuestionRecordsOf(bytes).size(), 1u);
+}
+
+TEST(LoadQuestionTest, TheFirstOfTwoRecordsWithTheSameNumberIsAsked) {
+  testing::RecordsHarness h;
+  std::string bytes;
+  for (const QuestionRecord& record :
+       {EncodeQuestion(7, "Seven first?", "One"), EncodeQuestion(12, "Twelve?", "Two"),
+        EncodeQuestion(7, "Seven again?", "Three")}) {
+    bytes.append(reinterpret_cast<const char*>(&record), sizeof record);
+  }
+  h.Put("VRQUEST1.DAT", bytes);
+  ASSERT_TRUE(h.game.LoadQuestion(7));
+  EXPECT_EQ(TrimBlanks(h.game.State().QuestionText), "Seven first?");
+  EXPECT_EQ(TrimBlanks(h.game.State().AnswerText), "One");
+  EXPECT_EQ(h.game.State().QuestionCount, 1);
 }
 
 }  // namespace
