@@ -79,9 +79,9 @@ class PlayFolder {
     for (const char* line : lines) text += std::string(line) + "\r\n";
     Put("DOOR.SYS", text);
   }
-  // DOOR32.SYS naming a handle with comm type 2 (telnet).
-  void PutDoor32Sys(int handle) const {
-    Put("DOOR32.SYS", "2\r\n" + std::to_string(handle) +
+  // DOOR32.SYS naming a handle: comm type 2 for a telnet socket, 1 for a serial handle.
+  void PutDoor32Sys(int comm_type, int handle) const {
+    Put("DOOR32.SYS", std::to_string(comm_type) + "\r\n" + std::to_string(handle) +
                           "\r\n38400\r\nTestBBS\r\n42\r\nGrace Hopper\r\nAmazing\r\n100\r\n60\r\n"
                           "1\r\n1\r\n");
   }
@@ -270,13 +270,14 @@ inline bool StartPlay(Caller& caller) {
   return caller.WaitFor("Answer this correctly");
 }
 
-enum class Line { kStandardStreams, kSerialDevice, kSocket };
+enum class Line { kStandardStreams, kSerialDevice, kSocket, kDoor32Terminal };
 
 const char* NameOf(Line line) {
   switch (line) {
     case Line::kStandardStreams: return "standard streams";
     case Line::kSerialDevice: return "serial device";
     case Line::kSocket: return "DOOR32.SYS socket";
+    case Line::kDoor32Terminal: return "DOOR32.SYS terminal handle";
   }
   return "";
 }
@@ -288,7 +289,7 @@ class Call {
     Launch launch;
     if (line == Line::kSocket) {
       ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets_);
-      folder.PutDoor32Sys(3);
+      folder.PutDoor32Sys(2, 3);
       folder.Configure("DOOR32.SYS");
       launch.arguments = {"vr.cfg"};
       launch.inherited = sockets_[0];
@@ -296,18 +297,26 @@ class Call {
     } else {
       pty = std::make_unique<PtyPair>();
       before_ = Modes();
-      folder.PutDoorSys();
-      folder.Configure("DOOR.SYS");
+      if (line == Line::kDoor32Terminal) {
+        folder.PutDoor32Sys(1, 3);
+        folder.Configure("DOOR32.SYS");
+      } else {
+        folder.PutDoorSys();
+        folder.Configure("DOOR.SYS");
+      }
       if (line == Line::kStandardStreams) {
         launch.arguments = {"vr.cfg", "/FD"};
         launch.standard_input = launch.standard_output = pty->slave;
+      } else if (line == Line::kDoor32Terminal) {
+        launch.arguments = {"vr.cfg"};
+        launch.inherited = pty->slave;
       } else {
         launch.arguments = {"vr.cfg"};
         launch.environment = {"DOOR_COM1=" + pty->slave_path};
       }
       caller = std::make_unique<Caller>(pty->TakeMaster());
     }
-    drop_file_ = line == Line::kSocket ? "DOOR32.SYS" : "DOOR.SYS";
+    drop_file_ = UsesDoor32() ? "DOOR32.SYS" : "DOOR.SYS";
     drop_inode_ = folder.Inode(drop_file_);
     drop_bytes_ = folder.Get(drop_file_);
     program = std::make_unique<Program>(folder, launch);
@@ -334,6 +343,8 @@ class Call {
   }
   bool PlayersFileWhole() const { return folder.Get("PLAYERS.DAT").size() % 65 == 0; }
   Line Kind() const { return line_; }
+  // DOOR32.SYS is never written back; the other drop files are, on every ending.
+  bool UsesDoor32() const { return line_ == Line::kSocket || line_ == Line::kDoor32Terminal; }
 
   PlayFolder folder;
   std::unique_ptr<PtyPair> pty;

@@ -1,7 +1,7 @@
 // The real program on each kind of line a BBS hands it, from the title screen to the quit and
 // with the caller hanging up halfway: the standard streams on a pseudo-terminal (/FD), a
-// pseudo-terminal standing for the serial device of a direct port (DOOR_COM1), and a socket
-// named by DOOR32.SYS. Then the signals a BBS ends a door with.
+// pseudo-terminal standing for the serial device of a direct port (DOOR_COM1), a socket and a
+// terminal handle named by DOOR32.SYS. Then the signals a BBS ends a door with.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -26,10 +26,8 @@ TEST_P(EachLine, FromTheTitleScreenToTheQuit) {
   }
   ASSERT_TRUE(QuitFromMenu(*call.caller)) << call.caller->Received().substr(0, 4000);
   EXPECT_EQ(call.program->WaitForExit(), 0);
-  if (call.Kind() == Line::kSocket) {
-    EXPECT_TRUE(call.DropFileUntouched());
-  } else {
-    EXPECT_TRUE(call.DropFileWrittenBack());
+  EXPECT_TRUE(call.UsesDoor32() ? call.DropFileUntouched() : call.DropFileWrittenBack());
+  if (call.Kind() != Line::kSocket) {
     EXPECT_TRUE(call.ModesRestored());
   }
   EXPECT_TRUE(call.PlayersFileWhole());
@@ -45,18 +43,15 @@ TEST_P(EachLine, TheCallerHangsUpHalfway) {
   // Promptly: the benchmark measures it; here a bound far below the inactivity limit.
   EXPECT_LT(Clock::now() - hung_up, std::chrono::seconds(10));
   // (A hung-up terminal has no modes left to restore: the BBS opens the port afresh.)
-  if (call.Kind() == Line::kSocket) {
-    EXPECT_TRUE(call.DropFileUntouched());
-  } else {
-    EXPECT_TRUE(call.DropFileWrittenBack());  // the carrier-lost path writes it back
-  }
+  // The carrier-lost path writes the drop file back (DOOR32.SYS never is).
+  EXPECT_TRUE(call.UsesDoor32() ? call.DropFileUntouched() : call.DropFileWrittenBack());
   EXPECT_TRUE(call.PlayersFileWhole());
   EXPECT_EQ(call.folder.Get("GATWRT.ERR"), "");  // a hang-up is no failure
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, EachLine,
                          ::testing::Values(Line::kStandardStreams, Line::kSerialDevice,
-                                           Line::kSocket),
+                                           Line::kSocket, Line::kDoor32Terminal),
                          [](const ::testing::TestParamInfo<Line>& param) {
                            std::string name = NameOf(param.param);
                            for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

@@ -81,6 +81,54 @@ TEST(TwoNodesTest, TwoNewPlayersEnrolledAtOnceAreBothSaved) {
   EXPECT_EQ(RecordAt(players, 65, 3), PlayerBytes("Bea", "1750", "400", "Peasant", "N", "03-07-1996"));
 }
 
+// Two node processes, as a BBS runs them: both look their caller up, then both save at the
+// same moment; the lock orders the saves and the second goes after the first.
+TEST(TwoNodesTest, TwoNodeProcessesEnrollingAtTheSameMomentKeepBothPlayers) {
+  RecordsHarness folder;
+  folder.Put("PLAYERS.DAT", PlayerBytes("Cleo", "700", "90", "Peasant", "N", "03-01-1996"));
+  int looked_up[2], go[2];
+  ASSERT_EQ(::pipe(looked_up), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  pid_t nodes[2];
+  const char* names[2] = {"Ada", "Bea"};
+  for (int i = 0; i < 2; ++i) {
+    nodes[i] = ::fork();
+    ASSERT_GE(nodes[i], 0);
+    if (nodes[i] == 0) {
+      int code = 1;
+      {
+        OtherNode node(folder);
+        LogOn(node.game, names[i]);
+        char byte = 'r';
+        if (node.game.State().RecordNumber == 2 && ::write(looked_up[1], &byte, 1) == 1 &&
+            ::read(go[0], &byte, 1) == 1) {
+          Earn(node.game, 1000 + i, 300);
+          node.game.SavePlayer();
+          code = 0;
+        }
+      }
+      ::_exit(code);
+    }
+  }
+  char ready[2];
+  ASSERT_EQ(::read(looked_up[0], ready, 1), 1);
+  ASSERT_EQ(::read(looked_up[0], ready + 1, 1), 1);
+  ASSERT_EQ(::write(go[1], "gg", 2), 2);  // both were given number 2; now both save
+  for (pid_t node : nodes) {
+    int status = 0;
+    ::waitpid(node, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  for (int end : {looked_up[0], looked_up[1], go[0], go[1]}) ::close(end);
+
+  const std::string players = folder.Get("PLAYERS.DAT");
+  ASSERT_EQ(players.size(), 3u * 65);
+  const std::string second = RecordAt(players, 65, 2), third = RecordAt(players, 65, 3);
+  const std::string ada = PlayerBytes("Ada", "1000", "300", "Peasant", "N", "03-07-1996");
+  const std::string bea = PlayerBytes("Bea", "1001", "300", "Peasant", "N", "03-07-1996");
+  EXPECT_TRUE((second == ada && third == bea) || (second == bea && third == ada));
+}
+
 TEST(TwoNodesTest, ANewPlayerAfterTheFileWasEmptiedIsWrittenAtItsEndWithoutAGap) {
   RecordsHarness node1;
   node1.Put("PLAYERS.DAT", PlayerBytes("Cleo", "700", "90", "Peasant", "N", "03-01-1996") +
