@@ -58,13 +58,27 @@ void SerialDevice::Adopt(int descriptor, const OpenRequest& request) {
   Close();
   const int flags = ::fcntl(descriptor, F_GETFL);
   if (flags < 0) throw RuntimeFailure(kErrDeviceUnavailable, location::kDoor32Handle);
+  // Nothing the door runs (the sysop's shell) inherits the caller's line.
+  ::fcntl(descriptor, F_SETFD, ::fcntl(descriptor, F_GETFD) | FD_CLOEXEC);
+  // The door's reads must never block, but the BBS shares this descriptor's flags: the
+  // terminal is opened afresh where it can be, with flags of the door's own.
+  const std::string own = "/proc/self/fd/" + std::to_string(descriptor);
+  int reopened;
+  do {
+    reopened = ::open(own.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  } while (reopened < 0 && errno == EINTR);
+  if (reopened >= 0) {
+    descriptor_ = reopened;
+    owns_descriptor_ = true;
+    Configure(request, location::kDoor32Handle);
+    return;
+  }
+  // No /proc: the shared flags change while the door has the line, and come back on Close.
   descriptor_ = descriptor;
   owns_descriptor_ = false;
   saved_status_flags_ = flags;
   Configure(request, location::kDoor32Handle);
-  // The door's own reads must never block; the BBS gets its flags back on Close.
   ::fcntl(descriptor_, F_SETFL, flags | O_NONBLOCK);
-  ::fcntl(descriptor_, F_SETFD, ::fcntl(descriptor_, F_GETFD) | FD_CLOEXEC);
 }
 
 void SerialDevice::Configure(const OpenRequest& request, int location) {

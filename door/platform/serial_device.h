@@ -29,8 +29,9 @@ class SerialDevice : public LineCarrier {
   // Opens the device without making it the controlling terminal. A device that cannot be
   // opened or is no terminal throws RuntimeFailure "Device unavailable".
   void Open(const std::string& path, const OpenRequest& request);
-  // Takes a terminal descriptor the BBS opened; it is set up the same way and left open on
-  // Close. A descriptor that is no terminal throws RuntimeFailure "Device unavailable".
+  // Takes a terminal descriptor the BBS opened; it is set up the same way, its flags are
+  // left as the BBS set them, and it stays open on Close. A descriptor that is no terminal
+  // throws RuntimeFailure "Device unavailable".
   void Adopt(int descriptor, const OpenRequest& request);
 
   int Descriptor() const override { return descriptor_; }

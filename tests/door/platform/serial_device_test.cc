@@ -225,6 +225,10 @@ TEST(SerialDevice, AnAdoptedHandleIsSetUpAndGivenBackOpenWithItsFlags) {
   EXPECT_EQ(pty.Modes().c_lflag & ICANON, 0u);
   char buffer[8];
   EXPECT_EQ(device.Read(buffer, sizeof buffer).count, 0u);  // non-blocking while the door has it
+  EXPECT_EQ(::fcntl(bbs_handle, F_GETFL), flags_before);   // without touching the BBS's flags
+  ASSERT_EQ(::write(pty.master(), "k", 1), 1);
+  const CarrierIo io = ReadWhenReady(device, buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer, io.count), "k");
   device.Close();
   EXPECT_EQ(::fcntl(bbs_handle, F_GETFL), flags_before);
   EXPECT_NE(::fcntl(bbs_handle, F_GETFD) & FD_CLOEXEC, 0);
