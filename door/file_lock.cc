@@ -31,7 +31,11 @@ FileLock::FileLock(const std::filesystem::path& path, LockMode mode, int locatio
 void FileLock::Acquire(LockMode mode, int location) {
   const int operation = mode == LockMode::kShared ? LOCK_SH : LOCK_EX;
   while (::flock(descriptor_, operation) != 0) {
-    if (errno != EINTR) ThrowSystemFailure(errno, location);
+    if (errno == EINTR) continue;
+    // A file system that keeps no locks (some network and FUSE mounts): the files are used
+    // as they always were, unlocked, rather than every operation on them failing.
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) return;
+    ThrowSystemFailure(errno, location);
   }
 }
 
