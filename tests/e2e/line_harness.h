@@ -272,7 +272,7 @@ inline bool StartPlay(Caller& caller) {
 
 enum class Line { kStandardStreams, kSerialDevice, kSocket, kDoor32Terminal };
 
-const char* NameOf(Line line) {
+inline const char* NameOf(Line line) {
   switch (line) {
     case Line::kStandardStreams: return "standard streams";
     case Line::kSerialDevice: return "serial device";
