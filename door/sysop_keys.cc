@@ -1,5 +1,8 @@
 // The sysop's keys. DoorInput hands over only keys of the local console, never the caller's
 // bytes, so nothing a caller sends can reach the shell or the chat.
+#include <algorithm>
+#include <cstdint>
+
 #include "door/door.h"
 #include "door/sysop_screen.h"
 
@@ -26,6 +29,12 @@ enum SysopKey : int {
 
 void Toggle(int16_t& flag) { flag = flag == -1 ? 0 : -1; }
 
+// A level or adjustment a drop file gave at its field's limit stays there rather than wrapping.
+void Step(int32_t& value, int32_t by) {
+  const int64_t stepped = static_cast<int64_t>(value) + by;
+  value = static_cast<int32_t>(std::clamp<int64_t>(stepped, INT32_MIN, INT32_MAX));
+}
+
 }  // namespace
 
 void Door::HandleSysopKey(int key_code) {
@@ -42,10 +51,10 @@ void Door::HandleSysopKey(int key_code) {
     if (call_.LocalDisplay == -1) DrawStatusLine();
   };
   switch (key_code) {
-    case kKeyUp: call_.TimeAdjust -= 5; DrawStatusLine(); break;
-    case kKeyDown: call_.TimeAdjust += 5; DrawStatusLine(); break;
-    case kKeyLeft: call_.SecurityLevel -= 1; DrawStatusLine(); break;
-    case kKeyRight: call_.SecurityLevel += 1; DrawStatusLine(); break;
+    case kKeyUp: Step(call_.TimeAdjust, -5); DrawStatusLine(); break;
+    case kKeyDown: Step(call_.TimeAdjust, 5); DrawStatusLine(); break;
+    case kKeyLeft: Step(call_.SecurityLevel, -1); DrawStatusLine(); break;
+    case kKeyRight: Step(call_.SecurityLevel, 1); DrawStatusLine(); break;
     case kKeyHome: ToggleSysopHelp(); break;
     case kKeyF3: toggle_and_show_help(call_.PrinterOn); break;
     case kKeyF4: toggle_and_show_help(call_.PageBell); break;

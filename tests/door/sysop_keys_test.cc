@@ -47,6 +47,13 @@ TEST_F(SysopKeysTest, ArrowsLeftAndRightChangeTheLevel) {
   SysopPressesDuringInput({kRight, kRight});
   EXPECT_EQ(door_.Call().SecurityLevel, 111);
   EXPECT_EQ(Text(25, 15, 10), "Sec(0)=111");
+  // A level a drop file gave at the field's limit stays there instead of wrapping.
+  door_.Call().SecurityLevel = INT32_MAX;
+  SysopPressesDuringInput({kRight});
+  EXPECT_EQ(door_.Call().SecurityLevel, INT32_MAX);
+  door_.Call().SecurityLevel = INT32_MIN;
+  SysopPressesDuringInput({kLeft});
+  EXPECT_EQ(door_.Call().SecurityLevel, INT32_MIN);
 }
 
 TEST_F(SysopKeysTest, SwitchKeysToggleAndShowTheHelpWithTheNewMark) {
