@@ -20,6 +20,8 @@ struct PosixPlatform {
   // An ending signal cuts a blocked send short instead of waiting out its time-out.
   PosixPlatform() {
     line.SetSendInterrupt(waiter.SignalDescriptor(), [this] { return waiter.SignalPending(); });
+    // And it ends the sysop's shell, so the call ends at once.
+    shell.SetEndingSignal(waiter.SignalDescriptor());
   }
 
   Platform Get() { return Platform{clock, line, console, waiter, shell}; }

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 namespace door {
@@ -94,11 +95,55 @@ class ShellSignals {
   _exit(127);
 }
 
+// The foreground process group of the shell's terminal (the command it runs, say), from
+// /proc, which answers whether or not that terminal is the door's own; 0 when unknown.
+pid_t ForegroundGroupOf(pid_t shell) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(shell));
+  const int file = open(path, O_RDONLY | O_CLOEXEC);
+  if (file < 0) return 0;
+  char text[512];
+  const ssize_t got = read(file, text, sizeof text - 1);
+  close(file);
+  if (got <= 0) return 0;
+  text[got] = '\0';
+  // pid (comm) state ppid pgrp session tty_nr tpgid: the name may hold blanks, so count after
+  // its closing parenthesis.
+  const char* after_name = std::strrchr(text, ')');
+  int ppid = 0, pgrp = 0, session = 0, tty = 0, tpgid = 0;
+  char state = 0;
+  if (after_name == nullptr ||
+      std::sscanf(after_name + 1, " %c %d %d %d %d %d", &state, &ppid, &pgrp, &session, &tty,
+                  &tpgid) != 6) {
+    return 0;
+  }
+  return tpgid > 0 ? tpgid : 0;
+}
+
+// Sends a signal to the shell and to whatever runs in its terminal's foreground.
+void SignalShell(pid_t shell, int signal_number) {
+  const pid_t foreground = ForegroundGroupOf(shell);
+  if (foreground > 0 && foreground != getpgrp()) kill(-foreground, signal_number);
+  kill(-shell, signal_number);
+  if (signal_number != SIGKILL) {
+    if (foreground > 0 && foreground != getpgrp()) kill(-foreground, SIGCONT);
+    kill(-shell, SIGCONT);
+  }
+}
+
+// How long a shell that was hung up has to end before it is killed.
+constexpr int kHangUpGraceMs = 1000;
+
 // Waits until the shell ends; returns its exit status (128 + the signal when one ended it).
 // SIGCHLD is blocked and read through a descriptor, so the wait also sees the sysop's terminal
-// hang up: the shell is then hung up too, instead of the door waiting for it for ever.
-int WaitForShell(pid_t child, int terminal, bool job_control, int child_events) {
-  struct pollfd watch[2] = {{child_events, POLLIN, 0}, {terminal, 0, 0}};
+// hang up or the call being ended by a signal: the shell is then hung up, and killed if it
+// will not go (an interactive shell may ignore SIGHUP), instead of the door waiting for ever.
+int WaitForShell(pid_t child, int terminal, bool job_control, int child_events,
+                 int ending_signal) {
+  struct pollfd watch[3] = {
+      {child_events, POLLIN, 0}, {terminal, 0, 0}, {ending_signal, POLLIN, 0}};
+  bool hung_up = false;
+  bool killed = false;
   for (;;) {
     int status = 0;
     const pid_t done = waitpid(child, &status, WUNTRACED | WNOHANG);
@@ -112,15 +157,23 @@ int WaitForShell(pid_t child, int terminal, bool job_control, int child_events) 
     }
     if (done == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 
-    if (poll(watch, 2, -1) < 0 && errno != EINTR) return -1;
+    const int ready = poll(watch, 3, hung_up && !killed ? kHangUpGraceMs : -1);
+    if (ready < 0 && errno != EINTR) return -1;
+    if (ready == 0 && hung_up && !killed) {
+      SignalShell(child, SIGKILL);
+      killed = true;
+      continue;
+    }
     if (watch[0].revents & POLLIN) {
       struct signalfd_siginfo info;
       [[maybe_unused]] ssize_t ignored = read(child_events, &info, sizeof info);
     }
-    if (watch[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-      kill(-child, SIGHUP);
-      kill(-child, SIGCONT);
-      watch[1].fd = -1;  // told once; a hung-up terminal stays hung up
+    for (int source : {1, 2}) {
+      if (watch[source].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
+        watch[source].fd = -1;  // told once; the source stays ready for ever
+        if (!hung_up) SignalShell(child, SIGHUP);
+        hung_up = true;
+      }
     }
   }
 }
@@ -163,7 +216,7 @@ int PosixShell::RunInteractiveShell() {
           tcsetpgrp(terminal, child);
         }
         close(release[1]);
-        exit_status = WaitForShell(child, terminal, job_control, child_events);
+        exit_status = WaitForShell(child, terminal, job_control, child_events, ending_signal_);
         if (job_control) tcsetpgrp(terminal, getpgrp());
       } else {
         close(release[1]);

@@ -19,10 +19,14 @@ class PosixShell : public CommandInterpreter {
   explicit PosixShell(LocalConsole& console, std::string program = {})
       : console_(console), program_(std::move(program)) {}
   int RunInteractiveShell() override;
+  // A descriptor that becomes readable once a signal ends the call: the shell is then hung up,
+  // so that the door can end the call at once and hand the drop file back.
+  void SetEndingSignal(int descriptor) { ending_signal_ = descriptor; }
 
  private:
   LocalConsole& console_;
   std::string program_;
+  int ending_signal_ = -1;
 };
 
 }  // namespace door

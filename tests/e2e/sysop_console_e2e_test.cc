@@ -124,6 +124,23 @@ TEST_F(SysopConsoleCall, TheSysopsKeysWorkOnTheConsoleAndTheCallersBytesNeverRea
   EXPECT_FALSE(std::filesystem::exists(folder_ / "GATWRT.ERR"));
 }
 
+// The BBS ends the door (SIGTERM) while the sysop is in the shell: the shell goes, the drop
+// file goes back and the door ends, without waiting for the sysop.
+TEST_F(SysopConsoleCall, AnEndingSignalDuringTheShellEndsTheCallAtOnce) {
+  SysopTerminal sysop;
+  const ino_t before = folder_.Inode("DOOR.SYS");
+  Program program(folder_, RemoteCall(sysop.Device()));
+  Caller caller(line_.TakeMaster());
+  ASSERT_TRUE(caller.WaitFor("to Continue")) << caller.Received();
+  ASSERT_TRUE(sysop.WaitFor("HOME=Help")) << sysop.Dump();
+  sysop.Press("\x1b[15~");  // F5
+  ASSERT_TRUE(sysop.WaitFor("sysop-shell>")) << sysop.Dump();
+  sysop.Press("sleep 60\n");
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(), 0);
+  EXPECT_NE(folder_.Inode("DOOR.SYS"), before);  // written back
+}
+
 TEST_F(SysopConsoleCall, TheCallersOwnLineIsRefusedAsTheConsole) {
   Program program(folder_, RemoteCall(line_.slave_path));
   Caller caller(line_.TakeMaster());

@@ -159,6 +159,23 @@ TEST_F(PosixShellTest, ShellHasTheForegroundAndTheDoorTakesItBack) {
   EXPECT_EQ(WEXITSTATUS(status), 7) << Screen();
 }
 
+// A signal that ends the call (the BBS's SIGTERM, say) ends the shell too, so the door can hand
+// the drop file back at once instead of after the sysop's shell.
+TEST_F(PosixShellTest, AnEndingSignalHangsTheShellUp) {
+  int ending[2];
+  ASSERT_EQ(pipe(ending), 0);
+  ASSERT_EQ(write(ending[1], "T", 1), 1);  // the signal has come
+  PtyConsole console(clock_, slave_);
+  PosixShell shell(console, "/bin/sh");
+  shell.SetEndingSignal(ending[0]);
+  Type("sleep 30; exit 7\n");
+  const int status = shell.RunInteractiveShell();
+  EXPECT_TRUE(status == 128 + SIGHUP || status == 128 + SIGKILL) << status;
+  EXPECT_EQ(console.ResumeCount(), 1);
+  close(ending[0]);
+  close(ending[1]);
+}
+
 // The sysop's terminal goes away while the shell runs: the shell is hung up with it and the
 // door goes on, rather than waiting for a shell nobody can type into.
 TEST_F(PosixShellTest, AHungUpTerminalEndsTheShell) {
