@@ -101,6 +101,7 @@ std::string NodeFolder::Line(std::string_view name, int number) const {
 std::vector<game::PlayerRecord> NodeFolder::Players() const {
   const std::string bytes = Get("PLAYERS.DAT");
   std::vector<game::PlayerRecord> records(bytes.size() / sizeof(game::PlayerRecord));
+  if (records.empty()) return records;
   std::memcpy(records.data(), bytes.data(), records.size() * sizeof(game::PlayerRecord));
   return records;
 }
