@@ -1,0 +1,137 @@
+// The caller hangs up wherever the program waits for her: the run ends at once with exit
+// code 0, the drop file is handed back, and no data file is changed or damaged.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/support/door_process.h"
+#include "tests/e2e/support/game_caller.h"
+#include "tests/e2e/support/node_folder.h"
+
+namespace vr::e2e {
+namespace {
+
+enum class WaitingPoint {
+  kTitle, kMenu, kFirstTry, kSecondTry, kThirdTry, kNextQuestion, kHighScorePage,
+  kQueensPage, kInstructionsPage, kStoryPage, kExitScreen,
+};
+
+const char* Name(WaitingPoint point) {
+  switch (point) {
+    case WaitingPoint::kTitle: return "Title";
+    case WaitingPoint::kMenu: return "Menu";
+    case WaitingPoint::kFirstTry: return "FirstTry";
+    case WaitingPoint::kSecondTry: return "SecondTry";
+    case WaitingPoint::kThirdTry: return "ThirdTry";
+    case WaitingPoint::kNextQuestion: return "NextQuestionWithGoldUnsaved";
+    case WaitingPoint::kHighScorePage: return "HighScorePage";
+    case WaitingPoint::kQueensPage: return "QueensPage";
+    case WaitingPoint::kInstructionsPage: return "InstructionsPage";
+    case WaitingPoint::kStoryPage: return "StoryPage";
+    case WaitingPoint::kExitScreen: return "ExitScreen";
+  }
+  return "?";
+}
+
+class HangUp : public ::testing::TestWithParam<WaitingPoint> {
+ protected:
+  HangUp() {
+    node_.PutConfig("DOOR.SYS");
+    node_.PutDoorSys({"Ada Lovelace", true, 60});
+    // Enough players and reigns for the listings to have a second page.
+    std::string players = PlayerBytes("Ada Lovelace", "3000", "900", "Squire", "N", DaysAgoText(2));
+    std::string queens;
+    for (int n = 1; n <= 40; ++n) {
+      const std::string name = "Player " + std::to_string(100 + n);
+      players += PlayerBytes(name, std::to_string(1000 * n), std::to_string(300 * n), "Lady",
+                             n == 40 ? "Y" : "N", DaysAgoText(n));
+      if (n > 20) {
+        queens += QueenBytes(name, std::to_string(1000 * n), std::to_string(300 * n),
+                             n == 40 ? "C" : "3", DaysAgoText(60 - n));
+      }
+    }
+    node_.Put("PLAYERS.DAT", players);
+    node_.Put("QUENSLST.DAT", queens);
+  }
+
+  // Takes the caller to the point and leaves her there, the program waiting.
+  void Reach(WaitingPoint point, DoorProcess& door, GameCaller& ada) {
+    if (point == WaitingPoint::kTitle) {
+      ASSERT_TRUE(door.WaitForTextOnRow(23, "Press (ENTER) to Continue")) << door.ScreenText();
+      return;
+    }
+    ASSERT_TRUE(ada.PassTitle());
+    switch (point) {
+      case WaitingPoint::kMenu:
+        ASSERT_TRUE(ada.AtMenu());
+        return;
+      case WaitingPoint::kFirstTry:
+      case WaitingPoint::kSecondTry:
+      case WaitingPoint::kThirdTry: {
+        ASSERT_TRUE(ada.Choose('P'));
+        const int tries = point == WaitingPoint::kFirstTry ? 1 : point == WaitingPoint::kSecondTry ? 2 : 3;
+        for (int turn = 1; turn < tries; ++turn) {
+          ASSERT_TRUE(ada.AtQuestion(1, turn));
+          door.Type(ada.NearMiss() + "\r");
+        }
+        ASSERT_TRUE(ada.AtQuestion(1, tries));
+        return;
+      }
+      case WaitingPoint::kNextQuestion:
+        ASSERT_TRUE(ada.Choose('P'));
+        ASSERT_TRUE(ada.AtQuestion(1, 1));
+        door.Type(ada.AnswerOnBoard() + "\r");
+        ASSERT_TRUE(ada.AtQuestion(2, 1));
+        return;
+      case WaitingPoint::kHighScorePage:
+      case WaitingPoint::kQueensPage:
+        ASSERT_TRUE(ada.Choose(point == WaitingPoint::kHighScorePage ? 'H' : 'L'));
+        ASSERT_TRUE(door.WaitForTextOnRow(23, "to Exit")) << door.ScreenText();
+        return;
+      case WaitingPoint::kInstructionsPage:
+      case WaitingPoint::kStoryPage:
+        ASSERT_TRUE(ada.Choose(point == WaitingPoint::kInstructionsPage ? 'I' : 'S'));
+        ASSERT_TRUE(door.WaitForTextOnRow(23, "Press (ENTER) to Continue")) << door.ScreenText();
+        return;
+      case WaitingPoint::kExitScreen:
+        ASSERT_TRUE(ada.Choose('Q'));
+        ASSERT_TRUE(door.WaitForText("Thank you for playing!")) << door.ScreenText();
+        ASSERT_TRUE(door.WaitForTextOnRow(23, "Press (ENTER) to Continue")) << door.ScreenText();
+        return;
+      case WaitingPoint::kTitle:
+        return;
+    }
+  }
+
+  NodeFolder node_;
+};
+
+TEST_P(HangUp, EndsTheRunWithTheDropFileBackAndTheDataWhole) {
+  const std::string players = node_.Get("PLAYERS.DAT");
+  const std::string queens = node_.Get("QUENSLST.DAT");
+  const std::string drop_file = node_.Get("DOOR.SYS");
+  DoorProcess door(node_);
+  GameCaller ada(door);
+  Reach(GetParam(), door, ada);
+  if (HasFatalFailure()) return;
+
+  door.HangUp();
+  EXPECT_EQ(door.WaitForExit(), 0) << door.StandardError();
+  EXPECT_NE(node_.Get("DOOR.SYS"), drop_file) << "DOOR.SYS was not handed back";
+  EXPECT_EQ(node_.Line("DOOR.SYS", 10), "Ada Lovelace");
+  EXPECT_EQ(node_.Get("PLAYERS.DAT"), players);
+  EXPECT_EQ(node_.Get("QUENSLST.DAT"), queens);
+  EXPECT_TRUE(node_.ErrorLog().empty()) << node_.Get("GATWRT.ERR");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtEveryWait, HangUp,
+    ::testing::Values(WaitingPoint::kTitle, WaitingPoint::kMenu, WaitingPoint::kFirstTry,
+                      WaitingPoint::kSecondTry, WaitingPoint::kThirdTry,
+                      WaitingPoint::kNextQuestion, WaitingPoint::kHighScorePage,
+                      WaitingPoint::kQueensPage, WaitingPoint::kInstructionsPage,
+                      WaitingPoint::kStoryPage, WaitingPoint::kExitScreen),
+    [](const ::testing::TestParamInfo<WaitingPoint>& point) { return Name(point.param); });
+
+}  // namespace
+}  // namespace vr::e2e
