@@ -8,48 +8,15 @@
 #include <random>
 #include <string>
 
+#include "door/descriptor_io.h"
 #include "door/error_codes.h"
+#include "door/unique_fd.h"
 
 namespace door {
 namespace {
 
-// Closes a descriptor on every path out.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-  // Closes now, so that a failure to close (a full disk on some file systems) is seen.
-  int Close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
-
-// Writes every byte at the descriptor's position; 0 or the errno of the failure.
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (written == 0) return EIO;
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return 0;
-}
-
 int WriteInPlace(const std::filesystem::path& path, std::string_view bytes) {
-  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (fd.Get() < 0) return errno;
   if (const int error = WriteAll(fd.Get(), bytes); error != 0) return error;
   if (fd.Close() != 0) return errno;
@@ -86,7 +53,7 @@ int TryReplaceFileContents(const std::filesystem::path& path, std::string_view b
   const std::filesystem::path folder =
       path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   std::filesystem::path temporary;
-  Descriptor fd(CreateBeside(folder, path.filename().string(), temporary));
+  UniqueFd fd(CreateBeside(folder, path.filename().string(), temporary));
   if (fd.Get() < 0) {
     if (errno == EACCES || errno == EPERM || errno == EROFS) return WriteInPlace(path, bytes);
     return errno;

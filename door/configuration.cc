@@ -7,9 +7,11 @@
 #include <cctype>
 #include <cerrno>
 
+#include "door/descriptor_io.h"
 #include "door/error_codes.h"
 #include "door/error_locations.h"
 #include "door/run_end.h"
+#include "door/unique_fd.h"
 
 namespace door {
 namespace {
@@ -26,23 +28,12 @@ std::string UpperAscii(std::string_view text) {
 
 std::vector<std::string> ReadTextLines(const std::filesystem::path& path, int open_location,
                                        int read_location) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) ThrowSystemFailure(errno, open_location, path.string());
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  if (fd.Get() < 0) ThrowSystemFailure(errno, open_location, path.string());
   std::string content;
-  std::array<char, 8192> buffer;
-  while (content.size() < kMostBytesRead) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      ThrowSystemFailure(error, read_location, path.string());
-    }
-    content.append(buffer.data(), static_cast<size_t>(n));
+  if (const int error = ReadToEnd(fd.Get(), &content, kMostBytesRead); error != 0) {
+    ThrowSystemFailure(error, read_location, path.string());
   }
-  ::close(fd);
-  if (content.size() > kMostBytesRead) content.resize(kMostBytesRead);
 
   std::vector<std::string> lines;
   size_t start = 0;

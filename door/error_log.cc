@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "door/descriptor_io.h"
 #include "door/error_codes.h"
 #include "door/error_locations.h"
+#include "door/unique_fd.h"
 
 namespace door {
 namespace {
@@ -48,20 +50,12 @@ std::string FormatErrorLogLine(ErrorLogForm form, int code, int location, const 
 void AppendErrorLog(const std::filesystem::path& directory, std::string_view line) {
   const std::filesystem::path path = directory / std::string(kErrorLogName);
   // O_APPEND puts every line at the end even when other nodes append at the same time.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) ThrowSystemFailure(errno, location::kErrorLogAppend, path.string());
-  size_t written = 0;
-  while (written < line.size()) {
-    const ssize_t n = ::write(fd, line.data() + written, line.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      ThrowSystemFailure(error, location::kErrorLogAppend, path.string());
-    }
-    written += static_cast<size_t>(n);
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+  if (fd.Get() < 0) ThrowSystemFailure(errno, location::kErrorLogAppend, path.string());
+  if (const int error = WriteAll(fd.Get(), line); error != 0) {
+    ThrowSystemFailure(error, location::kErrorLogAppend, path.string());
   }
-  if (::close(fd) != 0 && errno != EINTR) {
+  if (fd.Close() != 0 && errno != EINTR) {
     ThrowSystemFailure(errno, location::kErrorLogAppend, path.string());
   }
 }

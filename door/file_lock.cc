@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "door/error_codes.h"
 
@@ -16,16 +17,11 @@ FileLock::FileLock(int descriptor, LockMode mode, int location) : descriptor_(de
 
 FileLock::FileLock(const std::filesystem::path& path, LockMode mode, int location) {
   do {
-    descriptor_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
-  } while (descriptor_ < 0 && errno == EINTR);
-  if (descriptor_ < 0) ThrowSystemFailure(errno, location, path.string());
-  owns_descriptor_ = true;
-  try {
-    Acquire(mode, location);
-  } catch (...) {
-    ::close(descriptor_);
-    throw;
-  }
+    owned_ = UniqueFd(::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666));
+  } while (owned_.Get() < 0 && errno == EINTR);
+  if (owned_.Get() < 0) ThrowSystemFailure(errno, location, path.string());
+  descriptor_ = owned_.Get();
+  Acquire(mode, location);
 }
 
 void FileLock::Acquire(LockMode mode, int location) {
@@ -40,15 +36,10 @@ void FileLock::Acquire(LockMode mode, int location) {
 }
 
 FileLock::FileLock(FileLock&& other) noexcept
-    : descriptor_(other.descriptor_), owns_descriptor_(other.owns_descriptor_) {
-  other.descriptor_ = -1;
-  other.owns_descriptor_ = false;
-}
+    : descriptor_(std::exchange(other.descriptor_, -1)), owned_(std::move(other.owned_)) {}
 
 FileLock::~FileLock() {
-  if (descriptor_ < 0) return;
-  ::flock(descriptor_, LOCK_UN);
-  if (owns_descriptor_) ::close(descriptor_);
+  if (descriptor_ >= 0) ::flock(descriptor_, LOCK_UN);
 }
 
 }  // namespace door

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "door/unique_fd.h"
+
 namespace door {
 
 enum class LockMode { kShared, kExclusive };
@@ -31,8 +33,8 @@ class FileLock {
  private:
   void Acquire(LockMode mode, int location);
 
-  int descriptor_ = -1;
-  bool owns_descriptor_ = false;
+  int descriptor_ = -1;  // the locked descriptor, -1 once moved from
+  UniqueFd owned_;       // the descriptor opened for the lock alone, closed after unlocking
 };
 
 }  // namespace door

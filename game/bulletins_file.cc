@@ -1,30 +1,19 @@
 #include "game/bulletins_file.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
+
+#include "door/descriptor_io.h"
+#include "door/unique_fd.h"
 
 namespace game {
 
 int ReadWholeFile(const std::filesystem::path& path, std::string* bytes) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return errno;
+  door::UniqueFd descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (descriptor.Get() < 0) return errno;
   bytes->clear();
-  char buffer[8192];
-  int error = 0;
-  for (;;) {
-    ssize_t got = ::read(descriptor, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    if (got == 0) break;
-    bytes->append(buffer, static_cast<size_t>(got));
-  }
-  ::close(descriptor);
-  return error;
+  return door::ReadToEnd(descriptor.Get(), bytes);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "door/descriptor_io.h"
 #include "door/error_codes.h"
 #include "door/run_end.h"
 
@@ -14,26 +15,14 @@ namespace game {
 RecordFile::RecordFile(const std::filesystem::path& path, int64_t record_size, int location,
                        std::optional<door::LockMode> lock)
     : record_size_(record_size), location_(location), name_(path.string()) {
-  descriptor_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (descriptor_ < 0) door::ThrowSystemFailure(errno, location_, name_);
-  if (lock) {
-    try {
-      lock_.emplace(descriptor_, *lock, location_);
-    } catch (...) {
-      ::close(descriptor_);
-      throw;
-    }
-  }
-}
-
-RecordFile::~RecordFile() {
-  lock_.reset();
-  if (descriptor_ >= 0) ::close(descriptor_);
+  descriptor_ = door::UniqueFd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  if (descriptor_.Get() < 0) door::ThrowSystemFailure(errno, location_, name_);
+  if (lock) lock_.emplace(descriptor_.Get(), *lock, location_);
 }
 
 int64_t RecordFile::Length() const {
   struct stat info {};
-  if (::fstat(descriptor_, &info) != 0) door::ThrowSystemFailure(errno, location_, name_);
+  if (::fstat(descriptor_.Get(), &info) != 0) door::ThrowSystemFailure(errno, location_, name_);
   return static_cast<int64_t>(info.st_size);
 }
 
@@ -48,35 +37,20 @@ void RecordFile::CheckNumber(int64_t n) const {
 std::string RecordFile::Read(int64_t n) const {
   CheckNumber(n);
   std::string bytes(static_cast<size_t>(record_size_), '\0');
-  size_t done = 0;
-  off_t offset = static_cast<off_t>((n - 1) * record_size_);
-  while (done < bytes.size()) {
-    ssize_t got = ::pread(descriptor_, bytes.data() + done, bytes.size() - done,
-                          offset + static_cast<off_t>(done));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      door::ThrowSystemFailure(errno, location_, name_);
-    }
-    if (got == 0) throw door::RuntimeFailure(door::kErrInputPastEnd, location_, name_);
-    done += static_cast<size_t>(got);
-  }
+  size_t got = 0;
+  const int error = door::ReadFullyAt(descriptor_.Get(), bytes.data(), bytes.size(),
+                                      static_cast<off_t>((n - 1) * record_size_), &got);
+  if (error != 0) door::ThrowSystemFailure(error, location_, name_);
+  if (got < bytes.size()) throw door::RuntimeFailure(door::kErrInputPastEnd, location_, name_);
   return bytes;
 }
 
 std::string RecordFile::ReadAll() const {
   std::string bytes(static_cast<size_t>(Length()), '\0');
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t got = ::pread(descriptor_, bytes.data() + done, bytes.size() - done,
-                          static_cast<off_t>(done));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      door::ThrowSystemFailure(errno, location_, name_);
-    }
-    if (got == 0) break;
-    done += static_cast<size_t>(got);
-  }
-  bytes.resize(done);
+  size_t got = 0;
+  const int error = door::ReadFullyAt(descriptor_.Get(), bytes.data(), bytes.size(), 0, &got);
+  if (error != 0) door::ThrowSystemFailure(error, location_, name_);
+  bytes.resize(got);
   return bytes;
 }
 
@@ -86,13 +60,13 @@ void RecordFile::Write(int64_t n, const void* bytes) const {
   const off_t offset = static_cast<off_t>((n - 1) * record_size_);
   ssize_t put;
   do {
-    put = ::pwrite(descriptor_, bytes, static_cast<size_t>(record_size_), offset);
+    put = ::pwrite(descriptor_.Get(), bytes, static_cast<size_t>(record_size_), offset);
   } while (put < 0 && errno == EINTR);
   if (put == record_size_) return;
   const int error = put < 0 ? errno : ENOSPC;
   if (offset + record_size_ > old_length) {
     // The record was to lengthen the file: take back whatever part of it went in.
-    if (::ftruncate(descriptor_, static_cast<off_t>(old_length)) != 0) { /* reported below */ }
+    if (::ftruncate(descriptor_.Get(), static_cast<off_t>(old_length)) != 0) { /* reported below */ }
   }
   door::ThrowSystemFailure(error, location_, name_);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "door/file_lock.h"
+#include "door/unique_fd.h"
 
 namespace game {
 
@@ -17,7 +18,6 @@ class RecordFile {
  public:
   RecordFile(const std::filesystem::path& path, int64_t record_size, int location,
              std::optional<door::LockMode> lock = std::nullopt);
-  ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
@@ -35,7 +35,7 @@ class RecordFile {
   int64_t Length() const;
   void CheckNumber(int64_t n) const;
 
-  int descriptor_ = -1;
+  door::UniqueFd descriptor_;
   std::optional<door::FileLock> lock_;  // released before the descriptor is closed
   int64_t record_size_;
   int location_;

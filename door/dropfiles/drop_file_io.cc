@@ -8,56 +8,33 @@
 #include <cerrno>
 #include <system_error>
 
+#include "door/descriptor_io.h"
 #include "door/dropfiles/text_fields.h"
 #include "door/error_codes.h"
 #include "door/run_end.h"
+#include "door/unique_fd.h"
 
 namespace door::dropfiles {
 namespace {
 
 constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
 
-// Closes a descriptor on every path out.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-  // Closes now, so that a failure to close (a full disk on some file systems) is seen.
-  int Close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
-
 [[noreturn]] void Fail(int location, const std::filesystem::path& path) {
   ThrowSystemFailure(errno, location, path.string());
+}
+
+// Throws for a failed step's errno; 0 passes.
+void Check(int error, int location, const std::filesystem::path& path) {
+  if (error != 0) ThrowSystemFailure(error, location, path.string());
 }
 
 }  // namespace
 
 std::string ReadWholeFile(const std::filesystem::path& path, int location) {
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0) Fail(location, path);
   std::string bytes;
-  char buffer[8192];
-  while (bytes.size() < kMaxFileBytes) {
-    const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      Fail(location, path);
-    }
-    if (got == 0) break;
-    bytes.append(buffer, static_cast<size_t>(got));
-  }
+  Check(ReadToEnd(fd.Get(), &bytes, kMaxFileBytes), location, path);
   return bytes;
 }
 
@@ -89,42 +66,21 @@ void WriteLineFile(const std::filesystem::path& path, const std::vector<std::str
 
 std::string ReadBytesAt(const std::filesystem::path& path, uint64_t offset, size_t size,
                         int location) {
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0) Fail(location, path);
   std::string bytes(size, '\0');
   size_t have = 0;
-  while (have < size) {
-    const ssize_t got = ::pread(fd.Get(), bytes.data() + have, size - have,
-                                static_cast<off_t>(offset + have));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      Fail(location, path);
-    }
-    if (got == 0) break;
-    have += static_cast<size_t>(got);
-  }
+  Check(ReadFullyAt(fd.Get(), bytes.data(), size, static_cast<off_t>(offset), &have), location,
+        path);
   bytes.resize(have);
   return bytes;
 }
 
 void WriteBytesAt(const std::filesystem::path& path, uint64_t offset, std::string_view bytes,
                   int location) {
-  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
   if (fd.Get() < 0) Fail(location, path);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = ::pwrite(fd.Get(), bytes.data() + done, bytes.size() - done,
-                                     static_cast<off_t>(offset + done));
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      Fail(location, path);
-    }
-    if (written == 0) {
-      errno = EIO;
-      Fail(location, path);
-    }
-    done += static_cast<size_t>(written);
-  }
+  Check(WriteAllAt(fd.Get(), bytes, static_cast<off_t>(offset)), location, path);
   if (fd.Close() != 0) Fail(location, path);
 }
 
