@@ -2,13 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "game/player_record.h"
 
-#include "door/file_lock.h"
+#include "game/record_file.h"
 
 namespace game {
 
@@ -43,10 +42,9 @@ class PlayersFile {
   const std::filesystem::path& Path() const { return path_; }
 
  private:
-  // Readers share the file, writers have it alone, for the operation's duration.
-  std::optional<door::LockMode> Lock(door::LockMode mode) const {
-    if (locked_by_caller_) return std::nullopt;
-    return mode;
+  // The file for one operation, locked for its duration as OwnLock says.
+  RecordFile Open(int location, door::LockMode mode) const {
+    return RecordFile(path_, kPlayerRecordSize, location, OwnLock(locked_by_caller_, mode));
   }
 
   std::filesystem::path path_;

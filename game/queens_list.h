@@ -2,14 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <functional>
 #include <string_view>
 #include <vector>
 
 #include "game/queen_record.h"
 
-#include "door/file_lock.h"
+#include "game/record_file.h"
 
 namespace game {
 
@@ -44,10 +43,9 @@ class QueensList {
   const std::filesystem::path& Path() const { return path_; }
 
  private:
-  // Readers share the file, writers have it alone, for the operation's duration.
-  std::optional<door::LockMode> Lock(door::LockMode mode) const {
-    if (locked_by_caller_) return std::nullopt;
-    return mode;
+  // The file for one operation, locked for its duration as OwnLock says.
+  RecordFile Open(int location, door::LockMode mode) const {
+    return RecordFile(path_, kQueenRecordSize, location, OwnLock(locked_by_caller_, mode));
   }
 
   std::filesystem::path path_;

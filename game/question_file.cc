@@ -1,7 +1,6 @@
 #include "game/question_file.h"
 
-#include <cstring>
-
+#include "door/record_bytes.h"
 #include "game/record_file.h"
 #include "game/text.h"
 
@@ -43,9 +42,7 @@ std::vector<QuestionRecord> ReadQuestionRecords(const std::filesystem::path& pat
 }
 
 std::vector<QuestionRecord> QuestionRecordsOf(std::string_view bytes) {
-  std::vector<QuestionRecord> records(bytes.size() / kQuestionRecordSize);
-  if (!records.empty()) std::memcpy(records.data(), bytes.data(), records.size() * sizeof(QuestionRecord));
-  return records;
+  return door::WholeRecordsOf<QuestionRecord>(bytes);
 }
 
 }  // namespace game

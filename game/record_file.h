@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "door/file_lock.h"
+#include "door/record_bytes.h"
 #include "door/unique_fd.h"
 
 namespace game {
@@ -31,6 +33,32 @@ class RecordFile {
   // the file back to its old length when it grew the file, and always reported.
   void Write(int64_t n, const void* bytes) const;
 
+  // The same operations over a record type laid out as the file's bytes (door/record_bytes.h),
+  // record_size bytes long.
+  template <typename Record>
+  Record ReadRecord(int64_t n) const {
+    return door::RecordFromBytes<Record>(Read(n));
+  }
+  // Every whole record in file order, read in one pass.
+  template <typename Record>
+  std::vector<Record> ReadAllRecords() const {
+    return door::WholeRecordsOf<Record>(ReadAll());
+  }
+  // The number of the first record that `matches`, the record itself in *found (when given);
+  // 0 when none does.
+  template <typename Record, typename Match>
+  int64_t FindFirst(Match matches, Record* found) const {
+    const int64_t count = Count();
+    for (int64_t n = 1; n <= count; ++n) {
+      Record record = ReadRecord<Record>(n);
+      if (matches(record)) {
+        if (found) *found = record;
+        return n;
+      }
+    }
+    return 0;
+  }
+
  private:
   int64_t Length() const;
   void CheckNumber(int64_t n) const;
@@ -41,5 +69,13 @@ class RecordFile {
   int location_;
   std::string name_;
 };
+
+// The lock one operation on a record file takes of its own: readers share the file, writers
+// have it alone; none when the caller already holds an exclusive lock over the file (see
+// RecordsLockScope).
+inline std::optional<door::LockMode> OwnLock(bool locked_by_caller, door::LockMode mode) {
+  if (locked_by_caller) return std::nullopt;
+  return mode;
+}
 
 }  // namespace game

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <type_traits>
+
+#include "door/record_bytes.h"
 
 // The typed fields of a binary drop-file record. Every field is an array of bytes, so a
 // record built of them has no padding: its size and its fields' offsets are the file's.
@@ -73,19 +74,8 @@ struct Unused {
   std::array<char, N> bytes;
 };
 
-// A record from the first sizeof(Record) bytes; the caller has checked there are that many.
-template <typename Record>
-Record RecordFromBytes(std::string_view bytes) {
-  static_assert(std::is_trivially_copyable_v<Record> && alignof(Record) == 1);
-  Record record;
-  std::memcpy(&record, bytes.data(), sizeof record);
-  return record;
-}
-
-template <typename Record>
-std::string BytesOf(const Record& record) {
-  static_assert(std::is_trivially_copyable_v<Record> && alignof(Record) == 1);
-  return std::string(reinterpret_cast<const char*>(&record), sizeof record);
-}
+// Whole records go to and from bytes by the kit's one copy (door/record_bytes.h).
+using door::BytesOf;
+using door::RecordFromBytes;
 
 }  // namespace door::dropfiles
