@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,6 +108,12 @@ void DoorProcess::Start(const NodeFolder& node) {
   const bool local = options_.line == CallerLine::kLocal;
   const bool door32 = options_.line == CallerLine::kDoor32Socket;
   const std::optional<rlim_t> file_limit = options_.file_size_limit;
+  const std::optional<uid_t> user = options_.user;
+  const gid_t group = options_.group;
+  if (user) {
+    // The program's standard error goes to our log folder: it must be able to write there.
+    (void)!::chown(log_folder_.c_str(), *user, group);
+  }
 
   pid_ = ::fork();
   if (pid_ < 0) std::abort();
@@ -129,6 +136,9 @@ void DoorProcess::Start(const NodeFolder& node) {
     if (file_limit) {
       rlimit limit{*file_limit, *file_limit};
       ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (user) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(*user) != 0) ::_exit(125);
     }
     ExecProgram(folder, error_file, arguments, environment);
   }

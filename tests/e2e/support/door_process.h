@@ -41,6 +41,10 @@ struct StartOptions {
   bool answers_cursor_request = true;
   // RLIMIT_FSIZE for the program: a file may not grow past this (a full disk, in effect).
   std::optional<rlim_t> file_size_limit;
+  // Runs the program as this user (and its group) instead: a test run as root, whom file
+  // permissions do not stop, needs it to see a read-only folder refused.
+  std::optional<uid_t> user;
+  gid_t group = 0;
 };
 
 // The real program, started in a node folder as a BBS starts it, with the caller's terminal
