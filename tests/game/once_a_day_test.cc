@@ -23,22 +23,16 @@ TEST_F(OnceADayTest, AStoredDateDecidesByItsText) {
   // The same text refuses; another day, or another form of the same day, does not.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.last_played);
-    door::FakePlatform platform;
-    testing::AnswerPositionRequests(platform);
-    platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
-    door::Door kit(platform.Get());
-    kit.Call() = door.Call();
-    kit.SetLogDirectory(folder.Path());
+    testing::AnotherCall call(door.Call(), folder.Path(), 7);
+    call.platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
     StoredAda(c.last_played);
-    Game run(kit, GameOptions{folder.Path(), 7});
-    platform.waiter.CallerTypes("\r");
-    platform.waiter.CallerTypes("P");
-    platform.waiter.CallerTypes(c.may_play ? "QUIT\r" : "Q");
-    platform.waiter.CallerTypes("\r");
-    kit.Run([&] { run.StartGame(); });
-    const bool refused = platform.line.Sent().find(kRefusal) != std::string::npos;
-    EXPECT_EQ(refused, !c.may_play);
-    EXPECT_EQ(run.State().QuestionCount, c.may_play ? 1 : 0);
+    call.platform.waiter.CallerTypes("\r");
+    call.platform.waiter.CallerTypes("P");
+    call.platform.waiter.CallerTypes(c.may_play ? "QUIT\r" : "Q");
+    call.platform.waiter.CallerTypes("\r");
+    call.Run();
+    EXPECT_EQ(call.Sent(kRefusal), !c.may_play);
+    EXPECT_EQ(call.game.State().QuestionCount, c.may_play ? 1 : 0);
   }
 }
 
@@ -74,21 +68,16 @@ TEST_F(OnceADayTest, ASecondPInTheSameRunIsRefusedEvenOnAnotherDate) {
 TEST_F(OnceADayTest, ANewPlayerWhoWinsNothingLeavesNoTraceAndMayPlayAgain) {
   for (int call = 0; call < 2; ++call) {
     SCOPED_TRACE(call);
-    door::FakePlatform platform;
-    testing::AnswerPositionRequests(platform);
-    platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10 + call, 0, 0});
-    door::Door kit(platform.Get());
-    kit.Call() = door.Call();
-    kit.SetLogDirectory(folder.Path());
-    Game run(kit, GameOptions{folder.Path(), 7});
-    platform.waiter.CallerTypes("\r");
-    platform.waiter.CallerTypes("P");
-    platform.waiter.CallerTypes("?\r");
-    platform.waiter.CallerTypes("quit\r");
-    platform.waiter.CallerTypes("\r");
-    kit.Run([&] { run.StartGame(); });
-    EXPECT_EQ(platform.line.Sent().find(kRefusal), std::string::npos);
-    EXPECT_EQ(run.State().QuestionCount, 1);
+    testing::AnotherCall next(door.Call(), folder.Path(), 7);
+    next.platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10 + call, 0, 0});
+    next.platform.waiter.CallerTypes("\r");
+    next.platform.waiter.CallerTypes("P");
+    next.platform.waiter.CallerTypes("?\r");
+    next.platform.waiter.CallerTypes("quit\r");
+    next.platform.waiter.CallerTypes("\r");
+    next.Run();
+    EXPECT_FALSE(next.Sent(kRefusal));
+    EXPECT_EQ(next.game.State().QuestionCount, 1);
     EXPECT_EQ(PlayersBytes(), "");
   }
 }

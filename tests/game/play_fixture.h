@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
+#include "door/record_bytes.h"
 #include "game/game.h"
 #include "game/player_record.h"
 #include "game/question_source.h"
@@ -16,9 +19,6 @@
 
 namespace game::testing {
 
-// A whole call played through the kit's fake line and clock: a play folder with SETUP.DAT
-// and a question file, a caller on an ANSI colour line, and a script of what the caller types
-// at each prompt. Each step checks that the game is waiting where the step expects.
 // The caller's terminal answers the kit's cursor-position request, as an ANSI terminal does.
 inline void AnswerPositionRequests(door::FakePlatform& platform) {
   door::FakeLine& line = platform.line;
@@ -26,6 +26,45 @@ inline void AnswerPositionRequests(door::FakePlatform& platform) {
     if (sent.find("\x1b[6n") != std::string_view::npos) line.Receive("\x1b[1;1R");
   };
 }
+
+// One step of a caller's script: the next time the kit waits for input, the game must be
+// waiting on `row`, and the caller then types what `bytes` gives at that moment.
+inline void ScriptStep(door::FakePlatform& platform, door::Door& kit, int row,
+                       std::function<std::string()> bytes) {
+  platform.waiter.WhenWaiting([&platform, &kit, row, bytes] {
+    const int waiting_on = kit.Terminal().CursorRow;
+    if (waiting_on != row) {
+      ADD_FAILURE() << "the game waits on row " << waiting_on << ", the script expected row "
+                    << row;
+    }
+    platform.line.Receive(bytes());
+  });
+}
+
+// One more call in a play folder, on a line, clock and kit of its own, by the given caller,
+// whose terminal answers the position request: for a table of cases that each want a whole
+// call, or for the next call after one. The clock is the fake clock's own until a test sets it.
+class AnotherCall {
+ public:
+  AnotherCall(const door::CallInfo& caller, const std::filesystem::path& folder, uint32_t seed)
+      : game(kit, GameOptions{folder, seed}) {
+    AnswerPositionRequests(platform);
+    kit.Call() = caller;
+    kit.SetLogDirectory(folder);
+  }
+  int Run() { return kit.Run([this] { game.StartGame(); }); }
+  bool Sent(std::string_view text) const {
+    return platform.line.Sent().find(text) != std::string::npos;
+  }
+
+  door::FakePlatform platform;
+  door::Door kit{platform.Get()};
+  Game game;
+};
+
+// A whole call played through the kit's fake line and clock: a play folder with SETUP.DAT
+// and a question file, a caller on an ANSI colour line, and a script of what the caller types
+// at each prompt. Each step checks that the game is waiting where the step expects.
 
 class PlayTest : public ::testing::Test {
  protected:
@@ -61,24 +100,15 @@ class PlayTest : public ::testing::Test {
   }
   void WritePlayers(const std::vector<PlayerRecord>& records) {
     std::string bytes;
-    for (const PlayerRecord& r : records) bytes.append(reinterpret_cast<const char*>(&r), 65);
+    for (const PlayerRecord& r : records) bytes += door::BytesOf(r);
     WriteFile(folder / "PLAYERS.DAT", bytes);
   }
   std::string PlayersBytes() { return ReadFile(folder / "PLAYERS.DAT"); }
-  static std::string Bytes(const PlayerRecord& r) {
-    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
-  }
+  static std::string Bytes(const PlayerRecord& r) { return door::BytesOf(r); }
 
   // --- The caller's script.
   void Step(Prompt prompt, std::function<std::string()> bytes) {
-    fake.waiter.WhenWaiting([this, prompt, bytes] {
-      const int row = door.Terminal().CursorRow;
-      if (row != RowOf(prompt)) {
-        ADD_FAILURE() << "the game waits on row " << row << ", the script expected row "
-                      << RowOf(prompt);
-      }
-      fake.line.Receive(bytes());
-    });
+    ScriptStep(fake, door, RowOf(prompt), std::move(bytes));
   }
   void PressEnter() { Step(Prompt::kPressEnter, [] { return std::string("\r"); }); }
   void Menu(char key) { Step(Prompt::kMenu, [key] { return std::string(1, key); }); }
@@ -110,11 +140,11 @@ class PlayTest : public ::testing::Test {
   int Run() { return door.Run([this] { game.StartGame(); }); }
 
   // --- The board.
+  // The characters of `length` cells from a column on; cells off the screen read as blanks.
   std::string Cells(int row, int column, int length) const {
-    std::string text;
-    for (int c = column; c < column + length; ++c) {
-      text += static_cast<char>(door.LocalScreen().At(row, c).character);
-    }
+    const std::string whole_row = door.LocalScreen().RowText(row);
+    std::string text = whole_row.substr(std::min(static_cast<size_t>(column - 1), whole_row.size()));
+    text.resize(static_cast<size_t>(length), ' ');
     return text;
   }
   bool Sent(std::string_view text) const {

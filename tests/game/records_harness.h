@@ -9,12 +9,25 @@
 
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
+#include "door/record_bytes.h"
 #include "game/game.h"
 #include "game/player_record.h"
 #include "game/queen_record.h"
 #include "tests/game/temp_folder.h"
 
 namespace game::testing {
+
+// How every node of the records' tests starts its call: a caller on the line (what she is sent
+// can be checked) with time enough left (an input with under two minutes left ends the call)
+// on an ANSI colour terminal, at noon on 7 March 1996.
+inline void StartRecordsCall(door::FakePlatform& platform, door::Door& door) {
+  door.Call().LocalMode = 0;
+  door.Call().MinutesAllowed = 60;
+  door.Call().MinutesLeft = 60;
+  door.Call().AnsiGraphics = -1;
+  door.Call().ColourOn = -1;
+  platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 12, 0, 0});
+}
 
 // One game over the kit's fakes, in a fresh play folder with a setup file: what the records'
 // tests need to drive the Queen's side, the rankings and the bulletins and to look at the
@@ -30,13 +43,7 @@ class RecordsHarness {
     if (!data_folder.empty()) std::filesystem::create_directories(folder_ / data_folder);
     Put("SETUP.DAT", std::string(data_path) + "\r\nunused\r\n" + std::string(ansi_copy) +
                          "\r\n" + std::string(ascii_copy) + "\r\nunused\r\n");
-    door.Call().LocalMode = 0;  // a caller on the line: what she is sent can be checked
-    // Time enough left: an input with under two minutes left ends the call.
-    door.Call().MinutesAllowed = 60;
-    door.Call().MinutesLeft = 60;
-    door.Call().AnsiGraphics = -1;
-    door.Call().ColourOn = -1;
-    SetToday(1996, 3, 7);
+    StartRecordsCall(platform, door);
     game.ReadGameSetup();
   }
   void SetToday(int year, int month, int day) {
@@ -57,13 +64,7 @@ class RecordsHarness {
   }
 
   // The local screen's characters of one row, columns 1-80.
-  std::string Row(int row) const {
-    std::string text;
-    for (int column = 1; column <= door::kScreenColumns; ++column) {
-      text += static_cast<char>(door.LocalScreen().At(row, column).character);
-    }
-    return text;
-  }
+  std::string Row(int row) const { return door.LocalScreen().RowText(row); }
   // The characters from a column on, as many as asked.
   std::string At(int row, int column, size_t length) const {
     return Row(row).substr(static_cast<size_t>(column - 1), length);
@@ -84,7 +85,7 @@ inline std::string PlayerBytes(std::string_view name, std::string_view gold,
   record.Level.Set(level);
   record.QueenFlag.Set(flag);
   record.LastPlayed.Set(last_played);
-  return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+  return door::BytesOf(record);
 }
 
 inline std::string QueenBytes(std::string_view name, std::string_view gold,

@@ -47,18 +47,11 @@ TEST_F(ScoringTest, ADaysPayFollowsTheTriesAndTheBonuses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(folder / "PLAYERS.DAT");
-    door::FakePlatform platform;
-    testing::AnswerPositionRequests(platform);
-    platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
-    door::Door kit(platform.Get());
-    kit.Call() = door.Call();
-    kit.SetLogDirectory(folder.Path());
-    Game day(kit, GameOptions{folder.Path(), 99});
-    auto step = [&](int row, std::function<std::string()> bytes) {
-      platform.waiter.WhenWaiting([&kit, &platform, row, bytes] {
-        EXPECT_EQ(kit.Terminal().CursorRow, row);
-        platform.line.Receive(bytes());
-      });
+    testing::AnotherCall call(door.Call(), folder.Path(), 99);
+    call.platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
+    Game& day = call.game;
+    auto step = [&call](int row, std::function<std::string()> bytes) {
+      testing::ScriptStep(call.platform, call.kit, row, std::move(bytes));
     };
     step(23, [] { return std::string("\r"); });
     step(17, [] { return std::string("P"); });
@@ -70,14 +63,14 @@ TEST_F(ScoringTest, ADaysPayFollowsTheTriesAndTheBonuses) {
     }
     step(17, [] { return std::string("Q"); });
     step(23, [] { return std::string("\r"); });
-    kit.Run([&] { day.StartGame(); });
+    call.Run();
     EXPECT_EQ(day.State().Gold, c.gold);
     EXPECT_EQ(day.State().Experience, c.experience);
     EXPECT_EQ(TrimBlanks(day.State().Level), c.level);
     EXPECT_EQ(PlayersBytes(), Bytes(MakePlayerRecord("Ada Lovelace", c.gold, c.experience,
                                                      c.level, "N", "03-07-1996")));
     // The board's last gold and experience are the saved ones.
-    EXPECT_TRUE(platform.line.Sent().find(" " + std::to_string(c.gold)) != std::string::npos);
+    EXPECT_TRUE(call.Sent(" " + std::to_string(c.gold)));
   }
 }
 

@@ -94,11 +94,8 @@ TEST_F(ScreensTest, TheBoardLeavesEveryFieldBlankOnGrey) {
   }
   // The labels in front of them.
   auto text = [this](int row, int column, int length) {
-    std::string s;
-    for (int c = column; c < column + length; ++c) {
-      s += static_cast<char>(door.LocalScreen().At(row, c).character);
-    }
-    return s;
+    return door.LocalScreen().RowText(row).substr(static_cast<size_t>(column - 1),
+                                                  static_cast<size_t>(length));
   };
   EXPECT_EQ(text(3, 9, 7), "Player:");
   EXPECT_EQ(text(4, 28, 9), "Question:");

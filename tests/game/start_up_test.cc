@@ -31,29 +31,23 @@ TEST_F(StartUpTest, ACallerWithoutAnsiIsSentBack) {
 TEST_F(StartUpTest, TheColourQuestionTakesOnlyYOrN) {
   for (const char* answer : {"N", "Y"}) {
     SCOPED_TRACE(answer);
-    door::FakePlatform platform;
-    testing::AnswerPositionRequests(platform);
-    door::Door kit(platform.Get());
-    kit.Call() = door.Call();
-    kit.Call().ColourOn = 0;
-    kit.SetLogDirectory(folder.Path());
-    Game run(kit, GameOptions{folder.Path(), 7});
+    testing::AnotherCall call(door.Call(), folder.Path(), 7);
+    call.kit.Call().ColourOn = 0;
     int16_t colour_during_run = 0;
-    platform.waiter.CallerTypes("x");
-    platform.waiter.CallerTypes(answer);
-    platform.waiter.WhenWaiting([&] { colour_during_run = kit.Call().ColourOn; });
-    platform.waiter.CallerTypes("\r");  // the title
-    platform.waiter.CallerTypes("Q");
-    platform.waiter.CallerTypes("\r");
-    kit.Run([&] { run.StartGame(); });
-    EXPECT_NE(platform.line.Sent().find("Does your system support ANSI graphics?"),
-              std::string::npos);
-    const bool played = platform.line.Sent().find("M a i n  M e n u") != std::string::npos;
+    call.platform.waiter.CallerTypes("x");
+    call.platform.waiter.CallerTypes(answer);
+    call.platform.waiter.WhenWaiting([&] { colour_during_run = call.kit.Call().ColourOn; });
+    call.platform.waiter.CallerTypes("\r");  // the title
+    call.platform.waiter.CallerTypes("Q");
+    call.platform.waiter.CallerTypes("\r");
+    call.Run();
+    EXPECT_TRUE(call.Sent("Does your system support ANSI graphics?"));
+    const bool played = call.Sent("M a i n  M e n u");
     EXPECT_EQ(played, std::string(answer) == "Y");
     if (played) {
       EXPECT_EQ(colour_during_run, -1);
     }
-    EXPECT_EQ(kit.Call().ColourOn, 0);  // the BBS's setting is back for the drop file
+    EXPECT_EQ(call.kit.Call().ColourOn, 0);  // the BBS's setting is back for the drop file
   }
 }
 
@@ -131,10 +125,7 @@ TEST_F(StartUpTest, AnImpossibleStoredYearStopsTheProgramWithItsMessage) {
   EXPECT_THROW(game.Date2Julian("01-01-1500"), door::RunEnded);
   bool shown = false;
   for (int row = 1; row <= 25; ++row) {
-    std::string text;
-    for (int column = 1; column <= 80; ++column) {
-      text += static_cast<char>(door.LocalScreen().At(row, column).character);
-    }
+    const std::string text = door.LocalScreen().RowText(row);
     shown = shown || text.find("Date2Julian: Year is less than 1583") != std::string::npos;
   }
   EXPECT_TRUE(shown);

@@ -28,13 +28,7 @@ using testing::RecordsHarness;
 class OtherNode {
  public:
   explicit OtherNode(const RecordsHarness& first) : game(door, GameOptions{first.Folder()}) {
-    // As the records harness sets up its node: a caller on the line with time enough left.
-    door.Call().LocalMode = 0;
-    door.Call().MinutesAllowed = 60;
-    door.Call().MinutesLeft = 60;
-    door.Call().AnsiGraphics = -1;
-    door.Call().ColourOn = -1;
-    platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 12, 0, 0});
+    testing::StartRecordsCall(platform, door);  // as the records harness starts its node
     game.ReadGameSetup();
   }
   door::FakePlatform platform;
