@@ -1,0 +1,116 @@
+// The players file at 1,000, 10,000 and 100,000 players, through the game over the kit's
+// fakes on a real file: the look-up at start-up (a caller who is not there reads every record),
+// the high-score listing (read, rank, first page) and the quit path's two bulletins. Beside
+// each, the limit it approaches: reading the same file once with one read().
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "door/door.h"
+#include "door/platform/fake_platform.h"
+#include "game/game.h"
+#include "game/player_record.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A play folder with a players file of `count` players of mixed gold and levels.
+class PlayFolder {
+ public:
+  explicit PlayFolder(int count) {
+    std::string pattern = (fs::temp_directory_path() / "vr-bench-players-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+    std::ofstream(path_ / "SETUP.DAT", std::ios::binary) << "\r\nunused\r\n\r\n\r\nunused\r\n";
+    std::mt19937 random(count);
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(count) * game::kPlayerRecordSize);
+    static const char* kLevels[] = {"Peasant", "Squire", "Warrior", "Lady", "Monarch"};
+    for (int n = 1; n <= count; ++n) {
+      const game::PlayerRecord record = game::MakePlayerRecord(
+          "Player " + std::to_string(n), random() % 33000, random() % 20000,
+          kLevels[random() % 5], n == count / 2 ? "Y" : "N", "03-07-1996");
+      bytes.append(reinterpret_cast<const char*>(&record), sizeof record);
+    }
+    std::ofstream(path_ / "PLAYERS.DAT", std::ios::binary) << bytes;
+  }
+  ~PlayFolder() { fs::remove_all(path_); }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// One game for a caller who is not in the file.
+struct GameRun {
+  explicit GameRun(const fs::path& folder) : game(door, game::GameOptions{folder, 1}) {
+    platform.clock.SetWallTime(door::WallTime{1996, 3, 8, 12, 0, 0});
+    door.Call().UserName = "Somebody New";
+    door.Call().LocalMode = 0;  // the caller's keys come on the (fake) line
+    door.Call().MinutesAllowed = 60;
+    door.Call().MinutesLeft = 60;
+    door.Call().AnsiGraphics = -1;
+    door.Call().ColourOn = -1;
+    door.SetLogDirectory(folder);
+    platform.line.SerialOpen(door::OpenRequest{});
+    game.ReadGameSetup();
+  }
+  door::FakePlatform platform;
+  door::Door door{platform.Get()};
+  game::Game game;
+};
+
+void BM_ReadFileOnce(benchmark::State& state) {
+  PlayFolder folder(static_cast<int>(state.range(0)));
+  const fs::path path = folder.Path() / "PLAYERS.DAT";
+  std::string buffer(fs::file_size(path), '\0');
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    benchmark::DoNotOptimize(::read(fd, buffer.data(), buffer.size()));
+    ::close(fd);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(buffer.size()));
+}
+
+void BM_LookUpAtStartUp(benchmark::State& state) {
+  PlayFolder folder(static_cast<int>(state.range(0)));
+  GameRun run(folder.Path());
+  for (auto _ : state) run.game.FindOrEnrolPlayer();
+  if (!run.game.State().NewPlayer) state.SkipWithError("the caller was found");
+}
+
+void BM_HighScoreListing(benchmark::State& state) {
+  PlayFolder folder(static_cast<int>(state.range(0)));
+  GameRun run(folder.Path());
+  for (auto _ : state) {
+    run.platform.waiter.CallerTypes("E");  // the first page, then back to the menu
+    run.game.BuildScoreTable();
+    run.game.ShowHighScores();
+  }
+}
+
+void BM_QuitBulletins(benchmark::State& state) {
+  PlayFolder folder(static_cast<int>(state.range(0)));
+  GameRun run(folder.Path());
+  for (auto _ : state) {
+    run.game.WriteAnsiBulletin();
+    run.game.WriteAsciiBulletin();
+  }
+}
+
+#define VR_PLAYER_COUNTS ->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_ReadFileOnce) VR_PLAYER_COUNTS;
+BENCHMARK(BM_LookUpAtStartUp) VR_PLAYER_COUNTS;
+BENCHMARK(BM_HighScoreListing) VR_PLAYER_COUNTS;
+BENCHMARK(BM_QuitBulletins) VR_PLAYER_COUNTS;
+
+}  // namespace
+
+BENCHMARK_MAIN();

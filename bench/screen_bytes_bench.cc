@@ -1,0 +1,50 @@
+// The bytes a caller receives for each fixed screen and text page, beside the limits they
+// approach: the 1,840 cells of the caller's 80 x 23 window drawn once as plain characters,
+// and the time the screen takes at 2,400 and 14,400 bits per second (ten bits a byte).
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+
+#include "door/door.h"
+#include "door/platform/fake_platform.h"
+#include "game/game.h"
+#include "game/screens.h"
+
+namespace {
+
+void ScreenBytes(benchmark::State& state, const std::function<void(door::Door&, game::Game&)>& draw) {
+  size_t bytes = 0;
+  for (auto _ : state) {
+    door::FakePlatform platform;
+    door::Door door(platform.Get());
+    door.Call().LocalMode = 0;
+    door.Call().AnsiGraphics = -1;
+    door.Call().ColourOn = -1;
+    door.Call().MinutesAllowed = 60;
+    door.Call().MinutesLeft = 60;
+    game::Game game(door, game::GameOptions{".", 1});
+    platform.line.SerialOpen(door::OpenRequest{});
+    for (int i = 0; i < 8; ++i) platform.waiter.CallerTypes("\r");
+    door.ClearScreen(0);
+    draw(door, game);
+    bytes = platform.line.Sent().size();
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["of_plain_window"] = static_cast<double>(bytes) / (80.0 * 23.0);
+  state.counters["s_at_2400"] = static_cast<double>(bytes) * 10 / 2400;
+  state.counters["s_at_14400"] = static_cast<double>(bytes) * 10 / 14400;
+}
+
+BENCHMARK_CAPTURE(ScreenBytes, title, [](door::Door& d, game::Game&) { game::DrawTitleScreen(d); })->Iterations(1);
+BENCHMARK_CAPTURE(ScreenBytes, main_menu, [](door::Door& d, game::Game&) { game::DrawMainMenu(d); })->Iterations(1);
+BENCHMARK_CAPTURE(ScreenBytes, game_board, [](door::Door& d, game::Game&) { game::DrawGameBoard(d); })->Iterations(1);
+BENCHMARK_CAPTURE(ScreenBytes, queens_list_frame, [](door::Door& d, game::Game&) { game::DrawQueensListFrame(d); })->Iterations(1);
+BENCHMARK_CAPTURE(ScreenBytes, wizard_box, [](door::Door& d, game::Game&) { game::DrawWizardBox(d); })->Iterations(1);
+BENCHMARK_CAPTURE(ScreenBytes, exit_screen, [](door::Door& d, game::Game&) { game::ShowExitScreen(d); })->Iterations(1);
+BENCHMARK_CAPTURE(ScreenBytes, instructions_3_pages, [](door::Door&, game::Game& g) { g.ShowInstructions(); })->Iterations(1);
+BENCHMARK_CAPTURE(ScreenBytes, story, [](door::Door&, game::Game& g) { g.ShowStory(); })->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
