@@ -8,6 +8,7 @@ namespace cp437 {
 constexpr uint8_t kVertical = 179, kHorizontal = 196;
 constexpr uint8_t kTopLeft = 218, kTopRight = 191, kBottomLeft = 192, kBottomRight = 217;
 constexpr uint8_t kFullBlock = 219, kUpperHalf = 223;
+constexpr uint8_t kRightTee = 180, kLeftTee = 195;
 }  // namespace cp437
 
 void Canvas::Put(int row, int column, uint8_t character, int foreground, int background) {
@@ -47,6 +48,15 @@ void Canvas::Box(int top, int left, int bottom, int right, Relief relief) {
 void Canvas::Shadow(int top, int left, int bottom, int right) {
   for (int row = top + 1; row <= bottom; ++row) Put(row, right + 1, cp437::kFullBlock, 8, 0);
   Fill(bottom + 1, left + 1, right + 1, cp437::kUpperHalf, 8, 0);
+}
+
+void Canvas::EdgeTitle(int row, int column, std::string_view title) {
+  const int end = column + 2 + static_cast<int>(title.size());
+  Put(row, column, cp437::kRightTee, 0, 7);
+  Put(row, column + 1, ' ', 0, 7);
+  Text(row, column + 2, title, 4, 7);
+  Put(row, end, ' ', 0, 7);
+  Put(row, end + 1, cp437::kLeftTee, 0, 7);
 }
 
 void Canvas::Draw(door::Door& door, int first_row, int last_row) const {

@@ -30,6 +30,9 @@ class Canvas {
   void Box(int top, int left, int bottom, int right, Relief relief);
   // A dark grey column of full blocks right of a box and a row of upper half blocks below it.
   void Shadow(int top, int left, int bottom, int right);
+  // A title set into a box's top edge from `column` on: the frame's right and left tees in
+  // black, a grey blank either side, and the title in red on grey.
+  void EdgeTitle(int row, int column, std::string_view title);
   const Cell& At(int row, int column) const { return cells_[Index(row, column)]; }
 
   // Draws rows first..last; each painted row is followed by one line feed, except on the

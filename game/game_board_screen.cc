@@ -11,11 +11,7 @@ void DrawGameBoard(door::Door& door) {
   // The title set into the top edge, centred between the corners.
   const std::string title = "V i r e l a n t h o r n e";
   const int title_start = 3 + (76 - static_cast<int>(title.size() + 4)) / 2;
-  canvas.Put(1, title_start, 180, 0, 7);
-  canvas.Put(1, title_start + 1, ' ', 0, 7);
-  canvas.Text(1, title_start + 2, title, 4, 7);
-  canvas.Put(1, title_start + 2 + static_cast<int>(title.size()), ' ', 0, 7);
-  canvas.Put(1, title_start + 3 + static_cast<int>(title.size()), 195, 0, 7);
+  canvas.EdgeTitle(1, title_start, title);
 
   canvas.Text(3, 9, "Player:", 14, 7);
   canvas.Text(3, 51, "Gold Pieces:", 14, 7);

@@ -7,12 +7,7 @@ void DrawQueensListFrame(door::Door& door) {
   Canvas canvas;
   canvas.Box(1, 2, 5, 79, Canvas::Relief::kSunken);
   canvas.Shadow(1, 2, 5, 79);
-  const std::string title = "T h e  Q u e e n ' s  L i s t";
-  canvas.Put(1, 25, 180, 0, 7);
-  canvas.Put(1, 26, ' ', 0, 7);
-  canvas.Text(1, 27, title, 4, 7);
-  canvas.Put(1, 27 + static_cast<int>(title.size()), ' ', 0, 7);
-  canvas.Put(1, 28 + static_cast<int>(title.size()), 195, 0, 7);
+  canvas.EdgeTitle(1, 25, "T h e  Q u e e n ' s  L i s t");
   canvas.Box(2, 19, 4, 63, Canvas::Relief::kSunken);
   canvas.Text(3, 21, "All hail:", 11, 7);
   canvas.Text(7, 5, "Name", 14, 0);
