@@ -10,6 +10,17 @@ void Game::Write(std::string_view text, int foreground, int background, int row,
   door_.DoorPrint(text, foreground, background, 0, 0, row, column, 1);
 }
 
+void Game::ShowForAWhile(std::initializer_list<NoticeLine> lines, int units) {
+  for (const NoticeLine& line : lines) {
+    Write(line.text, line.foreground, line.background, line.row, line.column);
+  }
+  door_.Delay(units);
+  for (const NoticeLine& line : lines) {
+    Write(std::string(line.text.size(), ' '), line.foreground, line.background, line.row,
+          line.column);
+  }
+}
+
 std::filesystem::path Game::DataFile(std::string_view name) const {
   return FindIgnoringCase(JoinDataPath(options_.directory, setup_.DataPath, name));
 }

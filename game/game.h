@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <random>
 #include <string>
@@ -179,6 +180,13 @@ class Game {
 
   // One write of the game's conventions: colours, row and column, one line feed after it.
   void Write(std::string_view text, int foreground, int background, int row, int column);
+  // A passing notice: its lines written, left for `units` of the kit's delay, then each
+  // blanked over its own length in its own colours.
+  struct NoticeLine {
+    std::string_view text;
+    int foreground, background, row, column;
+  };
+  void ShowForAWhile(std::initializer_list<NoticeLine> lines, int units);
 
  private:
   door::Door& door_;

@@ -35,9 +35,8 @@ void Game::MainMenu() {
           state_.StartPlay = true;
           return;
         }
-        Write("Sorry!  You can only play Virelanthorne once a day.", 13, 0, 22, 16);
-        door_.Delay(3);
-        Write(std::string(51, ' '), 13, 0, 22, 16);
+        ShowForAWhile({{"Sorry!  You can only play Virelanthorne once a day.", 13, 0, 22, 16}},
+                      3);
         break;
       }
       case 'I':

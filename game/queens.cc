@@ -80,9 +80,8 @@ void Game::SaveQueenRecord() {
 bool Game::LoadQueensList() {
   queens_table_ = QueensList(QueensListPath(), records_locked_).LoadQueensList();
   if (!queens_table_.empty()) return false;
-  Write("Nobody has ever been crowned Queen.  Will you be the first?", 13, 0, 22, 11);
-  door_.Delay(3);
-  Write(std::string(59, ' '), 13, 0, 22, 11);
+  ShowForAWhile({{"Nobody has ever been crowned Queen.  Will you be the first?", 13, 0, 22, 11}},
+                3);
   return true;
 }
 

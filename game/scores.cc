@@ -29,9 +29,7 @@ void Game::BuildScoreTable() {
   }
   if (state_.ScoresFound) SortScoreTable(score_table_);
   if (!state_.ScoresFound && !state_.BulletinMode) {
-    Write("No player scores have been recorded.", 13, 0, 22, 23);
-    door_.Delay(3);
-    Write(std::string(36, ' '), 13, 0, 22, 23);
+    ShowForAWhile({{"No player scores have been recorded.", 13, 0, 22, 23}}, 3);
   }
 }
 

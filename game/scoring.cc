@@ -50,13 +50,11 @@ void Game::GiveAward() {
   state_.Gold = AddPoints(state_.Gold, award.gold);
   state_.Experience = AddPoints(state_.Experience, award.experience);
   if (state_.CorrectCount == 10) {
-    Write("You have correctly answered all ten questions.", 14, 0, 18, board::kWizardColumn);
-    Write("You are awarded a bonus of 500 gold pieces and", 14, 0, 20, board::kWizardColumn);
-    Write("100 experience points.", 14, 0, 21, board::kWizardColumn);
-    door_.Delay(3);
-    Write(std::string(46, ' '), 14, 0, 18, board::kWizardColumn);
-    Write(std::string(46, ' '), 14, 0, 20, board::kWizardColumn);
-    Write(std::string(22, ' '), 14, 0, 21, board::kWizardColumn);
+    ShowForAWhile(
+        {{"You have correctly answered all ten questions.", 14, 0, 18, board::kWizardColumn},
+         {"You are awarded a bonus of 500 gold pieces and", 14, 0, 20, board::kWizardColumn},
+         {"100 experience points.", 14, 0, 21, board::kWizardColumn}},
+        3);
     state_.Gold = AddPoints(state_.Gold, 500);
     state_.Experience = AddPoints(state_.Experience, 100);
     WriteGold();
@@ -111,13 +109,11 @@ void Game::CreditQueen() {
 
 void Game::EndOfDay() {
   if (state_.CorrectCount > 5 && state_.CorrectCount < 10) {
-    Write("You have correctly answered more then 5 questions.", 14, 0, 18, board::kWizardColumn);
-    Write("You are awarded a bonus of 250 gold pieces and", 14, 0, 20, board::kWizardColumn);
-    Write("50 experience points.", 14, 0, 21, board::kWizardColumn);
-    door_.Delay(4);
-    Write(std::string(50, ' '), 14, 0, 18, board::kWizardColumn);
-    Write(std::string(46, ' '), 14, 0, 20, board::kWizardColumn);
-    Write(std::string(21, ' '), 14, 0, 21, board::kWizardColumn);
+    ShowForAWhile(
+        {{"You have correctly answered more then 5 questions.", 14, 0, 18, board::kWizardColumn},
+         {"You are awarded a bonus of 250 gold pieces and", 14, 0, 20, board::kWizardColumn},
+         {"50 experience points.", 14, 0, 21, board::kWizardColumn}},
+        4);
     state_.Gold = AddPoints(state_.Gold, 250);
     state_.Experience = AddPoints(state_.Experience, 50);
     WriteGold();
