@@ -131,6 +131,47 @@ void SignalShell(pid_t shell, int signal_number) {
   }
 }
 
+// Copies what one side has ready to the other; false when the source has nothing more.
+bool Relay(int from, int to) {
+  char buffer[4096];
+  const ssize_t got = read(from, buffer, sizeof buffer);
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+  if (got <= 0) return false;
+  for (ssize_t sent = 0; sent < got;) {
+    const ssize_t put = write(to, buffer + sent, static_cast<size_t>(got - sent));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return true;  // what does not fit is dropped, as on a full terminal queue
+    sent += put;
+  }
+  return true;
+}
+
+// A pseudo-terminal of the shell's own, for a sysop's terminal that cannot become the shell's
+// controlling terminal because it is another session's (a pane or console with its own program
+// in the foreground). There the shell has job control: Ctrl-C interrupts the shell's command
+// and never signals that program. Returns the master, or -1 when none can be had; the door
+// holds the slave open too (held), so the master never reads as hung up before the shell has
+// opened it.
+int OpenRelay(int terminal, std::string& slave_name, int& held) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0) return -1;
+  char name[128];
+  if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0 ||
+      fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK) != 0) {
+    close(master);
+    return -1;
+  }
+  held = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (held < 0) {
+    close(master);
+    return -1;
+  }
+  struct winsize size {};
+  if (ioctl(terminal, TIOCGWINSZ, &size) == 0) ioctl(master, TIOCSWINSZ, &size);
+  slave_name = name;
+  return master;
+}
+
 // How long a shell that was hung up has to end before it is killed.
 constexpr int kHangUpGraceMs = 1000;
 
@@ -138,10 +179,14 @@ constexpr int kHangUpGraceMs = 1000;
 // SIGCHLD is blocked and read through a descriptor, so the wait also sees the sysop's terminal
 // hang up or the call being ended by a signal: the shell is then hung up, and killed if it
 // will not go (an interactive shell may ignore SIGHUP), instead of the door waiting for ever.
+// With a relay (the master of the shell's own pseudo-terminal) the bytes are carried both ways
+// between it and the terminal.
 int WaitForShell(pid_t child, int terminal, bool job_control, int child_events,
-                 int ending_signal) {
-  struct pollfd watch[3] = {
-      {child_events, POLLIN, 0}, {terminal, 0, 0}, {ending_signal, POLLIN, 0}};
+                 int ending_signal, int relay) {
+  struct pollfd watch[4] = {{child_events, POLLIN, 0},
+                            {terminal, static_cast<short>(relay >= 0 ? POLLIN : 0), 0},
+                            {ending_signal, POLLIN, 0},
+                            {relay, POLLIN, 0}};
   bool hung_up = false;
   bool killed = false;
   for (;;) {
@@ -155,9 +200,17 @@ int WaitForShell(pid_t child, int terminal, bool job_control, int child_events,
       kill(-child, SIGCONT);
       continue;
     }
-    if (done == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (done == child) {
+      if (relay >= 0) {
+        while (Relay(relay, terminal)) {  // the shell's last words, then no more
+          pollfd more{relay, POLLIN, 0};
+          if (poll(&more, 1, 0) <= 0) break;
+        }
+      }
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
 
-    const int ready = poll(watch, 3, hung_up && !killed ? kHangUpGraceMs : -1);
+    const int ready = poll(watch, 4, hung_up && !killed ? kHangUpGraceMs : -1);
     if (ready < 0 && errno != EINTR) return -1;
     if (ready == 0 && hung_up && !killed) {
       SignalShell(child, SIGKILL);
@@ -167,6 +220,13 @@ int WaitForShell(pid_t child, int terminal, bool job_control, int child_events,
     if (watch[0].revents & POLLIN) {
       struct signalfd_siginfo info;
       [[maybe_unused]] ssize_t ignored = read(child_events, &info, sizeof info);
+    }
+    if (watch[3].revents & POLLIN) Relay(relay, terminal);
+    if (watch[3].revents & (POLLHUP | POLLERR | POLLNVAL)) watch[3].fd = -1;
+    if (watch[1].revents & POLLIN) {
+      // The sysop's keys for the shell; only a terminal that reads no more has hung up.
+      watch[1].revents = static_cast<short>(watch[1].revents & ~POLLIN);
+      if (!Relay(terminal, relay)) watch[1].revents |= POLLHUP;
     }
     for (int source : {1, 2}) {
       if (watch[source].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
@@ -185,7 +245,7 @@ int PosixShell::RunInteractiveShell() {
   if (terminal < 0 || !isatty(terminal)) return -1;
   const std::string program = ShellProgram(program_);
   const char* name = ttyname(terminal);
-  const std::string terminal_name = name != nullptr ? name : "";
+  std::string terminal_name = name != nullptr ? name : "";
 
   int exit_status = -1;
   {
@@ -195,6 +255,17 @@ int PosixShell::RunInteractiveShell() {
     console_.Suspend();
     // Job control only where the terminal is the door's own and the door has its foreground.
     const bool job_control = tcgetpgrp(terminal) == getpgrp();
+    // Otherwise the shell is given a terminal of its own, and the sysop's terminal, raw, only
+    // carries the bytes.
+    int held_slave = -1;
+    const int relay = job_control ? -1 : OpenRelay(terminal, terminal_name, held_slave);
+    if (relay >= 0) {
+      struct termios raw {};
+      if (tcgetattr(terminal, &raw) == 0) {
+        cfmakeraw(&raw);
+        tcsetattr(terminal, TCSANOW, &raw);
+      }
+    }
     // SIGCHLD blocked before the fork, so the shell's ending is never missed; the child
     // unblocks everything before it runs the shell.
     sigset_t child_signal, saved_mask;
@@ -216,13 +287,18 @@ int PosixShell::RunInteractiveShell() {
           tcsetpgrp(terminal, child);
         }
         close(release[1]);
-        exit_status = WaitForShell(child, terminal, job_control, child_events, ending_signal_);
+        exit_status = WaitForShell(child, terminal, job_control, child_events, ending_signal_,
+                                   relay);
         if (job_control) tcsetpgrp(terminal, getpgrp());
       } else {
         close(release[1]);
       }
     }
     if (child_events >= 0) close(child_events);
+    if (relay >= 0) {
+      close(held_slave);
+      close(relay);  // hangs up whatever the shell left running there
+    }
     sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
     console_.Resume();
   }

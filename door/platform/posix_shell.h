@@ -12,7 +12,10 @@ namespace door {
 // handed back in its normal mode; its standard streams are the console's terminal and it
 // inherits no other descriptor, so nothing of the caller's line reaches it. While it runs the
 // door ignores the terminal's interrupt and quit keys, so the sysop's Ctrl-C ends the shell's
-// command and never the caller's call.
+// command and never the caller's call. Where the terminal is not the door's own (a sysop's
+// console named by DOOR_CONSOLE, mostly some other session's terminal) the shell runs on a
+// pseudo-terminal of its own whose bytes the door carries to and from the console, so it still
+// has job control and its Ctrl-C never signals the program in that terminal's foreground.
 class PosixShell : public CommandInterpreter {
  public:
   // An empty program means SHELL from the environment, or /bin/sh.

@@ -1,7 +1,10 @@
 // A remote call on the standard streams with the sysop watching on the terminal DOOR_CONSOLE
 // names: the sysop's keys work there, and nothing the caller sends reaches them.
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -111,9 +114,12 @@ TEST_F(SysopConsoleCall, TheSysopsKeysWorkOnTheConsoleAndTheCallersBytesNeverRea
   sysop.Press("\x1b[15~");  // F5
   ASSERT_TRUE(caller.WaitFor("Sysop has exited to DOS ...")) << caller.Received();
   ASSERT_TRUE(sysop.WaitFor("sysop-shell>")) << sysop.Dump();
-  sysop.Press("echo sh-$((2+3)); tty\n");
-  ASSERT_TRUE(sysop.WaitFor("sh-5")) << sysop.Dump();
-  EXPECT_TRUE(sysop.WaitFor(sysop.Device())) << sysop.Dump();  // the shell is on the console
+  sysop.Press("echo sh-$((2+3)); tty; echo tty-$((3+4))\n");
+  ASSERT_TRUE(sysop.WaitFor("sh-5") && sysop.WaitFor("tty-7")) << sysop.Dump();
+  // The shell is on a terminal shown on the console (its own, carried there), never the
+  // caller's line.
+  EXPECT_TRUE(sysop.Shows("/dev/pts/")) << sysop.Dump();
+  EXPECT_FALSE(sysop.Shows(line_.slave_path)) << sysop.Dump();
   sysop.Press("exit\n");
   ASSERT_TRUE(caller.WaitFor("I'm back. Thanks for waiting!")) << caller.Received();
   caller.Send("\r");
@@ -139,6 +145,54 @@ TEST_F(SysopConsoleCall, AnEndingSignalDuringTheShellEndsTheCallAtOnce) {
   program.Signal(SIGTERM);
   EXPECT_EQ(program.WaitForExit(), 0);
   EXPECT_NE(folder_.Inode("DOOR.SYS"), before);  // written back
+}
+
+// The sysop's terminal is mostly some other session's controlling terminal (a pane or a
+// virtual console with its own program in the foreground), which the shell cannot take over:
+// Ctrl-C in the shell must not signal that program, and the shell goes on.
+TEST_F(SysopConsoleCall, CtrlCInTheShellOnAnotherSessionsTerminalSignalsNobodyThere) {
+  SysopTerminal sysop;
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    // SIGINT held blocked, so one sent to it stays pending where the test can see it.
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    ::sigprocmask(SIG_BLOCK, &interrupt, nullptr);
+    ::signal(SIGINT, SIG_DFL);
+    ::setsid();
+    const int own = ::open(sysop.Device().c_str(), O_RDWR);  // becomes its controlling terminal
+    if (own < 0) ::_exit(1);
+    for (;;) ::pause();
+  }
+  ASSERT_GT(holder, 0);
+  Program program(folder_, RemoteCall(sysop.Device()));
+  Caller caller(line_.TakeMaster());
+  ASSERT_TRUE(ReachMenu(caller)) << caller.Received();
+  ASSERT_TRUE(sysop.WaitFor("HOME=Help")) << sysop.Dump();
+
+  sysop.Press("\x1b[15~");  // F5
+  ASSERT_TRUE(sysop.WaitFor("sysop-shell>")) << sysop.Dump();
+  sysop.Press("\x03");
+  sysop.Press("\necho alive-$((1+1))\n");
+  ASSERT_TRUE(sysop.WaitFor("alive-2")) << sysop.Dump();
+  // The terminal handled the Ctrl-C before the later line, so a signal would be pending now.
+  const std::string holder_status = ReadWhole("/proc/" + std::to_string(holder) + "/status");
+  const size_t pending = holder_status.find("ShdPnd:");
+  ASSERT_NE(pending, std::string::npos);
+  const unsigned long long pending_signals =
+      std::stoull(holder_status.substr(pending + 7, 24), nullptr, 16);
+  EXPECT_EQ(pending_signals & (1ULL << (SIGINT - 1)), 0U)
+      << "the terminal's own program was interrupted";
+  sysop.Press("exit\n");
+  ASSERT_TRUE(caller.WaitFor("I'm back. Thanks for waiting!")) << caller.Received();
+  caller.Send("\r");
+  ASSERT_TRUE(caller.WaitFor("Make your selection")) << caller.Received();
+  sysop.Press("\x1b[19~");  // F8
+  EXPECT_EQ(program.WaitForExit(), 0);
+  ::kill(holder, SIGKILL);
+  int status = 0;
+  ::waitpid(holder, &status, 0);
 }
 
 TEST_F(SysopConsoleCall, TheCallersOwnLineIsRefusedAsTheConsole) {
