@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string_view>
 
 #include "door/error_codes.h"
 #include "door/error_locations.h"
 #include "door/run_end.h"
+#include "tests/support/temp_folder.h"
 
 namespace door {
 namespace {
@@ -29,18 +29,9 @@ TEST(ErrorLogLine, SpellsBothFormsWithTheSignPlaceAndTrailingBlank) {
 
 class ErrorLogFile : public ::testing::Test {
  protected:
-  ErrorLogFile() {
-    dir_ = std::filesystem::temp_directory_path() / ("vr_errlog_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  ~ErrorLogFile() override { std::filesystem::remove_all(dir_); }
-  std::string Content() const {
-    std::ifstream in(dir_ / "GATWRT.ERR", std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-  }
-  std::filesystem::path dir_;
+  std::string Content() const { return test::ReadFile(dir_ / "GATWRT.ERR"); }
+  test::TempFolder folder_;
+  std::filesystem::path dir_ = folder_.Path();
 };
 
 TEST_F(ErrorLogFile, AppendsToWhatIsThereAndCreatesWhenMissing) {

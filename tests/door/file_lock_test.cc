@@ -11,6 +11,7 @@
 
 #include "door/error_codes.h"
 #include "door/run_end.h"
+#include "tests/support/temp_folder.h"
 
 namespace door {
 namespace {
@@ -19,14 +20,7 @@ namespace fs = std::filesystem;
 
 class FileLockTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    directory_ = fs::temp_directory_path() /
-                 ("vr_lock_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(directory_);
-    path_ = directory_ / "PLAYERS.DAT";
-  }
-  void TearDown() override { fs::remove_all(directory_); }
+  void SetUp() override { path_ = folder_ / "PLAYERS.DAT"; }
 
   // What another node would get if it asked now, without waiting: tried from a child
   // process, which shares none of this process's locks.
@@ -42,7 +36,7 @@ class FileLockTest : public ::testing::Test {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
-  fs::path directory_;
+  test::TempFolder folder_;
   fs::path path_;
 };
 
@@ -105,7 +99,7 @@ TEST_F(FileLockTest, AWaitingNodeGetsTheLockWhenTheHolderLetsGo) {
 
 TEST_F(FileLockTest, AFolderThatIsNotThereIsPathNotFoundAtTheCallersLocation) {
   try {
-    FileLock lock(directory_ / "missing" / "PLAYERS.DAT", LockMode::kShared, 251);
+    FileLock lock(folder_ / "missing" / "PLAYERS.DAT", LockMode::kShared, 251);
     ADD_FAILURE() << "locked";
   } catch (const RuntimeFailure& failure) {
     EXPECT_EQ(failure.Code(), ErrorCodeFromErrno(ENOENT));

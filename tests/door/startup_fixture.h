@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
+#include "tests/support/temp_folder.h"
 
 namespace door::testing {
 
@@ -18,27 +18,17 @@ namespace door::testing {
 class StartupFixture : public ::testing::Test {
  protected:
   StartupFixture() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vr_startup_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-    std::filesystem::create_directories(dir_);
     door_.SetLogDirectory(dir_);
     platform_.clock.SetWallTime({2026, 12, 23, 14, 5, 9});
   }
-  ~StartupFixture() override { std::filesystem::remove_all(dir_); }
 
   std::filesystem::path Path(const std::string& name) const { return dir_ / name; }
 
   void WriteFile(const std::string& name, const std::string& content) const {
-    std::ofstream out(Path(name), std::ios::binary);
-    out << content;
+    test::WriteFile(Path(name), content);
   }
 
-  std::string ReadFile(const std::filesystem::path& path) const {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-  }
+  std::string ReadFile(const std::filesystem::path& path) const { return test::ReadFile(path); }
 
   std::string ErrorLog() const { return ReadFile(dir_ / "GATWRT.ERR"); }
   bool ErrorLogExists() const { return std::filesystem::exists(dir_ / "GATWRT.ERR"); }
@@ -50,11 +40,8 @@ class StartupFixture : public ::testing::Test {
 
   // The characters of one row of a screen grid, columns from..to (1-based, inclusive).
   static std::string RowText(const ScreenGrid& grid, int row, int from = 1, int to = 80) {
-    std::string text;
-    for (int column = from; column <= to; ++column) {
-      text += static_cast<char>(grid.At(row, column).character);
-    }
-    return text;
+    return grid.RowText(row).substr(static_cast<size_t>(from - 1),
+                                    static_cast<size_t>(std::max(0, to - from + 1)));
   }
   std::string Row(int row, int from = 1, int to = 80) const {
     return RowText(door_.LocalScreen(), row, from, to);
@@ -65,10 +52,8 @@ class StartupFixture : public ::testing::Test {
 
   FakePlatform platform_;
   Door door_{platform_.Get()};
-  std::filesystem::path dir_;
-
- private:
-  static inline int counter_ = 0;
+  test::TempFolder folder_;
+  std::filesystem::path dir_ = folder_.Path();
 };
 
 }  // namespace door::testing

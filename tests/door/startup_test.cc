@@ -261,15 +261,10 @@ TEST_F(Startup, ADropFileThatSaysLocalOpensNoLineWithoutFd) {
 }
 
 TEST(ConfigurationFile, LinesEndWithCrLfOrLfAlone) {
-  const auto dir = std::filesystem::temp_directory_path() / ("vr_cfg_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  {
-    std::ofstream out(dir / "mixed.cfg", std::ios::binary);
-    out << "one\r\ntwo\nthree\r\n\r\nlast";
-  }
+  test::TempFolder dir;
+  test::WriteFile(dir / "mixed.cfg", "one\r\ntwo\nthree\r\n\r\nlast");
   EXPECT_EQ(ReadTextLines(dir / "mixed.cfg", 100, 101),
             (std::vector<std::string>{"one", "two", "three", "", "last"}));
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ConfigurationFile, TokensAreReplacedOnceEachInOrderAndBackslashesSeparate) {

@@ -1,11 +1,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +10,7 @@
 #include "door/dropfiles/drop_file.h"
 #include "door/dropfiles/text_fields.h"
 #include "door/platform/fake_clock.h"
+#include "tests/support/temp_folder.h"
 
 namespace door::testing {
 
@@ -20,41 +18,22 @@ inline std::filesystem::path Fixture(const std::string& name) {
   return std::filesystem::path(VR_SOURCE_DIR) / "tests/fixtures/dropfiles" / name;
 }
 
-inline std::string Bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+inline std::string Bytes(const std::filesystem::path& path) { return test::ReadFile(path); }
 
 inline void PutBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
+  test::WriteFile(path, bytes);
 }
 
-// A real folder for one test, removed afterwards.
-class TempFolder {
+// A real folder for one test, removed afterwards, that drop-file fixtures are copied into.
+class TempFolder : public test::TempFolder {
  public:
-  TempFolder() {
-    std::string name = (std::filesystem::temp_directory_path() / "vr-dropfiles-XXXXXX").string();
-    path_ = ::mkdtemp(name.data());
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
   // Copies a fixture in under the name the BBS gives it.
   std::filesystem::path Copy(const std::string& fixture, const std::string& as) const {
-    std::filesystem::create_directories((path_ / as).parent_path());
-    std::filesystem::copy_file(Fixture(fixture), path_ / as,
+    std::filesystem::create_directories((Path() / as).parent_path());
+    std::filesystem::copy_file(Fixture(fixture), Path() / as,
                                std::filesystem::copy_options::overwrite_existing);
-    return path_ / as;
+    return Path() / as;
   }
-
- private:
-  std::filesystem::path path_;
 };
 
 // A reader's surroundings: a fake clock at 10:10 on 23 December 2026, an environment, and a
