@@ -18,16 +18,18 @@ struct BulletinKind {
   std::string_view file_name;
   std::string GameSetup::*copy_destination;
   std::string_view message;   // on the local screen only
-  int message_row;
+  int message_row;            // with a failed copy's message below it
   int write_location;
   int copy_location;
 };
 
+// The messages go on rows under the farewell that follows on the screen the quit path cleared
+// (rows 2 and 4), so the sysop can still read what became of the copies when the call ends.
 const BulletinKind kAnsi{"HIGH15.ANS", &GameSetup::AnsiBulletinCopy,
-                         "Creating and copying ANSI bulletin...", 1, location::kAnsiBulletinWrite,
+                         "Creating and copying ANSI bulletin...", 6, location::kAnsiBulletinWrite,
                          location::kAnsiBulletinCopy};
 const BulletinKind kAscii{"HIGH15.ASC", &GameSetup::AsciiBulletinCopy,
-                          "Creating and copying ASCII bulletin...", 3,
+                          "Creating and copying ASCII bulletin...", 8,
                           location::kAsciiBulletinWrite, location::kAsciiBulletinCopy};
 
 constexpr uint8_t kLocalGrey = 0x07;

@@ -88,8 +88,8 @@ TEST(BulletinsTest, CopiesGoToADirectoryUnderTheirOwnNameOrToANamedFile) {
   EXPECT_EQ(h.Get("BULL/TOP.ASC"), h.Get("GAME/HIGH15.ASC"));
   EXPECT_EQ(FilesIn(h / "BULL"), (std::vector<std::string>{"HIGH15.ANS", "TOP.ASC"}));
   // The sysop's messages are for the local screen alone.
-  EXPECT_EQ(h.At(1, 1, 37), "Creating and copying ANSI bulletin...");
-  EXPECT_EQ(h.At(3, 1, 38), "Creating and copying ASCII bulletin...");
+  EXPECT_EQ(h.At(6, 1, 37), "Creating and copying ANSI bulletin...");
+  EXPECT_EQ(h.At(8, 1, 38), "Creating and copying ASCII bulletin...");
   EXPECT_TRUE(h.platform.line.Sent().empty());
 }
 
@@ -103,7 +103,7 @@ TEST(BulletinsTest, FailedCopiesAreLoggedAtTheEndInOrderAndTheGameGoesOn) {
   EXPECT_TRUE(std::filesystem::exists(h / "HIGH15.ASC"));
   EXPECT_FALSE(std::filesystem::exists(h / "GATWRT.ERR"));
   const std::string told = "Could not copy HIGH15.ANS to NO\\SUCH\\FOLDER\\: File not found";
-  EXPECT_EQ(h.Row(2).substr(0, told.size()), told);
+  EXPECT_EQ(h.Row(7).substr(0, told.size()), told);
   h.door.Run([&] { h.door.DoorExit("Y"); });
   // Both copies failed: each has its line, the ANSI one first.
   const std::string log = h.Get("GATWRT.ERR");
@@ -112,6 +112,25 @@ TEST(BulletinsTest, FailedCopiesAreLoggedAtTheEndInOrderAndTheGameGoesOn) {
   EXPECT_NE(ansi, std::string::npos) << log;
   EXPECT_NE(ascii, std::string::npos) << log;
   EXPECT_LT(ansi, ascii) << log;
+}
+
+TEST(BulletinsTest, TheFarewellLeavesTheSysopsCopyMessagesReadable) {
+  RecordsHarness h("NO\\SUCH\\FOLDER\\", "NOR\\THIS\\ONE\\");
+  h.door.SetLogDirectory(h.Folder());
+  h.Put("PLAYERS.DAT", PlayerBytes("Ada", "500", "100", "Peasant", "N", "03-07-1996"));
+  h.door.Call().BbsKind = 11;  // a drop file that is not written back
+  h.door.ClearScreen(0);       // as the quit path leaves it
+  WriteBulletins(h);
+  h.door.Run([&] { h.door.DoorExit("Y"); });
+  std::string screen;
+  for (int row = 1; row <= 23; ++row) screen += h.Row(row) + "\n";
+  for (const char* told : {"Creating and copying ANSI bulletin...",
+                           "Could not copy HIGH15.ANS to NO\\SUCH\\FOLDER\\: File not found",
+                           "Creating and copying ASCII bulletin...",
+                           "Could not copy HIGH15.ASC to NOR\\THIS\\ONE\\: File not found",
+                           "Thank you for using", "Please wait while"}) {
+    EXPECT_NE(screen.find(told), std::string::npos) << told << "\n" << screen;
+  }
 }
 
 TEST(BulletinsTest, ABulletinOrItsCopyKeepsItsPermissionsAndASymbolicLinkStaysOne) {
