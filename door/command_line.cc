@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "door/ascii_text.h"
+
 namespace door {
 namespace {
-
-std::string UpperAscii(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return result;
-}
 
 // "/5", "/10": a slash and digits only.
 bool IsInterruptOption(std::string_view argument) {
@@ -46,7 +42,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
   bool irq_given = false;
   bool config_given = false;
   for (const std::string& argument : arguments) {
-    const std::string upper = UpperAscii(argument);
+    const std::string upper = Upper(argument);
     if (upper == "LOCAL") {
       options.local = true;
     } else if (upper == "/FD") {

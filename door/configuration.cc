@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 
+#include "door/ascii_text.h"
 #include "door/descriptor_io.h"
 #include "door/error_codes.h"
 #include "door/error_locations.h"
@@ -17,12 +18,6 @@ namespace door {
 namespace {
 
 constexpr size_t kMostBytesRead = 1 << 20;
-
-std::string UpperAscii(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return result;
-}
 
 }  // namespace
 
@@ -49,13 +44,6 @@ std::vector<std::string> ReadTextLines(const std::filesystem::path& path, int op
   return lines;
 }
 
-std::string TrimBlanks(std::string_view text) {
-  size_t first = 0, last = text.size();
-  while (first < last && text[first] == ' ') ++first;
-  while (last > first && text[last - 1] == ' ') --last;
-  return std::string(text.substr(first, last - first));
-}
-
 std::string ReplaceEnvironmentTokens(std::string_view text, const Environment& environment) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kTokens{{
       {"%PCBDRIVE%", "PCBDRIVE"},
@@ -65,7 +53,7 @@ std::string ReplaceEnvironmentTokens(std::string_view text, const Environment& e
   }};
   std::string result(text);
   for (const auto& [token, variable] : kTokens) {
-    const size_t at = UpperAscii(result).find(token);
+    const size_t at = Upper(result).find(token);
     if (at == std::string::npos) continue;
     result.replace(at, token.size(), Lookup(environment, variable).value_or(""));
   }
@@ -74,7 +62,7 @@ std::string ReplaceEnvironmentTokens(std::string_view text, const Environment& e
 
 std::string DropFilePathFromLine(std::string_view line, const Environment& environment,
                                  std::string_view config_name) {
-  std::string path = ReplaceEnvironmentTokens(TrimBlanks(line), environment);
+  std::string path = ReplaceEnvironmentTokens(Trim(line), environment);
   const std::string where = std::string(config_name) + ", line 1: ";
   if (path.find('\0') != std::string::npos) {
     throw RuntimeFailure(kErrBadFileName, location::kConfigDropFileLine,

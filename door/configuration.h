@@ -16,9 +16,6 @@ namespace door {
 std::vector<std::string> ReadTextLines(const std::filesystem::path& path, int open_location,
                                        int read_location);
 
-// Removes blanks at both ends.
-std::string TrimBlanks(std::string_view text);
-
 // Replaces the first %PCBDRIVE%, %PCBDIR%, %PCBNODE% and %WCNODEID% (in that order, any letter
 // case) by their variables as the environment holds them; an unset variable gives "".
 std::string ReplaceEnvironmentTokens(std::string_view text, const Environment& environment);

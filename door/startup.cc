@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "door/ascii_text.h"
 #include "door/command_line.h"
 #include "door/configuration.h"
 #include "door/door.h"
@@ -15,12 +16,6 @@
 
 namespace door {
 namespace {
-
-std::string UpperAscii(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return result;
-}
 
 std::string TwoDigits(int value) {
   char buffer[8];
@@ -127,14 +122,14 @@ void Door::ReadConfiguration(const Environment& environment) {
                              " lines; it needs the drop file, the BBS and the sysop's two names");
   }
   call_.DropFilePath = DropFilePathFromLine(config_lines_[0], environment, options_.config_path);
-  call_.BbsProgramName = TrimBlanks(config_lines_[1]);
-  call_.SysopFirstName = TrimBlanks(config_lines_[2]);
-  call_.SysopLastName = TrimBlanks(config_lines_[3]);
+  call_.BbsProgramName = Trim(config_lines_[1]);
+  call_.SysopFirstName = Trim(config_lines_[2]);
+  call_.SysopLastName = Trim(config_lines_[3]);
   call_.SysopName = call_.SysopFirstName + " " + call_.SysopLastName;
 }
 
 void Door::ChooseAndReadDropFile(const Environment& environment) {
-  drop_file_ = SelectDropFileFormat(UpperAscii(call_.DropFilePath));
+  drop_file_ = SelectDropFileFormat(Upper(call_.DropFilePath));
   if (drop_file_ == nullptr) {
     LocalBeep();
     LocalPrint(0, 0,
@@ -149,10 +144,10 @@ void Door::ChooseAndReadDropFile(const Environment& environment) {
   if (drop_file_->Kind() == kBbsGtUser) {
     // GTUSER.BBS does not say which port and node: the configuration file does.
     if (config_lines_.size() > 4) {
-      call_.PortNumber = static_cast<int16_t>(LeadingNumber(TrimBlanks(config_lines_[4]), -32768, 32767));
+      call_.PortNumber = static_cast<int16_t>(LeadingNumber(Trim(config_lines_[4]), -32768, 32767));
     }
     if (config_lines_.size() > 5) {
-      call_.NodeNumber = static_cast<int16_t>(LeadingNumber(TrimBlanks(config_lines_[5]), -32768, 32767));
+      call_.NodeNumber = static_cast<int16_t>(LeadingNumber(Trim(config_lines_[5]), -32768, 32767));
     }
     call_.PortNumber = std::max<int16_t>(call_.PortNumber, 1);
     call_.NodeNumber = std::max<int16_t>(call_.NodeNumber, 1);

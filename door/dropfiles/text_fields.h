@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "door/ascii_text.h"
 #include "door/call_info.h"
 #include "door/platform/clock.h"
 
@@ -11,10 +12,11 @@
 // written with a blank in front, flags, times of day and the port rule.
 namespace door::dropfiles {
 
-std::string Trim(std::string_view text);
-std::string TrimRight(std::string_view text);
-std::string TrimLeft(std::string_view text);
-std::string Upper(std::string_view text);
+// Trimming and letter case are the kit's own (door/ascii_text.h).
+using door::Trim;
+using door::TrimLeft;
+using door::TrimRight;
+using door::Upper;
 
 // How wide the field a number is stored in is.
 enum class Width { k8, k16, k32 };

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The kit's text rules for what BBSes, sysops and callers write: blanks are spaces, and letter
+// case is ASCII's (a byte above 127 is never a letter to change).
+namespace door {
+
+// Spaces removed at both ends, at the end, at the start.
+std::string Trim(std::string_view text);
+std::string TrimRight(std::string_view text);
+std::string TrimLeft(std::string_view text);
+// a-z made A-Z; every other byte as it is.
+std::string Upper(std::string_view text);
+
+}  // namespace door
