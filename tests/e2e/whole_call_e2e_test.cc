@@ -204,3 +204,36 @@ TEST(WholeCall, ALocalStartPlaysAtTheTerminalAndGivesItBack) {
 
 }  // namespace
 }  // namespace vr::e2e
+
+namespace vr::e2e {
+namespace {
+
+// The same door with the caller on a socket on its standard streams (a BBS's stdio door over
+// telnet): a question answered, QUIT, the drop file back.
+TEST(WholeCall, ACallerOnASocketPlaysAndQuits) {
+  NodeFolder node;
+  node.PutConfig("DOOR.SYS");
+  const NodeFolder::DoorSys caller{"Grace Hopper", true, 50};
+  node.PutDoorSys(caller);
+  StartOptions options;
+  options.line = CallerLine::kSocket;
+  DoorProcess door(node, options);
+  GameCaller grace(door);
+  ASSERT_TRUE(grace.PassTitle());
+  ASSERT_TRUE(grace.Choose('P'));
+  ASSERT_TRUE(grace.AtQuestion(1, 1));
+  door.Type(grace.AnswerOnBoard() + "\r");
+  ASSERT_TRUE(grace.AtQuestion(2, 1));
+  door.Type("QUIT\r");
+  ASSERT_TRUE(door.WaitForTextOnRow(23, "Press (ENTER) to Continue")) << door.ScreenText();
+  door.Type("\r");
+  EXPECT_EQ(door.WaitForExit(), 0) << door.StandardError();
+  const auto players = node.Players();
+  ASSERT_EQ(players.size(), 1u);
+  EXPECT_EQ(Trim(players[0].Gold.Text()), "1000");
+  ExpectDoorSysHandedBack(node, caller);
+  EXPECT_TRUE(node.ErrorLog().empty()) << node.Get("GATWRT.ERR");
+}
+
+}  // namespace
+}  // namespace vr::e2e
