@@ -66,7 +66,8 @@ struct GameFiles {
 // Enter. She stops after a number of keys, and the inactivity limit ends the call.
 class GameRun {
  public:
-  GameRun() {
+  // scripted: the caller reads the screen as above; otherwise a test scripts the caller.
+  explicit GameRun(bool scripted = true) {
     platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 12, 0, 0});
     door::CallInfo& call = door.Call();
     call.UserName = "Fuzz Caller";
@@ -81,7 +82,7 @@ class GameRun {
     platform.line.on_send = [this](std::string_view sent) {
       if (sent.find("\x1b[6n") != std::string_view::npos) platform.line.Receive("\x1b[12;1R");
     };
-    platform.waiter.WhenWaiting([this] { Act(); });
+    if (scripted) platform.waiter.WhenWaiting([this] { Act(); });
   }
 
   // The whole game after DoorInit; returns the exit code.
