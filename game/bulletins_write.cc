@@ -60,9 +60,7 @@ void Game::PutBulletin(bool ansi) {
   const std::string bytes = ansi ? AnsiBulletinBytes(queen_line, score_table_)
                                             : AsciiBulletinBytes(queen_line, score_table_);
   const std::filesystem::path path = DataFile(kind.file_name);
-  if (int error = door::TryReplaceFileContents(path, bytes); error != 0) {
-    door::ThrowSystemFailure(error, kind.write_location, path.string());
-  }
+  door::ReplaceFileContents(path, bytes, kind.write_location);
 
   if (TrimBlanks(copy_destination).empty()) return;
   door_.LocalWrite(kind.message_row, 1, kind.message, kLocalGrey);

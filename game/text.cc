@@ -1,5 +1,7 @@
 #include "game/text.h"
 
+#include "door/ascii_text.h"
+
 namespace game {
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -9,13 +11,7 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-std::string UpperCase(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return result;
-}
+std::string UpperCase(std::string_view text) { return door::Upper(text); }
 
 bool SameText(std::string_view a, std::string_view b) {
   return UpperCase(TrimBlanks(a)) == UpperCase(TrimBlanks(b));
