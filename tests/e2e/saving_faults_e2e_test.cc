@@ -40,6 +40,15 @@ void AnswerOnceAndQuit(DoorProcess& door) {
   }
 }
 
+// Whether a user with no rights of her own can reach and run the program (every folder on the
+// way searchable by others): not so for a build under a private home folder.
+bool OthersCanRun(const fs::path& program) {
+  for (fs::path at = program; !at.empty() && at != at.root_path(); at = at.parent_path()) {
+    if ((fs::status(at).permissions() & fs::perms::others_exec) == fs::perms::none) return false;
+  }
+  return true;
+}
+
 bool LoggedWithCode(const NodeFolder& node, int code) {
   const std::string wanted = "Gatewright: ERROR # " + std::string(code < 10 ? "  " : " ") +
                              std::to_string(code) + " ";
@@ -111,6 +120,9 @@ TEST(SavingFaults, AReadOnlyDataFolderKeepsTheSaveAndRefusesANewBulletin) {
   node.Put("DATA/HIGH15.ANS", "yesterday's ANSI bulletin\r\n");
   StartOptions options;
   if (::geteuid() == 0) {
+    if (!OthersCanRun(VR_BINARY_DIR "/virelanthorne")) {
+      GTEST_SKIP() << "run as root with a build nobody else can reach: no user to stop";
+    }
     // Root writes anywhere: the door runs as nobody, who owns the node and the data files
     // but not the data folder.
     options.user = 65534;
