@@ -36,13 +36,7 @@ class DoorFixture : public ::testing::Test {
   // Everything the caller received since the last call.
   std::string Sent() { return fake.line.TakeSent(); }
   // The local screen's characters of a row, as text.
-  std::string LocalRow(int row) const {
-    std::string text;
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      text += static_cast<char>(door.LocalScreen().At(row, column).character);
-    }
-    return text;
-  }
+  std::string LocalRow(int row) const { return door.LocalScreen().RowText(row); }
   // Runs an operation that must end the run; returns false when it returned instead.
   template <typename Body>
   bool EndsRun(Body&& body) {

@@ -38,7 +38,7 @@ TEST_F(BadInputTest, AQuestionFileWithGarbageRecordsAsksOnlyItsGoodQuestions) {
   for (int n = 1; n <= 12; ++n) {
     QuestionRecord record = EncodeQuestion(n, "Question " + std::to_string(n) + "?", "Answer");
     if (n % 3 == 0) std::memcpy(record.Number.bytes.data(), "\xff#x", 3);  // no number
-    bytes.append(reinterpret_cast<const char*>(&record), sizeof record);
+    bytes += door::BytesOf(record);
   }
   for (int i = 0; i < 100; ++i) bytes += static_cast<char>(i * 37);  // a partial tail
   testing::WriteFile(folder / "VRQUEST1.DAT", bytes);

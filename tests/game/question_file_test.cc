@@ -26,7 +26,7 @@ TEST(ScrambleTextTest, RunsAlongTheKeyAndAKeyCharacterGivesZero) {
 
 TEST(QuestionRecordTest, TextsArePaddedThenScrambledAndComeBackWithTheirBlanks) {
   const QuestionRecord record = EncodeQuestion(7, "Who?", "Loki");
-  const std::string bytes(reinterpret_cast<const char*>(&record), sizeof record);
+  const std::string bytes = door::BytesOf(record);
   EXPECT_EQ(bytes.substr(0, 3), "7  ");
   // The padding blanks are scrambled like every other character.
   EXPECT_EQ(bytes.substr(3, 58), ScrambleText(kScrambleKey, "Who?" + std::string(54, ' ')));
@@ -49,7 +49,7 @@ TEST(QuestionRecordTest, TheNumberFieldMatchesByItsDigitsAlone) {
 
 TEST(QuestionRecordTest, APartialTailRecordIsNotCounted) {
   const QuestionRecord one = EncodeQuestion(1, "Q", "A");
-  std::string bytes(reinterpret_cast<const char*>(&one), sizeof one);
+  std::string bytes = door::BytesOf(one);
   bytes += bytes.substr(0, 100);
   EXPECT_EQ(QuestionRecordsOf(bytes).size(), 1u);
 }
@@ -60,7 +60,7 @@ TEST(LoadQuestionTest, TheFirstOfTwoRecordsWithTheSameNumberIsAsked) {
   for (const QuestionRecord& record :
        {EncodeQuestion(7, "Seven first?", "One"), EncodeQuestion(12, "Twelve?", "Two"),
         EncodeQuestion(7, "Seven again?", "Three")}) {
-    bytes.append(reinterpret_cast<const char*>(&record), sizeof record);
+    bytes += door::BytesOf(record);
   }
   h.Put("VRQUEST1.DAT", bytes);
   ASSERT_TRUE(h.game.LoadQuestion(7));

@@ -11,6 +11,7 @@
 #include "game/error_locations.h"
 #include "game/players_file.h"
 #include "game/text.h"
+#include "tests/game/stored_records.h"
 #include "tests/game/temp_folder.h"
 
 namespace game {
@@ -20,19 +21,10 @@ using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
 
-std::string Bytes(const PlayerRecord& record) {
-  return std::string(reinterpret_cast<const char*>(&record), sizeof record);
-}
+std::string Bytes(const PlayerRecord& record) { return door::BytesOf(record); }
 
 std::string StoredRecord(std::string_view name, std::string_view gold, std::string_view flag) {
-  PlayerRecord record;
-  record.Name.Set(name);
-  record.Gold.Set(gold);
-  record.Experience.Set("0");
-  record.Level.Set("Peasant");
-  record.QueenFlag.Set(flag);
-  record.LastPlayed.Set("03-07-1996");
-  return Bytes(record);
+  return testing::PlayerBytes(name, gold, "0", "Peasant", flag, "03-07-1996");
 }
 
 TEST(PlayerRecordTest, FieldsAreLeftJustifiedBlankPaddedAndCut) {
