@@ -30,6 +30,11 @@ class StartupFixture : public ::testing::Test {
 
   std::string ReadFile(const std::filesystem::path& path) const { return test::ReadFile(path); }
 
+  // vr.cfg naming a drop file of this folder, on a Synchronet node whose sysop is Jane Sysop.
+  void WriteConfigFor(const std::string& drop_file) const {
+    WriteFile("vr.cfg", Path(drop_file).string() + "\r\nSynchronet\r\nJane\r\nSysop\r\n");
+  }
+
   std::string ErrorLog() const { return ReadFile(dir_ / "GATWRT.ERR"); }
   bool ErrorLogExists() const { return std::filesystem::exists(dir_ / "GATWRT.ERR"); }
 

@@ -163,15 +163,16 @@ class StartedCall : public ::testing::Test {
     platform_.clock.SetWallTime(WallTime{2026, 12, 23, 10, 10, 0});
     door_.SetLogDirectory(folder_.Path());
   }
-  // Starts the call, lets 15 of its 60 minutes pass, then runs `then`.
-  int Run(const std::function<void()>& then) {
-    return door_.Run([&] {
-      door_.DoorInit({(folder_ / "vr.cfg").string(), "/FD"}, {});
-      platform_.clock.Advance(std::chrono::minutes(15));
-      door_.Call().MinutesLeft = 45;
+  // Starts the call on a kit, lets 15 of its 60 minutes pass, then runs `then`.
+  int RunCall(Door& door, FakePlatform& platform, const std::function<void()>& then) const {
+    return door.Run([&] {
+      door.DoorInit({(folder_ / "vr.cfg").string(), "/FD"}, {});
+      platform.clock.Advance(std::chrono::minutes(15));
+      door.Call().MinutesLeft = 45;
       then();
     });
   }
+  int Run(const std::function<void()>& then) { return RunCall(door_, platform_, then); }
   std::string ErrorLog() const { return Bytes(folder_ / "GATWRT.ERR"); }
 
   TempFolder folder_;
@@ -194,10 +195,7 @@ TEST_F(StartedCall, ALostCarrierOrAnEndingSignalWritesTheDropFileBack) {
   platform.clock.SetWallTime(WallTime{2026, 12, 23, 10, 10, 0});
   Door door(platform.Get());
   folder_.Copy("door52.sys", "node1/DOOR.SYS");
-  EXPECT_EQ(door.Run([&] {
-    door.DoorInit({(folder_ / "vr.cfg").string(), "/FD"}, {});
-    platform.clock.Advance(std::chrono::minutes(15));
-    door.Call().MinutesLeft = 45;
+  EXPECT_EQ(RunCall(door, platform, [&] {
     platform.waiter.RaiseSignal();
     door.DeliverEvents();
   }), 0);

@@ -171,7 +171,7 @@ constexpr const char* kRemoteDoorSys =
     "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nY\r\nY\r\nY\r\nAda Lovelace\r\n";
 
 TEST_F(Startup, AMissingDropFileSaysSoThenStopsWithItsLocation) {
-  WriteFile("vr.cfg", Path("DOOR.SYS").string() + "\r\nSynchronet\r\nJane\r\nSysop\r\n");
+  WriteConfigFor("DOOR.SYS");
   std::string during_wait;
   platform_.waiter.WhenWaiting([&] { during_wait = Row(19, 20, 46); });
   EXPECT_EQ(RunInit({Path("vr.cfg").string(), "/FD"}), 0);
@@ -184,7 +184,7 @@ TEST_F(Startup, AMissingDropFileSaysSoThenStopsWithItsLocation) {
 
 TEST_F(Startup, WithoutFdTheLineIsTheDeviceDoorComNamesAndNoneIsAClearFailure) {
   WriteFile("DOOR.SYS", kRemoteDoorSys);
-  WriteFile("vr.cfg", Path("DOOR.SYS").string() + "\r\nSynchronet\r\nJane\r\nSysop\r\n");
+  WriteConfigFor("DOOR.SYS");
   EXPECT_EQ(RunInit({Path("vr.cfg").string(), "/7"}), 0);
   EXPECT_EQ(platform_.line.OpenCount(), 0);
   EXPECT_EQ(Row(20, 20, 37), "Device unavailable");
@@ -219,7 +219,7 @@ TEST_F(Startup, WithoutFdTheLineIsTheDeviceDoorComNamesAndNoneIsAClearFailure) {
 
 TEST_F(Startup, WithFdAndNoAnswerFromTheLineTheNoticeShowsAndTheCallGoesOn) {
   WriteFile("DOOR.SYS", kRemoteDoorSys);
-  WriteFile("vr.cfg", Path("DOOR.SYS").string() + "\r\nSynchronet\r\nJane\r\nSysop\r\n");
+  WriteConfigFor("DOOR.SYS");
   platform_.line.open_answer = 0;
   bool returned = false;
   const TimePoint start = platform_.clock.Monotonic();
