@@ -153,6 +153,12 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
       if (!local_typed) HandleSysopKey(code);
     }
 
+    if (terminal_.ChatActive != 0 && !platform_.console.Attached()) {
+      // The sysop's terminal went away (closed, hung up): nobody is left to press Esc.
+      text = "\x1b";
+      return;
+    }
+
     if (timeout_seconds != 0 && platform_.clock.Monotonic() >= input_deadline) {
       text = "-1";
       return;

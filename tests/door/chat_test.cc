@@ -66,6 +66,19 @@ TEST_F(ChatTest, AChatAcrossMidnightGivesTimeBack) {
   EXPECT_THAT(fake_.line.Sent(), HasSubstr("Sysop CHAT ended at 00:04"));
 }
 
+// The sysop's terminal goes away (closed, hung up) during the chat: nobody is left to press
+// Esc, so the chat ends there and the caller gets the game back.
+TEST_F(ChatTest, TheChatEndsWhenTheSysopsTerminalGoesAway) {
+  fake_.waiter.SysopPresses(kF10);
+  fake_.waiter.WhenWaiting([this] { fake_.console.SetAttached(false); });
+  fake_.waiter.CallerTypes("x");   // typed into the chat, which then ends
+  fake_.waiter.CallerTypes("\r");  // the pause after the chat
+  WaitForKey("P");
+  EXPECT_EQ(door_.Terminal().ChatActive, 0);
+  EXPECT_EQ(door_.Terminal().InputText, "P");
+  EXPECT_THAT(fake_.line.Sent(), HasSubstr("Sysop CHAT ended at"));
+}
+
 TEST_F(ChatTest, F10DuringTheChatOpensNoSecondChat) {
   fake_.waiter.SysopPresses(kF10);
   fake_.waiter.SysopPresses(kF10);
