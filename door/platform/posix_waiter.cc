@@ -64,6 +64,8 @@ WakeReason PosixWaiter::WaitUntil(TimePoint deadline, bool wake_on_input) {
       if (console_fd >= 0 && watch[console_slot].revents != 0) {
         console_.Pump();
         if (watch[console_slot].revents & kTrouble) watch_console = false;
+        // The sysop's terminal went away: news for an input that waits (a chat ends with it).
+        if (wake_on_input && !console_.Attached()) return WakeReason::kInput;
       }
     }
     if (key_deadline && clock_.Monotonic() >= *key_deadline) console_.Pump();

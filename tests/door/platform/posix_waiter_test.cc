@@ -1,11 +1,15 @@
 // The real waiter over a real line: a caller who types and hangs up at once is seen gone by
 // the next wait, not at its deadline.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "door/platform/fake_console.h"
 #include "door/platform/posix_clock.h"
+#include "door/platform/posix_console.h"
 #include "door/platform/posix_line.h"
 #include "door/platform/posix_waiter.h"
 
@@ -36,6 +40,39 @@ TEST(PosixWaiter, AHangUpRightAfterAKeyEndsTheNextWaitAtOnce) {
   EXPECT_EQ(waiter.WaitUntil(far, true), WakeReason::kCarrierLost);
   EXPECT_LT(clock.Monotonic(), far - std::chrono::seconds(20));
   line.SerialClose();
+  ::close(pair[1]);
+}
+
+// The sysop's terminal (a pane, a window) is closed while the door waits for a key: the wait
+// that sees it go returns, so the input can act on it (a chat with nobody at the console ends)
+// instead of sleeping to its deadline.
+TEST(PosixWaiter, TheSysopsTerminalGoingAwayEndsTheWait) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  struct winsize size {};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  ASSERT_EQ(::ioctl(master, TIOCSWINSZ, &size), 0);
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  PosixClock clock;
+  PosixLine line(clock, pair[1], pair[1]);
+  OpenRequest request;
+  request.use_fossil = true;
+  line.SerialOpen(request);
+  PosixConsole console(clock);
+  ASSERT_EQ(console.AttachTerminal(::ptsname(master)), "");
+  PosixWaiter waiter(clock, line, console);
+
+  ::close(master);
+  const TimePoint start = clock.Monotonic();
+  waiter.WaitUntil(start + std::chrono::seconds(10), true);
+  EXPECT_LT(clock.Monotonic() - start, std::chrono::seconds(5));
+  EXPECT_FALSE(console.Attached());
+  line.SerialClose();
+  ::close(pair[0]);
   ::close(pair[1]);
 }
 
