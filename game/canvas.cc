@@ -9,6 +9,7 @@ constexpr uint8_t kVertical = 179, kHorizontal = 196;
 constexpr uint8_t kTopLeft = 218, kTopRight = 191, kBottomLeft = 192, kBottomRight = 217;
 constexpr uint8_t kFullBlock = 219, kUpperHalf = 223;
 constexpr uint8_t kRightTee = 180, kLeftTee = 195;
+constexpr uint8_t kLeftHalf = 221, kRightHalf = 222;
 }  // namespace cp437
 
 void Canvas::Put(int row, int column, uint8_t character, int foreground, int background) {
@@ -57,6 +58,24 @@ void Canvas::EdgeTitle(int row, int column, std::string_view title) {
   Text(row, column + 2, title, 4, 7);
   Put(row, end, ' ', 0, 7);
   Put(row, end + 1, cp437::kLeftTee, 0, 7);
+}
+
+void MirrorPainter::Both(int row, int column, uint8_t character, int foreground,
+                         int background) const {
+  if (row > last_row) return;
+  canvas.Put(row + row_shift, column + column_shift, character, foreground, background);
+  uint8_t mirrored = character;
+  if (character == cp437::kLeftHalf) mirrored = cp437::kRightHalf;
+  if (character == cp437::kRightHalf) mirrored = cp437::kLeftHalf;
+  canvas.Put(row + row_shift, mirror_sum - column + column_shift, mirrored, foreground,
+             background);
+}
+
+void MirrorPainter::Span(int row, int first, int last, uint8_t character, int foreground,
+                         int background) const {
+  for (int column = first; column <= last; ++column) {
+    Both(row, column, character, foreground, background);
+  }
 }
 
 void Canvas::Draw(door::Door& door, int first_row, int last_row) const {

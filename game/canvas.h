@@ -44,4 +44,20 @@ class Canvas {
   std::array<Cell, 25 * 80> cells_{};
 };
 
+// Paints a picture symmetrical about a vertical axis: a cell at column c is put again at
+// mirror_sum - c, where a left half block becomes a right half block. The whole picture may be
+// moved by (row_shift, column_shift); its rows below last_row are left out.
+struct MirrorPainter {
+  Canvas& canvas;
+  int mirror_sum;
+  int row_shift = 0;
+  int column_shift = 0;
+  int last_row = 25;
+
+  void Both(int row, int column, uint8_t character, int foreground, int background) const;
+  // Both over columns first..last of a row.
+  void Span(int row, int first, int last, uint8_t character, int foreground,
+            int background) const;
+};
+
 }  // namespace game

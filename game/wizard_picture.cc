@@ -8,30 +8,11 @@ constexpr uint8_t kFull = 219, kDarkShade = 178, kLowerHalf = 220, kEye = 147, k
                   kClasp = 234;
 constexpr int kBlue = 1, kBrown = 6, kGrey = 7, kYellow = 14, kWhite = 15;
 
-// The picture is symmetrical about columns 18-19: column c is mirrored at 37 - c.
-struct Painter {
-  Canvas& canvas;
-  int row_shift;
-  int column_shift;
-  int last_row;
-
-  void Both(int row, int column, uint8_t character, int foreground, int background) const {
-    if (row > last_row) return;
-    canvas.Put(row + row_shift, column + column_shift, character, foreground, background);
-    canvas.Put(row + row_shift, 37 - column + column_shift, character, foreground, background);
-  }
-  void Span(int row, int first, int last, uint8_t character, int foreground,
-            int background) const {
-    for (int column = first; column <= last; ++column) {
-      Both(row, column, character, foreground, background);
-    }
-  }
-};
-
 }  // namespace
 
 void PaintWizard(Canvas& canvas, int row_shift, int column_shift, int last_row) {
-  const Painter p{canvas, row_shift, column_shift, last_row};
+  // The picture is symmetrical about columns 18-19: column c is mirrored at 37 - c.
+  const MirrorPainter p{canvas, 37, row_shift, column_shift, last_row};
   // The pointed hat.
   p.Both(6, 18, kFull, kWhite, 0);
   p.Both(6, 17, kDarkShade, kWhite, 0);
