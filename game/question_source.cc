@@ -174,6 +174,10 @@ QuestionSource ParseQuestionSource(std::string_view text) {
         }
       }
     }
+    if (good && TrimBlanks(*answer).size() < 4) {
+      source.warnings.push_back(
+          {line_number, "the answer is shorter than four characters, so QUIT cannot be typed"});
+    }
     if (good) source.questions.push_back({number, std::move(*question), std::move(*answer)});
   }
   for (int number = 1; number <= 500; ++number) {

@@ -19,6 +19,9 @@ struct QuestionSource {
   std::vector<Question> questions;      // the good lines, in source order, texts in CP437
   std::vector<SourceProblem> problems;  // every line that cannot become a good record
   std::vector<int> missing;             // numbers of 1-500 no line gives
+  // Good lines the game can still ask but that play badly: an answer shorter than four
+  // characters leaves no room for QUIT in the answer field.
+  std::vector<SourceProblem> warnings;
 };
 
 // Reads a source and reports every problem with its line number: a line that is not three

@@ -3,13 +3,14 @@
 //   vrquest dump FILE          prints a question file back in the source form
 //   vrquest check SOURCE       reports every problem of a source with its line number
 #include <cstdio>
+#include <cstring>
 #include <exception>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
+#include "door/atomic_file.h"
 #include "game/question_file.h"
 #include "game/question_source.h"
 
@@ -40,18 +41,27 @@ void PrintProblems(const std::string& source_path, const game::QuestionSource& s
   }
 }
 
+void PrintWarnings(const std::string& source_path, const game::QuestionSource& source) {
+  for (const game::SourceProblem& warning : source.warnings) {
+    std::cerr << source_path << ":" << warning.line << ": warning: " << warning.message << "\n";
+  }
+}
+
 int Check(const std::string& source_path) {
   std::string text;
   if (!ReadWhole(source_path, text)) return 1;
   const game::QuestionSource source = game::ParseQuestionSource(text);
   PrintProblems(source_path, source);
+  PrintWarnings(source_path, source);
   if (!source.missing.empty()) {
     std::cerr << source_path << ": numbers missing from 1-500: "
               << game::DescribeNumbers(source.missing) << "\n";
   }
-  const bool clean = source.problems.empty() && source.missing.empty();
+  const bool clean =
+      source.problems.empty() && source.warnings.empty() && source.missing.empty();
   std::cout << source.questions.size() << " good questions, " << source.problems.size()
-            << " problems, " << source.missing.size() << " numbers missing\n";
+            << " problems, " << source.warnings.size() << " warnings, " << source.missing.size()
+            << " numbers missing\n";
   return clean ? 0 : 1;
 }
 
@@ -68,25 +78,12 @@ int Build(const std::string& source_path, const std::string& out_path) {
     std::cerr << source_path << ": warning: numbers missing from 1-500 (the game skips them): "
               << game::DescribeNumbers(source.missing) << "\n";
   }
+  PrintWarnings(source_path, source);
   // Written beside and renamed into place, so a game starting meanwhile reads the old file or
   // the new one, never half of one.
-  const std::string bytes = game::QuestionFileBytes(source.questions);
-  const std::string partial = out_path + ".new";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::cerr << "vrquest: cannot write " << partial << "\n";
-      std::remove(partial.c_str());
-      return 1;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(partial, out_path, error);
-  if (error) {
-    std::cerr << "vrquest: cannot replace " << out_path << ": " << error.message() << "\n";
-    std::remove(partial.c_str());
+  const int error = door::TryReplaceFileContents(out_path, game::QuestionFileBytes(source.questions));
+  if (error != 0) {
+    std::cerr << "vrquest: cannot write " << out_path << ": " << std::strerror(error) << "\n";
     return 1;
   }
   std::cout << source.questions.size() << " questions written to " << out_path << "\n";
