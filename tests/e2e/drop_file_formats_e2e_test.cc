@@ -4,6 +4,9 @@
 // gives, quits, and the file is handed back (or left alone, for the formats no BBS reads back).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include <ctime>
 #include <string>
 #include <vector>
@@ -52,6 +55,10 @@ TEST_P(DropFileFormats, StartACallAndComeBack) {
     node.Put("GTUSER.BBS", std::string("A John Smith x 2400,9600 ANSI 01-01-94 60 45 ") + logon + "\r\n");
   }
   const std::string before = node.Get(format.drop_file);
+  // Written back is told by the file's time, not its bytes: at some times of day the door's
+  // minutes come out as the BBS wrote them and the bytes stay the same.
+  const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+  std::filesystem::last_write_time(node / format.drop_file, long_ago);
 
   StartOptions options;
   options.line = format.line;
@@ -74,7 +81,8 @@ TEST_P(DropFileFormats, StartACallAndComeBack) {
   EXPECT_NE(door.Received().find("Thank you for using"), std::string::npos);
 
   if (format.written_back) {
-    EXPECT_NE(node.Get(format.drop_file), before) << "not written back";
+    EXPECT_GT(std::filesystem::last_write_time(node / format.drop_file), long_ago)
+        << "not written back";
   } else {
     EXPECT_EQ(node.Get(format.drop_file), before);
   }

@@ -39,7 +39,7 @@ struct Surroundings {
 
 // Reads the drop file and writes it back with the minutes left it was read with; returns the
 // bytes written, or nothing when the read or the write ended the way bad input ends.
-std::optional<std::string> WriteBackUnchanged(const std::filesystem::path& path) {
+[[maybe_unused]] std::optional<std::string> WriteBackUnchanged(const std::filesystem::path& path) {
   auto format = door::SelectDropFileFormat(door::dropfiles::Upper(path.string()));
   if (format == nullptr) return std::nullopt;
   static door::FakeClock clock;
