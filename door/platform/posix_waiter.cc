@@ -38,7 +38,7 @@ WakeReason PosixWaiter::WaitUntil(TimePoint deadline, bool wake_on_input) {
     const std::optional<TimePoint> key_deadline = console_.PendingKeyDeadline();
     if (key_deadline) wake = std::min(wake, *key_deadline);
 
-    pollfd watch[3];
+    pollfd watch[4];
     nfds_t count = 0;
     const int signal_fd = signals_.Descriptor();
     const int line_fd = watch_line ? line_.WaitDescriptor() : -1;
@@ -48,6 +48,9 @@ WakeReason PosixWaiter::WaitUntil(TimePoint deadline, bool wake_on_input) {
     if (line_fd >= 0) watch[count++] = {line_fd, POLLIN, 0};
     const nfds_t console_slot = count;
     if (console_fd >= 0) watch[count++] = {console_fd, POLLIN, 0};
+    const int resize_fd = signals_.ResizeDescriptor();
+    const nfds_t resize_slot = count;
+    if (resize_fd >= 0) watch[count++] = {resize_fd, POLLIN, 0};
 
     // Past the deadline the descriptors are still looked at once, without waiting, so that
     // what has arrived is in the buffers when the wait returns.
@@ -69,6 +72,11 @@ WakeReason PosixWaiter::WaitUntil(TimePoint deadline, bool wake_on_input) {
       }
     }
     if (key_deadline && clock_.Monotonic() >= *key_deadline) console_.Pump();
+    // The terminal was resized: an input that waits draws the local screen again.
+    if (resize_fd >= 0 && watch[resize_slot].revents != 0 && signals_.TakeResize() &&
+        wake_on_input) {
+      return WakeReason::kInput;
+    }
 
     if (signals_.Pending()) return WakeReason::kSignal;
     if (line_.SerialCarrierLost()) return WakeReason::kCarrierLost;

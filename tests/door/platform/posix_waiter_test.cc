@@ -2,6 +2,7 @@
 // the next wait, not at its deadline.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -71,6 +72,29 @@ TEST(PosixWaiter, TheSysopsTerminalGoingAwayEndsTheWait) {
   waiter.WaitUntil(start + std::chrono::seconds(10), true);
   EXPECT_LT(clock.Monotonic() - start, std::chrono::seconds(5));
   EXPECT_FALSE(console.Attached());
+  line.SerialClose();
+  ::close(pair[0]);
+  ::close(pair[1]);
+}
+
+// The sysop resizes the door's terminal while it waits for a key: the wait returns, so the
+// input draws the local screen again at once (a resized terminal has lost what it showed).
+TEST(PosixWaiter, AResizedTerminalEndsAWaitForInput) {
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  PosixClock clock;
+  PosixLine line(clock, pair[1], pair[1]);
+  OpenRequest request;
+  request.use_fossil = true;
+  line.SerialOpen(request);
+  FakeConsole console(clock);
+  PosixWaiter waiter(clock, line, console);
+
+  ASSERT_EQ(::raise(SIGWINCH), 0);
+  const TimePoint start = clock.Monotonic();
+  EXPECT_EQ(waiter.WaitUntil(start + std::chrono::seconds(10), true), WakeReason::kInput);
+  EXPECT_LT(clock.Monotonic() - start, std::chrono::seconds(5));
+  EXPECT_FALSE(waiter.SignalPending());  // a resize ends nothing
   line.SerialClose();
   ::close(pair[0]);
   ::close(pair[1]);
