@@ -1,7 +1,8 @@
 // The players file at 1,000, 10,000 and 100,000 players, through the game over the kit's
 // fakes on a real file: the look-up at start-up (a caller who is not there reads every record),
-// the high-score listing (read, rank, first page) and the quit path's two bulletins. Beside
-// each, the limit it approaches: reading the same file once with one read().
+// the Queen's look-up (she is the middle record), the high-score listing (read, rank, first
+// page) and the quit path's two bulletins. Beside each, the limit it approaches: reading the
+// same file once with one read().
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -86,6 +87,13 @@ void BM_LookUpAtStartUp(benchmark::State& state) {
   if (!run.game.State().NewPlayer) state.SkipWithError("the caller was found");
 }
 
+void BM_QueenLookUp(benchmark::State& state) {
+  PlayFolder folder(static_cast<int>(state.range(0)));
+  GameRun run(folder.Path());
+  for (auto _ : state) run.game.FindReigningQueen();
+  if (!run.game.State().QueenExists) state.SkipWithError("no Queen was found");
+}
+
 void BM_HighScoreListing(benchmark::State& state) {
   PlayFolder folder(static_cast<int>(state.range(0)));
   GameRun run(folder.Path());
@@ -108,6 +116,7 @@ void BM_QuitBulletins(benchmark::State& state) {
 #define VR_PLAYER_COUNTS ->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_ReadFileOnce) VR_PLAYER_COUNTS;
 BENCHMARK(BM_LookUpAtStartUp) VR_PLAYER_COUNTS;
+BENCHMARK(BM_QueenLookUp) VR_PLAYER_COUNTS;
 BENCHMARK(BM_HighScoreListing) VR_PLAYER_COUNTS;
 BENCHMARK(BM_QuitBulletins) VR_PLAYER_COUNTS;
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "door/descriptor_io.h"
@@ -43,6 +44,30 @@ std::string RecordFile::Read(int64_t n) const {
   if (error != 0) door::ThrowSystemFailure(error, location_, name_);
   if (got < bytes.size()) throw door::RuntimeFailure(door::kErrInputPastEnd, location_, name_);
   return bytes;
+}
+
+int64_t RecordFile::ScanRecords(const RecordTest& stop_at) const {
+  const int64_t count = Count();
+  const int64_t per_block = std::max<int64_t>(1, kScanBlockBytes / record_size_);
+  std::string block(static_cast<size_t>(std::min(count, per_block) * record_size_), '\0');
+  for (int64_t first = 1; first <= count; first += per_block) {
+    const int64_t records = std::min(per_block, count - first + 1);
+    const size_t want = static_cast<size_t>(records * record_size_);
+    size_t got = 0;
+    const int error = door::ReadFullyAt(descriptor_.Get(), block.data(), want,
+                                        static_cast<off_t>((first - 1) * record_size_), &got);
+    if (error != 0) door::ThrowSystemFailure(error, location_, name_);
+    // The whole records that did come are looked at before a short read is reported, in the
+    // order a record-by-record scan would have reached them.
+    const int64_t whole = static_cast<int64_t>(got) / record_size_;
+    for (int64_t i = 0; i < whole; ++i) {
+      const std::string_view record(block.data() + i * record_size_,
+                                    static_cast<size_t>(record_size_));
+      if (stop_at(record)) return first + i;
+    }
+    if (got < want) throw door::RuntimeFailure(door::kErrInputPastEnd, location_, name_);
+  }
+  return 0;
 }
 
 std::string RecordFile::ReadAll() const {

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "door/file_lock.h"
@@ -45,21 +47,29 @@ class RecordFile {
     return door::WholeRecordsOf<Record>(ReadAll());
   }
   // The number of the first record that `matches`, the record itself in *found (when given);
-  // 0 when none does.
+  // 0 when none does. The records are read a block at a time (ScanRecords).
   template <typename Record, typename Match>
   int64_t FindFirst(Match matches, Record* found) const {
-    const int64_t count = Count();
-    for (int64_t n = 1; n <= count; ++n) {
-      Record record = ReadRecord<Record>(n);
-      if (matches(record)) {
-        if (found) *found = record;
-        return n;
-      }
-    }
-    return 0;
+    return ScanRecords([&](std::string_view bytes) {
+      const Record record = door::RecordFromBytes<Record>(bytes);
+      if (!matches(record)) return false;
+      if (found) *found = record;
+      return true;
+    });
   }
 
+  // A scan reads this many bytes' worth of whole records at once (fewer at the end of the
+  // file), so a look-up costs a read per block rather than one per record, and holds no more
+  // than one block however large the file grows.
+  static constexpr int64_t kScanBlockBytes = 64 * 1024;
+
  private:
+  // Hands records 1 ... Count() in file order, record_size bytes each, to `stop_at` until it
+  // returns true; returns that record's number, 0 when it never did. A file that ends before
+  // the records counted at the start is a failure, as reading such a record alone is.
+  using RecordTest = std::function<bool(std::string_view bytes)>;
+  int64_t ScanRecords(const RecordTest& stop_at) const;
+
   int64_t Length() const;
   void CheckNumber(int64_t n) const;
 
