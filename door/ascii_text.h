@@ -13,5 +13,7 @@ std::string TrimRight(std::string_view text);
 std::string TrimLeft(std::string_view text);
 // a-z made A-Z; every other byte as it is.
 std::string Upper(std::string_view text);
+// Whether Upper(a) == Upper(b), found without building either (look-ups compare every record).
+bool SameUpper(std::string_view a, std::string_view b);
 
 }  // namespace door

@@ -23,6 +23,8 @@ struct FixedText {
   }
   // The whole field, trailing blanks kept.
   std::string Text() const { return std::string(bytes.begin(), bytes.end()); }
+  // The same bytes in place, for comparisons that keep nothing.
+  std::string_view View() const { return std::string_view(bytes.data(), N); }
   static constexpr size_t kWidth = N;
 };
 

@@ -23,19 +23,17 @@ void PlayersFile::WritePlayerRecord(int64_t n, const PlayerRecord& record) const
 
 int64_t PlayersFile::FindPlayerByName(std::string_view name, PlayerRecord* found) const {
   // A record keeps 30 characters of a name; a longer name is looked for as it was stored.
-  const std::string wanted = UpperCase(TrimBlanks(name.substr(0, 30)));
+  const std::string_view wanted = name.substr(0, 30);
   return Open(location::kPlayersFind, door::LockMode::kShared)
       .FindFirst(
-          [&](const PlayerRecord& record) {
-            return UpperCase(TrimBlanks(record.Name.Text())) == wanted;
-          },
+          [&](const PlayerRecord& record) { return SameText(record.Name.View(), wanted); },
           found);
 }
 
 int64_t PlayersFile::FindQueenRecord(PlayerRecord* found) const {
   return Open(location::kPlayersFindQueen, door::LockMode::kShared)
       .FindFirst(
-          [](const PlayerRecord& record) { return SameText(record.QueenFlag.Text(), "Y"); },
+          [](const PlayerRecord& record) { return SameText(record.QueenFlag.View(), "Y"); },
           found);
 }
 

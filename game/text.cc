@@ -14,7 +14,7 @@ std::string_view TrimBlanks(std::string_view text) {
 std::string UpperCase(std::string_view text) { return door::Upper(text); }
 
 bool SameText(std::string_view a, std::string_view b) {
-  return UpperCase(TrimBlanks(a)) == UpperCase(TrimBlanks(b));
+  return door::SameUpper(TrimBlanks(a), TrimBlanks(b));
 }
 
 int64_t NumberValue(std::string_view text) {
