@@ -83,10 +83,7 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
   for (;;) {
     DeliverEvents();
     CheckTimeLimits();
-    if (TimeFieldsDue()) {
-      UpdateTimeFields();
-      DrawStatusLine();
-    }
+    if (TimeFieldsDue()) DrawStatusLine();  // it recomputes the time fields first
     if (line.SerialCarrierLost()) {
       if (call_.LocalMode == 0) {
         if (!ending_) CarrierLost();
