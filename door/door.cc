@@ -1,6 +1,7 @@
 #include "door/door.h"
 
 #include "door/run_end.h"
+#include "door/sysop_screen.h"
 
 namespace door {
 
@@ -28,7 +29,7 @@ void Door::SendToCaller(std::string_view bytes) {
 
 void Door::PresentLocal() {
   if (call_.LocalDisplay == -1 && platform_.console.Attached()) {
-    platform_.console.Present(screen_);
+    ShowLocalScreen(platform_.console, screen_);
   }
 }
 

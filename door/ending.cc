@@ -87,7 +87,7 @@ void Door::DoorExit(std::string_view mode) {
   InstallKitFailureHandler();
   try {
     if (options_.local) {
-      LocalPrint(0, 0, "\r\nReturning you to DOS\r\n", PackAttribute(7, 0));
+      LocalPrint(0, 0, "\r\nReturning you to the shell\r\n", PackAttribute(7, 0));
       PresentLocal();
     } else {
       if (mode.size() == 1 && std::toupper(static_cast<unsigned char>(mode[0])) == 'Y') {

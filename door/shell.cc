@@ -14,7 +14,7 @@ void Door::SysopShell() {
   const std::string saved_input = terminal_.InputText;
 
   NewLines(1);
-  DoorPrint("Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1);
+  DoorPrint("Sysop has exited to the shell ...", 12, 0, 0, 0, 0, 0, 1);
   NewLines(1);
 
   // The shell has the sysop's terminal to itself (the interpreter hands it over in its normal

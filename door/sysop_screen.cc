@@ -12,13 +12,24 @@ std::string HourMinuteText(const WallTime& wall) {
   return text;
 }
 
+void ShowLocalScreen(LocalConsole& console, const ScreenGrid& grid) {
+  const std::optional<TerminalSize> size = console.Size();
+  if (size && !HoldsLocalScreen(*size)) {
+    // Drawn anyway, the rows and columns beyond the terminal would pile up on its last row
+    // and column: the status line would come out garbled.
+    console.ShowNotice(TooSmallText("This terminal", *size) + " Make the window larger.");
+    return;
+  }
+  console.Present(grid);
+}
+
 void ShowBlankScreen(LocalConsole& console) {
   if (!console.Attached()) return;
   ScreenGrid blank;
   blank.ClearAll();
   blank.MoveCursor(1, 1);
   blank.SetCursorVisible(false);
-  console.Present(blank);
+  ShowLocalScreen(console, blank);
 }
 
 }  // namespace door

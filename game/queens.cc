@@ -127,7 +127,7 @@ void ShowWizardMessage(Game& game, const std::string_view (&lines)[6]) {
 
 void Game::ShowQueenNotice() {
   static constexpr std::string_view kLines[6] = {
-      "You do not need to answer anymore of", "my questions.  You are currently the",
+      "You do not need to answer any more of", "my questions.  You are currently the",
       "Queen of Razevererod.  You still will", "collect gold pieces and experience",
       "points if another player answers a",   "question wrong.  You currently have",
   };

@@ -186,6 +186,39 @@ QuestionSource ParseQuestionSource(std::string_view text) {
   return source;
 }
 
+std::vector<SourceProblem> BankProblems(const QuestionSource& source) {
+  // A day asks this many; a smaller bank would leave a caller's day without its last questions.
+  constexpr size_t kQuestionsADay = 10;
+  std::vector<SourceProblem> problems = source.problems;
+  if (source.questions.size() < kQuestionsADay) {
+    problems.push_back({0, "the bank has " + CountOf(source.questions.size(), "good question",
+                                                     "good questions") +
+                               "; a day asks ten, so it needs at least ten"});
+  }
+  return problems;
+}
+
+std::string NotAQuestionFile(std::string_view bytes) {
+  if (bytes.empty()) return "it is empty";
+  if (bytes.size() % kQuestionRecordSize != 0) {
+    return "its size, " + CountOf(bytes.size(), "byte", "bytes") +
+           ", is not a whole number of 119-byte records";
+  }
+  const std::vector<QuestionRecord> records = QuestionRecordsOf(bytes);
+  for (size_t i = 0; i < records.size(); ++i) {
+    const std::string field = records[i].Number.Text();
+    const std::string_view number = TrimBlanks(field);
+    if (!AllDigits(number) || number.front() == '0' || NumberValue(number) > 500) {
+      return "record " + std::to_string(i + 1) + " has no question number from 1 to 500";
+    }
+  }
+  return {};
+}
+
+std::string CountOf(size_t count, std::string_view singular, std::string_view plural) {
+  return std::to_string(count) + " " + std::string(count == 1 ? singular : plural);
+}
+
 std::string DescribeNumbers(const std::vector<int>& numbers) {
   std::string text;
   for (size_t i = 0; i < numbers.size();) {

@@ -30,6 +30,18 @@ struct QuestionSource {
 // caller cannot type (anything but printable ASCII, or a "*", which the line drops).
 QuestionSource ParseQuestionSource(std::string_view text);
 
+// Every problem that keeps a source from being a playable bank: the problems of its lines, and
+// a bank too small for one day's play (fewer good questions than a day asks), which is a
+// problem of the whole source (line 0).
+std::vector<SourceProblem> BankProblems(const QuestionSource& source);
+
+// Why these bytes are not a question file (empty, a size that is not whole 119-byte records,
+// a record whose number is not 1-500), or an empty text when they are one.
+std::string NotAQuestionFile(std::string_view bytes);
+
+// "1 question", "2 questions": a count with its noun, singular for one.
+std::string CountOf(size_t count, std::string_view singular, std::string_view plural);
+
 // Missing numbers as short ranges: "31-499, 500".
 std::string DescribeNumbers(const std::vector<int>& numbers);
 

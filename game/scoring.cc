@@ -110,7 +110,7 @@ void Game::CreditQueen() {
 void Game::EndOfDay() {
   if (state_.CorrectCount > 5 && state_.CorrectCount < 10) {
     ShowForAWhile(
-        {{"You have correctly answered more then 5 questions.", 14, 0, 18, board::kWizardColumn},
+        {{"You have correctly answered more than 5 questions.", 14, 0, 18, board::kWizardColumn},
          {"You are awarded a bonus of 250 gold pieces and", 14, 0, 20, board::kWizardColumn},
          {"50 experience points.", 14, 0, 21, board::kWizardColumn}},
         4);
@@ -119,7 +119,7 @@ void Game::EndOfDay() {
     WriteGold();
     WriteExperience();
   }
-  Write("I have asked you, your ten questions for today. ", 14, 0, 18, board::kWizardColumn);
+  Write("I have asked you your ten questions for today.  ", 14, 0, 18, board::kWizardColumn);
   Write("We can continue your journey tomorrow.      ", 14, 0, 19, board::kWizardColumn);
   WriteGold();
   WriteExperience();

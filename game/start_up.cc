@@ -21,7 +21,7 @@ bool CallerWantsColour(door::Door& door) {
   const char* lines[] = {
       "The program has detected that your board setting is",
       "for a non-ANSI mode.  This door uses ANSI graphics.",
-      "Therefore, you must have an ANSI compatiable system.",
+      "Therefore, you must have an ANSI compatible system.",
       "Does your system support ANSI graphics?",
   };
   int row = 1;

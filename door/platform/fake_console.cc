@@ -7,7 +7,13 @@ namespace door {
 void FakeConsole::Present(const ScreenGrid& grid) {
   if (!attached_) return;
   shown_ = grid;
+  notice_.reset();
   ++present_count_;
+}
+
+void FakeConsole::ShowNotice(const std::string& text) {
+  if (!attached_) return;
+  notice_ = text;
 }
 
 std::optional<std::string> FakeConsole::ReadKey() {

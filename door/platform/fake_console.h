@@ -3,6 +3,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "door/platform/clock.h"
@@ -28,6 +29,11 @@ class FakeConsole : public LocalConsole {
   std::string attach_error;     // what AttachTerminal answers; empty for success
   void Present(const ScreenGrid& grid) override;
   void Invalidate() override { ++invalidate_count_; }
+  std::optional<TerminalSize> Size() const override {
+    if (!attached_) return std::nullopt;
+    return size_;
+  }
+  void ShowNotice(const std::string& text) override;
   std::optional<std::string> ReadKey() override;
   void FlushKeys() override;
   std::optional<TimePoint> PendingKeyDeadline() const override { return std::nullopt; }
@@ -42,11 +48,19 @@ class FakeConsole : public LocalConsole {
   static std::string Extended(uint8_t scan_code) { return std::string(1, '\0') + char(scan_code); }
 
   void SetAttached(bool attached) { attached_ = attached; }
+  // The sysop resizes the terminal; the waiter wakes an input that waits, as SIGWINCH does.
+  void Resize(int columns, int rows) {
+    size_ = {columns, rows};
+    resized_ = true;
+  }
+  bool TakeResize() { return std::exchange(resized_, false); }
   bool HasPendingKey() const override { return !keys_.empty(); }
   TimePoint NextEventTime() const;
 
-  // What the sysop's terminal shows: the grid as last presented.
+  // What the sysop's terminal shows: the grid as last presented, unless a notice was shown
+  // after it.
   const std::optional<ScreenGrid>& Shown() const { return shown_; }
+  const std::optional<std::string>& Notice() const { return notice_; }
   int PresentCount() const { return present_count_; }
   int SuspendCount() const { return suspend_count_; }
   int ResumeCount() const { return resume_count_; }
@@ -63,6 +77,9 @@ class FakeConsole : public LocalConsole {
   std::deque<std::string> keys_;
   std::vector<Scheduled> scheduled_;
   std::optional<ScreenGrid> shown_;
+  std::optional<std::string> notice_;
+  TerminalSize size_{kScreenColumns, kScreenRows};
+  bool resized_ = false;
   int present_count_ = 0, suspend_count_ = 0, resume_count_ = 0, invalidate_count_ = 0;
   bool suspended_ = false;
 };

@@ -23,6 +23,7 @@ WakeReason FakeWaiter::WaitUntil(TimePoint deadline, bool wake_on_input) {
     line_.Pump();
     console_.Pump();
     if (line_.SerialCarrierLost()) return WakeReason::kCarrierLost;
+    if (console_.TakeResize() && wake_on_input) return WakeReason::kInput;
     // A key waits only on an attached console: a detached one is never read.
     if (wake_on_input &&
         (line_.HasBufferedInput() || (console_.HasPendingKey() && console_.Attached()))) {

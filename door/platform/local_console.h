@@ -9,6 +9,19 @@ namespace door {
 
 class ScreenGrid;
 
+// A terminal's size in character cells.
+struct TerminalSize {
+  int columns = 0;
+  int rows = 0;
+};
+
+// Whether a terminal of this size holds the whole local screen (80 x 25).
+bool HoldsLocalScreen(TerminalSize size);
+
+// What the sysop is told about a terminal too small for the local screen: "<name> has 70
+// columns and 20 rows; the local screen needs at least 80 x 25."
+std::string TooSmallText(const std::string& name, TerminalSize size);
+
 // The sysop's terminal: shows the local screen's grid and delivers the sysop's keys.
 // Without an attached terminal the grid is still kept by the kit; nothing is drawn and no key
 // is read. The console is never the caller's line.
@@ -26,6 +39,12 @@ class LocalConsole {
   virtual void Present(const ScreenGrid& grid) = 0;
   // Forgets what was drawn, so the next Present draws every cell (after a shell, say).
   virtual void Invalidate() = 0;
+  // The terminal's size now, or nullopt when it cannot be told (no terminal attached).
+  virtual std::optional<TerminalSize> Size() const = 0;
+  // Shows a short message alone, from the top left and wrapped to the terminal's width, in
+  // place of the screen (which does not fit the terminal). What was drawn is forgotten, so the
+  // next Present draws every cell.
+  virtual void ShowNotice(const std::string& text) = 0;
   // The next key as the kit's key text: one byte for a character key (Enter 13, Backspace 8,
   // Esc 27), or the byte 0 followed by the scan code for an extended key. Never blocks.
   virtual std::optional<std::string> ReadKey() = 0;

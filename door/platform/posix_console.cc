@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -158,13 +159,10 @@ std::string PosixConsole::AttachTerminal(const std::string& device) {
     return name + " is not a terminal";
   }
   struct winsize size {};
-  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col < kScreenColumns ||
-      size.ws_row < kScreenRows) {
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || !HoldsLocalScreen({size.ws_col, size.ws_row})) {
     close(fd);
-    return name + " has " + std::to_string(size.ws_col) + " columns and " +
-           std::to_string(size.ws_row) + " rows; the local screen needs at least " +
-           std::to_string(kScreenColumns) + " x " + std::to_string(kScreenRows) +
-           ". Make the window larger and start again.";
+    return TooSmallText(name, {size.ws_col, size.ws_row}) +
+           " Make the window larger and start again.";
   }
   columns_ = size.ws_col;
   rows_ = size.ws_row;
@@ -251,6 +249,7 @@ bool PosixConsole::WriteAll(const std::string& bytes) {
 
 void PosixConsole::Present(const ScreenGrid& grid) {
   if (fd_ < 0 || suspended_) return;
+  notice_.clear();  // the screen takes the notice's place
   // A terminal that was resized has rearranged (or lost) what it showed: draw it all again.
   struct winsize size {};
   if (ioctl(fd_, TIOCGWINSZ, &size) == 0 && (size.ws_col != columns_ || size.ws_row != rows_)) {
@@ -297,6 +296,46 @@ void PosixConsole::Present(const ScreenGrid& grid) {
   }
   drawn_valid_ = true;
   if (!out.empty() && !WriteAll(out)) Invalidate();
+}
+
+std::optional<TerminalSize> PosixConsole::Size() const {
+  struct winsize size {};
+  if (fd_ < 0 || ioctl(fd_, TIOCGWINSZ, &size) != 0) return std::nullopt;
+  return TerminalSize{size.ws_col, size.ws_row};
+}
+
+void PosixConsole::ShowNotice(const std::string& text) {
+  if (fd_ < 0 || suspended_) return;
+  const TerminalSize size = Size().value_or(TerminalSize{kScreenColumns, kScreenRows});
+  // Asked again on every output while the terminal stays small: drawn once for each size.
+  if (!notice_.empty() && notice_ == text && notice_size_.columns == size.columns &&
+      notice_size_.rows == size.rows) {
+    return;
+  }
+  // Line wrap is off while the console draws, so the text is broken at blanks here, one
+  // terminal row a piece, as many rows as the terminal has.
+  const size_t width = static_cast<size_t>(std::max(size.columns, 1));
+  std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  size_t start = 0;
+  for (int row = 1; row <= size.rows && start < text.size(); ++row) {
+    size_t end = std::min(text.size(), start + width);
+    if (end < text.size()) {
+      const size_t blank = text.rfind(' ', end);
+      if (blank != std::string::npos && blank > start) end = blank;
+    }
+    AppendMove(row, 1, out);
+    out.append(text, start, end - start);
+    start = end;
+    while (start < text.size() && text[start] == ' ') ++start;
+  }
+  // Whatever the screen showed before is gone: the next Present draws it whole.
+  Invalidate();
+  if (!WriteAll(out)) return;
+  notice_ = text;
+  notice_size_ = size;
+  // What Present last saw, so that it does not take this size for a new one.
+  columns_ = size.columns;
+  rows_ = size.rows;
 }
 
 void PosixConsole::Pump() {

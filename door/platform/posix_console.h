@@ -29,7 +29,12 @@ class PosixConsole : public LocalConsole {
   void Detach() override;
   bool Attached() const override { return fd_ >= 0; }
   void Present(const ScreenGrid& grid) override;
-  void Invalidate() override { drawn_valid_ = false; }
+  void Invalidate() override {
+    drawn_valid_ = false;
+    notice_.clear();
+  }
+  std::optional<TerminalSize> Size() const override;
+  void ShowNotice(const std::string& text) override;
   std::optional<std::string> ReadKey() override;
   void FlushKeys() override;
   std::optional<TimePoint> PendingKeyDeadline() const override { return keys_.Deadline(); }
@@ -69,6 +74,10 @@ class PosixConsole : public LocalConsole {
   int drawn_row_ = -1;        // where the terminal's cursor is, -1 unknown
   int drawn_column_ = -1;
   int drawn_cursor_visible_ = -1;
+  // The notice the terminal shows in place of the screen, and the size it was drawn for; empty
+  // while the screen is shown.
+  std::string notice_;
+  TerminalSize notice_size_;
 };
 
 }  // namespace door

@@ -125,7 +125,7 @@ TEST_F(Startup, ALocalStartFillsTheCallTakesTheTerminalAndOpensNoLine) {
   EXPECT_EQ(platform_.line.OpenCount(), 0);
   EXPECT_FALSE(ErrorLogExists());
   bool returning = false;
-  for (int row = 1; row <= 23; ++row) returning |= Row(row, 1, 20) == "Returning you to DOS";
+  for (int row = 1; row <= 23; ++row) returning |= Row(row, 1, 26) == "Returning you to the shell";
   EXPECT_TRUE(returning);
 }
 

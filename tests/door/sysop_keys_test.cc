@@ -136,7 +136,7 @@ TEST_F(SysopKeysTest, F5RunsTheShellAndTheTimeInItCounts) {
   door_.Terminal().CursorColumn = 3;
   fake_.shell.while_running = [&] {
     fake_.clock.Advance(10min);  // longer than the inactivity limit
-    EXPECT_THAT(fake_.line.Sent(), HasSubstr("Sysop has exited to DOS ..."));
+    EXPECT_THAT(fake_.line.Sent(), HasSubstr("Sysop has exited to the shell ..."));
   };
   fake_.waiter.SysopPresses(kF5);
   fake_.waiter.CallerTypes("\r");  // PressEnter after the shell

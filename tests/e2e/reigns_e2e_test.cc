@@ -51,7 +51,7 @@ std::string Trim(std::string text) {
   GameCaller caller(door);
   if (auto title = caller.PassTitle(); !title) return title;
   if (auto chosen = caller.Choose('P'); !chosen) return chosen;
-  if (!door.WaitForText("You do not need to answer anymore of")) {
+  if (!door.WaitForText("You do not need to answer any more of")) {
     return ::testing::AssertionFailure() << caller.Failure("no Queen's notice");
   }
   if (!door.WaitForTextOnRow(23, "Press (ENTER) to Continue")) {

@@ -112,7 +112,7 @@ TEST_F(SysopConsoleCall, TheSysopsKeysWorkOnTheConsoleAndTheCallersBytesNeverRea
   ASSERT_TRUE(caller.WaitFor("Make your selection")) << caller.Received();
 
   sysop.Press("\x1b[15~");  // F5
-  ASSERT_TRUE(caller.WaitFor("Sysop has exited to DOS ...")) << caller.Received();
+  ASSERT_TRUE(caller.WaitFor("Sysop has exited to the shell ...")) << caller.Received();
   ASSERT_TRUE(sysop.WaitFor("sysop-shell>")) << sysop.Dump();
   sysop.Press("echo sh-$((2+3)); tty; echo tty-$((3+4))\n");
   ASSERT_TRUE(sysop.WaitFor("sh-5") && sysop.WaitFor("tty-7")) << sysop.Dump();

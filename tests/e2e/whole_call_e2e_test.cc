@@ -198,7 +198,7 @@ TEST(WholeCall, ALocalStartPlaysAtTheTerminalAndGivesItBack) {
   ASSERT_EQ(players.size(), 1u);
   EXPECT_EQ(Trim(players[0].Name.Text()), "SysOp");
   EXPECT_EQ(Trim(players[0].Gold.Text()), "1000");
-  EXPECT_NE(door.ScreenText().find("Returning you to DOS"), std::string::npos);
+  EXPECT_NE(door.ScreenText().find("Returning you to the shell"), std::string::npos);
   EXPECT_TRUE(node.ErrorLog().empty()) << node.Get("GATWRT.ERR");
 }
 

@@ -52,7 +52,7 @@ TEST_F(CrownTest, APrincessMustOutGoldTheQueenAndATieIsNotEnough) {
   const std::string players = PlayersBytes();
   EXPECT_EQ(players.substr(65), Bytes(MakePlayerRecord("Ada Lovelace", 40500, 7300, "Princess",
                                                        "Y", "03-07-1996")));
-  EXPECT_FALSE(Sent("You have correctly answered more then 5 questions."));
+  EXPECT_FALSE(Sent("You have correctly answered more than 5 questions."));
 }
 
 TEST_F(CrownTest, QuitCreditsTheQueensSharesOnlyWhenAQueenReigns) {

@@ -41,7 +41,7 @@ TEST_F(MessagesTest, TheColourQuestion) {
   Run();
   ExpectSent({{1, 1, 7, 0, "The program has detected that your board setting is"},
               {2, 1, 7, 0, "for a non-ANSI mode.  This door uses ANSI graphics."},
-              {3, 1, 7, 0, "Therefore, you must have an ANSI compatiable system."},
+              {3, 1, 7, 0, "Therefore, you must have an ANSI compatible system."},
               {4, 1, 7, 0, "Does your system support ANSI graphics?"},
               {6, 1, 7, 0, "[Y] - Yes.  This means you can play."},
               {7, 1, 7, 0, "[N] - No.   Quits back to the BBS."},
@@ -64,7 +64,7 @@ TEST_F(MessagesTest, TheWizardsLinesOfADayOfTenRightAnswers) {
               {18, 24, 14, 0, "You have correctly answered all ten questions."},
               {20, 24, 14, 0, "You are awarded a bonus of 500 gold pieces and"},
               {21, 24, 14, 0, "100 experience points."},
-              {18, 24, 14, 0, "I have asked you, your ten questions for today. "},
+              {18, 24, 14, 0, "I have asked you your ten questions for today.  "},
               {19, 24, 14, 0, "We can continue your journey tomorrow.      "},
               {4, 17, 4, 7, "Squire"}});
 }
@@ -78,7 +78,7 @@ TEST_F(MessagesTest, TheMoreThanFiveBonusTheTurnsUpAndTheRefusal) {
   Quit();
   Run();
   ExpectSent({{18, 24, 14, 0, "Your turns are up.  Here is the next question."},
-              {18, 24, 14, 0, "You have correctly answered more then 5 questions."},
+              {18, 24, 14, 0, "You have correctly answered more than 5 questions."},
               {20, 24, 14, 0, "You are awarded a bonus of 250 gold pieces and"},
               {21, 24, 14, 0, "50 experience points."},
               {22, 16, 13, 0, "Sorry!  You can only play Virelanthorne once a day."}});
@@ -111,7 +111,7 @@ TEST_F(MessagesTest, TheQueensNoticeWhenSheChoosesToPlay) {
   PressEnter();  // the notice
   Quit();
   Run();
-  ExpectSent({{7, 32, 14, 7, "You do not need to answer anymore of"},
+  ExpectSent({{7, 32, 14, 7, "You do not need to answer any more of"},
               {8, 32, 14, 7, "my questions.  You are currently the"},
               {9, 32, 14, 7, "Queen of Razevererod.  You still will"},
               {10, 32, 14, 7, "collect gold pieces and experience"},

@@ -308,7 +308,7 @@ TEST(QueenNoticeTest, TheQueenIsToldSheAnswersNoMoreAndShownHerPoints) {
   h.game.State().Experience = 13550;
   h.platform.waiter.CallerTypes("\r");
   h.game.ShowQueenNotice();
-  EXPECT_EQ(h.At(7, 32, 36), "You do not need to answer anymore of");
+  EXPECT_EQ(h.At(7, 32, 37), "You do not need to answer any more of");
   EXPECT_EQ(h.At(12, 32, 35), "question wrong.  You currently have");
   EXPECT_EQ(h.At(14, 41, 12), "Gold Pieces:");
   EXPECT_EQ(h.At(14, 54, 6), "40100 ");

@@ -112,7 +112,7 @@ TEST_F(QuestionLoopTest, TurnsUpShowTheRevealAndTheLastQuestionSkipsTheMessage) 
     ++count;
   }
   EXPECT_EQ(count, 9u);
-  EXPECT_TRUE(Sent("I have asked you, your ten questions for today. "));
+  EXPECT_TRUE(Sent("I have asked you your ten questions for today.  "));
   EXPECT_EQ(game.State().QueenGoldShare, 500);
   EXPECT_EQ(game.State().QueenExperienceShare, 250);
   // No gold: nothing saved.

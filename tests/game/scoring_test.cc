@@ -90,7 +90,7 @@ TEST_F(ScoringTest, TheDaysEndSavesOverTheCallersOwnRecordAndReportsTheBonus) {
   Quit();
   Run();
   EXPECT_TRUE(Sent("Congratulations!  You moved up in level."));
-  EXPECT_TRUE(Sent("You have correctly answered more then 5 questions."));
+  EXPECT_TRUE(Sent("You have correctly answered more than 5 questions."));
   const std::string after = PlayersBytes();
   ASSERT_EQ(after.size(), before.size());
   EXPECT_EQ(after.substr(0, 65), before.substr(0, 65));

@@ -289,5 +289,43 @@ TEST(PosixConsole, PresentDrawsTheGridAndThenOnlyWhatChanged) {
   ExpectShows(after_shell, grid);
 }
 
+// Resized below the screen during a call, the terminal shows the notice alone, broken at
+// blanks to its width; large enough again, it shows the whole screen.
+TEST(PosixConsole, ANoticeFitsASmallTerminalAndTheScreenComesBackWhole) {
+  FakeClock clock;
+  Pty pty;
+  PosixConsole console(clock);
+  ASSERT_EQ(console.AttachTerminal(pty.Name()), "");
+  ScreenGrid grid;
+  grid.Write("\x1b[2;3H\x1b[1;33;44mGold\x1b[24;1H\x1b[0;30;47mstatus line");
+  console.Present(grid);
+  pty.Output();
+
+  pty.Resize(30, 4);
+  ASSERT_TRUE(console.Size().has_value());
+  EXPECT_EQ(console.Size()->columns, 30);
+  EXPECT_EQ(console.Size()->rows, 4);
+  console.ShowNotice(TooSmallText("This terminal", {30, 4}) + " Make the window larger.");
+  test::VtermScreen small(4, 30, test::VtermScreen::Encoding::kUtf8);
+  small.Feed("\x1b[41mleft over\x1b[0m");
+  small.Feed(pty.Output());
+  EXPECT_EQ(small.RowText(1), "This terminal has 30 columns  ");
+  EXPECT_EQ(small.RowText(2), "and 4 rows; the local screen  ");
+  EXPECT_EQ(small.RowText(3), "needs at least 80 x 25. Make  ");
+  EXPECT_EQ(small.RowText(4), "the window larger.            ");  // every row the terminal has
+  EXPECT_FALSE(small.CursorVisible());
+
+  // Asked again for every output while small: drawn once for each size.
+  console.ShowNotice(TooSmallText("This terminal", {30, 4}) + " Make the window larger.");
+  EXPECT_EQ(pty.Output(), "");
+
+  pty.Resize(80, 25);
+  console.Present(grid);
+  test::VtermScreen large(kScreenRows, kScreenColumns, test::VtermScreen::Encoding::kUtf8);
+  large.Feed("\x1b[41mthe notice\x1b[0m");
+  large.Feed(pty.Output());
+  ExpectShows(large, grid);
+}
+
 }  // namespace
 }  // namespace door
