@@ -147,6 +147,8 @@ class Game {
   void AddQueenShare();
   void CreditQueen();
   void EndOfDay();
+  // Writes the caller's record, whole, under the records lock, with today's date: at the
+  // start of her day, after each award and at the end of her play.
   void SavePlayer();
   void WriteGold();
   void WriteExperience();
@@ -160,7 +162,9 @@ class Game {
   // --- The records side: the Queen, high scores, bulletins and text pages.
   void ShowQueenNotice();
   bool ListQueens();          // false when nobody has ever been crowned
-  void CrownNewQueen();
+  // The coronation, after the crown test is made again under the records lock: false (and
+  // nothing but the caller's own record written) when a richer Queen reigns by then.
+  bool CrownNewQueen();
   void SaveQueenRecord();
   void BuildScoreTable();     // fills the ranking and ScoresFound
   void ShowHighScores();
@@ -196,12 +200,23 @@ class Game {
   // Writes HIGH15.ANS (ansi) or HIGH15.ASC from the ranking and the Queen found, and copies
   // it where the setup file says.
   void PutBulletin(bool ansi);
+  // The writes of a coronation, under the records lock, ordered and undone so that a failure
+  // part-way leaves both files as they were.
+  void WriteCoronation();
+  // Demotes the copy of a Queen who has just lost the crown; the record written for her copy.
+  void DemoteReigningQueen();
+  PlayerRecord ReigningQueenRecord() const;
+  // Days of a reign crowned on a date, to today (0 counts as 1).
+  int64_t DaysOfReign(std::string_view crowned_on) const;
 
   // Whether this run holds the exclusive lock over the players file and the queens list
   // (RecordsLockScope); the file operations under it then take none of their own.
   bool records_locked_ = false;
-  // A new player's first save has fixed her record number; later saves write there.
-  bool new_player_saved_ = false;
+  // The caller has a record in the players file: found at look-up, or written since.
+  bool player_on_file_ = false;
+  PlayerRecord OwnRecord() const;
+  // Where the caller's record is now, under the records lock (see SavePlayer).
+  int64_t FindOwnRecord(const PlayersFile& players) const;
 
   std::mt19937 random_;
   ScoreTable score_table_;                 // every player but the Queen, ranked by gold

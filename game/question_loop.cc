@@ -44,10 +44,9 @@ void Game::AskQuestions() {
       }
       state_.Guess = typed;
       CheckAnswer();
-      if (state_.Crowned) {
-        CrownNewQueen();
-        return;
-      }
+      // A caller who no longer out-golds the Queen once the test is made again under the
+      // lock plays on.
+      if (state_.Crowned && CrownNewQueen()) return;
       Write(kEmptyLine, 4, 7, kAnswerRow, kAnswerColumn);
       next_question = state_.TurnsUp || state_.Correct;
     }

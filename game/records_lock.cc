@@ -21,4 +21,13 @@ RecordsLockScope::~RecordsLockScope() {
   held_ = false;
 }
 
+UndoOnFailure::~UndoOnFailure() {
+  for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
+    try {
+      (*step)();
+    } catch (...) {
+    }
+  }
+}
+
 }  // namespace game

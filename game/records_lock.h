@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "door/file_lock.h"
 
@@ -29,6 +31,24 @@ class RecordsLockScope {
   bool took_ = false;
   std::optional<door::FileLock> players_;
   std::optional<door::FileLock> queens_;
+};
+
+// The steps that put back what a sequence of writes changed, run (newest first) when the
+// sequence fails before Commit: a coronation that cannot finish leaves both files as they
+// were. Each step is tried whatever the others do; a step's own failure is left unreported,
+// the sequence's failure being the one that counts.
+class UndoOnFailure {
+ public:
+  UndoOnFailure() = default;
+  ~UndoOnFailure();
+  UndoOnFailure(const UndoOnFailure&) = delete;
+  UndoOnFailure& operator=(const UndoOnFailure&) = delete;
+
+  void Add(std::function<void()> step) { steps_.push_back(std::move(step)); }
+  void Commit() { steps_.clear(); }
+
+ private:
+  std::vector<std::function<void()>> steps_;
 };
 
 }  // namespace game

@@ -96,6 +96,7 @@ void Game::FindOrEnrolPlayer() {
     state_.Experience = std::min(NumberValue(record.Experience.Text()), kMostPoints);
     state_.LastPlayed = record.LastPlayed.Text();
     state_.RecordNumber = found;
+    player_on_file_ = true;
     return;
   }
   state_.NewPlayer = true;
@@ -106,6 +107,7 @@ void Game::FindOrEnrolPlayer() {
   state_.QueenFlag = "N";
   state_.LastPlayed = TodayText();
   state_.RecordNumber = players.CountPlayers() + 1;
+  player_on_file_ = false;
 }
 
 void Game::FindReigningQueen() {
@@ -138,6 +140,9 @@ void Game::MainLoop() {
     FindReigningQueen();
     DrawNextQuestion();
     BuildHint();
+    // A day begun is a day played: a player on file has it on file before her first question,
+    // so a hang-up never opens the day again.
+    if (player_on_file_) SavePlayer();
     AskQuestions();
   }
 }
