@@ -14,6 +14,7 @@
 #include "game/player_record.h"
 #include "game/players_file.h"
 #include "game/question_file.h"
+#include "game/records_lock.h"
 #include "game/queen_record.h"
 #include "game/score_table.h"
 #include "game/setup_file.h"
@@ -212,6 +213,10 @@ class Game {
   // Whether this run holds the exclusive lock over the players file and the queens list
   // (RecordsLockScope); the file operations under it then take none of their own.
   bool records_locked_ = false;
+  // The marks of this call and of the caller's play (VRPLAY.LCK), opened once the setup file
+  // has said where the data files are.
+  std::optional<PlayMarks> marks_;
+  PlayMarks& Marks();
   // The caller has a record in the players file: found at look-up, or written since.
   bool player_on_file_ = false;
   PlayerRecord OwnRecord() const;

@@ -1,6 +1,12 @@
 #include "game/records_lock.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
+#include <string>
+
 #include "game/error_locations.h"
+#include "game/text.h"
 
 namespace game {
 
@@ -19,6 +25,55 @@ RecordsLockScope::~RecordsLockScope() {
   queens_.reset();
   players_.reset();
   held_ = false;
+}
+
+namespace {
+constexpr int64_t kCallsByte = 0;
+}  // namespace
+
+PlayMarks::PlayMarks(const std::filesystem::path& lock_file) {
+  int descriptor;
+  do {
+    descriptor = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  } while (descriptor < 0 && errno == EINTR);
+  descriptor_ = door::UniqueFd(descriptor);
+}
+
+void PlayMarks::MarkInCall() {
+  if (descriptor_.Get() < 0) return;
+  door::LockByte(descriptor_.Get(), kCallsByte, door::LockMode::kShared, true);
+}
+
+bool PlayMarks::MarkInPlay(std::string_view name) {
+  if (descriptor_.Get() < 0) return true;
+  ClearInPlay();
+  const int64_t byte = PlayerByte(name);
+  const int result = door::LockByte(descriptor_.Get(), byte, door::LockMode::kExclusive, false);
+  if (result == EWOULDBLOCK) return false;
+  if (result == 0) in_play_ = byte;
+  return true;  // a file system without such locks: played unmarked
+}
+
+void PlayMarks::ClearInPlay() {
+  if (!in_play_) return;
+  door::UnlockByte(descriptor_.Get(), *in_play_);
+  in_play_.reset();
+}
+
+int PlayMarks::HoldForReset(bool wait) {
+  if (descriptor_.Get() < 0) return EBADF;
+  return door::LockByte(descriptor_.Get(), kCallsByte, door::LockMode::kExclusive, wait);
+}
+
+int64_t PlayMarks::PlayerByte(std::string_view name) {
+  const std::string key = UpperCase(TrimBlanks(name.substr(0, 30)));
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (unsigned char c : key) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  // Past the calls' byte, within what a file offset can name.
+  return 1 + static_cast<int64_t>(hash >> 2);
 }
 
 UndoOnFailure::~UndoOnFailure() {

@@ -62,6 +62,8 @@ void Game::StartGame() {
   }
 
   ReadGameSetup();
+  // This node is in a call until the process ends; a sysop's reset waits for it.
+  Marks().MarkInCall();
 
   door_.ClearScreen(0);
   DrawTitleScreen(door_);
@@ -133,6 +135,7 @@ void Game::MainLoop() {
     if (SameText(state_.QueenFlag, "Y")) {
       // The Queen answers no more questions.
       ShowQueenNotice();
+      Marks().ClearInPlay();
       continue;
     }
     door_.ClearScreen(0);
@@ -144,6 +147,7 @@ void Game::MainLoop() {
     // so a hang-up never opens the day again.
     if (player_on_file_) SavePlayer();
     AskQuestions();
+    Marks().ClearInPlay();  // her day is over (QUIT ends the call, and the mark with it)
   }
 }
 

@@ -153,5 +153,30 @@ TEST_F(OnceADayTest, ANewPlayerIsEnrolledAtHerFirstAwardAndNotBefore) {
   EXPECT_EQ(PlayersBytes().size(), 130u);
 }
 
+// The same caller let in on a second node while she plays: that node keeps her at the menu
+// until her day here is over.
+TEST_F(OnceADayTest, ThePlayerInPlayOnOneNodeIsKeptAtTheMenuOnAnother) {
+  StoredAda("03-06-1996");
+  const auto second_login = [this](const char* expect_refusal_of) {
+    testing::AnotherCall other(door.Call(), folder.Path(), 7);
+    other.platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
+    other.platform.waiter.CallerTypes("\r");
+    other.platform.waiter.CallerTypes("P");
+    other.platform.waiter.CallerTypes("Q");
+    other.platform.waiter.CallerTypes("\r");
+    other.Run();
+    EXPECT_TRUE(other.Sent(expect_refusal_of));
+    EXPECT_EQ(other.game.State().QuestionCount, 0);
+  };
+  StartAtMenu();
+  Menu('P');
+  Inspect([&] { second_login("You are already playing on another node."); });
+  for (int q = 0; q < 10; ++q) PlayQuestion(0);
+  // Her day is over: the other node now finds it played.
+  Inspect([&] { second_login(kRefusal); });
+  Quit();
+  Run();
+}
+
 }  // namespace
 }  // namespace game

@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+
 #include <string>
 #include <string_view>
 
@@ -283,6 +286,38 @@ TEST(TwoNodesTest, ASaveAfterTheFileChangedUnderItFindsItsPlayerByName) {
     h.game.SavePlayer();
     EXPECT_EQ(h.Get("PLAYERS.DAT"), c.file_after);
   }
+}
+
+// The marks belong to the process that holds them: a node killed outright lets go of them.
+TEST(TwoNodesTest, APlayersMarkIsHersAloneAndGoesWithTheProcessThatHeldIt) {
+  RecordsHarness h;
+  const auto lock_file = h / "VRPLAY.LCK";
+  int taken[2];
+  ASSERT_EQ(::pipe(taken), 0);
+  const pid_t node = ::fork();
+  ASSERT_GE(node, 0);
+  if (node == 0) {
+    PlayMarks marks(lock_file);
+    marks.MarkInCall();
+    char byte = marks.MarkInPlay("Ada Lovelace") ? 'y' : 'n';
+    (void)!::write(taken[1], &byte, 1);
+    for (;;) ::pause();  // in play until killed
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(taken[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 'y');
+  {
+    PlayMarks here(lock_file);
+    EXPECT_FALSE(here.MarkInPlay("  ada lovelace "));  // the name as the look-up compares it
+    EXPECT_TRUE(here.MarkInPlay("Bea Arthur"));
+    EXPECT_EQ(PlayMarks(lock_file).HoldForReset(false), EWOULDBLOCK);  // a node is in a call
+  }
+  ::kill(node, SIGKILL);
+  ::waitpid(node, nullptr, 0);
+  PlayMarks after(lock_file);
+  EXPECT_TRUE(after.MarkInPlay("Ada Lovelace"));
+  EXPECT_EQ(PlayMarks(lock_file).HoldForReset(false), 0);
+  for (int end : taken) ::close(end);
 }
 
 // Whether a door on another node could lock the file at once: asked from a child process,
