@@ -130,6 +130,9 @@ class Game {
   // Draws numbers from the order until one has a question; a used-up order or a file with no
   // question at all is a failure.
   void DrawNextQuestion();
+  // The same for the day's play: false, with a pending error for the sysop, when the bank has
+  // no question left to give.
+  bool DrawQuestionForToday();
   // Makes a record the question being asked.
   void TakeQuestion(const QuestionRecord& record);
 
@@ -147,7 +150,9 @@ class Game {
   void CheckCrown();
   void AddQueenShare();
   void CreditQueen();
-  void EndOfDay();
+  // The end of the day's play; `questions_ran_out` when the bank ran out before its tenth
+  // question (said so instead of the ten questions).
+  void EndOfDay(bool questions_ran_out = false);
   // Writes the caller's record, whole, under the records lock, with today's date: at the
   // start of her day, after each award and at the end of her play.
   void SavePlayer();

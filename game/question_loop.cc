@@ -56,7 +56,10 @@ void Game::AskQuestions() {
       EndOfDay();
       return;
     }
-    DrawNextQuestion();
+    if (!DrawQuestionForToday()) {
+      EndOfDay(/*questions_ran_out=*/true);
+      return;
+    }
     BuildHint();
     Write(kEmptyLine, 0, 7, kHintRow, kHintColumn);
     Write(kEmptyLine, 4, 7, kAnswerRow, kAnswerColumn);

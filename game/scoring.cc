@@ -116,7 +116,7 @@ void Game::CreditQueen() {
   SaveQueenRecord();
 }
 
-void Game::EndOfDay() {
+void Game::EndOfDay(bool questions_ran_out) {
   if (state_.CorrectCount > 5 && state_.CorrectCount < 10) {
     ShowForAWhile(
         {{"You have correctly answered more then 5 questions.", 14, 0, 18, board::kWizardColumn},
@@ -128,7 +128,9 @@ void Game::EndOfDay() {
     WriteGold();
     WriteExperience();
   }
-  Write("I have asked you, your ten questions for today. ", 14, 0, 18, board::kWizardColumn);
+  Write(questions_ran_out ? "I have no more questions for you today.         "
+                          : "I have asked you, your ten questions for today. ",
+        14, 0, 18, board::kWizardColumn);
   Write("We can continue your journey tomorrow.      ", 14, 0, 19, board::kWizardColumn);
   WriteGold();
   WriteExperience();

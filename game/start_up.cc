@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include "game/board_layout.h"
 #include "game/screens.h"
 #include "game/text.h"
 
@@ -141,7 +142,12 @@ void Game::MainLoop() {
     door_.ClearScreen(0);
     DrawGameBoard(door_);
     FindReigningQueen();
-    DrawNextQuestion();
+    if (!DrawQuestionForToday()) {
+      // Not one question to ask: the day is not begun, and nothing is written.
+      ShowForAWhile({{"I have no questions for you today.", 14, 0, 18, board::kWizardColumn}}, 4);
+      Marks().ClearInPlay();
+      continue;
+    }
     BuildHint();
     // A day begun is a day played: a player on file has it on file before her first question,
     // so a hang-up never opens the day again.
