@@ -1,6 +1,7 @@
 #include "game/records_lock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <string>
@@ -9,13 +10,26 @@
 #include "game/text.h"
 
 namespace game {
+namespace {
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  struct stat first {}, second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+}  // namespace
 
 RecordsLockScope::RecordsLockScope(bool& held, const std::filesystem::path& players,
                                    const std::filesystem::path& queens)
     : held_(held) {
   if (held_) return;
   players_.emplace(players, door::LockMode::kExclusive, location::kPlayersLock);
-  queens_.emplace(queens, door::LockMode::kExclusive, location::kQueensLock);
+  // Two names for one file (a data path the system cuts short at a zero byte, a link) take
+  // one lock: a second lock of our own on it would wait for the first for ever.
+  if (!SameFile(players, queens)) {
+    queens_.emplace(queens, door::LockMode::kExclusive, location::kQueensLock);
+  }
   held_ = true;
   took_ = true;
 }
@@ -36,6 +50,7 @@ PlayMarks::PlayMarks(const std::filesystem::path& lock_file) {
   do {
     descriptor = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) open_error_ = errno;
   descriptor_ = door::UniqueFd(descriptor);
 }
 
@@ -61,7 +76,7 @@ void PlayMarks::ClearInPlay() {
 }
 
 int PlayMarks::HoldForReset(bool wait) {
-  if (descriptor_.Get() < 0) return EBADF;
+  if (descriptor_.Get() < 0) return open_error_;
   return door::LockByte(descriptor_.Get(), kCallsByte, door::LockMode::kExclusive, wait);
 }
 

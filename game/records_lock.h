@@ -56,7 +56,8 @@ class PlayMarks {
   void ClearInPlay();
 
   // The reset's hold over every call: 0 once held, EWOULDBLOCK while a node is in a call
-  // (unless `wait`), or an errno. Held until the object goes.
+  // (unless `wait`), or an errno (one from opening the lock file, say). Held until the
+  // object goes.
   int HoldForReset(bool wait);
 
   // The byte that marks a player, for a name as the look-up compares it.
@@ -64,6 +65,7 @@ class PlayMarks {
 
  private:
   door::UniqueFd descriptor_;
+  int open_error_ = 0;  // why the lock file could not be opened
   std::optional<int64_t> in_play_;
 };
 

@@ -365,5 +365,17 @@ TEST(TwoNodesTest, TheRecordsLockHoldsBothFilesOnceForANestedScope) {
   EXPECT_TRUE(OtherNodeCouldLock(h / "QUENSLST.DAT", LOCK_EX));
 }
 
+// A data path the system cuts short at a zero byte names one file for both: one lock, not a
+// second that waits for the first for ever.
+TEST(TwoNodesTest, TheRecordsLockOverOneFileUnderTwoNamesTakesItOnce) {
+  RecordsHarness h;
+  bool held = false;
+  {
+    RecordsLockScope lock(held, h / "D", h.Folder() / "." / "D");
+    EXPECT_FALSE(OtherNodeCouldLock(h / "D", LOCK_SH));
+  }
+  EXPECT_TRUE(OtherNodeCouldLock(h / "D", LOCK_EX));
+}
+
 }  // namespace
 }  // namespace game
