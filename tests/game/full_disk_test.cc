@@ -1,14 +1,19 @@
-// A coronation on a disk that fills at each of its steps: the players file and the queens
-// list are left as they were, or as the coronation leaves them on a disk with room.
+// A coronation on a disk that fills at each of its steps, and a Queen's share that cannot all
+// be written: the players file and the queens list are left as they were, or as the writes
+// leave them on a disk with room.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 
+#include "door/error_codes.h"
 #include "door/run_end.h"
 #include "tests/game/records_harness.h"
 
@@ -107,6 +112,64 @@ TEST(FullDiskTest, ACoronationThatCannotFinishLeavesBothFilesAsTheyWere) {
       EXPECT_EQ(h.Get("DATA/PLAYERS.DAT"), players_after);
       EXPECT_EQ(h.Get("DATA/QUENSLST.DAT"), queens_after);
     }
+  }
+}
+
+// The Queen's share goes to her record and to her entry's copy of her numbers; when either
+// cannot be written, neither file changes. A file-size limit that one of the two ends beyond
+// (and the other does not) makes that one write fail, in a node process of its own.
+TEST(FullDiskTest, AQueensShareThatCannotAllBeWrittenChangesNeitherFile) {
+  const auto filler_players = [](int count) {
+    std::string bytes;
+    for (int n = 1; n <= count; ++n) {
+      bytes += PlayerBytes("Player " + std::to_string(n), "900", "90", "Peasant", "N", "03-01-1996");
+    }
+    return bytes;
+  };
+  const auto filler_queens = [](int count) {
+    std::string bytes;
+    for (int n = 1; n <= count; ++n) {
+      bytes += QueenBytes("Queen " + std::to_string(n), "40000", "9000", "12", "01-01-1990");
+    }
+    return bytes;
+  };
+  const std::string bea = PlayerBytes("Bea", "40000", "13500", "Princess", "Y", "01-02-1996");
+  const std::string reign = QueenBytes("Bea", "40000", "13500", "C", "03-01-1996");
+  struct Case {
+    const char* what;
+    std::string players, queens;
+  } cases[] = {
+      {"her record ends past the limit", filler_players(20) + bea, reign},
+      {"her entry ends past the limit", bea, filler_queens(30) + reign},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordsHarness h;
+    h.Put("PLAYERS.DAT", c.players);
+    h.Put("QUENSLST.DAT", c.queens);
+    const pid_t node = ::fork();
+    ASSERT_GE(node, 0);
+    if (node == 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{1024, 1024};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      int code = 1;
+      try {
+        h.game.FindReigningQueen();
+        h.game.State().QueenGoldShare = 50;
+        h.game.State().QueenExperienceShare = 25;
+        h.game.CreditQueen();
+      } catch (const door::RuntimeFailure& failure) {
+        code = failure.Code() == door::kErrDiskFull ? 0 : 2;
+      }
+      ::_exit(code);
+    }
+    int status = 0;
+    ::waitpid(node, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail as on a full disk";
+    EXPECT_EQ(h.Get("PLAYERS.DAT"), c.players);
+    EXPECT_EQ(h.Get("QUENSLST.DAT"), c.queens);
   }
 }
 
