@@ -1,6 +1,7 @@
 // The vrsetup program: a play folder for each BBS kind, the board's data kept, its refusals,
-// and a game started through the folder it made. With VR_INSTALLED_BIN set (the folder an
-// installed package put the programs in) the same runs use the installed vrsetup and door.
+// and a game started through the folder it made. With VR_INSTALLED_BIN (the folder an
+// installed package put vrsetup in) and VR_INSTALLED_DOOR the same runs use the installed
+// programs.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -22,12 +23,16 @@ namespace vr::e2e {
 namespace {
 namespace fs = std::filesystem;
 
-// The programs under test: the build's, or the installed ones.
-std::string Programs(const char* name) {
-  const char* installed = std::getenv("VR_INSTALLED_BIN");
-  if (installed != nullptr && *installed != '\0') return std::string(installed) + "/" + name;
-  return std::string(VR_BINARY_DIR) + (std::string(name) == "vrsetup" ? "/tools/" : "/") + name;
+// The programs under test: the build's, or the installed ones (VR_INSTALLED_BIN the folder
+// of vrsetup, VR_INSTALLED_DOOR the door's path).
+std::string Program(const char* variable, const std::string& built) {
+  const char* installed = std::getenv(variable);
+  return installed != nullptr && *installed != '\0' ? std::string(installed) : built;
 }
+std::string VrsetupPath() {
+  return Program("VR_INSTALLED_BIN", VR_BINARY_DIR "/tools") + "/vrsetup";
+}
+std::string DoorPath() { return Program("VR_INSTALLED_DOOR", VR_BINARY_DIR "/virelanthorne"); }
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -59,7 +64,7 @@ class Vrsetup : public ::testing::Test {
       ::dup2(null_fd, 0);
       ::dup2(out_fd, 1);
       ::dup2(out_fd, 2);
-      std::vector<std::string> words{Programs("vrsetup")};
+      std::vector<std::string> words{VrsetupPath()};
       words.insert(words.end(), arguments.begin(), arguments.end());
       std::vector<char*> argv;
       for (auto& word : words) argv.push_back(word.data());
@@ -203,7 +208,7 @@ TEST_F(Vrsetup, AGameRunsThroughTheFolderItMade) {
                  (node / "node%PCBNODE%/DOOR.SYS").string()}),
             0)
       << said_;
-  EXPECT_TRUE(Said("runs " + Programs("virelanthorne") + ")")) << said_;
+  EXPECT_TRUE(Said("runs " + DoorPath() + ")")) << said_;
   fs::create_directories(node / "node7");
   node.Put("node7/DOOR.SYS", NodeFolder::DoorSysBytes({"Ada Lovelace", true, 45}));
   StartOptions options;

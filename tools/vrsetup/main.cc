@@ -23,8 +23,8 @@ constexpr std::string_view kUsage =
     "  --sysop \"FIRST LAST\"  the sysop's name (by default Sysop)\n"
     "  --drop-file PATH      the drop file's path, in place of the BBS's usual one; it may\n"
     "                        hold %PCBNODE% for the node's number\n"
-    "  --door PATH           the program vr-node.sh runs (by default the virelanthorne\n"
-    "                        installed beside vrsetup)\n"
+    "  --door PATH           the program vr-node.sh runs (by default the installed\n"
+    "                        virelanthorne)\n"
     "  --data DIR            where the bundled SETUP.DAT and VRQUEST1.DAT are\n"
     "  --help                this text\n";
 
@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
   const fs::path here = ProgramFolder();
   vrsetup::Sources sources;
   const std::optional<fs::path> door =
-      door_text.empty() ? FirstExisting({here / "virelanthorne", here / "../virelanthorne"})
+      door_text.empty() ? FirstExisting({here / "virelanthorne", here / "../games/virelanthorne",
+                                         fs::path(VR_INSTALL_DOOR), here / "../virelanthorne"})
                         : FirstExisting({fs::absolute(door_text)});
   if (!door) {
     std::cerr << "vrsetup: the door program was not found"
