@@ -182,6 +182,8 @@ TEST_F(Vrsetup, RefusesWhatWouldMakeABrokenFolderAndWritesNothing) {
       {{"synchronet", "PLAY", "--sysop", "Ann\nDOOR.SYS"}, 2, "line break"},
       {{"generic", "PLAY", "--drop-file", "/bbs/DOOR.SYS\r"}, 2, "line break"},
       {{"generic", "PLAY", "--door", "/nowhere/virelanthorne"}, 1, "door program was not found"},
+      {{"generic", "PLAY", "--env", "DOOR CHARSET=UTF-8"}, 2, "--env needs NAME=VALUE"},
+      {{"generic", "PLAY", "--env", "1X=y"}, 2, "--env needs NAME=VALUE"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> arguments = c.arguments;
@@ -198,6 +200,24 @@ TEST_F(Vrsetup, RefusesWhatWouldMakeABrokenFolderAndWritesNothing) {
   EXPECT_TRUE(Said("cannot make the play folder")) << said_;
   EXPECT_EQ(Run({"--help"}), 0);
   EXPECT_TRUE(Said("usage: vrsetup [OPTIONS] BBS FOLDER")) << said_;
+}
+
+// The wrapper, run as a BBS runs it, hands its first argument over as PCBNODE and the --env
+// settings as they were typed, quotes and all, from the play folder. /usr/bin/env stands in
+// for the door and shows what it was given.
+TEST_F(Vrsetup, TheWrapperGivesTheDoorItsNodeAndSettingsInThePlayFolder) {
+  ASSERT_EQ(Run({"door32", play_.string(), "--door", "/usr/bin/env", "--env", "DOOR_TELNET=0",
+                 "--env", "VR_NOTE=it's $HOME; `x`"}),
+            0)
+      << said_;
+  const std::string command = "cd / && " + (play_ / "vr-node.sh").string() + " 12 > " +
+                              (dir_ / "env.txt").string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string given = ReadFile(dir_ / "env.txt");
+  EXPECT_NE(given.find("\nPCBNODE=12\n"), std::string::npos) << given;
+  EXPECT_NE(given.find("\nDOOR_TELNET=0\n"), std::string::npos) << given;
+  EXPECT_NE(given.find("\nVR_NOTE=it's $HOME; `x`\n"), std::string::npos) << given;
+  EXPECT_NE(given.find("\nPWD=" + play_.string() + "\n"), std::string::npos) << given;
 }
 
 // The whole road a sysop takes: vrsetup generic, then the BBS runs the wrapper with the node

@@ -50,7 +50,9 @@ std::string Mystic(const Choices& choices, const std::string& folder) {
          "node number (put it where NODE stands), and the folder it writes the drop file in\n"
          "(mystic.cfg's first line says " + DropFilePath(*FindBbsKind("mystic"), choices) + ";\n"
          "run vrsetup again with --drop-file when it differs). To see what a code becomes, run a\n"
-         "test command whose data is /bin/echo node=CODE from a second node.\n";
+         "test command whose data is /bin/echo node=CODE from a second node. /FD has the door\n"
+         "talk to the caller on its standard streams; for a Mystic that hands the door a socket\n"
+         "on DOOR32.SYS instead, leave /FD out.\n";
 }
 
 std::string Enigma(const Choices& choices, const std::string& folder) {
@@ -66,8 +68,8 @@ std::string Enigma(const Choices& choices, const std::string& folder) {
          "enigma.cfg's first line is " + DropFilePath(*FindBbsKind("enigma"), choices) + ".\n"
          "Character set: with the entry's encoding cp437 (ENiGMA's default) leave DOOR_CHARSET\n"
          "unset, and ENiGMA turns the door's CP437 into UTF-8 for UTF-8 callers. With encoding\n"
-         "utf8, add the line export DOOR_CHARSET=UTF-8 to vr-node.sh (an env: { } in the entry\n"
-         "would replace the door's whole environment).\n";
+         "utf8, run vrsetup again with --env DOOR_CHARSET=UTF-8, which vr-node.sh then sets\n"
+         "(an env: { } in the entry would replace the door's whole environment).\n";
 }
 
 std::string Door32(const Choices& choices, const std::string& folder) {
@@ -77,8 +79,8 @@ std::string Door32(const Choices& choices, const std::string& folder) {
          "with the BBS's code for the node number where NODE stands, and no /FD: the door\n"
          "reads and writes the socket DOOR32.SYS names on its line 2. door32.cfg's first line\n"
          "is " + DropFilePath(*FindBbsKind("door32"), choices) + "\n"
-         "(run vrsetup again with --drop-file when the BBS writes it elsewhere). Set\n"
-         "DOOR_TELNET=0 in vr-node.sh for a socket that is not telnet (rlogin, SSH).\n";
+         "(run vrsetup again with --drop-file when the BBS writes it elsewhere). For a socket\n"
+         "that is not telnet (rlogin, SSH) run it again with --env DOOR_TELNET=0.\n";
 }
 
 std::string Generic(const Choices& choices, const std::string& folder) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vrsetup {
 
@@ -12,6 +13,7 @@ struct Choices {
   std::string sysop_first;  // the configuration file's lines 3 and 4
   std::string sysop_last;
   std::string drop_file;    // line 1 in place of the kind's usual drop file; empty: the usual
+  std::vector<std::string> environment;  // NAME=value settings the node wrapper exports
 };
 
 // One BBS kind: the configuration file vrsetup writes for it and the settings the sysop then

@@ -1,4 +1,5 @@
 // vrsetup: makes a play folder ready for a BBS and says what to enter in the BBS.
+#include <cctype>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ constexpr std::string_view kUsage =
     "  --door PATH           the program vr-node.sh runs (by default the installed\n"
     "                        virelanthorne)\n"
     "  --data DIR            where the bundled SETUP.DAT and VRQUEST1.DAT are\n"
+    "  --env NAME=VALUE      a setting vr-node.sh gives the door, such as\n"
+    "                        DOOR_CHARSET=UTF-8 or DOOR_TELNET=0 (may be repeated)\n"
     "  --help                this text\n";
 
 int UsageError(std::string_view problem) {
@@ -39,6 +42,17 @@ bool IsOneLine(std::string_view text) {
     if (c < 32 || c == 127) return false;
   }
   return true;
+}
+
+// NAME=value with a name the shell takes for a variable.
+bool IsSetting(std::string_view setting) {
+  const size_t equals = setting.find('=');
+  if (equals == 0 || equals == std::string_view::npos) return false;
+  for (size_t i = 0; i < equals; ++i) {
+    const unsigned char c = static_cast<unsigned char>(setting[i]);
+    if (!(std::isalpha(c) || c == '_' || (i > 0 && std::isdigit(c)))) return false;
+  }
+  return IsOneLine(setting);
 }
 
 fs::path ProgramFolder() {
@@ -81,6 +95,10 @@ int main(int argc, char** argv) {
       if (!value(door_text)) return UsageError("--door needs a path");
     } else if (argument == "--data") {
       if (!value(data_text)) return UsageError("--data needs a folder");
+    } else if (argument == "--env") {
+      std::string setting;
+      if (!value(setting) || !IsSetting(setting)) return UsageError("--env needs NAME=VALUE");
+      choices.environment.push_back(setting);
     } else if (argument == "--sysop") {
       std::string name;
       if (!value(name)) return UsageError("--sysop needs a name");
@@ -110,12 +128,9 @@ int main(int argc, char** argv) {
                                   &choices.sysop_last, &folder_text, &door_text}) {
     if (!IsOneLine(*text)) return UsageError("a name or a path holds a line break or a control character");
   }
-  if (kind->name == "generic" || kind->name == "door32" || kind->name == "synchronet" ||
-      kind->name == "mystic" || kind->name == "enigma") {
-    // The door finds a relative drop file from the play folder; the sysop meant it from here.
-    if (!choices.drop_file.empty()) choices.drop_file = fs::absolute(choices.drop_file).lexically_normal().string();
-    if (!choices.bbs_dir.empty()) choices.bbs_dir = fs::absolute(choices.bbs_dir).lexically_normal().string();
-  }
+  // The door would take a relative path from the play folder; the sysop meant it from here.
+  if (!choices.drop_file.empty()) choices.drop_file = fs::absolute(choices.drop_file).lexically_normal().string();
+  if (!choices.bbs_dir.empty()) choices.bbs_dir = fs::absolute(choices.bbs_dir).lexically_normal().string();
 
   const fs::path here = ProgramFolder();
   vrsetup::Sources sources;

@@ -92,12 +92,17 @@ std::string Count(std::uintmax_t count, const char* one, const char* many) {
 
 }  // namespace
 
-std::string NodeWrapperText(const fs::path& door) {
-  return "#!/bin/sh\n"
-         "# Made by vrsetup. For a BBS that passes the node number only on the command line:\n"
-         "#   vr-node.sh NODE CONFIG [options]\n"
-         "# runs the door in this folder with PCBNODE set to NODE.\n"
-         "node=\"$1\"; shift; cd \"$(dirname \"$0\")\" && PCBNODE=\"$node\" exec " +
+std::string NodeWrapperText(const fs::path& door, const std::vector<std::string>& environment) {
+  std::string text =
+      "#!/bin/sh\n"
+      "# Made by vrsetup. For a BBS that passes the node number only on the command line:\n"
+      "#   vr-node.sh NODE CONFIG [options]\n"
+      "# runs the door in this folder with PCBNODE set to NODE.\n";
+  for (const std::string& setting : environment) {
+    const size_t equals = setting.find('=');
+    text += "export " + setting.substr(0, equals) + "=" + ShellQuoted(setting.substr(equals + 1)) + "\n";
+  }
+  return text + "node=\"$1\"; shift; cd \"$(dirname \"$0\")\" && PCBNODE=\"$node\" exec " +
          ShellQuoted(door.string()) + " \"$@\"\n";
 }
 
@@ -155,7 +160,7 @@ bool MakePlayFolder(const BbsKind& kind, const Choices& choices, const Sources& 
            questions.string() + " (not the bundled questions; remove it and run vrsetup again for those)");
   }
 
-  if (!PutOwnFile(folder / "vr-node.sh", NodeWrapperText(sources.door), 0755,
+  if (!PutOwnFile(folder / "vr-node.sh", NodeWrapperText(sources.door, choices.environment), 0755,
                   "the node wrapper; runs " + sources.door.string(), said, error) ||
       !PutOwnFile(folder / std::string(kind.config_file), ConfigurationText(kind, choices), 0644,
                   "drop file " + DropFilePath(kind, choices), said, error)) {

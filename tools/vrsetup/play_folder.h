@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "tools/vrsetup/bbs_kinds.h"
 
@@ -24,7 +25,9 @@ struct Sources {
 bool MakePlayFolder(const BbsKind& kind, const Choices& choices, const Sources& sources,
                     const std::filesystem::path& folder, std::ostream& said, std::string& error);
 
-// The node wrapper: sets PCBNODE from its first argument and runs the door in its own folder.
-std::string NodeWrapperText(const std::filesystem::path& door);
+// The node wrapper: sets PCBNODE from its first argument (and the NAME=value settings) and
+// runs the door in its own folder.
+std::string NodeWrapperText(const std::filesystem::path& door,
+                            const std::vector<std::string>& environment);
 
 }  // namespace vrsetup
