@@ -121,14 +121,37 @@ TEST_F(Vrsetup, EachBbsKindGetsItsConfigurationTheWrapperAndTheBundledFiles) {
   }
 }
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
 // The examples shipped in config/ are what vrsetup writes by default, so a sysop who copies
-// one by hand gets the same file. ENiGMA's entry there is for /enigma-bbs/doors/virelanthorne.
-TEST_F(Vrsetup, ItsDefaultsAreTheShippedExamples) {
-  for (const char* kind : {"synchronet", "mystic", "enigma", "door32", "generic"}) {
-    SCOPED_TRACE(kind);
-    ASSERT_EQ(Run({kind, play_.string()}), 0) << said_;
-    const std::string config = std::string(kind) + ".cfg";
+// one by hand gets the same file, and the README's guide for each BBS is what vrsetup prints
+// for the folder the guide uses.
+TEST_F(Vrsetup, ItsDefaultsAreTheShippedExamplesAndItsSettingsTheReadmesGuides) {
+  const std::string readme = ReadFile(fs::path(VR_SOURCE_DIR) / "README.md");
+  const struct {
+    const char* kind;
+    const char* guide_folder;
+  } cases[] = {
+      {"synchronet", "/sbbs/xtrn/virelanthorne"}, {"mystic", "/mystic/doors/virelanthorne"},
+      {"enigma", "/enigma-bbs/doors/virelanthorne"}, {"door32", "/bbs/doors/virelanthorne"},
+      {"generic", "/bbs/doors/virelanthorne"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_EQ(Run({c.kind, play_.string()}), 0) << said_;
+    const std::string config = std::string(c.kind) + ".cfg";
     EXPECT_EQ(ReadFile(play_ / config), ReadFile(fs::path(VR_SOURCE_DIR) / "config" / config));
+    const size_t start = said_.find(":\n", said_.find("\nSettings for "));
+    const size_t end = said_.find("\n\nTo try the game");
+    ASSERT_TRUE(start != std::string::npos && end != std::string::npos) << said_;
+    const std::string settings =
+        Replaced(said_.substr(start + 2, end + 1 - (start + 2)), play_.string(), c.guide_folder);
+    EXPECT_NE(readme.find("```\n" + settings + "```\n"), std::string::npos) << settings;
   }
   std::string entry = ReadFile(play_ / "enigma-menu.hjson");
   const size_t at = entry.find(play_.string());
