@@ -56,8 +56,9 @@ std::string Mystic(const Choices& choices, const std::string& folder) {
 }
 
 std::string Enigma(const Choices& choices, const std::string& folder) {
-  return "In ENiGMA's menu file for the doors, config/menus/BOARD-doors.hjson (BOARD is the\n"
-         "board's name as 'oputil.js config new' made it), add inside menus: { } the entry in\n"
+  return "In ENiGMA's menu file for the doors, config/menus/BOARD-doors.hjson (BOARD: the\n"
+         "board's name in small letters, other characters as _, as 'oputil.js config new'\n"
+         "named it), add inside menus: { } the entry in\n"
          "  " + folder + "/enigma-menu.hjson\n"
          "and, in doorsMainMenu's submit: [ ], the line that reaches it from the doors menu:\n"
          "  { value: { command: \"VR\" }, action: @menu:doorVirelanthorne }\n"
