@@ -15,6 +15,31 @@ constexpr std::array<BbsKind, 5> kKinds = {{
      "/node%PCBNODE%/DOOR.SYS"},
 }};
 
+std::string MenuEntryBody(const std::string& folder) {
+  return "doorVirelanthorne: {\n"
+         "  desc: Playing Virelanthorne\n"
+         "  module: abracadabra\n"
+         "  config: {\n"
+         "    name: Virelanthorne\n"
+         "    dropFileType: DOOR32\n"
+         "    cmd: " + folder + "/vr-node.sh\n"
+         "    args: [ \"{node}\", \"enigma.cfg\", \"/FD\" ]\n"
+         "    io: stdio\n"
+         "  }\n"
+         "}\n";
+}
+
+std::string Indented(const std::string& text) {
+  std::string indented;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find('\n', start);
+    indented += "  " + text.substr(start, end - start + 1);
+    start = end + 1;
+  }
+  return indented;
+}
+
 std::string BbsDir(const BbsKind& kind, const Choices& choices) {
   std::string dir = choices.bbs_dir.empty() ? std::string(kind.usual_dir) : choices.bbs_dir;
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
@@ -58,8 +83,8 @@ std::string Mystic(const Choices& choices, const std::string& folder) {
 std::string Enigma(const Choices& choices, const std::string& folder) {
   return "In ENiGMA's menu file for the doors, config/menus/BOARD-doors.hjson (BOARD: the\n"
          "board's name in small letters, other characters as _, as 'oputil.js config new'\n"
-         "named it), add inside menus: { } the entry in\n"
-         "  " + folder + "/enigma-menu.hjson\n"
+         "named it), add inside menus: { } this entry (it is also in\n"
+         + folder + "/enigma-menu.hjson):\n" + Indented(MenuEntryBody(folder)) +
          "and, in doorsMainMenu's submit: [ ], the line that reaches it from the doors menu:\n"
          "  { value: { command: \"VR\" }, action: @menu:doorVirelanthorne }\n"
          "Then restart ENiGMA: it reads its menus when it starts. Callers reach the door with D\n"
@@ -126,18 +151,8 @@ std::string SettingsText(const BbsKind& kind, const Choices& choices, const std:
 std::string EnigmaMenuEntry(const std::string& folder) {
   return "// For ENiGMA's config/menus/BOARD-doors.hjson, inside menus: { }: the door on the\n"
          "// standard streams, door32.sys in the node's drop folder, the node number passed to\n"
-         "// the wrapper.\n"
-         "doorVirelanthorne: {\n"
-         "  desc: Playing Virelanthorne\n"
-         "  module: abracadabra\n"
-         "  config: {\n"
-         "    name: Virelanthorne\n"
-         "    dropFileType: DOOR32\n"
-         "    cmd: " + folder + "/vr-node.sh\n"
-         "    args: [ \"{node}\", \"enigma.cfg\", \"/FD\" ]\n"
-         "    io: stdio\n"
-         "  }\n"
-         "}\n";
+         "// the wrapper.\n" +
+         MenuEntryBody(folder);
 }
 
 }  // namespace vrsetup
