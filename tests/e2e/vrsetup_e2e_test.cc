@@ -99,7 +99,7 @@ TEST_F(Vrsetup, EachBbsKindGetsItsConfigurationTheWrapperAndTheBundledFiles) {
       {"mystic", "mystic.cfg", "/srv/board/temp%PCBNODE%/DOOR32.SYS\r\nMystic\r\nAnn\r\nLee\r\n",
        "/vr-node.sh NODE mystic.cfg /FD"},
       {"enigma", "enigma.cfg", "/srv/board/drop/node%PCBNODE%/door32.sys\r\nENiGMA\r\nAnn\r\nLee\r\n",
-       "/enigma-menu.hjson\n"},
+       "/vr-node.sh\n"},
       {"door32", "door32.cfg", "/srv/board/node%PCBNODE%/DOOR32.SYS\r\nThe BBS\r\nAnn\r\nLee\r\n",
        "/vr-node.sh NODE door32.cfg\n"},
       {"generic", "generic.cfg", "/srv/board/node%PCBNODE%/DOOR.SYS\r\nThe BBS\r\nAnn\r\nLee\r\n",
