@@ -96,11 +96,11 @@ TEST_F(Vrsetup, EachBbsKindGetsItsConfigurationTheWrapperAndTheBundledFiles) {
   } cases[] = {
       {"synchronet", "synchronet.cfg", "/srv/board/node%PCBNODE%/DOOR.SYS\r\nSynchronet\r\nAnn\r\nLee\r\n",
        "/vr-node.sh %# synchronet.cfg /FD"},
-      {"mystic", "mystic.cfg", "/srv/board/temp%PCBNODE%/DOOR32.SYS\r\nMystic\r\nAnn\r\nLee\r\n",
+      {"mystic", "mystic.cfg", "/srv/board/temp%PCBNODE%/door32.sys\r\nMystic\r\nAnn\r\nLee\r\n",
        "/vr-node.sh NODE mystic.cfg /FD"},
       {"enigma", "enigma.cfg", "/srv/board/drop/node%PCBNODE%/door32.sys\r\nENiGMA\r\nAnn\r\nLee\r\n",
        "/vr-node.sh\n"},
-      {"door32", "door32.cfg", "/srv/board/node%PCBNODE%/DOOR32.SYS\r\nThe BBS\r\nAnn\r\nLee\r\n",
+      {"door32", "door32.cfg", "/srv/board/node%PCBNODE%/door32.sys\r\nThe BBS\r\nAnn\r\nLee\r\n",
        "/vr-node.sh NODE door32.cfg\n"},
       {"generic", "generic.cfg", "/srv/board/node%PCBNODE%/DOOR.SYS\r\nThe BBS\r\nAnn\r\nLee\r\n",
        "/vr-node.sh NODE generic.cfg /FD"},
