@@ -181,7 +181,7 @@ TEST_F(Vrsetup, KeepsTheBoardsDataAndSaysWhatItKept) {
     SCOPED_TRACE("run " + std::to_string(run));
     ASSERT_EQ(Run({"synchronet", play_.string()}), 0) << said_;
     EXPECT_EQ(ReadFile(play_ / "SETUP.DAT"), setup);
-    EXPECT_TRUE(Said("kept      SETUP.DAT (yours)")) << said_;
+    EXPECT_TRUE(Said("kept      SETUP.DAT (already there)")) << said_;
     for (const auto& file : board) {
       EXPECT_EQ(ReadFile(play_ / file.name), file.bytes) << file.name;
       EXPECT_TRUE(Said("kept      " + (play_ / "data").string() + "/" + file.said)) << said_;

@@ -120,7 +120,7 @@ bool MakePlayFolder(const BbsKind& kind, const Choices& choices, const Sources& 
   // The setup file: the sysop's own once it is there (it says where the data files are).
   const fs::path setup_path = game::FindIgnoringCase(folder / "SETUP.DAT");
   if (fs::exists(setup_path)) {
-    Report(said, "kept", setup_path.filename().string() + " (yours)");
+    Report(said, "kept", setup_path.filename().string() + " (already there)");
   } else {
     const std::optional<std::string> bundled = ReadWhole(sources.setup_file);
     if (!bundled) {
