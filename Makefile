@@ -1,16 +1,24 @@
 # Two commands do everything on a fresh machine:
 #   make play   builds the program and its data into build-play/play and starts a local game
 #   make test   builds everything (warnings as errors, ASan + UBSan) and runs every test
+# Each first installs the Debian packages it needs when they are missing (packaging/build-deps).
+#   make deb      builds the Debian package into build-deb/
+#   make install  installs the program built by make play (PREFIX=/usr/local, DESTDIR=...)
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: play test build-test bench fuzz clean
+.PHONY: play build-play test build-test bench deb install fuzz clean
 
-play:
+build-play:
+	packaging/build-deps play
 	cmake -S . -B build-play -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVR_BUILD_TESTS=OFF -DVR_BUILD_BENCH=OFF
 	cmake --build build-play -j $(JOBS)
+
+play: build-play
 	cd build-play/play && ../virelanthorne LOCAL
 
 build-test:
+	packaging/build-deps test
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVR_WERROR=ON -DVR_SANITIZE=ON
 	cmake --build build -j $(JOBS)
 
@@ -18,9 +26,17 @@ test: build-test
 	cd build && ctest --output-on-failure -j $(JOBS)
 
 bench:
+	packaging/build-deps test
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVR_BUILD_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
 	bench/run-all build-bench
 
+deb:
+	packaging/build-deps deb
+	packaging/make-deb build-deb
+
+install: build-play
+	cmake --install build-play --prefix $(PREFIX)
+
 clean:
-	rm -rf build build-play build-bench build-fuzz
+	rm -rf build build-play build-bench build-fuzz build-deb

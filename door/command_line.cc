@@ -17,6 +17,43 @@ bool IsInterruptOption(std::string_view argument) {
 
 }  // namespace
 
+InfoRequest RequestedInfo(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return InfoRequest::kUsage;
+  for (const std::string& argument : arguments) {
+    if (argument == "--help" || argument == "-h") return InfoRequest::kUsage;
+    if (argument == "--version") return InfoRequest::kVersion;
+  }
+  return InfoRequest::kNone;
+}
+
+std::string DoorUsage(std::string_view program) {
+  const std::string name(program);
+  return "usage: " + name + " CONFIG [/FD] [/N] [%IRQ%]\n"
+         "       " + name + " LOCAL\n"
+         "       " + name + " --help | --version\n"
+         "\n"
+         "  CONFIG   the door's configuration file, one value a line: the drop file's path,\n"
+         "           the BBS program's name, the sysop's first name and last name\n"
+         "           (for GTUSER.BBS also the port and the node)\n"
+         "  LOCAL    a game at this terminal, with no drop file\n"
+         "  /FD      the caller is on standard input and output (a standard-I/O door)\n"
+         "  /N, %IRQ%  an interrupt line (/5); accepted, no effect on Linux\n"
+         "\n"
+         "The drop file's path may hold %PCBNODE%, %PCBDIR%, %PCBDRIVE% and %WCNODEID%,\n"
+         "replaced by those environment variables; its name (DOOR.SYS, DOOR32.SYS,\n"
+         "CALLINFO.BBS, DORINFOx.DEF, SFDOORS.DAT, USERINFO.DAT, GTUSER.BBS, TRIBBS.SYS,\n"
+         "PCBOARD.SYS, USERS.SYS) chooses its format.\n"
+         "\n"
+         "Environment:\n"
+         "  DOOR_CHARSET=UTF-8  the caller's terminal wants UTF-8, not CP437\n"
+         "  DOOR_TELNET=0       no telnet filtering on a DOOR32.SYS socket\n"
+         "  DOOR_CONSOLE=TTY    the sysop's console during a remote call\n"
+         "  DOOR_COMn=DEVICE    the serial device of port n, without /FD\n"
+         "\n"
+         "Failures are shown on the local screen and appended to GATWRT.ERR in the\n"
+         "current folder; the exit code is always 0.\n";
+}
+
 long long LeadingNumber(std::string_view text, long long low, long long high) {
   size_t at = 0;
   while (at < text.size() && text[at] == ' ') ++at;

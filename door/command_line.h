@@ -17,6 +17,15 @@ namespace door {
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
                              const Environment& environment);
 
+// What the program is asked to print instead of starting a call. No BBS passes --help or
+// --version, and a program run with no arguments at all is a sysop trying it by hand.
+enum class InfoRequest { kNone, kUsage, kVersion };
+InfoRequest RequestedInfo(const std::vector<std::string>& arguments);
+
+// The kit's part of the usage text: the command line and the environment the kit reads,
+// for a program called `program`.
+std::string DoorUsage(std::string_view program);
+
 // The number at the start of a text: leading blanks skipped, an optional sign, decimal digits;
 // 0 when the text does not start with a number; held within [low, high].
 long long LeadingNumber(std::string_view text, long long low, long long high);

@@ -1,6 +1,7 @@
 #include "game/game.h"
 
 #include "game/board_layout.h"
+#include "game/product.h"
 #include "game/screens.h"
 #include "game/text.h"
 
@@ -8,8 +9,8 @@ namespace game {
 
 void Game::RunDoor(const std::vector<std::string>& arguments,
                    const door::Environment& environment) {
-  door_.Call().ProductName = "Virelanthorne";
-  door_.Call().ProductVersion = "  Version 3.2";
+  door_.Call().ProductName = std::string(kProductName);
+  door_.Call().ProductVersion = std::string(kProductVersion);
   door_.DoorInit(arguments, environment);
   StartGame();
 }

@@ -57,5 +57,27 @@ TEST(LeadingNumber, ReadsASignedNumberFromTheStartHeldInRange) {
   EXPECT_EQ(LeadingNumber("-99999", -32768, 32767), -32768);
 }
 
+TEST(CommandLine, HelpAndVersionAreAskedForAsWholeArgumentsOrByNoArgumentsAtAll) {
+  const struct {
+    std::vector<std::string> arguments;
+    InfoRequest request;
+  } cases[] = {
+      {{}, InfoRequest::kUsage},
+      {{"--help"}, InfoRequest::kUsage},
+      {{"vr.cfg", "/FD", "-h"}, InfoRequest::kUsage},
+      {{"--version"}, InfoRequest::kVersion},
+      {{"vr.cfg", "/FD"}, InfoRequest::kNone},
+      {{"LOCAL"}, InfoRequest::kNone},
+      // Only the whole word: a configuration file whose name holds it is still a name.
+      {{"--help.cfg"}, InfoRequest::kNone},
+      {{"--HELP"}, InfoRequest::kNone},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const auto& argument : c.arguments) shown += "[" + argument + "]";
+    EXPECT_EQ(RequestedInfo(c.arguments), c.request) << shown;
+  }
+}
+
 }  // namespace
 }  // namespace door

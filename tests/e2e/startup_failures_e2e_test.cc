@@ -65,8 +65,34 @@ class ProgramStart : public ::testing::Test {
     std::ofstream(dir_ / name, std::ios::binary) << content;
   }
 
+  std::string Said() const {
+    std::ifstream in(dir_ / "out.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
   std::filesystem::path dir_;
 };
+
+TEST_F(ProgramStart, HelpVersionAndNoArgumentsAnswerOnStandardOutputAndLogNothing) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* starts;
+  } cases[] = {
+      {{"--help"}, "Virelanthorne 3.2\n"},
+      {{}, "Virelanthorne 3.2\n"},
+      {{"--version"}, "Virelanthorne 3.2\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c.arguments), 0);
+    const std::string said = Said();
+    EXPECT_EQ(said.rfind(c.starts, 0), 0u) << said;
+    const bool usage = c.arguments.empty() || c.arguments[0] == "--help";
+    EXPECT_EQ(said.find("usage: virelanthorne CONFIG [/FD]") != std::string::npos, usage) << said;
+    // Nothing of a call: no escape sequences, no error log.
+    EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "GATWRT.ERR")) << Log();
+  }
+}
 
 TEST_F(ProgramStart, EachStartUpFailureEndsWithZeroAndItsLogLine) {
   Write("missing.cfg", "DOOR.SYS\r\nSynchronet\r\nJane\r\nSysop\r\n");
@@ -75,7 +101,7 @@ TEST_F(ProgramStart, EachStartUpFailureEndsWithZeroAndItsLogLine) {
     std::vector<std::string> arguments;
     const char* logged;  // nullptr: nothing is logged
   } cases[] = {
-      {{}, nullptr},                                            // no configuration file named
+      {{"/FD"}, nullptr},                                       // no configuration file named
       {{"unknown.cfg", "/FD"}, nullptr},                        // no reader for the name
       {{"missing.cfg", "/FD"}, "Gatewright: ERROR #  53  in Line 30  ON "},   // no drop file
       {{"nothere.cfg", "/FD"}, "Gatewright: ERROR #  53  in Line 100  ON "},  // no configuration

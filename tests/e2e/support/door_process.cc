@@ -73,7 +73,8 @@ DoorProcess::~DoorProcess() {
 }
 
 void DoorProcess::Start(const NodeFolder& node) {
-  std::vector<std::string> arguments = {VR_BINARY_DIR "/virelanthorne"};
+  std::vector<std::string> arguments = {options_.program.empty() ? std::string(VR_BINARY_DIR "/virelanthorne")
+                                                                 : options_.program};
   if (options_.arguments.empty()) {
     switch (options_.line) {
       case CallerLine::kPseudoTerminal:

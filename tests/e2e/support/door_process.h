@@ -32,6 +32,8 @@ enum class CallerLine {
 
 struct StartOptions {
   CallerLine line = CallerLine::kPseudoTerminal;
+  // The program the BBS starts; empty gives the build's virelanthorne.
+  std::string program;
   // The program's arguments; empty gives the usual ones for the line ("VR.CFG /FD", or
   // "VR.CFG" for DOOR32.SYS, or "LOCAL").
   std::vector<std::string> arguments;
