@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "door/call_info.h"
+#include "door/caller_keys.h"
 #include "door/dropfiles/drop_file.h"
 #include "door/environment.h"
 #include "door/platform/platform.h"
@@ -188,6 +189,13 @@ class Door {
   struct InputLine;
   void EchoCharacter(InputLine& line, char character);
   void RubOut(InputLine& line);
+  // A key the field has no room for: one beep for a burst of them, not one each.
+  void RefuseKey(InputLine& line);
+  // Reads the caller's bytes until one completes a key or none is waiting (a bounded
+  // number); true when a byte was read. The key, if any, waits in caller_keys_.
+  bool ReadCallerBytes();
+  // Drops the caller's keys and bytes not yet read (a half-read sequence stays known).
+  void PurgeCallerInput();
   // The line refresh of CheckTimeLimits.
   void RefreshLine();
   // The deadline DoorInput's wait must wake by: the next check any time limit needs.
@@ -221,6 +229,7 @@ class Door {
   int64_t time_fields_mark_ = -1;  // the wall clock's 30-second mark UpdateTimeFields last ran in
   OpenRequest line_request_{};
   int output_depth_ = 0;
+  CallerKeyDecoder caller_keys_;   // the caller's bytes as keys, across inputs
 };
 
 }  // namespace door
