@@ -118,6 +118,9 @@ class Door {
   void UpdateTimeFields();
   // Starts counting the call's time now (DoorInit): the monotonic start and StartMinute.
   void StartTimeAccounting();
+  // True when the caller's time is up: no seconds left where the drop file gave seconds,
+  // else fewer than 2 minutes left.
+  bool TimeExpired();
 
   // Sysop console.
   void DrawStatusLine();
@@ -204,6 +207,10 @@ class Door {
   // and the monotonic instant of the next mark, for the input's wait.
   bool TimeFieldsDue();
   TimePoint NextThirtySecondMark();
+  // Where the caller's time is counted in seconds: the seconds left now, and the instant
+  // they run out (TimePoint::max() otherwise).
+  int64_t SecondsLeftNow();
+  TimePoint TimeRunsOut();
 
   Platform platform_;
   CallInfo call_;

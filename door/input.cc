@@ -286,7 +286,7 @@ void Door::RubOut(InputLine& input) {
 TimePoint Door::NextInputDeadline(TimePoint input_deadline) {
   const TimePoint now = platform_.clock.Monotonic();
   const TimePoint active = terminal_.LastActivity;
-  TimePoint deadline = std::min(input_deadline, NextThirtySecondMark());
+  TimePoint deadline = std::min({input_deadline, NextThirtySecondMark(), TimeRunsOut()});
   if (const std::optional<TimePoint> held = caller_keys_.Deadline()) {
     deadline = std::min(deadline, *held);
   }
@@ -311,7 +311,7 @@ void Door::CheckTimeLimits() {
     Delay(3);
     DoorExit("Y");
   }
-  if (call_.MinutesLeft < 2) {
+  if (TimeExpired()) {
     NewLines(1);
     DoorPrint("Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1);
     DoorExit("Y");
