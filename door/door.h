@@ -195,8 +195,9 @@ class Door {
   // A key the field has no room for: one beep for a burst of them, not one each.
   void RefuseKey(InputLine& line);
   // Reads the caller's bytes until one completes a key or none is waiting (a bounded
-  // number); true when a byte was read. The key, if any, waits in caller_keys_.
-  bool ReadCallerBytes();
+  // number), taking them as arrived at `now`; true when a byte was read. The key, if any,
+  // waits in caller_keys_.
+  bool ReadCallerBytes(TimePoint now);
   // Drops the caller's keys and bytes not yet read (a half-read sequence stays known).
   void PurgeCallerInput();
   // The line refresh of CheckTimeLimits.

@@ -108,7 +108,7 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
     uint8_t caller = 0;
     bool caller_came = false;
     if (call_.LocalMode == 0) {
-      caller_came = ReadCallerBytes();
+      caller_came = ReadCallerBytes(platform_.clock.Monotonic());
       caller = caller_keys_.Next().value_or(0);
       caller_came = caller_came || caller != 0 || caller_keys_.HasKey();
       terminal_.LastKeyCode = caller;
@@ -139,10 +139,11 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
           // The rest of a burst of keys the field has no room for costs nothing more: take
           // them here, a bounded number, and leave anything else for the next pass.
           bool taken = false;
+          const TimePoint now = terminal_.LastActivity;
           for (int n = 0; !local && n < 4096; ++n) {
             const std::optional<uint8_t> next = caller_keys_.Peek();
             if (!next) {
-              if (!ReadCallerBytes()) break;
+              if (!ReadCallerBytes(now)) break;
               continue;
             }
             if (*next < 32 || *next > 126) break;
@@ -206,20 +207,20 @@ void Door::RefuseKey(InputLine& input) {
   input.last_refused = now;
 }
 
-bool Door::ReadCallerBytes() {
+bool Door::ReadCallerBytes(TimePoint now) {
   SerialDriver& line = platform_.line;
   bool read = false;
   // A sequence is read whole when it is all there; the bound keeps a flood of sequence
   // bytes from holding the pass.
   for (int n = 0; n < 64 && !caller_keys_.HasKey(); ++n) {
     if (!line.SerialCharWaiting()) {
-      caller_keys_.Expire(platform_.clock.Monotonic());
+      caller_keys_.Expire(now);
       break;
     }
     const uint8_t byte = line.SerialReadChar();
     read = true;
     if (call_.UseFossil == 1 && byte == '*') continue;  // never arrives on the standard streams
-    caller_keys_.Feed(byte, platform_.clock.Monotonic());
+    caller_keys_.Feed(byte, now);
   }
   return read;
 }
