@@ -1,5 +1,6 @@
 // A caller who floods the answer prompt: 10 MB of keys past the end of an eight-character
-// field, on the real standard-streams line (a pseudo-terminal), the door in this process.
+// field (/0), or of cursor keys (/1), on the real standard-streams line (a pseudo-terminal),
+// the door in this process.
 // Reported: the door's own CPU time (its thread's), the bytes it sent back, beside the bytes
 // flooded in; and the floor, a bare loop that only reads the same 10 MB off the same line.
 #include <benchmark/benchmark.h>
@@ -43,11 +44,13 @@ struct Pty {
 // The caller's side: writes the flood and then Enter, and counts what comes back.
 struct Caller {
   int fd;
+  std::string piece = "x";
   std::atomic<size_t> received{0};
   std::atomic<bool> done{false};
 
   void Flood() {
-    const std::string chunk(64 * 1024, 'x');
+    std::string chunk;
+    while (chunk.size() < 64 * 1024) chunk += piece;
     size_t sent = 0;
     while (sent < kFloodBytes) {
       const size_t size = std::min(chunk.size(), kFloodBytes - sent);
@@ -90,7 +93,7 @@ void BM_FloodAtTheAnswerPrompt(benchmark::State& state) {
     kit->StartTimeAccounting();
     kit->UpdateTimeFields();
 
-    Caller caller{pty.master};
+    Caller caller{pty.master, state.range(0) == 0 ? "x" : "\x1b[D"};
     std::thread drain([&] { caller.Drain(); });
     std::thread flood([&] { caller.Flood(); });
     const double cpu_before = ThreadCpuSeconds();
@@ -104,12 +107,13 @@ void BM_FloodAtTheAnswerPrompt(benchmark::State& state) {
     state.counters["door_cpu_s"] = cpu;
     state.counters["bytes_in"] = static_cast<double>(kFloodBytes);
     state.counters["bytes_out"] = static_cast<double>(caller.received.load());
-    state.counters["answer_ok"] = kit->Terminal().InputText == std::string(8, 'x') ? 1 : 0;
+    state.counters["answer_ok"] =
+        kit->Terminal().InputText == (state.range(0) == 0 ? std::string(8, 'x') : "") ? 1 : 0;
     kit.reset();
     line.SerialClose();
   }
 }
-BENCHMARK(BM_FloodAtTheAnswerPrompt)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_FloodAtTheAnswerPrompt)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // The floor: the same flood read off the same kind of line by a loop that does nothing else.
 void BM_FloodBareReadLoop(benchmark::State& state) {

@@ -136,21 +136,6 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
         terminal_.LastActivity = platform_.clock.Monotonic();
         if (full()) {
           RefuseKey(input);
-          // The rest of a burst of keys the field has no room for costs nothing more: take
-          // them here, a bounded number, and leave anything else for the next pass.
-          bool taken = false;
-          const TimePoint now = terminal_.LastActivity;
-          for (int n = 0; !local && n < 4096; ++n) {
-            const std::optional<uint8_t> next = caller_keys_.Peek();
-            if (!next) {
-              if (!ReadCallerBytes(now)) break;
-              continue;
-            }
-            if (*next < 32 || *next > 126) break;
-            caller_keys_.Next();
-            taken = true;
-          }
-          if (taken) terminal_.LastActivity = input.last_refused = platform_.clock.Monotonic();
         } else {
           input.refusing = false;
           EchoCharacter(input, static_cast<char>(local_byte >= 32 ? local_byte : caller));
@@ -160,6 +145,30 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
             return;
           }
         }
+      }
+    }
+
+    // The caller's keys that change nothing now (refused by the full field, or meaning
+    // nothing) are taken in a tight loop, a bounded number, so that a flood of them costs the
+    // door little; anything else is left for the next pass.
+    if (!local && caller != 0 && caller != 8) {
+      const TimePoint now = platform_.clock.Monotonic();
+      const bool refusing = full();
+      bool refused = false;
+      for (int n = 0; n < 4096; ++n) {
+        const std::optional<uint8_t> next = caller_keys_.Peek();
+        if (!next) {
+          if (!ReadCallerBytes(now)) break;
+          continue;
+        }
+        const bool printable = *next >= 32 && *next <= 126;
+        if (*next == 8 || *next == 13 || (printable && !refusing)) break;
+        caller_keys_.Next();
+        refused = refused || printable;
+      }
+      if (refused) {
+        terminal_.LastActivity = now;
+        RefuseKey(input);
       }
     }
 

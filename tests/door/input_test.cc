@@ -50,14 +50,31 @@ TEST_F(InputTest, AFullLineBeepsAndRefusesMoreUntilEnter) {
   EXPECT_EQ(sent.find("f\x1b[0;37;40mf"), std::string::npos);
 }
 
-TEST_F(InputTest, AFloodPastTheEndOfTheFieldCostsOneBeep) {
-  const std::string flood(1 << 18, 'x');
-  fake.line.Receive(flood + "\r");
-  Read(8, 0);
-  EXPECT_EQ(Text(), std::string(8, 'x'));
-  const std::string sent = Sent();
-  EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), 1);
-  EXPECT_LT(sent.size(), 8 * 24 + 100u);  // the prompt, eight echoes, one beep, the line end
+TEST_F(InputTest, AFloodCostsAtMostOneBeep) {
+  auto times = [](const std::string& piece, size_t count) {
+    std::string bytes;
+    for (size_t n = 0; n < count; ++n) bytes += piece;
+    return bytes;
+  };
+  struct Case {
+    std::string name, flood, text;
+    long beeps;
+  } cases[] = {
+      {"keys past the end", std::string(1 << 18, 'x'), std::string(8, 'x'), 1},
+      {"bytes that mean nothing, then keys past the end",
+       std::string(1 << 17, '\x80') + times("\x01\x1b[A", 1 << 14) + std::string(1 << 17, 'y'),
+       std::string(8, 'y'), 1},
+      {"cursor keys", times("\x1b[D", 1 << 16) + "ok", "ok", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.line.Receive(c.flood + "\r");
+    Read(8, 0);
+    EXPECT_EQ(Text(), c.text);
+    const std::string sent = Sent();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), c.beeps);
+    EXPECT_LT(sent.size(), 8 * 24 + 100u);  // the prompt, eight echoes, a beep, the line end
+  }
 }
 
 TEST_F(InputTest, EachBurstOfRefusedKeysBeepsOnce) {
