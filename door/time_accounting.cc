@@ -71,8 +71,9 @@ int64_t Door::SecondsLeftNow() {
 TimePoint Door::TimeRunsOut() {
   if (call_.SecondsAllowed <= 0 || start_time_ == TimePoint{}) return TimePoint::max();
   const int64_t total = static_cast<int64_t>(call_.SecondsAllowed) - int64_t{call_.TimeAdjust} * 60;
-  // Far beyond any call (an "unlimited" allowance): no deadline at all.
+  // Far beyond any call (an "unlimited" allowance): no deadline at all. Already gone: now.
   if (total > int64_t{10} * 365 * 86400) return TimePoint::max();
+  if (total <= 0) return start_time_;
   return start_time_ + std::chrono::seconds(total);
 }
 

@@ -93,6 +93,18 @@ TEST(SecondsCall, WritesTheSecondsLeftBackBesideTheMinutes) {
   EXPECT_EQ(call.door_.Call().MinutesLeft, 8);
 }
 
+TEST(SecondsCall, TheSysopTakingMoreThanIsLeftEndsTheCallAtOnce) {
+  SecondsCall call;
+  call.door_.Run([&] {
+    call.Start("288", "4");
+    call.door_.Call().TimeAdjust = 10;  // Down arrow twice: ten minutes less
+    call.door_.DoorInput(0, 0, 7, 0, 0, "", 7, 0, 0, 0, 1);
+  });
+  EXPECT_LT(call.Elapsed(), 4.0);  // the farewell's pause
+  EXPECT_NE(call.fake_.line.Sent().find("Sorry, but your time has expired!"), std::string::npos);
+  EXPECT_EQ(call.WrittenLine(18), " 0");
+}
+
 TEST(SecondsCall, WithoutSecondsThatAgreeTheMinutesRuleAndLine18IsKept) {
   struct Case {
     std::string seconds_line, minutes_line;
