@@ -74,6 +74,11 @@ struct CallInfo {
   int32_t TimeAdjust = 0;       // minutes taken off by the sysop; negative gives time
   int32_t MinutesUsed = 0;
   int32_t MinutesLeft = 0;
+  // The seconds the caller had left when the door started, where the drop file gives them
+  // (DOOR.SYS line 18, agreeing with line 19); 0 otherwise. When set, the caller's time is
+  // counted in seconds from them, so the door never ends a call before the BBS would.
+  int32_t SecondsAllowed = 0;
+  int32_t SecondsLeft = 0;      // computed with MinutesLeft when SecondsAllowed is set
 };
 
 }  // namespace door

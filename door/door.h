@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "door/call_info.h"
+#include "door/caller_keys.h"
 #include "door/dropfiles/drop_file.h"
 #include "door/environment.h"
 #include "door/platform/platform.h"
@@ -117,6 +118,9 @@ class Door {
   void UpdateTimeFields();
   // Starts counting the call's time now (DoorInit): the monotonic start and StartMinute.
   void StartTimeAccounting();
+  // True when the caller's time is up: no seconds left where the drop file gave seconds,
+  // else fewer than 2 minutes left.
+  bool TimeExpired();
 
   // Sysop console.
   void DrawStatusLine();
@@ -188,6 +192,14 @@ class Door {
   struct InputLine;
   void EchoCharacter(InputLine& line, char character);
   void RubOut(InputLine& line);
+  // A key the field has no room for: one beep for a burst of them, not one each.
+  void RefuseKey(InputLine& line);
+  // Reads the caller's bytes until one completes a key or none is waiting (a bounded
+  // number), taking them as arrived at `now`; true when a byte was read. The key, if any,
+  // waits in caller_keys_.
+  bool ReadCallerBytes(TimePoint now);
+  // Drops the caller's keys and bytes not yet read (a half-read sequence stays known).
+  void PurgeCallerInput();
   // The line refresh of CheckTimeLimits.
   void RefreshLine();
   // The deadline DoorInput's wait must wake by: the next check any time limit needs.
@@ -196,6 +208,10 @@ class Door {
   // and the monotonic instant of the next mark, for the input's wait.
   bool TimeFieldsDue();
   TimePoint NextThirtySecondMark();
+  // Where the caller's time is counted in seconds: the seconds left now, and the instant
+  // they run out (TimePoint::max() otherwise).
+  int64_t SecondsLeftNow();
+  TimePoint TimeRunsOut();
 
   Platform platform_;
   CallInfo call_;
@@ -221,6 +237,7 @@ class Door {
   int64_t time_fields_mark_ = -1;  // the wall clock's 30-second mark UpdateTimeFields last ran in
   OpenRequest line_request_{};
   int output_depth_ = 0;
+  CallerKeyDecoder caller_keys_;   // the caller's bytes as keys, across inputs
 };
 
 }  // namespace door

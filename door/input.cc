@@ -18,6 +18,8 @@ using std::chrono::seconds;
 
 constexpr int kInactivityLimitSeconds = 300;
 constexpr size_t kMaxWrappedPieces = 20;
+// Refused keys closer together than this are one burst, with one beep.
+constexpr auto kRefusedBurstGap = std::chrono::milliseconds(500);
 // A Delay unit: 18 ticks of the PC's 18.2-per-second timer.
 constexpr auto kDelayUnit = std::chrono::microseconds(18 * 54925);
 
@@ -46,6 +48,8 @@ struct Door::InputLine {
   int start_column;                  // the cursor column before the prompt
   std::vector<std::string> wrapped;  // pieces moved off by word wrap, oldest first
   size_t wrapped_length = 0;
+  bool refusing = false;             // in a burst of refused keys, already beeped for
+  TimePoint last_refused{};
 
   size_t Typed(const std::string& text) const { return text.size() + wrapped_length; }
 };
@@ -79,6 +83,11 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
     for (const std::string& piece : input.wrapped) whole += piece;
     text = whole + text;
   };
+  auto full = [&] {
+    const size_t typed = input.Typed(text);
+    return (max_length > 0 && typed == static_cast<size_t>(max_length) && auto_enter == 0) ||
+           typed >= kMaxTextLength;
+  };
 
   for (;;) {
     DeliverEvents();
@@ -94,23 +103,26 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
       line.SerialClose();
     }
 
-    // One caller byte (0 when none came) and one local key per pass.
+    // One caller key (0 when none came) and one local key per pass. A key the caller's
+    // terminal sends as a sequence is read whole and gives no key.
     uint8_t caller = 0;
     bool caller_came = false;
     if (call_.LocalMode == 0) {
-      caller_came = line.SerialCharWaiting();
-      caller = line.SerialReadChar();
-      if (call_.UseFossil == 1 && caller == '*') caller = 0;
+      caller_came = ReadCallerBytes(platform_.clock.Monotonic());
+      caller = caller_keys_.Next().value_or(0);
+      caller_came = caller_came || caller != 0 || caller_keys_.HasKey();
       terminal_.LastKeyCode = caller;
     } else if (line.SerialCharWaiting()) {
       line.SerialPurgeInput();  // bytes nobody reads in local mode would keep waking the wait
     }
     const std::optional<std::string> local = platform_.console.ReadKey();
     const bool local_character = local && local->size() == 1;
-    const uint8_t local_byte = local_character ? static_cast<uint8_t>((*local)[0]) : 0;
+    uint8_t local_byte = local_character ? static_cast<uint8_t>((*local)[0]) : 0;
+    if (local_byte == 0x7f) local_byte = 8;  // DEL is Backspace on this side too
     bool local_typed = false;  // the local key was typing, not a sysop command
 
     if (caller == 8 || local_byte == 8) {
+      input.refusing = false;
       RubOut(input);
       local_typed = local_byte == 8;
     }
@@ -120,15 +132,12 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
     }
     if (caller >= 32 || local_byte >= 32) {
       local_typed = local_typed || local_byte >= 32;
-      if (caller <= 127 && local_byte <= 127) {
+      if (caller <= 126 && local_byte <= 126) {
         terminal_.LastActivity = platform_.clock.Monotonic();
-        const size_t typed = input.Typed(text);
-        const bool full = (max_length > 0 && typed == static_cast<size_t>(max_length) &&
-                           auto_enter == 0) ||
-                          typed >= kMaxTextLength;
-        if (full) {
-          DoorPrint("", foreground, background, 0, 1);
+        if (full()) {
+          RefuseKey(input);
         } else {
+          input.refusing = false;
           EchoCharacter(input, static_cast<char>(local_byte >= 32 ? local_byte : caller));
           if (max_length > 0 && auto_enter == 1 &&
               input.Typed(text) >= static_cast<size_t>(max_length)) {
@@ -136,6 +145,30 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
             return;
           }
         }
+      }
+    }
+
+    // The caller's keys that change nothing now (refused by the full field, or meaning
+    // nothing) are taken in a tight loop, a bounded number, so that a flood of them costs the
+    // door little; anything else is left for the next pass.
+    if (!local && caller != 0 && caller != 8) {
+      const TimePoint now = platform_.clock.Monotonic();
+      const bool refusing = full();
+      bool refused = false;
+      for (int n = 0; n < 4096; ++n) {
+        const std::optional<uint8_t> next = caller_keys_.Peek();
+        if (!next) {
+          if (!ReadCallerBytes(now)) break;
+          continue;
+        }
+        const bool printable = *next >= 32 && *next <= 126;
+        if (*next == 8 || *next == 13 || (printable && !refusing)) break;
+        caller_keys_.Next();
+        refused = refused || printable;
+      }
+      if (refused) {
+        terminal_.LastActivity = now;
+        RefuseKey(input);
       }
     }
 
@@ -170,6 +203,48 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
       }
     }
   }
+}
+
+// A burst is refused keys that follow each other without a pause; typing anything the field
+// takes, or a rub-out, ends it.
+void Door::RefuseKey(InputLine& input) {
+  const TimePoint now = terminal_.LastActivity;
+  if (!input.refusing || now - input.last_refused >= kRefusedBurstGap) {
+    DoorPrint("", input.foreground, input.background, 0, 1);
+  }
+  input.refusing = true;
+  input.last_refused = now;
+}
+
+bool Door::ReadCallerBytes(TimePoint now) {
+  SerialDriver& line = platform_.line;
+  bool read = false;
+  // A sequence is read whole when it is all there; the bound keeps a flood of sequence
+  // bytes from holding the pass.
+  for (int n = 0; n < 64 && !caller_keys_.HasKey(); ++n) {
+    if (!line.SerialCharWaiting()) {
+      caller_keys_.Expire(now);
+      break;
+    }
+    const uint8_t byte = line.SerialReadChar();
+    read = true;
+    if (call_.UseFossil == 1 && byte == '*') continue;  // never arrives on the standard streams
+    caller_keys_.Feed(byte, now);
+  }
+  return read;
+}
+
+void Door::PurgeCallerInput() {
+  SerialDriver& line = platform_.line;
+  // What has arrived is read through first, so that a sequence cut by the purge is still
+  // known by its start when the rest comes.
+  for (int n = 0; n < 65536 && line.SerialCharWaiting(); ++n) {
+    const uint8_t byte = line.SerialReadChar();
+    if (call_.UseFossil == 1 && byte == '*') continue;
+    caller_keys_.Feed(byte, platform_.clock.Monotonic());
+  }
+  line.SerialPurgeInput();
+  caller_keys_.DropKeys();
 }
 
 void Door::EchoCharacter(InputLine& input, char character) {
@@ -221,7 +296,10 @@ void Door::RubOut(InputLine& input) {
 TimePoint Door::NextInputDeadline(TimePoint input_deadline) {
   const TimePoint now = platform_.clock.Monotonic();
   const TimePoint active = terminal_.LastActivity;
-  TimePoint deadline = std::min(input_deadline, NextThirtySecondMark());
+  TimePoint deadline = std::min({input_deadline, NextThirtySecondMark(), TimeRunsOut()});
+  if (const std::optional<TimePoint> held = caller_keys_.Deadline()) {
+    deadline = std::min(deadline, *held);
+  }
   deadline = std::min(deadline, active + seconds(kInactivityLimitSeconds + 1));
   if (!(call_.LocalMode == 1 && call_.SpeedText == "LOCAL")) {
     const int64_t idle = WholeSeconds(now - active);
@@ -243,7 +321,7 @@ void Door::CheckTimeLimits() {
     Delay(3);
     DoorExit("Y");
   }
-  if (call_.MinutesLeft < 2) {
+  if (TimeExpired()) {
     NewLines(1);
     DoorPrint("Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1);
     DoorExit("Y");
@@ -294,7 +372,7 @@ void Door::Delay(int units) {
 }
 
 void Door::FlushInput(int which) {
-  if (which != 2) platform_.line.SerialPurgeInput();
+  if (which != 2) PurgeCallerInput();
   if (which != 1) platform_.console.FlushKeys();
 }
 

@@ -24,7 +24,7 @@ void Door::DetectAnsi() {
   }
   SerialDriver& line = platform_.line;
   for (int attempt = 0; attempt < 2; ++attempt) {
-    line.SerialPurgeInput();
+    PurgeCallerInput();
     SendToCaller("\x1b[6n");
     DeliverEvents();
     TimePoint deadline = platform_.clock.Monotonic() + kAnswerWait;
@@ -54,7 +54,7 @@ void Door::DetectAnsi() {
     }
     if (answered) {
       call_.AnsiGraphics = -1;
-      line.SerialPurgeInput();
+      PurgeCallerInput();
       return;
     }
   }

@@ -1,6 +1,7 @@
 // The call's time: minutes spent in the door from the monotonic clock (so neither midnight nor
 // a clock set back changes them), minutes online and the minutes the caller has left.
 
+#include <algorithm>
 #include <chrono>
 
 #include "door/door.h"
@@ -46,9 +47,41 @@ void Door::UpdateTimeFields() {
   if (online < 0) online += 1440;
   call_.MinutesOnline = online;
 
+  if (call_.SecondsAllowed > 0) {
+    const int64_t seconds_left = std::clamp<int64_t>(SecondsLeftNow(), 0, INT32_MAX);
+    call_.SecondsLeft = static_cast<int32_t>(seconds_left);
+    call_.MinutesLeft = static_cast<int32_t>(seconds_left / 60);
+    return;
+  }
   const int64_t left = static_cast<int64_t>(call_.MinutesAllowed) - call_.TimeAdjust -
                        call_.MinutesUsed;
   call_.MinutesLeft = left < 1 ? 0 : static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX));
+}
+
+// The sysop's adjustments and the chat's time given back are whole minutes, on the seconds too.
+int64_t Door::SecondsLeftNow() {
+  int64_t elapsed = 0;
+  if (start_time_ != TimePoint{}) {
+    elapsed = std::chrono::floor<std::chrono::seconds>(platform_.clock.Monotonic() - start_time_)
+                  .count();
+  }
+  return static_cast<int64_t>(call_.SecondsAllowed) - int64_t{call_.TimeAdjust} * 60 - elapsed;
+}
+
+TimePoint Door::TimeRunsOut() {
+  if (call_.SecondsAllowed <= 0 || start_time_ == TimePoint{}) return TimePoint::max();
+  const int64_t total = static_cast<int64_t>(call_.SecondsAllowed) - int64_t{call_.TimeAdjust} * 60;
+  // Far beyond any call (an "unlimited" allowance): no deadline at all. Already gone: now.
+  if (total > int64_t{10} * 365 * 86400) return TimePoint::max();
+  if (total <= 0) return start_time_;
+  return start_time_ + std::chrono::seconds(total);
+}
+
+// Where the drop file gave seconds, the call ends when they are gone and not before; the
+// minutes alone end it with less than 2 of them left, as they are whole minutes of the clock.
+bool Door::TimeExpired() {
+  if (call_.SecondsAllowed > 0) return SecondsLeftNow() <= 0;
+  return call_.MinutesLeft < 2;
 }
 
 }  // namespace door

@@ -6,6 +6,20 @@
 #include "door/error_locations.h"
 
 namespace door::dropfiles {
+namespace {
+
+// Line 18 holds the seconds the caller has left and line 19 the same time in minutes. The
+// seconds count only when the two agree (to less than a minute, whichever way the BBS
+// rounded): a line 18 that says something else is kept and the minutes rule.
+int32_t SecondsGiven(std::string_view seconds_line, std::string_view minutes_line) {
+  const ParsedNumber seconds = ParseNumber(seconds_line, Width::k32);
+  const ParsedNumber minutes = ParseNumber(minutes_line, Width::k16);
+  if (seconds.value <= 0 || seconds.overflowed || minutes.overflowed) return 0;
+  const int64_t difference = seconds.value - minutes.value * 60;
+  return difference > -60 && difference < 60 ? static_cast<int32_t>(seconds.value) : 0;
+}
+
+}  // namespace
 
 void DoorSysFormat::Read(const std::filesystem::path& path, CallInfo& call,
                          const DropFileContext& context) {
@@ -39,6 +53,7 @@ void DoorSysFormat::Read(const std::filesystem::path& path, CallInfo& call,
                         (last_call.size() >= 2 ? last_call.substr(last_call.size() - 2) : last_call);
   }
   call.MinutesAllowed = Number16(line(19));
+  call.SecondsAllowed = SecondsGiven(line(18), line(19));
   call.GraphicsText = Upper(line(20));
   call.ColourOn = call.GraphicsText == "GR" || call.GraphicsText == "RIP" ? -1 : 0;
   call.PageLength = Number16(line(21));
@@ -91,7 +106,7 @@ void DoorSysFormat::Write(const CallInfo& call) {
       number(call.SecurityLevel, 15, Width::k32),
       number(call.TimesOn, 16, Width::k16),
       call.LastCallDate,
-      line(18),
+      call.SecondsAllowed > 0 ? FormatNumber(call.SecondsLeft) : line(18),
       MinutesLine(call, line(19)),
       call.GraphicsText,
       number(call.PageLength, 21, Width::k16),

@@ -27,6 +27,7 @@ class UserInfoFormat : public LineDropFile {
     call.LogonTime = Trim(line(6).substr(0, 5));
     call.LogonMinute = MinuteOfDayFromText(call.LogonTime);
     call.MinutesAllowed = Number16(line(8));
+    call.SecondsAllowed = 0;  // the minutes here replace the time the DOOR.SYS beside gave
     call.Alias = line(15);
     call.LastScanDate = line(19);
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/door/door_fixture.h"
@@ -49,6 +50,46 @@ TEST_F(InputTest, AFullLineBeepsAndRefusesMoreUntilEnter) {
   EXPECT_EQ(sent.find("f\x1b[0;37;40mf"), std::string::npos);
 }
 
+TEST_F(InputTest, AFloodCostsAtMostOneBeep) {
+  auto times = [](const std::string& piece, size_t count) {
+    std::string bytes;
+    for (size_t n = 0; n < count; ++n) bytes += piece;
+    return bytes;
+  };
+  struct Case {
+    std::string name, flood, text;
+    long beeps;
+  } cases[] = {
+      {"keys past the end", std::string(1 << 18, 'x'), std::string(8, 'x'), 1},
+      {"bytes that mean nothing, then keys past the end",
+       std::string(1 << 17, '\x80') + times("\x01\x1b[A", 1 << 14) + std::string(1 << 17, 'y'),
+       std::string(8, 'y'), 1},
+      {"cursor keys", times("\x1b[D", 1 << 16) + "ok", "ok", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.line.Receive(c.flood + "\r");
+    Read(8, 0);
+    EXPECT_EQ(Text(), c.text);
+    const std::string sent = Sent();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), c.beeps);
+    EXPECT_LT(sent.size(), 8 * 24 + 100u);  // the prompt, eight echoes, a beep, the line end
+  }
+}
+
+TEST_F(InputTest, EachBurstOfRefusedKeysBeepsOnce) {
+  fake.waiter.CallerTypes("abcdefg");  // f and g: one burst
+  fake.waiter.CallerTypes("hi");       // straight after: the same burst
+  fake.waiter.WhenWaiting([&] { fake.clock.Advance(seconds(1)); });
+  fake.waiter.CallerTypes("j");        // after a pause: a new one
+  fake.waiter.CallerTypes("\bkl");     // a rub-out ends a burst too
+  fake.waiter.CallerTypes("\r");
+  Read(5, 0);
+  EXPECT_EQ(Text(), "abcdk");
+  const std::string sent = Sent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), 3);
+}
+
 TEST_F(InputTest, BlindInputShowsNothingAndNeverMovesTheCursor) {
   fake.waiter.CallerTypes("secret\b\r");
   Read(0, 0, 0);
@@ -63,10 +104,10 @@ TEST_F(InputTest, BackspaceRubsOutAndDoesNothingOnAnEmptyLine) {
   EXPECT_EQ(Sent(), Prompt(5, 1) + Echo(5, 1, "a") + Echo(5, 2, "b") + "\b \b" + "\r\n");
 }
 
-TEST_F(InputTest, IgnoresBytesThatMeanNothingAndTakes127) {
-  fake.waiter.CallerTypes(std::string("a\0\x01\x1b[A\x80\xff\x7f", 10) + "\r");
+TEST_F(InputTest, IgnoresBytesThatMeanNothing) {
+  fake.waiter.CallerTypes(std::string("a\0\x01\x1b[A\x80\xff\x02" "b", 10) + "\r");
   Read(0, 0);
-  EXPECT_EQ(Text(), "a[A\x7f");
+  EXPECT_EQ(Text(), "ab");
 }
 
 TEST_F(InputTest, NothingTheCallerSendsReachesTheSysopKeys) {
@@ -75,7 +116,7 @@ TEST_F(InputTest, NothingTheCallerSendsReachesTheSysopKeys) {
   // right, F8, Alt-X), and as a terminal's escape sequences.
   fake.waiter.CallerTypes(std::string("\0H\0P\0K\0M\0B\0-", 12) + "\x1b[A\x1bOS" + "\r");
   Read(0, 0);
-  EXPECT_EQ(Text(), "HPKMB-[AOS");
+  EXPECT_EQ(Text(), "HPKMB-");
   EXPECT_EQ(door.Call().TimeAdjust, 0);
   EXPECT_EQ(door.Call().SecurityLevel, 0);
   // The same key from the sysop's keyboard does reach them.

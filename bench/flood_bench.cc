@@ -1,0 +1,146 @@
+// A caller who floods the answer prompt: 10 MB of keys past the end of an eight-character
+// field (/0), or of cursor keys (/1), on the real standard-streams line (a pseudo-terminal),
+// the door in this process.
+// Reported: the door's own CPU time (its thread's), the bytes it sent back, beside the bytes
+// flooded in; and the floor, a bare loop that only reads the same 10 MB off the same line.
+#include <benchmark/benchmark.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "door/door.h"
+#include "door/platform/posix_clock.h"
+#include "door/platform/posix_console.h"
+#include "door/platform/posix_line.h"
+#include "door/platform/posix_shell.h"
+#include "door/platform/posix_waiter.h"
+
+namespace {
+
+constexpr size_t kFloodBytes = 10 * 1000 * 1000;
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+struct Pty {
+  int master = -1, slave = -1;
+  Pty() { openpty(&master, &slave, nullptr, nullptr, nullptr); }
+  ~Pty() {
+    close(master);
+    close(slave);
+  }
+};
+
+// The caller's side: writes the flood and then Enter, and counts what comes back.
+struct Caller {
+  int fd;
+  std::string piece = "x";
+  std::atomic<size_t> received{0};
+  std::atomic<bool> done{false};
+
+  void Flood() {
+    std::string chunk;
+    while (chunk.size() < 64 * 1024) chunk += piece;
+    size_t sent = 0;
+    while (sent < kFloodBytes) {
+      const size_t size = std::min(chunk.size(), kFloodBytes - sent);
+      const ssize_t put = write(fd, chunk.data(), size);
+      if (put <= 0) return;
+      sent += static_cast<size_t>(put);
+    }
+    (void)!write(fd, "\r", 1);
+  }
+  void Drain() {
+    char buffer[4096];
+    while (!done) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 20) <= 0) continue;
+      const ssize_t got = read(fd, buffer, sizeof buffer);
+      if (got > 0) received += static_cast<size_t>(got);
+    }
+  }
+};
+
+void BM_FloodAtTheAnswerPrompt(benchmark::State& state) {
+  for (auto _ : state) {
+    Pty pty;
+    door::PosixClock clock;
+    door::PosixLine line{clock, pty.slave, pty.slave};
+    door::PosixConsole console{clock};
+    door::PosixWaiter waiter{clock, line, console};
+    door::PosixShell shell{console};
+    auto kit = std::make_unique<door::Door>(door::Platform{clock, line, console, waiter, shell});
+    door::CallInfo& call = kit->Call();
+    call.LocalMode = 0;
+    call.AnsiGraphics = -1;
+    call.UseFossil = 1;
+    call.SpeedText = "38400";
+    call.MinutesAllowed = 600;
+    door::OpenRequest request;
+    request.use_fossil = true;
+    line.SerialOpen(request);
+    kit->SetLineRequest(request);
+    kit->StartTimeAccounting();
+    kit->UpdateTimeFields();
+
+    Caller caller{pty.master, state.range(0) == 0 ? "x" : "\x1b[D"};
+    std::thread drain([&] { caller.Drain(); });
+    std::thread flood([&] { caller.Flood(); });
+    const double cpu_before = ThreadCpuSeconds();
+    kit->DoorInput(8, 0, 0, 7, 0, "", 13, 0, 12, 17, 1);  // the answer field
+    const double cpu = ThreadCpuSeconds() - cpu_before;
+    flood.join();
+    usleep(100 * 1000);  // what is still in the pseudo-terminal
+    caller.done = true;
+    drain.join();
+    state.SetIterationTime(cpu);
+    state.counters["door_cpu_s"] = cpu;
+    state.counters["bytes_in"] = static_cast<double>(kFloodBytes);
+    state.counters["bytes_out"] = static_cast<double>(caller.received.load());
+    state.counters["answer_ok"] =
+        kit->Terminal().InputText == (state.range(0) == 0 ? std::string(8, 'x') : "") ? 1 : 0;
+    kit.reset();
+    line.SerialClose();
+  }
+}
+BENCHMARK(BM_FloodAtTheAnswerPrompt)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The floor: the same flood read off the same kind of line by a loop that does nothing else.
+void BM_FloodBareReadLoop(benchmark::State& state) {
+  for (auto _ : state) {
+    Pty pty;
+    termios raw{};
+    tcgetattr(pty.slave, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(pty.slave, TCSANOW, &raw);
+    Caller caller{pty.master};
+    std::thread flood([&] { caller.Flood(); });
+    const double cpu_before = ThreadCpuSeconds();
+    char buffer[4096];
+    size_t got_total = 0;
+    while (got_total < kFloodBytes + 1) {
+      const ssize_t got = read(pty.slave, buffer, sizeof buffer);
+      if (got <= 0) break;
+      got_total += static_cast<size_t>(got);
+    }
+    const double cpu = ThreadCpuSeconds() - cpu_before;
+    flood.join();
+    state.SetIterationTime(cpu);
+    state.counters["cpu_s"] = cpu;
+  }
+}
+BENCHMARK(BM_FloodBareReadLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,114 @@
+#include "door/caller_keys.h"
+
+namespace door {
+namespace {
+
+constexpr uint8_t kEsc = 0x1b;
+
+bool IsFinal(uint8_t byte) { return byte >= 0x40 && byte <= 0x7e; }
+// Bytes that end a sequence early: a control, DEL or a byte beyond ASCII is a key of its own.
+bool BreaksSequence(uint8_t byte) { return byte < 0x20 || byte >= 0x7f; }
+
+}  // namespace
+
+void CallerKeyDecoder::Feed(uint8_t byte, TimePoint now) {
+  if (state_ != State::kText && byte == kEsc) {
+    if (state_ == State::kEscape) keys_.push_back(static_cast<char>(kEsc));  // ESC ESC
+    Hold(State::kEscape, now);  // a sequence broken off by a new one is dropped
+    return;
+  }
+  switch (state_) {
+    case State::kText:
+      if (byte == kEsc) {
+        after_cr_ = false;
+        Hold(State::kEscape, now);
+      } else {
+        Text(byte);
+      }
+      return;
+    case State::kEscape:
+      if (byte == '[') {
+        Hold(State::kCsiFirst, now);
+      } else if (byte == 'O') {
+        Hold(State::kSs3, now);
+      } else {
+        // Esc and then a key that starts nothing: both arrive.
+        keys_.push_back(static_cast<char>(kEsc));
+        state_ = State::kText;
+        Text(byte);
+      }
+      return;
+    case State::kCsiFirst:
+      if (byte == '[') {  // the Linux console's F1-F5: ESC [ [ A to E
+        Hold(State::kLinuxFunction, now);
+        return;
+      }
+      [[fallthrough]];
+    case State::kCsi:
+      if (BreaksSequence(byte)) break;
+      // Parameters and intermediates go on; a final byte ends it, and so does "$" (rxvt's
+      // shifted keys, ESC [ 2 $, end with it and nothing after).
+      if (IsFinal(byte) || byte == '$') {
+        state_ = State::kText;
+      } else {
+        Hold(State::kCsi, now);
+      }
+      return;
+    case State::kSs3:
+      if (BreaksSequence(byte)) break;
+      if ((byte >= '0' && byte <= '9') || byte == ';') {
+        Hold(State::kSs3, now);  // a modifier, as in ESC O 5 A
+      } else {
+        state_ = State::kText;
+      }
+      return;
+    case State::kLinuxFunction:
+      if (BreaksSequence(byte)) break;
+      state_ = State::kText;
+      return;
+  }
+  // Broken off by a byte that cannot be in it: the sequence is dropped, the byte is a key.
+  state_ = State::kText;
+  Text(byte);
+}
+
+void CallerKeyDecoder::Text(uint8_t byte) {
+  const bool after_cr = after_cr_;
+  after_cr_ = byte == '\r';
+  switch (byte) {
+    case '\r':
+      keys_.push_back('\r');
+      return;
+    case '\n':
+      if (!after_cr) keys_.push_back('\r');  // a bare LF is Enter; CR LF is one Enter
+      return;
+    case '\0':
+      return;  // no key: CR NUL is one Enter, and a NUL alone means nothing
+    case 0x7f:
+    case '\b':
+      keys_.push_back('\b');  // most terminals send DEL for their Backspace key
+      return;
+    default:
+      keys_.push_back(static_cast<char>(byte));
+  }
+}
+
+void CallerKeyDecoder::Expire(TimePoint now) {
+  if (state_ == State::kText || now < held_since_ + kSequenceWait) return;
+  if (state_ == State::kEscape) keys_.push_back(static_cast<char>(kEsc));  // a lone Esc
+  state_ = State::kText;  // anything else held was a sequence cut short: dropped
+}
+
+std::optional<uint8_t> CallerKeyDecoder::Next() {
+  if (keys_.empty()) return std::nullopt;
+  const auto key = static_cast<uint8_t>(keys_.front());
+  keys_.erase(0, 1);
+  return key;
+}
+
+std::optional<TimePoint> CallerKeyDecoder::Deadline() const {
+  if (state_ == State::kText) return std::nullopt;
+  return held_since_ + kSequenceWait;
+}
+
+}  // namespace door

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "door/platform/clock.h"
+
+namespace door {
+
+// Reads the caller's byte stream as the keys of a terminal. Whatever the terminal, its
+// Backspace (DEL or BS) becomes 8 and its Enter (CR, CR LF, CR NUL, or a bare LF) one 13.
+// The escape sequences terminals send for their cursor, editing and function keys (CSI:
+// ESC [ ... final, SS3: ESC O final, the Linux console's ESC [ [ A, rxvt's ESC [ 2 $) are
+// read as one unit and give no key at all, so none of their bytes is ever typed.
+//
+// An ESC is held until the next byte tells what it starts; when the line stays quiet for
+// kSequenceWait it is a lone Esc key. A sequence whose next byte does not come within
+// kSequenceWait was cut short (line noise) and is dropped whole, so the caller's typing
+// after it is not swallowed.
+//
+// C1 introducers (the single bytes 9Bh and 8Fh) are not sequences here: they are CP437
+// characters, and the continuation bytes of UTF-8 text as well.
+class CallerKeyDecoder {
+ public:
+  static constexpr Duration kSequenceWait = std::chrono::milliseconds(250);
+
+  // Takes one byte of the caller's, read at `now`.
+  void Feed(uint8_t byte, TimePoint now);
+  // Ends a held ESC or a stalled sequence once its wait has passed; call it when the line
+  // has nothing more waiting (bytes already received belong with what is held).
+  void Expire(TimePoint now);
+  // The next key: a character, 8, 13, 27 (a lone Esc) or another control byte as sent.
+  std::optional<uint8_t> Next();
+  std::optional<uint8_t> Peek() const {
+    if (keys_.empty()) return std::nullopt;
+    return static_cast<uint8_t>(keys_.front());
+  }
+  bool HasKey() const { return !keys_.empty(); }
+  // When Expire must be called; none when nothing is held.
+  std::optional<TimePoint> Deadline() const;
+  // Drops the keys not yet taken. A sequence half read stays held, so that its rest, when
+  // it comes, is still known for what it is.
+  void DropKeys() { keys_.clear(); }
+
+ private:
+  enum class State { kText, kEscape, kCsi, kCsiFirst, kLinuxFunction, kSs3 };
+
+  void Text(uint8_t byte);
+  void Hold(State state, TimePoint now) {
+    state_ = state;
+    held_since_ = now;
+  }
+
+  State state_ = State::kText;
+  TimePoint held_since_{};  // when the last byte of what is held came
+  bool after_cr_ = false;   // the last byte was a CR: an LF or NUL now belongs to it
+  std::string keys_;        // decoded keys, oldest first (a held ESC can release two at once)
+};
+
+}  // namespace door
