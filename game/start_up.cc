@@ -1,5 +1,7 @@
 #include "game/game.h"
 
+#include "game/error_locations.h"
+#include "game/question_file.h"
 #include "game/screens.h"
 #include "game/text.h"
 
@@ -61,7 +63,13 @@ void Game::StartGame() {
     door_.Call().ColourOn = -1;
   }
 
+  // The game's own files are checked before the title, so that a sysop's mistake is named at
+  // once rather than found by a caller in the middle of play.
+  door_.StartupStep("SETUP.DAT");
   ReadGameSetup();
+  door_.StartupStep("the question file");
+  CheckQuestionFile(QuestionFilePath(), location::kQuestionsAtStart);
+  door_.StartupDone();
 
   door_.ClearScreen(0);
   DrawTitleScreen(door_);
