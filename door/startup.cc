@@ -130,8 +130,18 @@ void Door::LocalStart() {
 }
 
 void Door::ReadConfiguration(const Environment& environment) {
-  config_lines_ =
-      ReadTextLines(options_.config_path, location::kConfigOpen, location::kConfigRead);
+  try {
+    config_lines_ =
+        ReadTextLines(options_.config_path, location::kConfigOpen, location::kConfigRead);
+  } catch (const RuntimeFailure& failure) {
+    if (failure.Code() != kErrFileNotFound) throw;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    throw RuntimeFailure(failure.Code(), failure.Location(),
+                         options_.config_path +
+                             ", the configuration file the command line names, was not found" +
+                             (error ? std::string() : " (the door runs in " + folder.string() + ")"));
+  }
   if (config_lines_.size() < kRequiredConfigLines) {
     throw RuntimeFailure(kErrInputPastEnd, location::kConfigRead,
                          options_.config_path + " has " + std::to_string(config_lines_.size()) +
@@ -210,9 +220,16 @@ void Door::CheckDropFile(const std::filesystem::path& path, int location) {
   LocalPrint(19, 20, "Error reading System File!!", PackAttribute(12, 0));
   PresentLocal();
   PauseForLocalKey(std::chrono::seconds(3));
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  // The folder in full: a BBS runs the door in a folder of its own choosing.
+  std::error_code error;
+  std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  if (const auto full = std::filesystem::absolute(folder, error); !error) {
+    folder = full.lexically_normal();
+  }
+  std::string folder_text = folder.string();
+  if (folder_text.size() > 1 && folder_text.back() == '/') folder_text.pop_back();
   failure_detail_ = path.string() + " was not found, nor " + path.filename().string() +
-                    " in any letter case in " + folder.string();
+                    " in any letter case in " + folder_text;
   if (!config_lines_.empty()) {
     failure_detail_ += "; " + options_.config_path + " line 1 reads \"" + Trim(config_lines_[0]) + "\"";
   }
