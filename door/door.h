@@ -236,6 +236,7 @@ class Door {
   std::string startup_failed_;     // what is said of it when it fails ("could not be read")
   bool caller_told_ = false;       // the start-up notice has gone out
   bool line_opened_ = false;       // DoorInit opened the caller's line
+  bool in_door_init_ = false;      // DoorInit is running
   std::string standard_error_line_;  // written to the standard error stream as the run ends
   bool ending_ = false;            // DoorExit, CarrierLost or ErrorStop is running
   bool stopping_ = false;          // ErrorStop is running: a failure now just ends the run

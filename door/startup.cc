@@ -33,6 +33,7 @@ void Door::DoorInit(const std::vector<std::string>& arguments, const Environment
   InstallKitFailureHandler();
   environment_ = environment;
   starting_ = true;
+  in_door_init_ = true;
   StartupStep("the command line", "is not usable");
   // There is no DOS version to ask here: the check always passes.
   call_.TimeAdjust = 0;
@@ -93,6 +94,7 @@ void Door::DoorInit(const std::vector<std::string>& arguments, const Environment
     carrier_watch_armed_ = true;
   }
   starting_ = false;
+  in_door_init_ = false;
   // After the line is open, so that the console is checked against the caller's own line.
   // A console that cannot be had does not stop the call; DoorExit logs it.
   if (!options_.local && !AttachSysopConsole(environment).empty()) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "door/configuration.h"
 #include "door/error_codes.h"
@@ -275,6 +276,68 @@ TEST_F(Startup, TwoDropFilesThatDifferOnlyInLetterCaseAreAnErrorNamingBoth) {
   EXPECT_EQ(ReadFile(Path("door.sys")), kRemoteDoorSys);  // neither is touched
   EXPECT_NE(platform_.line.Sent().find("the drop file's name matches more than one file."),
             std::string::npos);
+}
+
+TEST_F(Startup, ADropFileThatIsNotWhatItSeemsIsAnErrorAndIsLeftAsItWas) {
+  // A 2 MiB DOOR.SYS used to be read cut short and written back cut.
+  const std::string big = std::string(kRemoteDoorSys) + std::string(2 * 1024 * 1024, ' ');
+  WriteFile("DOOR.SYS", big);
+  WriteConfigFor("DOOR.SYS");
+  door_.Call().ProductName = "Virelanthorne";
+  EXPECT_EQ(RunInit({Path("vr.cfg").string(), "/FD"}), 0);
+  EXPECT_EQ(Row(20, 20, 27), "Overflow");
+  EXPECT_NE(ErrorLog().find("ERROR #  6  in Line 140 "), std::string::npos) << ErrorLog();
+  EXPECT_EQ(ReadFile(Path("DOOR.SYS")), big);
+  EXPECT_EQ(platform_.line.Sent(),
+            "\r\nVirelanthorne could not start: the drop file could not be read. The sysop has "
+            "been told.\r\n");
+
+  // A named pipe: an error at once, never a wait for a writer.
+  FakePlatform platform;
+  Door door(platform.Get());
+  door.SetLogDirectory(dir_);
+  std::filesystem::remove(Path("DOOR.SYS"));
+  std::filesystem::remove(Path("GATWRT.ERR"));
+  ASSERT_EQ(::mkfifo(Path("DOOR.SYS").c_str(), 0644), 0);
+  door.Run([&] { door.DoorInit({Path("vr.cfg").string(), "/FD"}, {}); });
+  EXPECT_NE(ErrorLog().find("ERROR #  75  in Line 140 "), std::string::npos) << ErrorLog();
+  EXPECT_NE(ErrorLog().find("DOOR.SYS is a named pipe, not a file\r\n"), std::string::npos);
+}
+
+TEST_F(Startup, ControlBytesInNamesFromTheDropFileBecomeVisibleText) {
+  const struct {
+    const char* file;
+    std::string content;
+    std::string CallInfo::*field;
+    const char* expected;
+  } cases[] = {
+      {"DOOR.SYS",
+       "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nY\r\nY\r\nY\r\nEve\x1b[2J\x1b]0;x\a\r\n",
+       &CallInfo::UserName, "Eve?[2J?]0;x?"},
+      {"DOOR.SYS",
+       "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nY\r\nY\r\nY\r\nEve\x1b[2J Smith\r\n",
+       &CallInfo::FirstName, "Eve?[2J"},
+      {"DOOR32.SYS", "2\r\n-1\r\n38400\r\nBBS\x1b[5m\r\n1\r\nEve Real\r\n\x7f\x01h\r\n",
+       &CallInfo::UserName, "??h"},
+      {"DOOR32.SYS", "2\r\n-1\r\n38400\r\nBBS\x1b[5m\r\n1\r\nEve Real\r\n\x7f\x01h\r\n",
+       &CallInfo::BbsName, "BBS?[5m"},
+      // No handle: the real name is the player's.
+      {"DOOR32.SYS", "2\r\n-1\r\n38400\r\nBBS\r\n1\r\nEve Real\r\n\r\n", &CallInfo::UserName,
+       "Eve Real"},
+      {"DORINFO1.DEF", "Board\x1b\r\nJane\x1b[H\r\nSysop\r\nCOM1\r\n2400 BAUD\r\n0\r\nEve\r\nX\r\n",
+       &CallInfo::BbsName, "Board?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    test::TempFolder folder;
+    test::WriteFile(folder / c.file, c.content);
+    test::WriteFile(folder / "vr.cfg", (folder / c.file).string() + "\r\nBBS\r\nJ\r\nS\r\n");
+    FakePlatform platform;
+    Door door(platform.Get());
+    door.SetLogDirectory(folder.Path());
+    door.Run([&] { door.DoorInit({(folder / "vr.cfg").string(), "/FD"}, {}); });
+    EXPECT_EQ(door.Call().*c.field, c.expected);
+  }
 }
 
 TEST_F(Startup, WithoutFdTheLineIsTheDeviceDoorComNamesAndNoneIsAClearFailure) {
