@@ -12,6 +12,7 @@
 #include "door/configuration.h"
 #include "door/dropfiles/drop_file_io.h"
 #include "door/error_codes.h"
+#include "door/file_lock.h"
 #include "door/plain_file.h"
 #include "door/run_end.h"
 #include "tests/support/temp_folder.h"
@@ -37,6 +38,7 @@ TEST(PlainFile, EveryReaderRefusesAPipeADeviceAndAFolderAtItsLocation) {
       {"record at an offset", [](const auto& p) { dropfiles::ReadBytesAt(p, 128, 64, 7); }},
       {"record written back", [](const auto& p) { dropfiles::WriteBytesAt(p, 0, "x", 7); }},
       {"record file", [](const auto& p) { OpenPlainFile(p, O_RDWR | O_CREAT, 7); }},
+      {"lock file", [](const auto& p) { FileLock(p, LockMode::kShared, 7); }},
   };
   const struct {
     std::filesystem::path path;
