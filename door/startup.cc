@@ -123,9 +123,8 @@ void Door::LocalStart() {
   // The sysop plays at the terminal the door was started in.
   const std::string refused = platform_.console.AttachTerminal("");
   if (!refused.empty()) {
-    // Without the terminal the local screen cannot be seen, so the sysop who typed LOCAL is
-    // told on the standard error stream too (a local start has no caller on it).
-    std::fprintf(stderr, "A local start needs the terminal: %s\n", refused.c_str());
+    // Without the terminal the local screen cannot be seen: the sysop who typed LOCAL reads
+    // it on the standard error stream, as every start-up failure is written there.
     throw RuntimeFailure(kErrDeviceUnavailable, location::kLocalConsoleAttach,
                          "A local start needs the terminal: " + refused);
   }

@@ -94,6 +94,12 @@ TEST_F(Startup, AnUnknownDropFileNameListsEveryFormatThenIsLoggedWithItsPath) {
   EXPECT_EQ(platform_.line.Sent(),
             "\r\nVirelanthorne could not start: the drop file's name is not one it can read. "
             "The sysop has been told.\r\n");
+  EXPECT_EQ(platform_.console.standard_error.rfind(
+                "Virelanthorne could not start: the drop file's name is not one it can read (Bad "
+                "file name, location 111): /bbs/node1/CHAIN.TXT (",
+                0),
+            0u)
+      << platform_.console.standard_error;
   EXPECT_EQ(door_.Call().BbsProgramName, "Synchronet");
   EXPECT_EQ(door_.Call().SysopName, "Jane Sysop");
   EXPECT_EQ(door_.Call().DropFilePath, "/bbs/node1/CHAIN.TXT");
@@ -149,6 +155,12 @@ TEST_F(Startup, ALocalStartWithoutATerminalSaysSoAndEnds) {
   EXPECT_EQ(Row(20, 20, 37), "Device unavailable");
   EXPECT_EQ(Row(22, 1, 60), "A local start needs the terminal: standard input is not a te");
   EXPECT_NE(ErrorLog().find("ERROR #  68  in Line 103 "), std::string::npos);
+  // No caller is told (there is none); the sysop reads it on the standard error stream.
+  EXPECT_EQ(platform_.line.OpenCount(), 0);
+  EXPECT_EQ(platform_.console.standard_error,
+            "The door could not start: the local start could not take the terminal (Device "
+            "unavailable, location 103): A local start needs the terminal: standard input is "
+            "not a terminal\n");
 }
 
 TEST_F(Startup, CheckDropFileShowsItsMessageWaitsAndStopsWithFileNotFound) {
