@@ -36,4 +36,13 @@ bool SameUpper(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string VisibleText(std::string_view text) {
+  std::string visible(text);
+  for (char& c : visible) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) c = kControlStandIn;
+  }
+  return visible;
+}
+
 }  // namespace door

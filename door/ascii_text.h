@@ -16,4 +16,9 @@ std::string Upper(std::string_view text);
 // Whether Upper(a) == Upper(b), found without building either (look-ups compare every record).
 bool SameUpper(std::string_view a, std::string_view b);
 
+// Stands in for every control byte (0-31 and 127): what a caller or a BBS chose as a name is
+// then shown to others as text, never obeyed by their terminals as a command.
+inline constexpr char kControlStandIn = '?';
+std::string VisibleText(std::string_view text);
+
 }  // namespace door

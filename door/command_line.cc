@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "door/ascii_text.h"
 
@@ -13,6 +14,21 @@ bool IsInterruptOption(std::string_view argument) {
   return argument.size() >= 2 && argument[0] == '/' &&
          std::all_of(argument.begin() + 1, argument.end(),
                      [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// "/SOCKET=2323", any letter case: the port, -1 when it is not a number from 1 to 65535,
+// 0 when the argument is not this option.
+int SocketPortOption(std::string_view upper_argument) {
+  constexpr std::string_view kName = "/SOCKET=";
+  if (upper_argument.substr(0, kName.size()) != kName) return 0;
+  const std::string_view digits = upper_argument.substr(kName.size());
+  if (digits.empty() || digits.size() > 5 ||
+      !std::all_of(digits.begin(), digits.end(),
+                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+    return -1;
+  }
+  const int port = std::stoi(std::string(digits));
+  return port >= 1 && port <= 65535 ? port : -1;
 }
 
 }  // namespace
@@ -84,6 +100,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
       options.local = true;
     } else if (upper == "/FD") {
       options.fossil = true;
+    } else if (const int port = SocketPortOption(upper); port != 0) {
+      options.socket_port = port;
     } else if (upper == "%IRQ%") {
       irq_from_environment = true;
     } else if (IsInterruptOption(argument)) {

@@ -13,7 +13,8 @@ namespace door {
 // %IRQ% are options only as whole arguments, in any letter case, so a path such as
 // /usr/local/bbs/vr.cfg is never taken for a local start. The first other argument is the
 // configuration file's name, kept as written. The first /N wins; %IRQ% takes the number in
-// the IRQ variable instead.
+// the IRQ variable instead. /SOCKET=port names the loopback port a BBS listens on for the
+// door to connect to (the last one given wins).
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
                              const Environment& environment);
 

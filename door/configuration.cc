@@ -11,6 +11,7 @@
 #include "door/descriptor_io.h"
 #include "door/error_codes.h"
 #include "door/error_locations.h"
+#include "door/plain_file.h"
 #include "door/run_end.h"
 #include "door/unique_fd.h"
 
@@ -23,8 +24,7 @@ constexpr size_t kMostBytesRead = 1 << 20;
 
 std::vector<std::string> ReadTextLines(const std::filesystem::path& path, int open_location,
                                        int read_location) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (fd.Get() < 0) ThrowSystemFailure(errno, open_location, path.string());
+  UniqueFd fd = OpenPlainFile(path, O_RDONLY, open_location);
   std::string content;
   if (const int error = ReadToEnd(fd.Get(), &content, kMostBytesRead); error != 0) {
     ThrowSystemFailure(error, read_location, path.string());

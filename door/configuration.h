@@ -12,7 +12,8 @@ namespace door {
 // Reads a text file's lines, each ended by CR LF or LF alone (a last line may have no end),
 // without the line ends. The file is opened read-only. Only its first megabyte is read: the
 // files read this way are a few short lines, and a device named by mistake must not fill
-// memory. Throws RuntimeFailure with the table's code at open_location or read_location.
+// memory. A named pipe, a device or a folder is refused at open_location without waiting.
+// Throws RuntimeFailure with the table's code at open_location or read_location.
 std::vector<std::string> ReadTextLines(const std::filesystem::path& path, int open_location,
                                        int read_location);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ struct CommandLine {
   bool local = false;      // LOCAL
   bool fossil = false;     // /FD: the caller is on the standard streams
   int irq = 0;             // /N, or %IRQ% with the IRQ variable
+  // /SOCKET=port: the BBS listens on this loopback TCP port for the door to connect to, and
+  // the caller is on that socket. 0 when not given; -1 when the port given is not 1-65535.
+  int socket_port = 0;
 };
 
 // A saved local screen: 2000 cells, row by row; low byte character, high byte attribute.
@@ -71,6 +75,13 @@ class Door {
   void SetPendingError(int code, int location);
   // Ends the run with "Error reading System File!!" when no file matches the path.
   void CheckDropFile(const std::filesystem::path& path, int location);
+  // While the program starts, a failure that ends it also tells the caller, in plain text on
+  // whatever line can be opened, that it could not start and what failed; GATWRT.ERR gets a
+  // line of detail under the usual one, and the standard error stream (which BBSes log) one
+  // line saying the same. DoorInit runs as a start-up of its own; a program checking its own
+  // files afterwards names each one here ("SETUP.DAT") and ends its start-up with StartupDone.
+  void StartupStep(std::string subject, std::string failed = "could not be read");
+  void StartupDone() { starting_ = false; }
   const CommandLine& Options() const { return options_; }
   // Where GATWRT.ERR is written: the current directory unless a test says otherwise.
   void SetLogDirectory(std::filesystem::path directory) { log_directory_ = std::move(directory); }
@@ -164,6 +175,13 @@ class Door {
   void OpenLine(const Environment& environment);
   void Farewell();
   void WriteDropFileBack();
+  // The start-up failure's notice for the caller, sent once; opens a line for it when none
+  // is open yet and one can be, and gives up quietly when none can.
+  void TellCallerStartFailed(int code);
+  // The line the notice can go out on before DoorInit opened the caller's line; nullopt when
+  // there is none to be had (a local start, a direct port without DOOR_COMn).
+  std::optional<OpenRequest> NoticeLineRequest() const;
+  std::string StartupFailureSentence(int code) const;
   void ShowBigError(std::string_view message, int row, int column, uint8_t attribute);
   // Writes text on the local screen alone, at a position (0: where the cursor is).
   void LocalPrint(int row, int column, std::string_view text, uint8_t attribute);
@@ -228,6 +246,14 @@ class Door {
   std::vector<PendingError> pending_errors_;  // failures that did not end the run, in order
   std::vector<std::string> config_lines_;  // the configuration file, as read
   std::string failure_detail_;     // shown under the error text (a file name); never a password
+  Environment environment_;        // as DoorInit was given it
+  bool starting_ = false;          // the program is starting: see StartupStep
+  std::string startup_subject_;    // what is being started or read ("the drop file")
+  std::string startup_failed_;     // what is said of it when it fails ("could not be read")
+  bool caller_told_ = false;       // the start-up notice has gone out
+  bool line_opened_ = false;       // DoorInit opened the caller's line
+  bool in_door_init_ = false;      // DoorInit is running
+  std::string standard_error_line_;  // written to the standard error stream as the run ends
   bool ending_ = false;            // DoorExit, CarrierLost or ErrorStop is running
   bool stopping_ = false;          // ErrorStop is running: a failure now just ends the run
   bool handling_failure_ = false;  // the failure handler is running: a failure in it ends here

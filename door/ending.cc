@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "door/ascii_text.h"
 #include "door/door.h"
 #include "door/error_codes.h"
 #include "door/error_log.h"
@@ -25,6 +26,9 @@ std::string CentringBlanks(std::string_view text) {
   if (room % 2 != 0 && pad % 2 != 0) ++pad;
   return std::string(static_cast<size_t>(pad), ' ');
 }
+
+// A detail line in the log and on the standard error stream stays one readable line.
+constexpr size_t kMostDetailBytes = 600;
 
 bool IsLineOffLocation(int location) {
   return location >= 10 && location <= 70 && location % 10 == 0;
@@ -127,6 +131,8 @@ void Door::ErrorStop(int code, int location) {
   if (stopping_) throw RunEnded(0);  // a failure while stopping: nothing more can be shown
   stopping_ = true;
   ending_ = true;
+  const bool starting = starting_;
+  if (starting) TellCallerStartFailed(code);  // while the line may still be used
   if (IsLineOffLocation(location)) {
     call_.LocalMode = 1;
     call_.LocalDisplay = -1;
@@ -143,9 +149,19 @@ void Door::ErrorStop(int code, int location) {
   }
   PresentLocal();
   PauseForLocalKey(std::chrono::seconds(2));
+  std::string log_lines =
+      FormatErrorLogLine(ErrorLogForm::kErrorStop, code, location, platform_.clock.Now());
+  if (starting) {
+    // What the usual line cannot say: which file, looked for how. Never a password: details
+    // name files and lines of the configuration, not what the drop file holds.
+    const std::string detail = VisibleText(failure_detail_.substr(0, kMostDetailBytes));
+    if (!detail.empty()) log_lines += FormatErrorLogDetail(detail);
+    standard_error_line_ = StartupFailureSentence(code) + " (" + std::string(ErrorText(code)) +
+                           ", location " + std::to_string(location) + ")" +
+                           (detail.empty() ? "" : ": " + detail) + "\n";
+  }
   try {
-    AppendErrorLog(log_directory_, FormatErrorLogLine(ErrorLogForm::kErrorStop, code, location,
-                                                      platform_.clock.Now()));
+    AppendErrorLog(log_directory_, log_lines);
   } catch (const RuntimeFailure& failure) {
     LocalPrint(23, 1, ("Could not write " + std::string(kErrorLogName) + ": " +
                        std::string(ErrorText(failure.Code()))),

@@ -32,6 +32,11 @@ inline constexpr int kLocalConsoleAttach = 103;  // a local start could not take
 inline constexpr int kErrorLogAppend = 105;      // appending to GATWRT.ERR
 inline constexpr int kSysopConsoleAttach = 106;  // DOOR_CONSOLE could not be the sysop's console
 
+// Finding the drop file and the caller's line: 110-119.
+inline constexpr int kDropFileNameAmbiguous = 110;  // two or more files match it ignoring case
+inline constexpr int kDropFileNameUnknown = 111;    // its name is none of the formats the kit reads
+inline constexpr int kSocketPortConnect = 112;      // /SOCKET=port: a bad port, or no connection
+
 // 140-179: reading and writing the drop files (one number per file operation).
 inline constexpr int kReadDoorSys = 140;
 inline constexpr int kWriteDoorSys = 141;

@@ -47,6 +47,10 @@ std::string FormatErrorLogLine(ErrorLogForm form, int code, int location, const 
   return line;
 }
 
+std::string FormatErrorLogDetail(std::string_view detail) {
+  return "    " + std::string(detail) + "\r\n";
+}
+
 void AppendErrorLog(const std::filesystem::path& directory, std::string_view line) {
   const std::filesystem::path path = directory / std::string(kErrorLogName);
   // O_APPEND puts every line at the end even when other nodes append at the same time.

@@ -19,6 +19,9 @@ enum class ErrorLogForm { kErrorStop, kDoorExit };
 // Each number has its sign place (blank or "-") in front and one blank after.
 std::string FormatErrorLogLine(ErrorLogForm form, int code, int location, const WallTime& when);
 
+// The line of detail that follows a start-up failure's line: indented by four blanks, CR LF.
+std::string FormatErrorLogDetail(std::string_view detail);
+
 // Appends the line to GATWRT.ERR in the directory, creating the file when there is none.
 // Throws RuntimeFailure (location kErrorLogAppend) when it cannot.
 void AppendErrorLog(const std::filesystem::path& directory, std::string_view line);

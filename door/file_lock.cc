@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "door/error_codes.h"
+#include "door/plain_file.h"
 
 namespace door {
 
@@ -16,10 +17,8 @@ FileLock::FileLock(int descriptor, LockMode mode, int location) : descriptor_(de
 }
 
 FileLock::FileLock(const std::filesystem::path& path, LockMode mode, int location) {
-  do {
-    owned_ = UniqueFd(::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666));
-  } while (owned_.Get() < 0 && errno == EINTR);
-  if (owned_.Get() < 0) ThrowSystemFailure(errno, location, path.string());
+  // A pipe in the lock file's place would hold the door in its open: refused instead.
+  owned_ = OpenPlainFile(path, O_RDONLY | O_CREAT, location, 0666);
   descriptor_ = owned_.Get();
   Acquire(mode, location);
 }

@@ -31,4 +31,8 @@ void ApplyLineEnvironment(const Environment& environment, OpenRequest& request) 
   request.utf8_output = charset == "UTF8";
 }
 
+bool TelnetFilterOnLoopback(const Environment& environment) {
+  return Lookup(environment, "DOOR_TELNET").value_or("0") == "1";
+}
+
 }  // namespace door

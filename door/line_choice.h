@@ -24,4 +24,8 @@ Door32Line ChooseDoor32Line(bool fossil, int comm_type, int32_t handle, Descript
 // with or without the hyphen) translates the caller's output from CP437.
 void ApplyLineEnvironment(const Environment& environment, OpenRequest& request);
 
+// A connection the door makes to the BBS's loopback port carries the caller's bytes as they
+// are: the telnet filter is on only with DOOR_TELNET=1.
+bool TelnetFilterOnLoopback(const Environment& environment);
+
 }  // namespace door

@@ -54,6 +54,8 @@ int Door::Run(const std::function<void()>& body) {
   }
   platform_.console.Detach();
   platform_.line.SerialClose();
+  // After the terminal is back, so that a local start's line does not land in the raw screen.
+  if (!standard_error_line_.empty()) platform_.console.WriteStandardError(standard_error_line_);
   return exit_code;
 }
 

@@ -9,6 +9,7 @@
 #include "door/command_line.h"
 #include "door/configuration.h"
 #include "door/door.h"
+#include "door/dropfiles/drop_file_io.h"
 #include "door/error_codes.h"
 #include "door/error_locations.h"
 #include "door/line_choice.h"
@@ -30,6 +31,10 @@ constexpr size_t kRequiredConfigLines = 4;
 
 void Door::DoorInit(const std::vector<std::string>& arguments, const Environment& environment) {
   InstallKitFailureHandler();
+  environment_ = environment;
+  starting_ = true;
+  in_door_init_ = true;
+  StartupStep("the command line", "is not usable");
   // There is no DOS version to ask here: the check always passes.
   call_.TimeAdjust = 0;
   terminal_.CrLf = "\r\n";
@@ -44,15 +49,25 @@ void Door::DoorInit(const std::vector<std::string>& arguments, const Environment
   options_ = ParseCommandLine(arguments, environment);
   call_.IrqNumber = static_cast<int16_t>(options_.irq);
   if (options_.fossil) call_.UseFossil = 1;
+  if (options_.socket_port < 0) {
+    StartupStep("the BBS's socket port", "is not usable");
+    throw RuntimeFailure(kErrDeviceUnavailable, location::kSocketPortConnect,
+                         "/SOCKET= takes the loopback TCP port the BBS listens on, 1 to 65535");
+  }
 
   if (options_.local) {
+    StartupStep("the local start", "could not take the terminal");
     LocalStart();
   } else {
     if (options_.config_path.empty()) {
+      StartupStep("the configuration file", "was not named on the command line");
+      TellCallerStartFailed(0);
+      standard_error_line_ = StartupFailureSentence(0) + "\n";
       ShowBigError("No Configuration file has been specified!", 20, 20, PackAttribute(7, 0));
       Delay(3);
       throw RunEnded(0);
     }
+    StartupStep("the configuration file");
     ReadConfiguration(environment);
     ChooseAndReadDropFile(environment);
   }
@@ -61,9 +76,9 @@ void Door::DoorInit(const std::vector<std::string>& arguments, const Environment
     const size_t blank = call_.UserName.find(' ');
     if (blank != std::string::npos) call_.FirstName = call_.UserName.substr(0, blank);
   }
-  // With /FD the BBS put the caller on the standard streams, whatever its drop file says
-  // about the call being local.
-  if (options_.fossil && !options_.local) {
+  // With /FD the BBS put the caller on the standard streams, and with /SOCKET= on its socket,
+  // whatever its drop file says about the call being local.
+  if ((options_.fossil || options_.socket_port > 0) && !options_.local) {
     call_.LocalMode = 0;
   } else {
     call_.LocalMode = call_.SpeedText == "LOCAL" ? 1 : 0;
@@ -74,9 +89,12 @@ void Door::DoorInit(const std::vector<std::string>& arguments, const Environment
   terminal_.CursorColumn = static_cast<int16_t>(std::clamp(screen_.CursorColumn(), 1, kScreenColumns));
 
   if (call_.LocalMode == 0) {
+    StartupStep("the caller's line", "could not be opened");
     OpenLine(environment);
     carrier_watch_armed_ = true;
   }
+  starting_ = false;
+  in_door_init_ = false;
   // After the line is open, so that the console is checked against the caller's own line.
   // A console that cannot be had does not stop the call; DoorExit logs it.
   if (!options_.local && !AttachSysopConsole(environment).empty()) {
@@ -105,17 +123,26 @@ void Door::LocalStart() {
   // The sysop plays at the terminal the door was started in.
   const std::string refused = platform_.console.AttachTerminal("");
   if (!refused.empty()) {
-    // Without the terminal the local screen cannot be seen, so the sysop who typed LOCAL is
-    // told on the standard error stream too (a local start has no caller on it).
-    std::fprintf(stderr, "A local start needs the terminal: %s\n", refused.c_str());
+    // Without the terminal the local screen cannot be seen: the sysop who typed LOCAL reads
+    // it on the standard error stream, as every start-up failure is written there.
     throw RuntimeFailure(kErrDeviceUnavailable, location::kLocalConsoleAttach,
                          "A local start needs the terminal: " + refused);
   }
 }
 
 void Door::ReadConfiguration(const Environment& environment) {
-  config_lines_ =
-      ReadTextLines(options_.config_path, location::kConfigOpen, location::kConfigRead);
+  try {
+    config_lines_ =
+        ReadTextLines(options_.config_path, location::kConfigOpen, location::kConfigRead);
+  } catch (const RuntimeFailure& failure) {
+    if (failure.Code() != kErrFileNotFound) throw;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    throw RuntimeFailure(failure.Code(), failure.Location(),
+                         options_.config_path +
+                             ", the configuration file the command line names, was not found" +
+                             (error ? std::string() : " (the door runs in " + folder.string() + ")"));
+  }
   if (config_lines_.size() < kRequiredConfigLines) {
     throw RuntimeFailure(kErrInputPastEnd, location::kConfigRead,
                          options_.config_path + " has " + std::to_string(config_lines_.size()) +
@@ -131,15 +158,20 @@ void Door::ReadConfiguration(const Environment& environment) {
 void Door::ChooseAndReadDropFile(const Environment& environment) {
   drop_file_ = SelectDropFileFormat(Upper(call_.DropFilePath));
   if (drop_file_ == nullptr) {
+    StartupStep("the drop file's name", "is not one it can read");
+    TellCallerStartFailed(kErrBadFileName);
     LocalBeep();
     LocalPrint(0, 0,
                "\r\nConfiguration error!  You must specify the path to one of the following:\r\n"
                "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\r\n"
-               "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS.\r\n",
+               "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS, or DOOR32.SYS.\r\n",
                PackAttribute(7, 0));
     PresentLocal();
-    Delay(3);
-    throw RunEnded(0);
+    PauseForLocalKey(std::chrono::seconds(3));  // the list, before the error screen takes over
+    failure_detail_ = call_.DropFilePath + " (" + options_.config_path +
+                      " line 1) names none of DOOR.SYS, DOOR32.SYS, CALLINFO.BBS, DORINFOx.DEF, "
+                      "SFDOORS.DAT, USERINFO.DAT, GTUSER.BBS, TRIBBS.SYS, PCBOARD.SYS, USERS.SYS";
+    ErrorStop(kErrBadFileName, location::kDropFileNameUnknown);
   }
   if (drop_file_->Kind() == kBbsGtUser) {
     // GTUSER.BBS does not say which port and node: the configuration file does.
@@ -162,7 +194,18 @@ void Door::ChooseAndReadDropFile(const Environment& environment) {
         PauseForLocalKey(std::chrono::seconds(4));
         throw RunEnded(0);
       }};
-  drop_file_->Read(call_.DropFilePath, call_, context);
+  // The BBS may write the name in another letter case than the sysop's configuration has it.
+  StartupStep("the drop file's name", "matches more than one file");
+  const std::filesystem::path found = dropfiles::FindIgnoringCase(call_.DropFilePath);
+  StartupStep("the drop file");
+  drop_file_->Read(found, call_, context);
+  // A caller's name (and the board's) is shown to other callers and written into the
+  // bulletins: nothing in it may reach a terminal as a command.
+  for (std::string* name : {&call_.UserName, &call_.FirstName, &call_.LastName, &call_.Alias,
+                            &call_.BbsName, &call_.BbsProgramName, &call_.SysopName,
+                            &call_.SysopFirstName, &call_.SysopLastName}) {
+    *name = VisibleText(*name);
+  }
 }
 
 void Door::CheckDropFile(const std::filesystem::path& path, int location) {
@@ -170,13 +213,27 @@ void Door::CheckDropFile(const std::filesystem::path& path, int location) {
   if (::stat(path.c_str(), &status) == 0 || (errno != ENOENT && errno != ENOTDIR)) {
     return;  // there is a file; a reader that cannot open it reports why
   }
+  StartupStep("the drop file");
+  TellCallerStartFailed(kErrFileNotFound);  // before the pause: the caller is waiting too
   screen_.SetAttribute(PackAttribute(7, 0));
   screen_.ClearWindow();
   LocalBeep();
   LocalPrint(19, 20, "Error reading System File!!", PackAttribute(12, 0));
   PresentLocal();
   PauseForLocalKey(std::chrono::seconds(3));
-  failure_detail_ = path.string();
+  // The folder in full: a BBS runs the door in a folder of its own choosing.
+  std::error_code error;
+  std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  if (const auto full = std::filesystem::absolute(folder, error); !error) {
+    folder = full.lexically_normal();
+  }
+  std::string folder_text = folder.string();
+  if (folder_text.size() > 1 && folder_text.back() == '/') folder_text.pop_back();
+  failure_detail_ = path.string() + " was not found, nor " + path.filename().string() +
+                    " in any letter case in " + folder_text;
+  if (!config_lines_.empty()) {
+    failure_detail_ += "; " + options_.config_path + " line 1 reads \"" + Trim(config_lines_[0]) + "\"";
+  }
   ErrorStop(kErrFileNotFound, location);
 }
 
@@ -184,6 +241,16 @@ void Door::OpenLine(const Environment& environment) {
   OpenRequest request;
   request.port = call_.PortNumber;
   ApplyLineEnvironment(environment, request);
+  if (options_.socket_port > 0) {
+    // The BBS listens for the door (its "socket" mode, DOOR32.SYS line 2 then -1): the caller
+    // is on the connection the door makes, whatever the drop file says of the line.
+    request.loopback_port = options_.socket_port;
+    request.telnet_filter = TelnetFilterOnLoopback(environment);
+    SetLineRequest(request);
+    platform_.line.SerialOpen(request);
+    line_opened_ = true;
+    return;
+  }
   if (call_.BbsKind == kBbsDoor32Sys && call_.UseFossil != 1) {
     // DOOR32.SYS names the line itself; BBSes disagree on its lines 1-2.
     switch (ChooseDoor32Line(false, call_.CommType, call_.LineHandle,
@@ -200,6 +267,7 @@ void Door::OpenLine(const Environment& environment) {
         request.irq = static_cast<uint16_t>(call_.IrqNumber);
         SetLineRequest(request);
         platform_.line.SerialOpen(request);
+        line_opened_ = true;
         return;
     }
   }
@@ -208,6 +276,7 @@ void Door::OpenLine(const Environment& environment) {
     request.irq = static_cast<uint16_t>(call_.FossilStatus);
     SetLineRequest(request);
     call_.FossilStatus = static_cast<int16_t>(platform_.line.SerialOpen(request));
+    line_opened_ = true;
     if (static_cast<uint16_t>(call_.FossilStatus) != kFossilSignature) {
       ClearScreen(0);
       DoorPrint("Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 0);
@@ -228,6 +297,7 @@ void Door::OpenLine(const Environment& environment) {
   request.device_path = device;
   SetLineRequest(request);  // the line refresh reopens this same device
   platform_.line.SerialOpen(request);
+  line_opened_ = true;
 }
 
 }  // namespace door

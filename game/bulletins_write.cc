@@ -1,6 +1,7 @@
 #include <optional>
 #include <string>
 
+#include "door/ascii_text.h"
 #include "door/atomic_file.h"
 #include "door/error_codes.h"
 #include "game/bulletin_copy.h"
@@ -55,7 +56,8 @@ void Game::PutBulletin(bool ansi) {
   std::optional<std::string> queen_line;
   if (state_.QueenExists) {
     const ReigningQueenCopy& queen = state_.ReigningQueen;
-    queen_line = QueenBulletinLine(queen.Name, queen.Gold, queen.Experience, queen.LastPlayed);
+    queen_line = QueenBulletinLine(door::VisibleText(queen.Name), queen.Gold, queen.Experience,
+                                   queen.LastPlayed);
   }
   const std::string bytes = ansi ? AnsiBulletinBytes(queen_line, score_table_)
                                             : AsciiBulletinBytes(queen_line, score_table_);

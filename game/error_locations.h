@@ -20,6 +20,7 @@ inline constexpr int kPlayersLock = 215;    // the lock several nodes share
 inline constexpr int kQuestionsLoad = 220;
 inline constexpr int kQuestionsNone = 221;      // the file holds no question at all
 inline constexpr int kQuestionsUsedUp = 222;    // every number of the order has been drawn
+inline constexpr int kQuestionsAtStart = 223;   // missing or not a file when the door starts
 
 // 260-299: the records side.
 // QUENSLST.DAT

@@ -1,6 +1,7 @@
 #include <optional>
 #include <string>
 
+#include "door/ascii_text.h"
 #include "game/game.h"
 #include "game/listing_pages.h"
 #include "game/queens_demotion.h"
@@ -165,14 +166,15 @@ bool Game::ListQueens() {
   door_.ClearScreen(0);
   DrawQueensListFrame(door_);
   // With entries in the list but no Queen in the players file, the sysop has reset the scores.
-  Write(state_.QueenExists ? std::string(TrimBlanks(state_.ReigningQueen.Name))
+  // Names stored before they were read as text may hold control bytes: shown as text.
+  Write(state_.QueenExists ? door::VisibleText(TrimBlanks(state_.ReigningQueen.Name))
                            : std::string("The sysop has reset the scores."),
         14, 7, 3, 31);
   const int64_t count = static_cast<int64_t>(queens_table_.size());
   ShowListingPages(door_, count, ListingRows{8, 14}, [this, count](int64_t shown, int row) {
     // Newest first: the last entry of the file heads the list.
     const QueenRecord& entry = queens_table_[static_cast<size_t>(count - 1 - shown)];
-    Write(entry.Name.Text(), 13, 0, row, 5);
+    Write(door::VisibleText(entry.Name.Text()), 13, 0, row, 5);
     Write(entry.CrownedOn.Text(), 13, 0, row, 36);
     Write(entry.Days.Text(), 13, 0, row, 49);
     Write(entry.Gold.Text(), 13, 0, row, 59);

@@ -1,7 +1,12 @@
 #include "game/question_file.h"
 
+#include <fcntl.h>
+
+#include "door/descriptor_io.h"
+#include "door/error_codes.h"
+#include "door/plain_file.h"
 #include "door/record_bytes.h"
-#include "game/record_file.h"
+#include "door/run_end.h"
 #include "game/text.h"
 
 namespace game {
@@ -38,7 +43,26 @@ bool NumberFieldIs(const QuestionRecord& record, int number) {
 }
 
 std::vector<QuestionRecord> ReadQuestionRecords(const std::filesystem::path& path, int location) {
-  return QuestionRecordsOf(RecordFile(path, kQuestionRecordSize, location).ReadAll());
+  // Read only: the door never makes a question file, not even an empty one where the sysop's
+  // is missing.
+  const door::UniqueFd fd = door::OpenPlainFile(path, O_RDONLY, location);
+  std::string bytes;
+  if (const int error = door::ReadToEnd(fd.Get(), &bytes); error != 0) {
+    door::ThrowSystemFailure(error, location, path.string());
+  }
+  return QuestionRecordsOf(bytes);
+}
+
+void CheckQuestionFile(const std::filesystem::path& path, int location) {
+  try {
+    door::OpenPlainFile(path, O_RDONLY, location);
+  } catch (const door::RuntimeFailure& failure) {
+    if (failure.Code() != door::kErrFileNotFound) throw;
+    throw door::RuntimeFailure(failure.Code(), location,
+                               path.string() + " was not found, nor " +
+                                   path.filename().string() + " in any letter case there; " +
+                                   "vrquest builds it from a question source");
+  }
 }
 
 std::vector<QuestionRecord> QuestionRecordsOf(std::string_view bytes) {

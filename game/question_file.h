@@ -48,7 +48,11 @@ bool NumberFieldIs(const QuestionRecord& record, int number);
 
 // The whole records in a question file's bytes, in file order; a partial tail is dropped.
 std::vector<QuestionRecord> QuestionRecordsOf(std::string_view bytes);
-// Every whole record of a question file, in file order (location for failures given).
+// Every whole record of a question file, in file order (location for failures given). The
+// file is opened read-only: a missing file is "File not found", and none is ever created.
 std::vector<QuestionRecord> ReadQuestionRecords(const std::filesystem::path& path, int location);
+// The check before the title: the question file is there and is a plain file. Throws
+// door::RuntimeFailure at `location` naming it.
+void CheckQuestionFile(const std::filesystem::path& path, int location);
 
 }  // namespace game

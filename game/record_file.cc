@@ -9,6 +9,7 @@
 
 #include "door/descriptor_io.h"
 #include "door/error_codes.h"
+#include "door/plain_file.h"
 #include "door/run_end.h"
 
 namespace game {
@@ -16,8 +17,8 @@ namespace game {
 RecordFile::RecordFile(const std::filesystem::path& path, int64_t record_size, int location,
                        std::optional<door::LockMode> lock)
     : record_size_(record_size), location_(location), name_(path.string()) {
-  descriptor_ = door::UniqueFd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-  if (descriptor_.Get() < 0) door::ThrowSystemFailure(errno, location_, name_);
+  // A pipe, a device or a folder in the file's place is an error, never a wait.
+  descriptor_ = door::OpenPlainFile(path, O_RDWR | O_CREAT, location_);
   if (lock) lock_.emplace(descriptor_.Get(), *lock, location_);
 }
 

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "door/ascii_text.h"
 #include "game/game.h"
 #include "game/listing_pages.h"
 #include "game/text.h"
@@ -8,10 +9,12 @@
 namespace game {
 namespace {
 
-// The 74-character line of a player: every field at its full width, trailing blanks kept.
+// The 74-character line of a player: every field at its full width, trailing blanks kept. A
+// name stored before names were read as text may still hold control bytes: they are shown as
+// text, never sent to another caller's terminal as a command.
 ScoreLine MakeScoreLine(const PlayerRecord& record) {
   ScoreLine line;
-  line.text = record.Name.Text() + "  " + record.Level.Text() + "  " + record.Gold.Text() +
+  line.text = door::VisibleText(record.Name.Text()) + "  " + record.Level.Text() + "  " + record.Gold.Text() +
               "   " + record.Experience.Text() + "   " + record.LastPlayed.Text();
   line.gold = NumberValue(record.Gold.Text());
   return line;

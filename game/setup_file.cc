@@ -1,29 +1,48 @@
 #include "game/setup_file.h"
 
-#include <cerrno>
-#include <fstream>
-#include <string>
+#include <fcntl.h>
 
+#include <string>
+#include <string_view>
+
+#include "door/descriptor_io.h"
 #include "door/error_codes.h"
+#include "door/plain_file.h"
 #include "door/run_end.h"
 #include "game/error_locations.h"
 #include "game/text.h"
 
 namespace game {
+namespace {
+
+constexpr int kSetupLines = 5;
+// Five short lines; a file far beyond that is not a setup file, and only its start is read.
+constexpr size_t kMostSetupBytes = 64 * 1024;
+
+}  // namespace
 
 GameSetup ReadGameSetup(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    door::ThrowSystemFailure(errno != 0 ? errno : ENOENT, location::kSetupOpen, path.string());
+  const door::UniqueFd fd = door::OpenPlainFile(path, O_RDONLY, location::kSetupOpen);
+  std::string content;
+  if (const int error = door::ReadToEnd(fd.Get(), &content, kMostSetupBytes); error != 0) {
+    door::ThrowSystemFailure(error, location::kSetupOpen, path.string());
   }
-  std::string lines[5];
-  for (std::string& line : lines) {
-    if (!std::getline(file, line)) {
-      throw door::RuntimeFailure(door::kErrInputPastEnd, location::kSetupMissingLine,
-                                 path.string());
-    }
+  std::string lines[kSetupLines];
+  int count = 0;
+  std::string_view rest = content;
+  while (count < kSetupLines && !rest.empty()) {
+    const size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
     // A setup file written on DOS ends its lines with CR LF.
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines[count++] = std::string(line);
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+  }
+  if (count < kSetupLines) {
+    throw door::RuntimeFailure(door::kErrInputPastEnd, location::kSetupMissingLine,
+                               path.string() + " has " + std::to_string(count) +
+                                   (count == 1 ? " line" : " lines") + "; it needs " +
+                                   std::to_string(kSetupLines));
   }
   GameSetup setup;
   setup.DataPath = std::string(TrimBlanks(lines[0]));

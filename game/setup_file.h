@@ -13,7 +13,8 @@ struct GameSetup {
   std::string AsciiBulletinCopy;
 };
 
-// Reads the setup file. A missing file or a missing line throws door::RuntimeFailure.
+// Reads the setup file. A missing file, one that is not a plain file (a pipe, a device, a
+// folder) or a missing line throws door::RuntimeFailure naming the file.
 GameSetup ReadGameSetup(const std::filesystem::path& path);
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #include "game/game.h"
 
 #include "game/board_layout.h"
+#include "game/error_locations.h"
 #include "game/product.h"
+#include "game/question_file.h"
 #include "game/screens.h"
 #include "game/text.h"
 
@@ -63,7 +65,13 @@ void Game::StartGame() {
     door_.Call().ColourOn = -1;
   }
 
+  // The game's own files are checked before the title, so that a sysop's mistake is named at
+  // once rather than found by a caller in the middle of play.
+  door_.StartupStep("SETUP.DAT");
   ReadGameSetup();
+  door_.StartupStep("the question file");
+  CheckQuestionFile(QuestionFilePath(), location::kQuestionsAtStart);
+  door_.StartupDone();
   // This node is in a call until the process ends; a sysop's reset waits for it.
   Marks().MarkInCall();
 

@@ -26,7 +26,9 @@ class Door32SysFormat : public LineDropFile {
     if (call.CommType == 0 && call.LineHandle < 0) call.SpeedText = "LOCAL";
     call.BbsName = line(4);
     call.UserRecord = Number16(line(5));
-    call.UserName = line(6);
+    // Callers know each other by their handles, and the bulletins are public: the handle is
+    // the player's name, the real name only when there is no handle.
+    call.UserName = line(7).empty() ? line(6) : line(7);
     call.Alias = line(7);
     call.SecurityLevel = Number32(line(8));
     call.MinutesAllowed = Number16(line(9));

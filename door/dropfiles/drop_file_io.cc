@@ -11,13 +11,17 @@
 #include "door/descriptor_io.h"
 #include "door/dropfiles/text_fields.h"
 #include "door/error_codes.h"
+#include "door/error_locations.h"
+#include "door/plain_file.h"
 #include "door/run_end.h"
 #include "door/unique_fd.h"
 
 namespace door::dropfiles {
 namespace {
 
-constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
+// Far beyond any drop file or PCBOARD.DAT (a few kilobytes). A bigger file is refused
+// rather than read cut short, since the writer would then hand the BBS back the cut copy.
+constexpr size_t kMaxFileBytes = 1024 * 1024;
 
 [[noreturn]] void Fail(int location, const std::filesystem::path& path) {
   ThrowSystemFailure(errno, location, path.string());
@@ -31,10 +35,19 @@ void Check(int error, int location, const std::filesystem::path& path) {
 }  // namespace
 
 std::string ReadWholeFile(const std::filesystem::path& path, int location) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) Fail(location, path);
+  UniqueFd fd = OpenPlainFile(path, O_RDONLY, location);
   std::string bytes;
-  Check(ReadToEnd(fd.Get(), &bytes, kMaxFileBytes), location, path);
+  Check(ReadToEnd(fd.Get(), &bytes, kMaxFileBytes + 1), location, path);
+  if (bytes.size() > kMaxFileBytes) {
+    struct stat status {};
+    const long long size =
+        ::fstat(fd.Get(), &status) == 0 ? static_cast<long long>(status.st_size) : -1;
+    throw RuntimeFailure(kErrOverflow, location,
+                         path.string() + " is " +
+                             (size > 0 ? std::to_string(size) + " bytes" : "too large") +
+                             "; the door reads " + std::to_string(kMaxFileBytes) +
+                             " bytes at most and has left it as it is");
+  }
   return bytes;
 }
 
@@ -66,8 +79,7 @@ void WriteLineFile(const std::filesystem::path& path, const std::vector<std::str
 
 std::string ReadBytesAt(const std::filesystem::path& path, uint64_t offset, size_t size,
                         int location) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) Fail(location, path);
+  UniqueFd fd = OpenPlainFile(path, O_RDONLY, location);
   std::string bytes(size, '\0');
   size_t have = 0;
   Check(ReadFullyAt(fd.Get(), bytes.data(), size, static_cast<off_t>(offset), &have), location,
@@ -78,8 +90,7 @@ std::string ReadBytesAt(const std::filesystem::path& path, uint64_t offset, size
 
 void WriteBytesAt(const std::filesystem::path& path, uint64_t offset, std::string_view bytes,
                   int location) {
-  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
-  if (fd.Get() < 0) Fail(location, path);
+  UniqueFd fd = OpenPlainFile(path, O_WRONLY, location);
   Check(WriteAllAt(fd.Get(), bytes, static_cast<off_t>(offset)), location, path);
   if (fd.Close() != 0) Fail(location, path);
 }
@@ -91,14 +102,24 @@ std::filesystem::path FindIgnoringCase(const std::filesystem::path& path) {
       path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   const std::string wanted = Upper(path.filename().string());
   std::error_code error;
-  std::string best;
+  std::vector<std::string> matches;
   for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
     const std::string name = entry->path().filename().string();
-    if (Upper(name) == wanted && (best.empty() || name < best)) best = name;
+    if (Upper(name) == wanted) matches.push_back(name);
   }
-  if (best.empty()) return path;
-  return path.has_parent_path() ? folder / best : std::filesystem::path(best);
+  if (matches.empty()) return path;
+  if (matches.size() > 1) {
+    // Which of them the BBS meant cannot be told; reading the wrong caller's file is worse
+    // than not starting.
+    std::sort(matches.begin(), matches.end());
+    std::string names;
+    for (const std::string& name : matches) names += (names.empty() ? "" : ", ") + name;
+    throw RuntimeFailure(kErrBadFileName, location::kDropFileNameAmbiguous,
+                         path.string() + " is not there, and in " + folder.string() +
+                             " these names differ from it only in letter case: " + names);
+  }
+  return path.has_parent_path() ? folder / matches.front() : std::filesystem::path(matches.front());
 }
 
 std::filesystem::path DerivedPath(const std::filesystem::path& path, size_t replace_last,

@@ -12,7 +12,8 @@
 // write-only for writing; every failure throws RuntimeFailure at the caller's location.
 namespace door::dropfiles {
 
-// The whole file (up to a bound far beyond any drop file).
+// The whole file. A file beyond a bound far above any drop file (1 MiB) is refused with
+// "Overflow"; a named pipe, a device or a folder with "Path/File access error".
 std::string ReadWholeFile(const std::filesystem::path& path, int location);
 
 // Lines 1..count of a text whose lines end in CR LF or LF alone; a missing line is empty.
@@ -31,8 +32,9 @@ std::string ReadBytesAt(const std::filesystem::path& path, uint64_t offset, size
 void WriteBytesAt(const std::filesystem::path& path, uint64_t offset, std::string_view bytes,
                   int location);
 
-// The path itself when it exists; otherwise the entry of its folder whose name matches it
-// whatever the letter case; otherwise the path unchanged (opening it then fails).
+// The path itself when it exists; otherwise the one entry of its folder whose name matches it
+// whatever the letter case; otherwise the path unchanged (opening it then fails). Two or more
+// such entries throw RuntimeFailure "Bad file name" naming them all.
 std::filesystem::path FindIgnoringCase(const std::filesystem::path& path);
 
 // The path with its last `replace_last` characters replaced (DOOR.SYS beside USERINFO.DAT),

@@ -41,6 +41,8 @@ class FakeConsole : public LocalConsole {
   void Pump() override;
   void Suspend() override { ++suspend_count_; suspended_ = true; }
   void Resume() override { ++resume_count_; suspended_ = false; }
+  void WriteStandardError(std::string_view line) override { standard_error.append(line); }
+  std::string standard_error;  // everything written to the standard error stream
 
   // A key waiting now: one byte, or "\0" plus a scan code for an extended key.
   void Press(std::string key) { keys_.push_back(std::move(key)); }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "door/platform/clock.h"
 
@@ -62,6 +63,9 @@ class LocalConsole {
   // Hands the terminal back in its normal mode (for the sysop's shell) and takes it again.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
+  // Writes one line (its end included) to the program's standard error stream, which BBSes
+  // log for a native door. Called once the terminal has been given back.
+  virtual void WriteStandardError(std::string_view line) = 0;
 };
 
 }  // namespace door

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "door/descriptor_io.h"
 #include "door/screen/cp437.h"
 
 namespace door {
@@ -389,6 +390,11 @@ void PosixConsole::Resume() {
   }
   keys_.Clear();
   Invalidate();
+}
+
+void PosixConsole::WriteStandardError(std::string_view line) {
+  // Best effort: a BBS that closed the stream has nothing to log it with.
+  if (door::WriteAll(STDERR_FILENO, line) != 0) return;
 }
 
 }  // namespace door

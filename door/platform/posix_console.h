@@ -43,6 +43,7 @@ class PosixConsole : public LocalConsole {
   void Pump() override;
   void Suspend() override;
   void Resume() override;
+  void WriteStandardError(std::string_view line) override;
 
   // How long Present waits for a terminal that takes no output before it gives up the frame
   // (and draws everything again next time).

@@ -32,7 +32,11 @@ uint16_t PosixLine::SerialOpen(const OpenRequest& request) {
     carrier_ = &stdio_;
     answer_ = kFossilSignature;
   } else {
-    if (request.socket_descriptor >= 0) {
+    if (request.loopback_port > 0) {
+      socket_.Adopt(ConnectLoopback(request.loopback_port), /*owned=*/true);
+      carrier_ = &socket_;
+      filter_telnet_ = request.telnet_filter;
+    } else if (request.socket_descriptor >= 0) {
       switch (ProbeDescriptor(request.socket_descriptor)) {
         case DescriptorKind::kSocket:
           socket_.Adopt(request.socket_descriptor);

@@ -19,6 +19,9 @@ struct OpenRequest {
   // (socket_descriptor >= 0), else the serial device at device_path (empty: none configured).
   int socket_descriptor = -1;
   std::string device_path;
+  // A TCP port on the loopback address the BBS listens on: the line connects to it and the
+  // caller is on that socket (taken before socket_descriptor and device_path). 0: none.
+  int loopback_port = 0;
   bool telnet_filter = true;  // filter telnet commands from a socket's input, double 255 out
   bool utf8_output = false;   // translate the CP437 output to UTF-8 (DOOR_CHARSET=UTF-8)
 };

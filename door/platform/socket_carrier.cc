@@ -1,11 +1,16 @@
 #include "door/platform/socket_carrier.h"
 
 #include <fcntl.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "door/error_codes.h"
 #include "door/error_locations.h"
@@ -21,12 +26,13 @@ DescriptorKind ProbeDescriptor(int descriptor) {
   return DescriptorKind::kOther;
 }
 
-void SocketCarrier::Adopt(int descriptor) {
+void SocketCarrier::Adopt(int descriptor, bool owned) {
   if (ProbeDescriptor(descriptor) != DescriptorKind::kSocket) {
     throw RuntimeFailure(kErrDeviceUnavailable, location::kDoor32Handle);
   }
   descriptor_ = descriptor;
   lost_ = false;
+  owned_ = owned;
   // Nothing the door runs (the sysop's shell) inherits the caller's line.
   ::fcntl(descriptor_, F_SETFD, ::fcntl(descriptor_, F_GETFD) | FD_CLOEXEC);
 }
@@ -58,8 +64,55 @@ void SocketCarrier::DiscardInput() {
 }
 
 void SocketCarrier::Close() {
+  if (owned_ && descriptor_ >= 0) ::close(descriptor_);
   descriptor_ = -1;
   lost_ = false;
+  owned_ = false;
+}
+
+int ConnectLoopback(int port) {
+  int last_error = 0;
+  std::string tried;
+  for (const int family : {AF_INET, AF_INET6}) {
+    sockaddr_storage address{};
+    socklen_t length = 0;
+    if (family == AF_INET) {
+      auto& v4 = reinterpret_cast<sockaddr_in&>(address);
+      v4.sin_family = AF_INET;
+      v4.sin_port = htons(static_cast<uint16_t>(port));
+      v4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      length = sizeof v4;
+    } else {
+      auto& v6 = reinterpret_cast<sockaddr_in6&>(address);
+      v6.sin6_family = AF_INET6;
+      v6.sin6_port = htons(static_cast<uint16_t>(port));
+      v6.sin6_addr = in6addr_loopback;
+      length = sizeof v6;
+    }
+    tried += tried.empty() ? "" : " and ";
+    tried += family == AF_INET ? "127.0.0.1:" : "[::1]:";
+    tried += std::to_string(port);
+    const int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+      last_error = errno;
+      continue;
+    }
+    int result;
+    do {
+      result = ::connect(fd, reinterpret_cast<sockaddr*>(&address), length);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0) {
+      const int on = 1;
+      // Keys and echoes are small writes a caller waits for.
+      ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+      return fd;
+    }
+    last_error = errno;
+    ::close(fd);
+  }
+  throw RuntimeFailure(kErrDeviceUnavailable, location::kSocketPortConnect,
+                       "could not connect to the BBS at " + tried + ": " +
+                           std::strerror(last_error));
 }
 
 }  // namespace door

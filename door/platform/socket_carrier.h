@@ -7,12 +7,13 @@ namespace door {
 // The caller's line on a socket the BBS handed over (DOOR32.SYS line 2). Reads and writes
 // never block and never raise SIGPIPE, without changing the descriptor's flags, which the
 // BBS shares. The carrier is lost when the peer closes the socket or it fails. Closing
-// lets the descriptor go as it is: the BBS owns the call and carries on with the socket.
+// lets a handed-over descriptor go as it is: the BBS owns the call and carries on with the
+// socket. A connection the door made itself (ConnectLoopback) is the door's to close.
 class SocketCarrier : public LineCarrier {
  public:
   // Takes the descriptor; one that is not an open socket throws RuntimeFailure
-  // "Device unavailable" at the DOOR32.SYS handle's location.
-  void Adopt(int descriptor);
+  // "Device unavailable" at the DOOR32.SYS handle's location. With `owned` Close closes it.
+  void Adopt(int descriptor, bool owned = false);
 
   int Descriptor() const override { return descriptor_; }
   CarrierIo Read(char* buffer, size_t size) override;
@@ -24,7 +25,13 @@ class SocketCarrier : public LineCarrier {
  private:
   int descriptor_ = -1;
   bool lost_ = false;
+  bool owned_ = false;
 };
+
+// Connects to a TCP port on this machine's loopback address (127.0.0.1, then ::1), where a
+// BBS listens for its door; never to any other host. Returns the connected socket; a failure
+// throws RuntimeFailure "Device unavailable" naming the address and the system's reason.
+int ConnectLoopback(int port);
 
 // What an inherited descriptor is, for choosing the line DOOR32.SYS names.
 enum class DescriptorKind { kNotOpen, kSocket, kTerminal, kOther };

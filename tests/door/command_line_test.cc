@@ -46,6 +46,29 @@ TEST(CommandLine, IrqTokenTakesTheEnvironmentsNumberOverASlashNumber) {
   EXPECT_EQ(ParseCommandLine({"cfg", "/99999999999999999999"}, {}).irq, 32767);
 }
 
+TEST(CommandLine, SocketNamesTheBbssLoopbackPort) {
+  const struct {
+    std::vector<std::string> arguments;
+    int port;
+    std::string config;
+  } cases[] = {
+      {{"vr.cfg", "/SOCKET=2323"}, 2323, "vr.cfg"},
+      {{"/socket=65535", "vr.cfg"}, 65535, "vr.cfg"},
+      {{"vr.cfg", "/SOCKET=0"}, -1, "vr.cfg"},
+      {{"vr.cfg", "/SOCKET=65536"}, -1, "vr.cfg"},
+      {{"vr.cfg", "/SOCKET="}, -1, "vr.cfg"},
+      {{"vr.cfg", "/SOCKET={srvPort}"}, -1, "vr.cfg"},  // the BBS did not fill it in
+      {{"vr.cfg", "/SOCKET=-5"}, -1, "vr.cfg"},
+      {{"vr.cfg"}, 0, "vr.cfg"},
+      {{"/SOCKETS/vr.cfg"}, 0, "/SOCKETS/vr.cfg"},  // a path, not the option
+  };
+  for (const auto& c : cases) {
+    const CommandLine options = ParseCommandLine(c.arguments, {});
+    EXPECT_EQ(options.socket_port, c.port) << c.arguments.back();
+    EXPECT_EQ(options.config_path, c.config) << c.arguments.back();
+  }
+}
+
 TEST(LeadingNumber, ReadsASignedNumberFromTheStartHeldInRange) {
   EXPECT_EQ(LeadingNumber("  42abc", -100, 100), 42);
   EXPECT_EQ(LeadingNumber("-7", -100, 100), -7);

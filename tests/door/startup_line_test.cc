@@ -104,5 +104,38 @@ TEST_F(StartupLine, AHandleThatIsNotOpenIsDeviceUnavailableInTheLog) {
   EXPECT_NE(Row(20).find("Device unavailable"), std::string::npos) << Row(20);
 }
 
+TEST_F(StartupLine, SlashSocketIsTheBbssLoopbackPortWhateverTheDropFileSays) {
+  // The BBS's socket mode writes -1 on line 2 (and it may say comm type 0 or 2).
+  for (int comm_type : {2, 0}) {
+    WriteDoor32(comm_type, -1);
+    FakePlatform platform;
+    Door door(platform.Get());
+    door.SetLogDirectory(dir_);
+    door.Run([&] { door.DoorInit({Path("vr.cfg").string(), "/SOCKET=2323"}, {}); });
+    const OpenRequest& opened = platform.line.LastOpenRequest();
+    EXPECT_EQ(platform.line.OpenCount(), 1) << comm_type;
+    EXPECT_EQ(opened.loopback_port, 2323) << comm_type;
+    EXPECT_FALSE(opened.use_fossil) << comm_type;
+    EXPECT_FALSE(opened.telnet_filter) << comm_type;  // the BBS hands a clean stream
+    EXPECT_EQ(door.Call().LocalMode, 0) << comm_type;
+    EXPECT_FALSE(ErrorLogExists()) << ErrorLog();
+  }
+  FakePlatform platform;
+  Door door(platform.Get());
+  door.Run([&] {
+    door.DoorInit({Path("vr.cfg").string(), "/SOCKET=2323"}, {{"DOOR_TELNET", "1"}});
+  });
+  EXPECT_TRUE(platform.line.LastOpenRequest().telnet_filter);  // asked for
+}
+
+TEST_F(StartupLine, ABadSocketPortStopsBeforeAnythingIsRead) {
+  WriteDoor32(2, -1);
+  EXPECT_EQ(RunInit({Path("vr.cfg").string(), "/SOCKET={srvPort}"}), 0);
+  EXPECT_EQ(platform_.line.OpenCount(), 0);
+  EXPECT_EQ(door_.Call().BbsKind, 0);
+  EXPECT_NE(ErrorLog().find("ERROR #  68  in Line 112 "), std::string::npos) << ErrorLog();
+  EXPECT_NE(ErrorLog().find("    /SOCKET= takes the loopback TCP port"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace door::testing

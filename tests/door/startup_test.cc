@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "door/configuration.h"
 #include "door/error_codes.h"
@@ -29,7 +30,7 @@ TEST_F(Startup, AMissingOrShortConfigurationFileEndsInErrorStop) {
   } cases[] = {
       {"missing.cfg", "File not found", "ERROR #  53  in Line 100 "},
       {"short.cfg", "Input Past End", "ERROR #  62  in Line 101 "},
-      {"", "Path/File access error", "ERROR #  75  in Line 101 "},  // the folder itself
+      {"", "Path/File access error", "ERROR #  75  in Line 100 "},  // the folder itself
   };
   for (const auto& c : cases) {
     FakePlatform platform;
@@ -55,7 +56,7 @@ TEST_F(Startup, BadConfigurationFilesEndInErrorStopWithTheirCodes) {
       {"NUL in the path", std::string("DO\0R.SYS\r\nB\r\nJ\r\nS\r\n", 19), "ERROR #  64  in Line 102 "},
       // Too long for a path: the check cannot say it is missing, the reader's open says why.
       {"overlong path", "/" + std::string(5000, 'a') + "/DOOR.SYS\nB\nJ\nS\n", "ERROR #  64  in Line 140 "},
-      {"binary garbage", "\xff\xfe\x01\x1b[2J\r\r\n\x80\n\n\n", nullptr},  // no reader: no log
+      {"binary garbage", "\xff\xfe\x01\x1b[2J\r\r\n\x80\n\n\n", "ERROR #  64  in Line 111 "},
   };
   for (const auto& c : cases) {
     WriteFile("bad.cfg", c.content);
@@ -72,14 +73,33 @@ TEST_F(Startup, BadConfigurationFilesEndInErrorStopWithTheirCodes) {
   }
 }
 
-TEST_F(Startup, AnUnknownDropFileNameShowsTheThreeLinesAndLogsNothing) {
+TEST_F(Startup, AnUnknownDropFileNameListsEveryFormatThenIsLoggedWithItsPath) {
   WriteFile("vr.cfg", "/bbs/node1/CHAIN.TXT\nSynchronet\nJane\nSysop\n");
-  EXPECT_EQ(RunInit({Path("vr.cfg").string()}), 0);
-  EXPECT_EQ(Row(2, 1, 72),
-            "Configuration error!  You must specify the path to one of the following:");
-  EXPECT_EQ(Row(3, 1, 61), "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
-  EXPECT_EQ(Row(4, 1, 53), "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS.");
-  EXPECT_FALSE(ErrorLogExists());
+  std::string listed;
+  platform_.waiter.WhenWaiting([&] {
+    if (listed.empty()) listed = Row(2, 1, 72) + "|" + Row(3, 1, 61) + "|" + Row(4, 1, 65);
+  });
+  door_.Call().ProductName = "Virelanthorne";
+  EXPECT_EQ(RunInit({Path("vr.cfg").string(), "/FD"}), 0);
+  EXPECT_EQ(listed,
+            "Configuration error!  You must specify the path to one of the following:|"
+            "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,|"
+            "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS, or DOOR32.SYS.");
+  EXPECT_EQ(Row(20, 20, 32), "Bad file name");
+  EXPECT_EQ(ErrorLog(),
+            "Gatewright: ERROR #  64  in Line 111  ON 12-23-2026 AT 14:05:14\r\n"
+            "    /bbs/node1/CHAIN.TXT (" + Path("vr.cfg").string() +
+                " line 1) names none of DOOR.SYS, DOOR32.SYS, CALLINFO.BBS, DORINFOx.DEF, "
+                "SFDOORS.DAT, USERINFO.DAT, GTUSER.BBS, TRIBBS.SYS, PCBOARD.SYS, USERS.SYS\r\n");
+  EXPECT_EQ(platform_.line.Sent(),
+            "\r\nVirelanthorne could not start: the drop file's name is not one it can read. "
+            "The sysop has been told.\r\n");
+  EXPECT_EQ(platform_.console.standard_error.rfind(
+                "Virelanthorne could not start: the drop file's name is not one it can read (Bad "
+                "file name, location 111): /bbs/node1/CHAIN.TXT (",
+                0),
+            0u)
+      << platform_.console.standard_error;
   EXPECT_EQ(door_.Call().BbsProgramName, "Synchronet");
   EXPECT_EQ(door_.Call().SysopName, "Jane Sysop");
   EXPECT_EQ(door_.Call().DropFilePath, "/bbs/node1/CHAIN.TXT");
@@ -135,6 +155,12 @@ TEST_F(Startup, ALocalStartWithoutATerminalSaysSoAndEnds) {
   EXPECT_EQ(Row(20, 20, 37), "Device unavailable");
   EXPECT_EQ(Row(22, 1, 60), "A local start needs the terminal: standard input is not a te");
   EXPECT_NE(ErrorLog().find("ERROR #  68  in Line 103 "), std::string::npos);
+  // No caller is told (there is none); the sysop reads it on the standard error stream.
+  EXPECT_EQ(platform_.line.OpenCount(), 0);
+  EXPECT_EQ(platform_.console.standard_error,
+            "The door could not start: the local start could not take the terminal (Device "
+            "unavailable, location 103): A local start needs the terminal: standard input is "
+            "not a terminal\n");
 }
 
 TEST_F(Startup, CheckDropFileShowsItsMessageWaitsAndStopsWithFileNotFound) {
@@ -170,16 +196,160 @@ TEST_F(Startup, CheckDropFileReturnsAtOnceWhenTheFileIsThere) {
 constexpr const char* kRemoteDoorSys =
     "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nY\r\nY\r\nY\r\nAda Lovelace\r\n";
 
-TEST_F(Startup, AMissingDropFileSaysSoThenStopsWithItsLocation) {
+TEST_F(Startup, AMissingDropFileIsToldToTheCallerTheLogAndTheStandardError) {
   WriteConfigFor("DOOR.SYS");
-  std::string during_wait;
-  platform_.waiter.WhenWaiting([&] { during_wait = Row(19, 20, 46); });
+  door_.Call().ProductName = "Virelanthorne";
+  std::string during_wait, sent_by_then;
+  platform_.waiter.WhenWaiting([&] {
+    if (!during_wait.empty()) return;
+    during_wait = Row(19, 20, 46);
+    sent_by_then = platform_.line.Sent();
+  });
   EXPECT_EQ(RunInit({Path("vr.cfg").string(), "/FD"}), 0);
   EXPECT_EQ(during_wait, "Error reading System File!!");
   EXPECT_EQ(Row(20, 20, 33), "File not found");
   EXPECT_EQ(door_.Call().LocalMode, 1);
-  EXPECT_EQ(ErrorLog(), "Gatewright: ERROR #  53  in Line 30  ON 12-23-2026 AT 14:05:14\r\n");
+  // The caller hears at once, in plain text, on the line /FD names; nothing else is sent.
+  const std::string notice =
+      "\r\nVirelanthorne could not start: the drop file was not found. The sysop has been "
+      "told.\r\n";
+  EXPECT_EQ(sent_by_then, notice);
+  EXPECT_EQ(platform_.line.Sent(), notice);
+  EXPECT_EQ(platform_.line.LastOpenRequest().use_fossil, true);
+  const std::string detail = Path("DOOR.SYS").string() +
+                             " was not found, nor DOOR.SYS in any letter case in " +
+                             dir_.string() + "; " + Path("vr.cfg").string() +
+                             " line 1 reads \"" + Path("DOOR.SYS").string() + "\"";
+  EXPECT_EQ(ErrorLog(), "Gatewright: ERROR #  53  in Line 30  ON 12-23-2026 AT 14:05:14\r\n    " +
+                            detail + "\r\n");
+  EXPECT_EQ(platform_.console.standard_error,
+            "Virelanthorne could not start: the drop file was not found (File not found, "
+            "location 30): " + detail + "\n");
+}
+
+TEST_F(Startup, WithoutALineToBeHadTheNoticeIsLeftOutAndTheRestStillSaysIt) {
+  WriteConfigFor("DOOR.SYS");
+  EXPECT_EQ(RunInit({Path("vr.cfg").string()}), 0);  // a direct port, and no DOOR_COM1
   EXPECT_EQ(platform_.line.OpenCount(), 0);
+  EXPECT_EQ(platform_.line.Sent(), "");
+  EXPECT_NE(ErrorLog().find("ERROR #  53  in Line 30 "), std::string::npos);
+  EXPECT_EQ(platform_.console.standard_error.rfind("The door could not start: the drop file", 0), 0u)
+      << platform_.console.standard_error;
+}
+
+TEST_F(Startup, TheDropFileIsFoundWhateverTheLetterCaseOfItsName) {
+  const struct {
+    const char* configured;
+    const char* on_disk;
+  } cases[] = {
+      {"DOOR.SYS", "door.sys"},      // a BBS asked for a lower-case name
+      {"DOOR32.SYS", "door32.sys"},  // the name one BBS always writes
+      {"door.sys", "DOOR.SYS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.on_disk);
+    test::TempFolder folder;
+    const std::filesystem::path file = folder.Path() / c.on_disk;
+    test::WriteFile(file, std::string(c.on_disk) == "door32.sys"
+                              ? "0\r\n-1\r\n0\r\nBBS\r\n1\r\nAda\r\nada\r\n10\r\n60\r\n1\r\n1\r\n"
+                              : kRemoteDoorSys);
+    test::WriteFile(folder.Path() / "vr.cfg",
+                    (folder.Path() / c.configured).string() + "\r\nBBS\r\nJane\r\nSysop\r\n");
+    FakePlatform platform;
+    Door door(platform.Get());
+    door.SetLogDirectory(folder.Path());
+    const std::string before = test::ReadFile(file);
+    door.Run([&] {
+      door.DoorInit({(folder.Path() / "vr.cfg").string(), "/FD"}, {});
+      door.DoorExit("N");
+    });
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "GATWRT.ERR"))
+        << test::ReadFile(folder.Path() / "GATWRT.ERR");
+    EXPECT_NE(door.Call().UserName, "");
+    // Written back under its own name: no second file beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2);
+    if (std::string(c.on_disk) != "door32.sys") {
+      EXPECT_NE(test::ReadFile(file), before);
+    }
+  }
+}
+
+TEST_F(Startup, TwoDropFilesThatDifferOnlyInLetterCaseAreAnErrorNamingBoth) {
+  WriteFile("door.sys", kRemoteDoorSys);
+  WriteFile("Door.Sys", kRemoteDoorSys);
+  WriteConfigFor("DOOR.SYS");
+  EXPECT_EQ(RunInit({Path("vr.cfg").string(), "/FD"}), 0);
+  EXPECT_EQ(Row(20, 20, 32), "Bad file name");
+  const std::string log = ErrorLog();
+  EXPECT_EQ(log.rfind("Gatewright: ERROR #  64  in Line 110 ", 0), 0u) << log;
+  EXPECT_NE(log.find("\r\n    " + Path("DOOR.SYS").string() + " is not there"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Door.Sys, door.sys\r\n"), std::string::npos) << log;
+  EXPECT_EQ(ReadFile(Path("door.sys")), kRemoteDoorSys);  // neither is touched
+  EXPECT_NE(platform_.line.Sent().find("the drop file's name matches more than one file."),
+            std::string::npos);
+}
+
+TEST_F(Startup, ADropFileThatIsNotWhatItSeemsIsAnErrorAndIsLeftAsItWas) {
+  // A 2 MiB DOOR.SYS used to be read cut short and written back cut.
+  const std::string big = std::string(kRemoteDoorSys) + std::string(2 * 1024 * 1024, ' ');
+  WriteFile("DOOR.SYS", big);
+  WriteConfigFor("DOOR.SYS");
+  door_.Call().ProductName = "Virelanthorne";
+  EXPECT_EQ(RunInit({Path("vr.cfg").string(), "/FD"}), 0);
+  EXPECT_EQ(Row(20, 20, 27), "Overflow");
+  EXPECT_NE(ErrorLog().find("ERROR #  6  in Line 140 "), std::string::npos) << ErrorLog();
+  EXPECT_EQ(ReadFile(Path("DOOR.SYS")), big);
+  EXPECT_EQ(platform_.line.Sent(),
+            "\r\nVirelanthorne could not start: the drop file could not be read. The sysop has "
+            "been told.\r\n");
+
+  // A named pipe: an error at once, never a wait for a writer.
+  FakePlatform platform;
+  Door door(platform.Get());
+  door.SetLogDirectory(dir_);
+  std::filesystem::remove(Path("DOOR.SYS"));
+  std::filesystem::remove(Path("GATWRT.ERR"));
+  ASSERT_EQ(::mkfifo(Path("DOOR.SYS").c_str(), 0644), 0);
+  door.Run([&] { door.DoorInit({Path("vr.cfg").string(), "/FD"}, {}); });
+  EXPECT_NE(ErrorLog().find("ERROR #  75  in Line 140 "), std::string::npos) << ErrorLog();
+  EXPECT_NE(ErrorLog().find("DOOR.SYS is a named pipe, not a file\r\n"), std::string::npos);
+}
+
+TEST_F(Startup, ControlBytesInNamesFromTheDropFileBecomeVisibleText) {
+  const struct {
+    const char* file;
+    std::string content;
+    std::string CallInfo::*field;
+    const char* expected;
+  } cases[] = {
+      {"DOOR.SYS",
+       "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nY\r\nY\r\nY\r\nEve\x1b[2J\x1b]0;x\a\r\n",
+       &CallInfo::UserName, "Eve?[2J?]0;x?"},
+      {"DOOR.SYS",
+       "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nY\r\nY\r\nY\r\nEve\x1b[2J Smith\r\n",
+       &CallInfo::FirstName, "Eve?[2J"},
+      {"DOOR32.SYS", "2\r\n-1\r\n38400\r\nBBS\x1b[5m\r\n1\r\nEve Real\r\n\x7f\x01h\r\n",
+       &CallInfo::UserName, "??h"},
+      {"DOOR32.SYS", "2\r\n-1\r\n38400\r\nBBS\x1b[5m\r\n1\r\nEve Real\r\n\x7f\x01h\r\n",
+       &CallInfo::BbsName, "BBS?[5m"},
+      // No handle: the real name is the player's.
+      {"DOOR32.SYS", "2\r\n-1\r\n38400\r\nBBS\r\n1\r\nEve Real\r\n\r\n", &CallInfo::UserName,
+       "Eve Real"},
+      {"DORINFO1.DEF", "Board\x1b\r\nJane\x1b[H\r\nSysop\r\nCOM1\r\n2400 BAUD\r\n0\r\nEve\r\nX\r\n",
+       &CallInfo::BbsName, "Board?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    test::TempFolder folder;
+    test::WriteFile(folder / c.file, c.content);
+    test::WriteFile(folder / "vr.cfg", (folder / c.file).string() + "\r\nBBS\r\nJ\r\nS\r\n");
+    FakePlatform platform;
+    Door door(platform.Get());
+    door.SetLogDirectory(folder.Path());
+    door.Run([&] { door.DoorInit({(folder / "vr.cfg").string(), "/FD"}, {}); });
+    EXPECT_EQ(door.Call().*c.field, c.expected);
+  }
 }
 
 TEST_F(Startup, WithoutFdTheLineIsTheDeviceDoorComNamesAndNoneIsAClearFailure) {

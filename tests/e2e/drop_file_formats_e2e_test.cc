@@ -112,9 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {"dropfiles/pcboard/pcboard.sys", "PCBOARD.SYS"},
                 {"dropfiles/pcboard/main/users", "USERS"}},
                "HEDY LAMARR", true},
-        Format{"DOOR32.SYS", {{"dropfiles/door32.sys", "DOOR32.SYS"}}, "Grace Hopper", false,
+        Format{"DOOR32.SYS", {{"dropfiles/door32.sys", "DOOR32.SYS"}}, "Amazing", false,
                CallerLine::kDoor32Socket},
-        Format{"door32.sys", {{"dropfiles/door32.sys", "door32.sys"}}, "Grace Hopper", false,
+        Format{"door32.sys", {{"dropfiles/door32.sys", "door32.sys"}}, "Amazing", false,
                CallerLine::kPseudoTerminal}));
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST_F(ProgramStart, EachStartUpFailureEndsWithZeroAndItsLogLine) {
     const char* logged;  // nullptr: nothing is logged
   } cases[] = {
       {{"/FD"}, nullptr},                                       // no configuration file named
-      {{"unknown.cfg", "/FD"}, nullptr},                        // no reader for the name
+      {{"unknown.cfg", "/FD"}, "Gatewright: ERROR #  64  in Line 111  ON "},  // no reader
       {{"missing.cfg", "/FD"}, "Gatewright: ERROR #  53  in Line 30  ON "},   // no drop file
       {{"nothere.cfg", "/FD"}, "Gatewright: ERROR #  53  in Line 100  ON "},  // no configuration
   };
@@ -114,7 +114,10 @@ TEST_F(ProgramStart, EachStartUpFailureEndsWithZeroAndItsLogLine) {
     } else {
       const std::string log = Log();
       EXPECT_EQ(log.rfind(c.logged, 0), 0u) << log;
-      EXPECT_EQ(log.size(), std::string(c.logged).size() + 24) << log;  // date, time, CR LF
+      // The line (date, time, CR LF), then one indented line of detail.
+      const size_t line_end = std::string(c.logged).size() + 24;
+      EXPECT_EQ(log.substr(line_end - 2, 6), "\r\n    ") << log;
+      EXPECT_EQ(log.find("\r\n", line_end), log.size() - 2) << log;
     }
   }
 }

@@ -48,6 +48,24 @@ TEST(BulletinsTest, AQueenAndThreePlayers) {
   EXPECT_TRUE(h.platform.line.Sent().empty());
 }
 
+TEST(BulletinsTest, AStoredNameWithControlBytesIsWrittenAsText) {
+  // A record from before names were read as text: its escapes must reach no reader's terminal.
+  RecordsHarness h;
+  h.Put("PLAYERS.DAT",
+        PlayerBytes("Eve\x1b[2J\x1b]0;x\a", "500", "100", "Peasant", "N", "03-07-1996") +
+            PlayerBytes("Bea\x1b[5m", "40100", "13550", "Princess", "Y", "01-02-1996"));
+  WriteBulletins(h);
+  const std::string plain = h.Get("HIGH15.ASC");
+  EXPECT_EQ(plain.find('\x1b'), std::string::npos) << plain;
+  EXPECT_EQ(plain.find('\a'), std::string::npos);
+  EXPECT_NE(plain.find("Eve?[2J?]0;x?"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("Bea?[5m"), std::string::npos) << plain;
+  const std::string ansi = h.Get("HIGH15.ANS");
+  EXPECT_NE(ansi.find("Eve?[2J?]0;x?"), std::string::npos);
+  EXPECT_EQ(ansi.find("Eve\x1b"), std::string::npos);
+  EXPECT_EQ(ansi.find("Bea\x1b"), std::string::npos);
+}
+
 TEST(BulletinsTest, NoQueenAndMorePlayersThanRanks) {
   RecordsHarness h;
   const int64_t golds[] = {9'999'999, 1'000'000, 999'999, 50000, 40100, 33001, 20000, 18001,

@@ -2,6 +2,9 @@
 // file work, which end through the game's handler with the colour setting put back.
 #include "tests/game/play_fixture.h"
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <set>
 
 #include "door/run_end.h"
@@ -12,6 +15,7 @@ namespace {
 
 using testing::PlayTest;
 using testing::ReadFile;
+using testing::TempFolder;
 using testing::WriteFile;
 
 class StartUpTest : public PlayTest {
@@ -83,6 +87,71 @@ TEST_F(StartUpTest, TheDataPathLeadsToTheDataFilesInAnyLetterCase) {
   Run();
   EXPECT_EQ(game.State().CorrectCount, 1);
   EXPECT_TRUE(std::filesystem::exists(folder / "data" / "PLAYERS.DAT"));
+}
+
+TEST_F(StartUpTest, TheGamesFilesAreCheckedByNameBeforeTheTitle) {
+  const struct {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> spoil;
+    const char* logged;
+    const char* detail;
+    const char* notice;
+  } cases[] = {
+      {"no question file",
+       [](const auto& f) { std::filesystem::remove(f / "VRQUEST1.DAT"); },
+       "ERROR #  53  in Line 223 ", "VRQUEST1.DAT was not found, nor VRQUEST1.DAT in any letter case there",
+       "the question file was not found"},
+      {"a pipe for the question file",
+       [](const auto& f) {
+         std::filesystem::remove(f / "VRQUEST1.DAT");
+         ASSERT_EQ(::mkfifo((f / "VRQUEST1.DAT").c_str(), 0644), 0);
+       },
+       "ERROR #  75  in Line 223 ", "VRQUEST1.DAT is a named pipe, not a file",
+       "the question file could not be read"},
+      {"a short SETUP.DAT", [](const auto& f) { WriteFile(f / "SETUP.DAT", "\r\n\r\n\r\n"); },
+       "ERROR #  62  in Line 202 ", "SETUP.DAT has 3 lines; it needs 5", "SETUP.DAT could not be read"},
+      {"a pipe for SETUP.DAT",
+       [](const auto& f) {
+         std::filesystem::remove(f / "SETUP.DAT");
+         ASSERT_EQ(::mkfifo((f / "SETUP.DAT").c_str(), 0644), 0);
+       },
+       "ERROR #  75  in Line 201 ", "SETUP.DAT is a named pipe, not a file",
+       "SETUP.DAT could not be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder own;
+    for (const char* name : {"SETUP.DAT", "VRQUEST1.DAT"}) {
+      std::filesystem::copy_file(folder / name, own / name);
+    }
+    c.spoil(own.Path());
+    testing::AnotherCall call(door.Call(), own.Path(), 7);
+    call.kit.Call().ProductName = "Virelanthorne";
+    call.Run();
+    const std::string log = ReadFile(own / "GATWRT.ERR");
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    const size_t detail_line = log.find("\r\n    ");
+    ASSERT_NE(detail_line, std::string::npos) << log;
+    EXPECT_NE(log.find(c.detail, detail_line), std::string::npos) << log;
+    EXPECT_NE(call.platform.console.standard_error.find(c.detail), std::string::npos)
+        << call.platform.console.standard_error;
+    EXPECT_TRUE(call.Sent(std::string("\r\nVirelanthorne could not start: ") + c.notice +
+                          ". The sysop has been told.\r\n"))
+        << call.platform.line.Sent();
+    EXPECT_FALSE(call.Sent("V i r e l a n t h o r n e"));  // the title never came
+    if (std::string(c.what) == "no question file") {
+      EXPECT_FALSE(std::filesystem::exists(own / "VRQUEST1.DAT")) << "an empty one was made";
+    }
+  }
+}
+
+TEST_F(StartUpTest, AQuestionFileRemovedDuringTheCallIsAFailureNotAnEmptyFile) {
+  StartAtMenu();
+  fake.waiter.WhenWaiting([this] { std::filesystem::remove(folder / "VRQUEST1.DAT"); });
+  Menu('P');
+  Run();
+  EXPECT_NE(ErrorLog().find("ERROR #  53  in Line 220 "), std::string::npos) << ErrorLog();
+  EXPECT_FALSE(std::filesystem::exists(folder / "VRQUEST1.DAT"));
 }
 
 // A bank too small for a day ends the day, not the call: what was earned is kept, and the

@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(c.SpeedText, "38400");
                     EXPECT_EQ(c.BbsName, "Modern BBS");
                     EXPECT_EQ(c.UserRecord, 42);
-                    EXPECT_EQ(c.UserName, "Grace Hopper");
+                    EXPECT_EQ(c.UserName, "Amazing");  // the handle, before the real name
                     EXPECT_EQ(c.Alias, "Amazing");
                     EXPECT_EQ(c.SecurityLevel, 255);
                     EXPECT_EQ(c.MinutesAllowed, 32767);

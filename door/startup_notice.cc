@@ -1,0 +1,81 @@
+// What a start-up failure tells the caller, and the line it is told on.
+#include "door/door.h"
+#include "door/error_codes.h"
+#include "door/line_choice.h"
+#include "door/run_end.h"
+
+namespace door {
+
+void Door::StartupStep(std::string subject, std::string failed) {
+  starting_ = true;
+  startup_subject_ = std::move(subject);
+  startup_failed_ = std::move(failed);
+}
+
+std::string Door::StartupFailureSentence(int code) const {
+  const std::string product = call_.ProductName.empty() ? "The door" : call_.ProductName;
+  return product + " could not start: " + startup_subject_ + " " +
+         (code == kErrFileNotFound ? std::string("was not found") : startup_failed_);
+}
+
+std::optional<OpenRequest> Door::NoticeLineRequest() const {
+  if (options_.local) return std::nullopt;
+  OpenRequest request;
+  request.port = call_.PortNumber;
+  ApplyLineEnvironment(environment_, request);
+  if (options_.socket_port > 0) {
+    request.loopback_port = options_.socket_port;
+    request.telnet_filter = TelnetFilterOnLoopback(environment_);
+    return request;
+  }
+  if (options_.fossil) {
+    request.use_fossil = true;
+    return request;
+  }
+  if (call_.BbsKind == kBbsDoor32Sys) {
+    try {
+      switch (ChooseDoor32Line(false, call_.CommType, call_.LineHandle,
+                               ProbeDescriptor(call_.LineHandle))) {
+        case Door32Line::kStandardStreams:
+          request.use_fossil = true;
+          return request;
+        case Door32Line::kSocket:
+        case Door32Line::kTerminal:
+          request.socket_descriptor = call_.LineHandle;
+          return request;
+        case Door32Line::kLocal:
+          return std::nullopt;
+      }
+    } catch (const RuntimeFailure&) {
+      return std::nullopt;
+    }
+  }
+  // A direct port only when the sysop named its device; no serial port is guessed.
+  const auto device = Lookup(environment_, "DOOR_COM" + std::to_string(call_.PortNumber));
+  if (call_.PortNumber < 1 || !device || device->empty()) return std::nullopt;
+  request.device_path = *device;
+  return request;
+}
+
+void Door::TellCallerStartFailed(int code) {
+  if (caller_told_ || options_.local) return;
+  caller_told_ = true;
+  // Plain text: whether the caller's terminal knows ANSI is not known yet.
+  const std::string notice =
+      "\r\n" + StartupFailureSentence(code) + ". The sysop has been told.\r\n";
+  try {
+    // Once DoorInit is done, a remote call's line is open and a local call has no caller.
+    if (!line_opened_ && !in_door_init_ && call_.LocalMode != 0) return;
+    if (!line_opened_ && in_door_init_) {
+      const std::optional<OpenRequest> request = NoticeLineRequest();
+      if (!request) return;
+      platform_.line.SerialOpen(*request);
+      line_opened_ = true;
+    }
+    platform_.line.SerialSendText(notice);
+  } catch (const RuntimeFailure&) {
+    // No line to be had: the sysop's screen, the error log and the standard error still say it.
+  }
+}
+
+}  // namespace door

@@ -1,0 +1,121 @@
+// The line a BBS's socket mode gives: the BBS listens on a loopback port, the door connects
+// and the caller is on that connection. Tried against a listener of the test's own.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "door/error_codes.h"
+#include "door/error_locations.h"
+#include "door/platform/posix_clock.h"
+#include "door/platform/posix_line.h"
+#include "door/run_end.h"
+
+namespace door {
+namespace {
+
+// A listener on 127.0.0.1 at a port the system chooses, as a BBS opens one for its door.
+class LoopbackListener {
+ public:
+  LoopbackListener() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(::listen(fd_, 1), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~LoopbackListener() {
+    if (peer_ >= 0) ::close(peer_);
+    ::close(fd_);
+  }
+  int Port() const { return port_; }
+  // The door's connection, once it has come (bounded).
+  int Accept() {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 10000) != 1) return -1;
+    peer_ = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    return peer_;
+  }
+  void Write(std::string_view bytes) const {
+    EXPECT_EQ(::write(peer_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  std::string Read(size_t want) const {
+    std::string got;
+    while (got.size() < want) {
+      pollfd p{peer_, POLLIN, 0};
+      if (::poll(&p, 1, 10000) <= 0) break;
+      char buffer[256];
+      const ssize_t n = ::read(peer_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<size_t>(n));
+    }
+    return got;
+  }
+
+ private:
+  int fd_ = -1;
+  int peer_ = -1;
+  int port_ = 0;
+};
+
+TEST(LoopbackLine, TheDoorConnectsAndTheBytesGoAsTheyAreBothWays) {
+  LoopbackListener bbs;
+  PosixClock clock;
+  PosixLine line(clock);
+  OpenRequest request;
+  request.loopback_port = bbs.Port();
+  request.telnet_filter = false;  // as DoorInit asks for this line unless DOOR_TELNET=1
+  line.SerialOpen(request);
+  ASSERT_GE(bbs.Accept(), 0);
+  line.SerialSendText("\xff\xfb\x01 hello");
+  EXPECT_EQ(bbs.Read(9), "\xff\xfb\x01 hello");  // no telnet escaping
+  bbs.Write("\xff\xf4x");
+  std::string received;
+  for (int tries = 0; tries < 1000 && received.size() < 3; ++tries) {
+    if (line.SerialCharWaiting()) {
+      received += static_cast<char>(line.SerialReadChar());
+    } else {
+      pollfd p{line.WaitDescriptor(), POLLIN, 0};
+      ::poll(&p, 1, 10);
+    }
+  }
+  EXPECT_EQ(received, "\xff\xf4x");
+  EXPECT_FALSE(line.SerialCarrierLost());
+  line.SerialClose();
+  // The connection was the door's: closing the line ends it, and the BBS sees the end.
+  EXPECT_EQ(bbs.Read(1), "");
+}
+
+TEST(LoopbackLine, NoListenerIsDeviceUnavailableNamingTheAddress) {
+  int port;
+  {
+    LoopbackListener gone;
+    port = gone.Port();
+  }  // closed: nothing listens there now
+  PosixClock clock;
+  PosixLine line(clock);
+  OpenRequest request;
+  request.loopback_port = port;
+  try {
+    line.SerialOpen(request);
+    ADD_FAILURE() << "connected";
+  } catch (const RuntimeFailure& failure) {
+    EXPECT_EQ(failure.Code(), kErrDeviceUnavailable);
+    EXPECT_EQ(failure.Location(), location::kSocketPortConnect);
+    EXPECT_NE(failure.Detail().find("127.0.0.1:" + std::to_string(port)), std::string::npos)
+        << failure.Detail();
+  }
+}
+
+}  // namespace
+}  // namespace door
