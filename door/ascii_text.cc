@@ -20,6 +20,11 @@ namespace {
 
 char UpperByte(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+char VisibleUpperByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 32 || byte == 127 ? kControlStandIn : UpperByte(c);
+}
+
 }  // namespace
 
 std::string Upper(std::string_view text) {
@@ -32,6 +37,14 @@ bool SameUpper(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (UpperByte(a[i]) != UpperByte(b[i])) return false;
+  }
+  return true;
+}
+
+bool SameVisibleUpper(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (VisibleUpperByte(a[i]) != VisibleUpperByte(b[i])) return false;
   }
   return true;
 }

@@ -20,5 +20,7 @@ bool SameUpper(std::string_view a, std::string_view b);
 // then shown to others as text, never obeyed by their terminals as a command.
 inline constexpr char kControlStandIn = '?';
 std::string VisibleText(std::string_view text);
+// Whether Upper(VisibleText(a)) == Upper(VisibleText(b)), found without building either.
+bool SameVisibleUpper(std::string_view a, std::string_view b);
 
 }  // namespace door

@@ -34,7 +34,7 @@ int64_t PlayersFile::FindPlayerByName(std::string_view name, PlayerRecord* found
   const std::string_view wanted = name.substr(0, 30);
   return Open(location::kPlayersFind, door::LockMode::kShared)
       .FindFirst(
-          [&](const PlayerRecord& record) { return SameText(record.Name.View(), wanted); },
+          [&](const PlayerRecord& record) { return SameName(record.Name.View(), wanted); },
           found);
 }
 

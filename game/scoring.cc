@@ -164,7 +164,7 @@ int64_t Game::FindOwnRecord(const PlayersFile& players) const {
   // so a save never writes past the end of the file or over somebody else.
   const int64_t count = players.CountPlayers();
   if (player_on_file_ && state_.RecordNumber >= 1 && state_.RecordNumber <= count &&
-      SameText(players.ReadPlayerRecord(state_.RecordNumber).Name.View(),
+      SameName(players.ReadPlayerRecord(state_.RecordNumber).Name.View(),
                std::string_view(state_.PlayerName).substr(0, 30))) {
     return state_.RecordNumber;
   }

@@ -17,6 +17,10 @@ bool SameText(std::string_view a, std::string_view b) {
   return door::SameUpper(TrimBlanks(a), TrimBlanks(b));
 }
 
+bool SameName(std::string_view a, std::string_view b) {
+  return door::SameVisibleUpper(TrimBlanks(a), TrimBlanks(b));
+}
+
 int64_t NumberValue(std::string_view text) {
   constexpr int64_t kLimit = 999'999'999'999;
   size_t i = 0;

@@ -13,6 +13,9 @@ std::string_view TrimBlanks(std::string_view text);
 std::string UpperCase(std::string_view text);
 // Names, answers, levels and flags compare upper-cased with blanks removed at both ends.
 bool SameText(std::string_view a, std::string_view b);
+// Players' names compare as SameText does, each control byte seen as the stand-in a name read
+// from a drop file carries: a record stored with such bytes is still the same caller's.
+bool SameName(std::string_view a, std::string_view b);
 // The value a number field spells: leading blanks skipped, then the decimal digits up to the
 // first other byte. A field that spells no number (blank, garbage) is 0. Never overflows: the
 // value stops growing at 999,999,999,999.

@@ -70,6 +70,16 @@ TEST(PlayersFileTest, NamesMatchIgnoringCaseAndBlanksAndTheFirstRecordWins) {
   EXPECT_EQ(players.FindPlayerByName("Grace", &found), 0);
 }
 
+// A record stored before names were read as text still holds the caller's escape bytes; her
+// name now arrives with the stand-in in their place, and she is still the same player.
+TEST(PlayersFileTest, ANameStoredWithControlBytesIsFoundByItsVisibleForm) {
+  TempFolder folder;
+  WriteFile(folder / "PLAYERS.DAT", StoredRecord("Eve\x1b[2J\x7f", "100", "N"));
+  PlayersFile players(folder / "PLAYERS.DAT");
+  EXPECT_EQ(players.FindPlayerByName("EVE?[2J?", nullptr), 1);
+  EXPECT_EQ(players.FindPlayerByName("Eve?[2J", nullptr), 0);
+}
+
 TEST(PlayersFileTest, ALongNameIsFoundByTheThirtyCharactersStored) {
   TempFolder folder;
   const std::string name = "Bartholomew Ignatius Fotheringay-Smythe";  // 39 characters
