@@ -1,7 +1,5 @@
 // The vrquest program: what each command says, where it says it, and its exit codes.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +7,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/e2e/support/tool_run.h"
 
 namespace {
 
@@ -42,25 +42,11 @@ class VrquestProgram : public ::testing::Test {
   // Runs vrquest; returns its exit code, with its standard output in out_ and its standard
   // error in err_.
   int Run(std::vector<std::string> arguments) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const int out_fd = ::open(Path("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err_fd = ::open(Path("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ::dup2(out_fd, 1);
-      ::dup2(err_fd, 2);
-      std::vector<std::string> words{VR_BINARY_DIR "/tools/vrquest"};
-      words.insert(words.end(), arguments.begin(), arguments.end());
-      std::vector<char*> argv;
-      for (auto& word : words) argv.push_back(word.data());
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const int status = vr::e2e::RunTool(VR_BINARY_DIR "/tools/vrquest", arguments,
+                                    {.output = dir_ / "out.txt", .error = dir_ / "err.txt"});
     out_ = Read(dir_ / "out.txt");
     err_ = Read(dir_ / "err.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
   }
 
   std::filesystem::path dir_;

@@ -1,7 +1,5 @@
 // The vrreset program: its question on standard input, its options and its exit codes.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +7,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/e2e/support/tool_run.h"
 
 namespace {
 
@@ -30,26 +30,12 @@ class VrresetProgram : public ::testing::Test {
   // and leaves what it said in said_.
   int Run(std::vector<std::string> arguments, const std::string& answer) {
     Put("answer.txt", answer);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const int in_fd = ::open((dir_ / "answer.txt").c_str(), O_RDONLY);
-      const int out_fd = ::open((dir_ / "said.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ::dup2(in_fd, 0);
-      ::dup2(out_fd, 1);
-      ::dup2(out_fd, 2);
-      std::vector<std::string> words{VR_BINARY_DIR "/tools/vrreset"};
-      words.insert(words.end(), arguments.begin(), arguments.end());
-      std::vector<char*> argv;
-      for (auto& word : words) argv.push_back(word.data());
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const int status =
+        vr::e2e::RunTool(VR_BINARY_DIR "/tools/vrreset", arguments,
+                     {.input = dir_ / "answer.txt", .output = dir_ / "said.txt", .error = dir_ / "said.txt"});
     std::ifstream said(dir_ / "said.txt");
     said_.assign(std::istreambuf_iterator<char>(said), std::istreambuf_iterator<char>());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
   }
 
   std::filesystem::path dir_;

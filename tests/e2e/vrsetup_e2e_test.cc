@@ -2,10 +2,8 @@
 // and a game started through the folder it made. With VR_INSTALLED_BIN (the folder an
 // installed package put vrsetup in) and VR_INSTALLED_DOOR the same runs use the installed
 // programs.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,6 +16,7 @@
 #include "tests/e2e/support/door_process.h"
 #include "tests/e2e/support/game_caller.h"
 #include "tests/e2e/support/node_folder.h"
+#include "tests/e2e/support/tool_run.h"
 
 namespace vr::e2e {
 namespace {
@@ -57,25 +56,9 @@ class Vrsetup : public ::testing::Test {
   // output and error) in said_.
   int Run(std::vector<std::string> arguments) {
     const fs::path said_file = dir_ / "said.txt";
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const int null_fd = ::open("/dev/null", O_RDONLY);
-      const int out_fd = ::open(said_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ::dup2(null_fd, 0);
-      ::dup2(out_fd, 1);
-      ::dup2(out_fd, 2);
-      std::vector<std::string> words{VrsetupPath()};
-      words.insert(words.end(), arguments.begin(), arguments.end());
-      std::vector<char*> argv;
-      for (auto& word : words) argv.push_back(word.data());
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const int status = RunTool(VrsetupPath(), arguments, {.output = said_file, .error = said_file});
     said_ = ReadFile(said_file);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
   }
 
   bool Said(const std::string& text) const { return said_.find(text) != std::string::npos; }
