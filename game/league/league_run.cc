@@ -463,7 +463,11 @@ int RunStatus(const LeagueBoard& board, std::ostream& out) {
   out << "History, latest last:\n";
   for (const LeagueEvent& event : state.history) {
     out << "  " << UtcText(event.time) << "  " << event.kind << " ";
-    out << (event.kind == "sent" ? "to " : "from ") << FormatFtnAddress(event.peer);
+    if (event.peer.zone == 0) {
+      out << "from an unknown sender";
+    } else {
+      out << (event.kind == "sent" ? "to " : "from ") << FormatFtnAddress(event.peer);
+    }
     if (event.sequence != 0) out << ", sequence " << event.sequence;
     if (event.kind == "sent") out << ", " << event.players << " players";
     if (event.kind == "received") out << ", " << event.players << " changes";

@@ -87,8 +87,9 @@ std::string StateBytes(const LeagueState& state) {
     out += "pending " + FormatFtnAddress(pending.to) + " " + EncodeText(pending.file) + "\n";
   }
   for (const LeagueEvent& event : state.history) {
+    // A packet refused before its sender could be read has no peer: "-".
     out += "event " + EncodeText(event.kind) + " " + Word(static_cast<uint64_t>(event.time)) +
-           " " + FormatFtnAddress(event.peer) + " " + Word(event.sequence) + " " +
+           " " + (event.peer.zone == 0 ? std::string("-") : FormatFtnAddress(event.peer)) + " " + Word(event.sequence) + " " +
            Word(event.players) + " " + EncodeText(event.note) + "\n";
   }
   for (const auto& [address, board] : state.boards) {
@@ -150,10 +151,11 @@ std::optional<LeagueState> ReadState(std::string_view bytes, std::string* error)
       state.sent_stamp[*address(1)] = *count(2);
     } else if (key == "pending" && w.size() == 3 && address(1) && DecodeText(w[2])) {
       state.pending.push_back({*address(1), *DecodeText(w[2])});
-    } else if (key == "event" && w.size() == 7 && DecodeText(w[1]) && count(2) && address(3) &&
-               count(4) && count(5) && DecodeText(w[6])) {
-      state.history.push_back({*DecodeText(w[1]), static_cast<int64_t>(*count(2)), *address(3),
-                               *count(4), *count(5), *DecodeText(w[6])});
+    } else if (key == "event" && w.size() == 7 && DecodeText(w[1]) && count(2) &&
+               (w[3] == "-" || address(3)) && count(4) && count(5) && DecodeText(w[6])) {
+      state.history.push_back({*DecodeText(w[1]), static_cast<int64_t>(*count(2)),
+                               w[3] == "-" ? FtnAddress{} : *address(3), *count(4), *count(5),
+                               *DecodeText(w[6])});
     } else if (key == "board" && w.size() == 7 && address(1) && count(2) && count(3) &&
                count(4) && count(5) && count(6)) {
       board = &state.boards[*address(1)];
