@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "door/door.h"
+#include "game/league/league_config.h"
 #include "game/player_record.h"
 #include "game/players_file.h"
 #include "game/question_file.h"
@@ -168,6 +170,11 @@ class Game {
   void WriteAsciiBulletin();
   void ShowInstructions();
   void ShowStory();
+  // --- A league across boards, when the play folder has a league file.
+  void LoadLeagueFile();
+  bool InLeague() const { return league_.has_value(); }
+  bool ShowLeagueStandings();  // false when the league has nobody to show
+  void WriteLeagueBulletins();  // LEAGUE.ANS and LEAGUE.ASC, and their copies
   // The queens-list updates of a coronation and of a play's end, each one file operation.
   void CloseReign();
   void AddQueen();
@@ -202,6 +209,10 @@ class Game {
   bool records_locked_ = false;
   // A new player's first save has fixed her record number; later saves write there.
   bool new_player_saved_ = false;
+
+  struct LeagueView;
+  std::unique_ptr<LeagueView> BuildLeagueView();
+  std::optional<league::LeagueConfig> league_;  // none: the single-board game
 
   std::mt19937 random_;
   ScoreTable score_table_;                 // every player but the Queen, ranked by gold

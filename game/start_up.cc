@@ -62,6 +62,7 @@ void Game::StartGame() {
   }
 
   ReadGameSetup();
+  LoadLeagueFile();
 
   door_.ClearScreen(0);
   DrawTitleScreen(door_);
