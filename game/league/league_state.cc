@@ -137,11 +137,11 @@ std::optional<LeagueState> ReadState(std::string_view bytes, std::string* error)
     const auto count = [&](size_t i) { return ParseCount(w[i], kMostSequence); };
     const auto address = [&](size_t i) { return ParseFtnAddress(w[i]); };
     if (players_left > 0 && key != "s") return fail("a board has fewer players than it says");
-    if (key == "league" && w.size() == 2) {
+    if (key == "league" && w.size() == 2 && IsLeagueName(w[1])) {
       state.league = std::string(w[1]);
     } else if (key == "address" && w.size() == 2 && address(1)) {
       state.address = *address(1);
-    } else if (key == "next" && w.size() == 2 && count(1)) {
+    } else if (key == "next" && w.size() == 2 && count(1) && *count(1) > 0) {
       state.next_sequence = *count(1);
     } else if (key == "stamp" && w.size() == 2 && count(1)) {
       state.stamp = *count(1);
@@ -166,16 +166,20 @@ std::optional<LeagueState> ReadState(std::string_view bytes, std::string* error)
       board->stamp = *count(4);
       board->changed = static_cast<int64_t>(*count(5));
       players_left = *count(6);
-    } else if (key == "s" && w.size() == 8 && board && players_left > 0 && count(1) && count(2) &&
-               ParseCount(w[3], kMostPoints) && ParseCount(w[4], kMostPoints) &&
-               DecodeText(w[5]) && DecodeText(w[6]) && DecodeText(w[7])) {
-      StoredStanding stored;
-      stored.standing = {*count(1), static_cast<int64_t>(*ParseCount(w[3], kMostPoints)),
-                         static_cast<int64_t>(*ParseCount(w[4], kMostPoints)), *DecodeText(w[5]),
-                         *DecodeText(w[6]), *DecodeText(w[7])};
-      stored.stamp = *count(2);
-      const std::string player_key = PlayerKey(stored.standing.name);
-      if (!board->players.emplace(player_key, std::move(stored)).second) {
+    } else if (key == "s" && w.size() == 8 && board && players_left > 0) {
+      // The bulk of the file: each word read once.
+      const auto sequence = count(1), stamp = count(2);
+      const auto gold = ParseCount(w[3], kMostPoints), experience = ParseCount(w[4], kMostPoints);
+      auto level = DecodeText(w[5]), date = DecodeText(w[6]), name = DecodeText(w[7]);
+      if (!sequence || !stamp || !gold || !experience || !level || !date || !name) {
+        return fail("malformed player line");
+      }
+      std::string player_key = PlayerKey(*name);
+      StoredStanding stored{{*sequence, static_cast<int64_t>(*gold),
+                             static_cast<int64_t>(*experience), std::move(*level),
+                             std::move(*date), std::move(*name)},
+                            *stamp};
+      if (!board->players.emplace(std::move(player_key), std::move(stored)).second) {
         return fail("a player is listed twice");
       }
       --players_left;
@@ -187,6 +191,10 @@ std::optional<LeagueState> ReadState(std::string_view bytes, std::string* error)
   }
   if (!ended || position != bytes.size()) {
     *error = "the state file is cut short (no \"end\" line)";
+    return std::nullopt;
+  }
+  if (state.league.empty() || state.address.zone == 0) {
+    *error = "the state file does not name its league and board";
     return std::nullopt;
   }
   return state;
