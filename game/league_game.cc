@@ -39,8 +39,8 @@ void Game::LoadLeagueFile() {
   league_ = league::ReadLeagueConfig(path, &error);
   if (!league_) {
     // A league file the sysop got wrong must not turn callers away: the game goes on as the
-    // single-board game, and the fault is logged at the end of the call.
-    door_.LocalWrite(1, 1, error.substr(0, 80), kLocalGrey);
+    // single-board game, and the fault is logged at the end of the call (vrleague names the
+    // line and the reason).
     door_.SetPendingError(door::kErrSyntax, location::kLeagueFile);
   }
 }

@@ -115,6 +115,12 @@ void SetAside(const LeagueBoard& board, const std::filesystem::path& file, RunLo
     target = board.config.bad_folder / (file.filename().string() + "." + std::to_string(n));
   }
   std::filesystem::rename(file, target, error);
+  if (error == std::errc::cross_device_link) {
+    // The bad folder is on another file system than the inbound.
+    error.clear();
+    std::filesystem::copy_file(file, target, error);
+    if (!error) std::filesystem::remove(file, error);
+  }
   if (error) log.Say("cannot move " + file.string() + " aside: " + error.message());
 }
 
