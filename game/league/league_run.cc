@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <system_error>
@@ -12,6 +14,7 @@
 #include "door/atomic_file.h"
 #include "door/error_codes.h"
 #include "door/run_end.h"
+#include "door/unique_fd.h"
 #include "game/bulletins_file.h"
 #include "game/data_files.h"
 #include "game/league/bso_outbound.h"
@@ -64,13 +67,32 @@ bool IsLeaguePacketName(const std::string& league, const std::string& name) {
          upper.ends_with(".VRL");
 }
 
+// The state is only ever replaced whole: written beside the old one, flushed, and renamed
+// over it, then the folder flushed, so a crash at any point leaves the old state or the new.
+// (Unlike a bulletin, it is never rewritten in place: a half-written state is not readable.)
 bool SaveState(const LeagueBoard& board, const LeagueState& state, std::string* error) {
-  if (int failed = door::TryReplaceFileContents(board.state_file, StateBytes(state));
-      failed != 0) {
-    *error = "cannot write " + board.state_file.string() + ": " +
-             std::error_code(failed, std::generic_category()).message();
+  const std::filesystem::path& path = board.state_file;
+  std::filesystem::path temporary = path;
+  temporary += ".new";
+  const std::string bytes = StateBytes(state);
+  const auto fail = [&](const std::string& step) {
+    *error = "cannot " + step + " " + path.string() + ": " + std::strerror(errno);
+    ::unlink(temporary.c_str());
     return false;
+  };
+  door::UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (fd.Get() < 0) return fail("write");
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t wrote = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return fail("write");
+    done += static_cast<size_t>(wrote);
   }
+  if (::fsync(fd.Get()) != 0 || fd.Close() != 0) return fail("write");
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("replace");
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  door::UniqueFd directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.Get() >= 0) ::fsync(directory.Get());
   return true;
 }
 

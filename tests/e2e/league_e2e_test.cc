@@ -226,7 +226,7 @@ class ThreeBoardLeague : public ::testing::Test {
   void Exchange() {
     for (Board* member : {&West(), &East()}) {
       const Ran sent = League(*member, {"send"});
-      ASSERT_LE(sent.code, 0) << sent.output;
+      ASSERT_EQ(sent.code, 0) << sent.output;
       Poll(*member, Hub());
     }
     const Ran received = League(Hub(), {"receive"});

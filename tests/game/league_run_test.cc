@@ -188,6 +188,19 @@ TEST_F(LeagueRun, AKeyFileOthersMayReadStopsTheSend) {
   EXPECT_FALSE(fs::exists(Member() / "league-out"));
 }
 
+TEST_F(LeagueRun, ADamagedStateStopsEveryRunAndIsNeverReplaced) {
+  WriteFile(Member() / "PLAYERS.DAT", PlayerBytes("Joan", "900", "10", "Peasant", "N", "d"));
+  EXPECT_EQ(Do(Member(), "send"), 0);
+  std::string state = ReadFile(Member() / "LEAGUE.DAT");
+  state.resize(state.size() - 4);  // "end\n" lost
+  WriteFile(Member() / "LEAGUE.DAT", state);
+  for (const char* command : {"send", "receive", "status"}) {
+    EXPECT_EQ(Do(Member(), command), 2) << command;
+    EXPECT_NE(said_.str().find("cut short"), std::string::npos) << said_.str();
+  }
+  EXPECT_EQ(ReadFile(Member() / "LEAGUE.DAT"), state);
+}
+
 TEST(LeagueFlowFiles, FollowTheBinkleyOutbound) {
   const fs::path out = "/ftn/out";
   EXPECT_EQ(FlowFilePath(out, 21, Address("21:1/100"), 'f'), "/ftn/out/00010064.flo");
