@@ -16,7 +16,12 @@ std::string LineAt(const std::vector<league::LeagueLine>& lines, int rank) {
   return league::LeagueLineText(lines[static_cast<size_t>(rank) - 1]);
 }
 
-std::string RankPrefix(int rank) { return (rank < 10 ? " " : "") + std::to_string(rank) + ". "; }
+std::string RankPrefix(int rank) {
+  std::string prefix = rank < 10 ? " " : "";
+  prefix += std::to_string(rank);
+  prefix += ". ";
+  return prefix;
+}
 
 }  // namespace
 
@@ -34,7 +39,10 @@ std::string LeagueAnsiBulletinBytes(const std::vector<league::LeagueLine>& lines
   out += kCrLf;
   for (int rank = 1; rank <= kBulletinRanks; ++rank) {
     if (rank <= 9) {
-      out += " " + Sgr("37m") + std::to_string(rank) + ". ";
+      out += ' ';
+      out += Sgr("37m");
+      out += std::to_string(rank);
+      out += ". ";
     } else {
       out += RankPrefix(rank);
     }

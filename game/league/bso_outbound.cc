@@ -25,7 +25,8 @@ std::filesystem::path ZoneFolder(const std::filesystem::path& outbound, uint16_t
                                  uint16_t zone) {
   if (zone == own_zone) return outbound;
   std::filesystem::path folder = outbound;
-  folder += "." + Hex(zone, 3);
+  folder += ".";
+  folder += Hex(zone, 3);
   return folder;
 }
 
@@ -91,7 +92,9 @@ AttachResult AttachFile(const std::filesystem::path& outbound, uint16_t own_zone
     result = AttachResult::kAlreadyListed;
   } else {
     door::UniqueFd flow_fd(::open(flow.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
-    const std::string line = "^" + file.string() + "\n";
+    std::string line = "^";
+    line += file.string();
+    line += '\n';
     if (flow_fd.Get() < 0 ||
         ::write(flow_fd.Get(), line.data(), line.size()) != static_cast<ssize_t>(line.size()) ||
         ::fsync(flow_fd.Get()) != 0) {

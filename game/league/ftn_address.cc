@@ -37,7 +37,10 @@ std::optional<FtnAddress> ParseFtnAddress(std::string_view text) {
 std::string FormatFtnAddress(const FtnAddress& address) {
   std::string text = std::to_string(address.zone) + ":" + std::to_string(address.net) + "/" +
                      std::to_string(address.node);
-  if (address.point != 0) text += "." + std::to_string(address.point);
+  if (address.point != 0) {
+    text += '.';
+    text += std::to_string(address.point);
+  }
   return text;
 }
 

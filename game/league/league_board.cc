@@ -119,7 +119,10 @@ namespace {
 std::string FileAddress(const FtnAddress& address) {
   std::string text = std::to_string(address.zone) + "-" + std::to_string(address.net) + "-" +
                      std::to_string(address.node);
-  if (address.point != 0) text += "-" + std::to_string(address.point);
+  if (address.point != 0) {
+    text += '-';
+    text += std::to_string(address.point);
+  }
   return text;
 }
 

@@ -26,14 +26,17 @@ std::map<std::string, Standing> OwnStandings(const std::vector<PlayerRecord>& re
 std::vector<LeagueLine> RankLeague(const LeagueState& state, const FtnAddress& own_board,
                                    const std::map<std::string, Standing>& own) {
   std::vector<LeagueLine> lines;
+  size_t count = own.size();
+  for (const auto& [address, board] : state.boards) count += board.players.size();
+  lines.reserve(count);
   for (const auto& [address, board] : state.boards) {
     if (address == own_board) continue;
-    for (const auto& [key, stored] : board.players) lines.push_back({address, &stored.standing});
+    for (const auto& [key, stored] : board.players) lines.push_back({address, &stored.standing, stored.standing.gold});
   }
-  for (const auto& [key, player] : own) lines.push_back({own_board, &player});
+  for (const auto& [key, player] : own) lines.push_back({own_board, &player, player.gold});
   // Boards and, within a board, keys are already in order; a stable sort by gold keeps it.
   std::stable_sort(lines.begin(), lines.end(), [](const LeagueLine& a, const LeagueLine& b) {
-    if (a.player->gold != b.player->gold) return a.player->gold > b.player->gold;
+    if (a.gold != b.gold) return a.gold > b.gold;
     return a.board < b.board;
   });
   return lines;

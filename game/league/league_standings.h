@@ -21,6 +21,7 @@ std::map<std::string, Standing> OwnStandings(const std::vector<PlayerRecord>& re
 struct LeagueLine {
   FtnAddress board;
   const Standing* player;
+  int64_t gold;  // the player's, kept here so the ranking compares without following pointers
 };
 
 // Every player of the state's other boards and of this board's own list, ranked by gold,

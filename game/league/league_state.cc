@@ -40,7 +40,10 @@ std::string SequenceSet::Text() const {
   for (const auto& [low, high] : ranges_) {
     if (!text.empty()) text += ',';
     text += Word(low);
-    if (high != low) text += "-" + Word(high);
+    if (high != low) {
+      text += '-';
+      text += Word(high);
+    }
   }
   return text.empty() ? "-" : text;
 }
@@ -179,9 +182,11 @@ std::optional<LeagueState> ReadState(std::string_view bytes, std::string* error)
                              static_cast<int64_t>(*experience), std::move(*level),
                              std::move(*date), std::move(*name)},
                             *stamp};
-      if (!board->players.emplace(std::move(player_key), std::move(stored)).second) {
-        return fail("a player is listed twice");
+      // The file lists a board's players in key order, so each goes in at the end.
+      if (!board->players.empty() && !(board->players.rbegin()->first < player_key)) {
+        return fail("a player is listed twice or out of order");
       }
+      board->players.emplace_hint(board->players.end(), std::move(player_key), std::move(stored));
       --players_left;
     } else if (key == "end" && w.size() == 1) {
       ended = true;
