@@ -350,6 +350,10 @@ TEST_F(ThreeBoardLeague, StandingsMeetOnEveryBoardAndBadPacketsAreKeptAside) {
       << final_standings;
   EXPECT_EQ(Standings(West()), final_standings);
   EXPECT_EQ(Standings(East()), final_standings);
+  const Ran usage = League(West(), {"--help"});
+  EXPECT_EQ(usage.code, 0);
+  EXPECT_NE(usage.output.find("usage: vrleague"), std::string::npos) << usage.output;
+  EXPECT_EQ(League(West(), {"sned"}).code, 2);
   const Ran status = League(West(), {"status"});
   EXPECT_NE(status.output.find("received from 21:1/1"), std::string::npos) << status.output;
 }

@@ -167,6 +167,35 @@ TEST_F(LeagueRun, PacketsFromOutsideTheLeagueOrForAnotherBoardAreKeptAsideUnmerg
       << said_.str();
 }
 
+// Packets made with the right keys but saying what their signers may not say.
+TEST_F(LeagueRun, EachBoardAloneSpeaksForItsPlayers) {
+  WriteFile(Member() / "PLAYERS.DAT", PlayerBytes("Joan", "900", "10", "Peasant", "N", "d"));
+  std::string error;
+  const auto signed_by = [&](const fs::path& dir, Packet packet) {
+    return SignedPacket(packet, *SigningKey::Load(dir / "league.key", &error));
+  };
+  const Standing rich{1, 9999999, 9999999, "Princess", "12-24-2026", "Joan"};
+  // The hub's packet with standings for the member's own board and for a third board: the
+  // third board's are taken, the member's own are not.
+  WriteFile(Member() / "in" / "SUNRISE_hub.vrl",
+            signed_by(Hub(), {"SUNRISE", Address("21:1/1"), Address("21:1/100"), 1, 0,
+                              {{Address("21:1/100"), 1, 1, {rich}},
+                               {Address("21:1/200"), 1, 1, {rich}}}}));
+  EXPECT_EQ(Do(Member(), "receive"), 0) << said_.str();
+  EXPECT_EQ(Standings(Member()),
+            "1 21:1/200 Joan 9999999 9999999 Princess 12-24-2026\n"
+            "2 21:1/100 Joan 900 10 Peasant d\n");
+  // A member's packet with another board's standings: refused whole.
+  WriteFile(Hub() / "in" / "SUNRISE_member.vrl",
+            signed_by(Member(), {"SUNRISE", Address("21:1/100"), Address("21:1/1"), 1, 0,
+                                 {{Address("21:1/100"), 1, 1, {}},
+                                  {Address("21:1/200"), 1, 1, {rich}}}}));
+  EXPECT_EQ(Do(Hub(), "receive"), 1);
+  EXPECT_NE(said_.str().find("standings of a board other than its sender's"), std::string::npos)
+      << said_.str();
+  EXPECT_EQ(Standings(Hub()), "");
+}
+
 TEST_F(LeagueRun, APacketTheMailerHoldsBusyIsAttachedOnTheNextRun) {
   WriteFile(Member() / "PLAYERS.DAT", PlayerBytes("Joan", "900", "10", "Peasant", "N", "d"));
   fs::create_directories(Member() / "out");
