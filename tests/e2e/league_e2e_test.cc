@@ -138,7 +138,7 @@ class ThreeBoardLeague : public ::testing::Test {
     std::string text = "domain fsxnet " + (board.dir / "out").string() + " 21\n";
     text += "address " + board.address + "@fsxnet\nsysname " + board.name +
             "\nsysop Sysop\nlocation Here\nnodeinfo 115200,TCP,BINKP\n";
-    text += "bindaddr 127.0.0.1\niport " + std::to_string(board.port) + "\n";
+    text += "listen 127.0.0.1:" + std::to_string(board.port) + "\n";
     text += "inbound " + board.Inbound().string() + "\n";
     text += "inbound-nonsecure " + (board.dir / "insecure").string() + "\n";
     text += "log " + (board.dir / "binkd.log").string() + "\nloglevel 4\n";
@@ -221,20 +221,21 @@ class ThreeBoardLeague : public ::testing::Test {
     return ran.output;
   }
 
-  // Every board sends, the members' packets go to the hub, the hub merges and sends, and the
-  // members take the hub's standings.
+  // Each member that has news sends and its packet goes to the hub, which merges it; the hub
+  // sends, and the members take the hub's standings.
   void Exchange() {
     for (Board* member : {&West(), &East()}) {
       const Ran sent = League(*member, {"send"});
       ASSERT_EQ(sent.code, 0) << sent.output;
-      Poll(*member, Hub());
+      if (sent.output.find("nothing has changed") != std::string::npos) continue;
+      ASSERT_NO_FATAL_FAILURE(PollUntil(*member, Hub(), Hub().Inbound(), 1));
+      const Ran received = League(Hub(), {"receive"});
+      ASSERT_EQ(received.code, 0) << received.output;
     }
-    const Ran received = League(Hub(), {"receive"});
-    ASSERT_EQ(received.code, 0) << received.output;
     const Ran sent = League(Hub(), {"send"});
     ASSERT_EQ(sent.code, 0) << sent.output;
     for (Board* member : {&West(), &East()}) {
-      PollUntil(*member, Hub(), member->Inbound(), 1);
+      ASSERT_NO_FATAL_FAILURE(PollUntil(*member, Hub(), member->Inbound(), 1));
       const Ran taken = League(*member, {"receive"});
       ASSERT_EQ(taken.code, 0) << taken.output;
     }
