@@ -38,8 +38,8 @@ std::vector<BoardSection> Sections(int boards) {
     for (int n = 0; n < kPlayersPerBoard; ++n) {
       section.players.push_back({1 + random() % 5, static_cast<int64_t>(random() % 9'999'999),
                                  static_cast<int64_t>(random() % 999'999), kLevels[random() % 5],
-                                 "12-24-2026", "Player " + std::to_string(n) + " of " +
-                                                   std::to_string(b)});
+                                 "12-24-2026",
+                                 "Player " + std::to_string(n) + " of " + std::to_string(b)});
     }
     sections.push_back(std::move(section));
   }
@@ -63,7 +63,8 @@ void BM_MergeBoards(benchmark::State& state) {
 // What `receive` does with each board's packet before merging it: read it and check its
 // signature.
 void BM_ReadAndVerifyPackets(benchmark::State& state) {
-  const fs::path folder = fs::temp_directory_path() / ("vr-bench-league-" + std::to_string(::getpid()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("vr-bench-league-" + std::to_string(::getpid()));
   fs::create_directories(folder);
   std::string error;
   const std::optional<SigningKey> key = SigningKey::Create(folder / "key", &error);

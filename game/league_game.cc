@@ -82,8 +82,8 @@ bool Game::ShowLeagueStandings() {
   Write("Last Played", 14, 0, 3, 67);
   ShowListingPages(door_, static_cast<int64_t>(view->lines.size()), ListingRows{4, 18},
                    [&](int64_t entry, int row) {
-                     Write(league::LeagueLineText(view->lines[static_cast<size_t>(entry)]), 13,
-                           0, row, 3);
+                     Write(league::LeagueLineText(view->lines[static_cast<size_t>(entry)]), 13, 0,
+                           row, 3);
                    });
   return true;
 }
@@ -103,16 +103,15 @@ void Game::WriteLeagueBulletins() {
   const Kind kinds[] = {
       {"LEAGUE.ANS", setup_.AnsiBulletinCopy, "Creating and copying ANSI league bulletin...", 10,
        location::kLeagueAnsiWrite, location::kLeagueAnsiCopy},
-      {"LEAGUE.ASC", setup_.AsciiBulletinCopy, "Creating and copying ASCII league bulletin...",
-       12, location::kLeagueAsciiWrite, location::kLeagueAsciiCopy},
+      {"LEAGUE.ASC", setup_.AsciiBulletinCopy, "Creating and copying ASCII league bulletin...", 12,
+       location::kLeagueAsciiWrite, location::kLeagueAsciiCopy},
   };
   for (const Kind& kind : kinds) {
     const bool ansi = kind.file_name == "LEAGUE.ANS";
     const std::filesystem::path path = DataFile(kind.file_name);
-    door::ReplaceFileContents(path,
-                              ansi ? LeagueAnsiBulletinBytes(view->lines)
-                                   : LeagueAsciiBulletinBytes(view->lines),
-                              kind.write_location);
+    door::ReplaceFileContents(
+        path, ansi ? LeagueAnsiBulletinBytes(view->lines) : LeagueAsciiBulletinBytes(view->lines),
+        kind.write_location);
     if (TrimBlanks(kind.copy_destination).empty()) continue;
     door_.LocalWrite(kind.message_row, 1, kind.message, kLocalGrey);
     // The league bulletin goes where the score bulletin goes: into the same folder, and
@@ -122,8 +121,8 @@ void Game::WriteLeagueBulletins() {
         BulletinCopyPath(kind.copy_destination, options_.directory, path);
     if (target.filename() != path.filename()) {
       const std::string named = target.filename().string();
-      const bool small = std::none_of(named.begin(), named.end(),
-                                      [](char c) { return c >= 'A' && c <= 'Z'; });
+      const bool small =
+          std::none_of(named.begin(), named.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
       std::string name(kind.file_name);
       if (small) {
         std::transform(name.begin(), name.end(), name.begin(),

@@ -72,8 +72,8 @@ AttachResult AttachFile(const std::filesystem::path& outbound, uint16_t own_zone
   std::error_code made;
   std::filesystem::create_directories(stem.parent_path(), made);
   if (made) {
-    *error = "cannot make the outbound folder " + stem.parent_path().string() + ": " +
-             made.message();
+    *error =
+        "cannot make the outbound folder " + stem.parent_path().string() + ": " + made.message();
     return AttachResult::kFailed;
   }
   const std::filesystem::path busy = WithExtension(stem, ".bsy");

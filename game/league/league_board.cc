@@ -1,13 +1,10 @@
 // A board's league files: found through its play folder, its state read and replaced whole.
-#include "game/league/league_run.h"
-#include "game/league/league_run_support.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
 #include "door/error_codes.h"
@@ -15,6 +12,8 @@
 #include "door/unique_fd.h"
 #include "game/bulletins_file.h"
 #include "game/data_files.h"
+#include "game/league/league_run.h"
+#include "game/league/league_run_support.h"
 #include "game/setup_file.h"
 #include "game/text.h"
 
@@ -130,10 +129,10 @@ std::string FileAddress(const FtnAddress& address) {
 
 // LEAGUE_from_to_sequence.vrl: unique for every packet the league ever makes, so packets to
 // several boards wait side by side and two boards' packets never meet under one name.
-std::string PacketFileName(const std::string& league, const FtnAddress& from,
-                           const FtnAddress& to, uint64_t sequence) {
-  return league + "_" + FileAddress(from) + "_" + FileAddress(to) + "_" +
-         std::to_string(sequence) + ".vrl";
+std::string PacketFileName(const std::string& league, const FtnAddress& from, const FtnAddress& to,
+                           uint64_t sequence) {
+  return league + "_" + FileAddress(from) + "_" + FileAddress(to) + "_" + std::to_string(sequence) +
+         ".vrl";
 }
 
 bool IsLeaguePacketName(const std::string& league, const std::string& name) {

@@ -104,11 +104,16 @@ std::optional<LeagueConfig> ReadLeagueConfig(const std::filesystem::path& path,
       config.log_file = local(words[1]);
     } else if (name == "FLAVOUR" && values == 1) {
       const std::string flavour = UpperCase(words[1]);
-      if (flavour == "NORMAL") config.flavour = 'f';
-      else if (flavour == "CRASH") config.flavour = 'c';
-      else if (flavour == "HOLD") config.flavour = 'h';
-      else if (flavour == "DIRECT") config.flavour = 'd';
-      else return fail("the flavour is normal, crash, hold or direct");
+      if (flavour == "NORMAL")
+        config.flavour = 'f';
+      else if (flavour == "CRASH")
+        config.flavour = 'c';
+      else if (flavour == "HOLD")
+        config.flavour = 'h';
+      else if (flavour == "DIRECT")
+        config.flavour = 'd';
+      else
+        return fail("the flavour is normal, crash, hold or direct");
     } else {
       return fail("unknown setting or wrong number of values: " + words[0]);
     }
@@ -118,7 +123,8 @@ std::optional<LeagueConfig> ReadLeagueConfig(const std::filesystem::path& path,
     return std::nullopt;
   };
   for (const char* required : {"LEAGUE", "ADDRESS", "HUB", "OUTBOUND", "INBOUND", "KEY"}) {
-    if (!given.count(required)) return whole(std::string("the setting ") + required + " is missing");
+    if (!given.count(required))
+      return whole(std::string("the setting ") + required + " is missing");
   }
   if (config.IsHub()) {
     if (config.FindMember(config.address)) return whole("the hub is not one of its own members");

@@ -42,7 +42,7 @@ struct LeagueConfig {
   std::filesystem::path outbound;
   std::filesystem::path inbound;
   std::filesystem::path key_file;
-  char flavour = 'f';                // the flow file's letter: f, c, h, d
+  char flavour = 'f';  // the flow file's letter: f, c, h, d
   std::filesystem::path bad_folder;
   std::filesystem::path log_file;
   std::vector<LeagueMember> members;
@@ -53,8 +53,7 @@ struct LeagueConfig {
 
 // Reads the league file. nullopt with the reason ("LEAGUE.CFG line 3: ...") when it is not a
 // whole, consistent league file.
-std::optional<LeagueConfig> ReadLeagueConfig(const std::filesystem::path& path,
-                                             std::string* error);
+std::optional<LeagueConfig> ReadLeagueConfig(const std::filesystem::path& path, std::string* error);
 
 // The league file of a play folder, found ignoring letter case; empty when there is none.
 std::filesystem::path FindLeagueFile(const std::filesystem::path& play_folder);

@@ -1,12 +1,11 @@
 // vrleague receive: the inbound's league packets checked, merged or kept aside.
-#include "game/league/league_run.h"
-#include "game/league/league_run_support.h"
-
 #include <algorithm>
 #include <system_error>
 #include <vector>
 
 #include "game/bulletins_file.h"
+#include "game/league/league_run.h"
+#include "game/league/league_run_support.h"
 #include "game/league/packet.h"
 #include "game/records_lock.h"
 

@@ -1,8 +1,7 @@
 // vrleague status, standings and keygen.
-#include "game/league/league_run.h"
-
 #include <map>
 
+#include "game/league/league_run.h"
 #include "game/league/league_standings.h"
 #include "game/league/line_tokens.h"
 #include "game/players_file.h"
@@ -72,9 +71,9 @@ int RunStandings(const LeagueBoard& board, std::ostream& out) {
   int rank = 0;
   for (const LeagueLine& line : RankLeague(*loaded, board.config.address, own)) {
     const Standing& player = *line.player;
-    out << ++rank << " " << FormatFtnAddress(line.board) << " " << EncodeText(player.name)
-        << " " << player.gold << " " << player.experience << " " << EncodeText(player.level)
-        << " " << EncodeText(player.last_played) << "\n";
+    out << ++rank << " " << FormatFtnAddress(line.board) << " " << EncodeText(player.name) << " "
+        << player.gold << " " << player.experience << " " << EncodeText(player.level) << " "
+        << EncodeText(player.last_played) << "\n";
   }
   return 0;
 }

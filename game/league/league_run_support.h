@@ -32,8 +32,8 @@ class RunLog {
 bool SaveLeagueState(const LeagueBoard& board, const LeagueState& state, std::string* error);
 
 // LEAGUE_from_to_sequence.vrl, and whether a file's name is one of this league's packets.
-std::string PacketFileName(const std::string& league, const FtnAddress& from,
-                           const FtnAddress& to, uint64_t sequence);
+std::string PacketFileName(const std::string& league, const FtnAddress& from, const FtnAddress& to,
+                           uint64_t sequence);
 bool IsLeaguePacketName(const std::string& league, const std::string& name);
 
 }  // namespace game::league

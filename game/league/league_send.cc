@@ -1,13 +1,12 @@
 // vrleague send: this board's changes, or the hub's to each member, signed and attached.
-#include "game/league/league_run.h"
-#include "game/league/league_run_support.h"
-
 #include <map>
 #include <system_error>
 #include <vector>
 
 #include "door/atomic_file.h"
 #include "game/league/bso_outbound.h"
+#include "game/league/league_run.h"
+#include "game/league/league_run_support.h"
 #include "game/league/league_standings.h"
 #include "game/league/packet.h"
 #include "game/players_file.h"
@@ -138,8 +137,7 @@ int RunSend(const LeagueBoard& board, int64_t now, std::ostream& out) {
         PacketFileName(config.league, packet.from, packet.to, packet.sequence);
     if (int failed = door::TryReplaceFileContents(file, SignedPacket(packet, *key)); failed != 0) {
       log.Say("send: cannot write " + file.string() + ": " +
-              std::error_code(failed, std::generic_category()).message() +
-              "; nothing was sent");
+              std::error_code(failed, std::generic_category()).message() + "; nothing was sent");
       return 2;
     }
     uint64_t players = 0;

@@ -14,8 +14,8 @@ std::map<std::string, Standing> OwnStandings(const std::vector<PlayerRecord>& re
     Standing player;
     player.name = std::string(TrimBlanks(record.Name.View()));
     if (player.name.empty()) continue;
-    player.gold = std::min<int64_t>(NumberValue(record.Gold.View()), kMostPoints);
-    player.experience = std::min<int64_t>(NumberValue(record.Experience.View()), kMostPoints);
+    player.gold = std::min<int64_t>(NumberValue(record.Gold.View()), game::kMostPoints);
+    player.experience = std::min<int64_t>(NumberValue(record.Experience.View()), game::kMostPoints);
     player.level = std::string(TrimBlanks(record.Level.View()));
     player.last_played = std::string(TrimBlanks(record.LastPlayed.View()));
     own.try_emplace(PlayerKey(player.name), std::move(player));
@@ -31,7 +31,8 @@ std::vector<LeagueLine> RankLeague(const LeagueState& state, const FtnAddress& o
   lines.reserve(count);
   for (const auto& [address, board] : state.boards) {
     if (address == own_board) continue;
-    for (const auto& [key, stored] : board.players) lines.push_back({address, &stored.standing, stored.standing.gold});
+    for (const auto& [key, stored] : board.players)
+      lines.push_back({address, &stored.standing, stored.standing.gold});
   }
   for (const auto& [key, player] : own) lines.push_back({own_board, &player, player.gold});
   // Boards and, within a board, keys are already in order; a stable sort by gold keeps it.
@@ -46,9 +47,8 @@ std::string LeagueLineText(const LeagueLine& line) {
   const Standing& player = *line.player;
   return FixedText<21>(player.name).Text() + " " +
          FixedText<12>(FormatFtnAddress(line.board)).Text() + " " +
-         FixedText<10>(player.level).Text() + " " +
-         FixedText<7>(DecimalText(player.gold)).Text() + "  " +
-         FixedText<7>(DecimalText(player.experience)).Text() + "  " +
+         FixedText<10>(player.level).Text() + " " + FixedText<7>(DecimalText(player.gold)).Text() +
+         "  " + FixedText<7>(DecimalText(player.experience)).Text() + "  " +
          FixedText<10>(player.last_played).Text();
 }
 

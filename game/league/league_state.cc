@@ -58,8 +58,8 @@ std::optional<SequenceSet> SequenceSet::Parse(std::string_view text) {
     std::string_view range = text.substr(start, comma - start);
     const size_t dash = range.find('-');
     auto low = ParseCount(range.substr(0, dash), kMostSequence);
-    auto high = dash == std::string_view::npos ? low
-                                               : ParseCount(range.substr(dash + 1), kMostSequence);
+    auto high =
+        dash == std::string_view::npos ? low : ParseCount(range.substr(dash + 1), kMostSequence);
     if (!low || !high || *high < *low) return std::nullopt;
     if (!set.ranges_.empty() && set.ranges_.back().second + 1 >= *low) return std::nullopt;
     set.ranges_.emplace_back(*low, *high);
@@ -91,9 +91,9 @@ std::string StateBytes(const LeagueState& state) {
   }
   for (const LeagueEvent& event : state.history) {
     // A packet refused before its sender could be read has no peer: "-".
-    out += "event " + EncodeText(event.kind) + " " + Word(static_cast<uint64_t>(event.time)) +
-           " " + (event.peer.zone == 0 ? std::string("-") : FormatFtnAddress(event.peer)) + " " + Word(event.sequence) + " " +
-           Word(event.players) + " " + EncodeText(event.note) + "\n";
+    out += "event " + EncodeText(event.kind) + " " + Word(static_cast<uint64_t>(event.time)) + " " +
+           (event.peer.zone == 0 ? std::string("-") : FormatFtnAddress(event.peer)) + " " +
+           Word(event.sequence) + " " + Word(event.players) + " " + EncodeText(event.note) + "\n";
   }
   for (const auto& [address, board] : state.boards) {
     out += "board " + FormatFtnAddress(address) + " " + Word(board.sequence) + " " +
@@ -103,8 +103,8 @@ std::string StateBytes(const LeagueState& state) {
       const Standing& player = stored.standing;
       out += "s " + Word(player.sequence) + " " + Word(stored.stamp) + " " +
              Word(static_cast<uint64_t>(player.gold)) + " " +
-             Word(static_cast<uint64_t>(player.experience)) + " " + EncodeText(player.level) +
-             " " + EncodeText(player.last_played) + " " + EncodeText(player.name) + "\n";
+             Word(static_cast<uint64_t>(player.experience)) + " " + EncodeText(player.level) + " " +
+             EncodeText(player.last_played) + " " + EncodeText(player.name) + "\n";
     }
   }
   out += "end\n";
@@ -159,8 +159,8 @@ std::optional<LeagueState> ReadState(std::string_view bytes, std::string* error)
       state.history.push_back({*DecodeText(w[1]), static_cast<int64_t>(*count(2)),
                                w[3] == "-" ? FtnAddress{} : *address(3), *count(4), *count(5),
                                *DecodeText(w[6])});
-    } else if (key == "board" && w.size() == 7 && address(1) && count(2) && count(3) &&
-               count(4) && count(5) && count(6)) {
+    } else if (key == "board" && w.size() == 7 && address(1) && count(2) && count(3) && count(4) &&
+               count(5) && count(6)) {
       board = &state.boards[*address(1)];
       if (!board->players.empty()) return fail("a board is listed twice");
       board->board = *address(1);
@@ -172,16 +172,17 @@ std::optional<LeagueState> ReadState(std::string_view bytes, std::string* error)
     } else if (key == "s" && w.size() == 8 && board && players_left > 0) {
       // The bulk of the file: each word read once.
       const auto sequence = count(1), stamp = count(2);
-      const auto gold = ParseCount(w[3], kMostPoints), experience = ParseCount(w[4], kMostPoints);
+      const auto gold = ParseCount(w[3], kMostPacketPoints),
+                 experience = ParseCount(w[4], kMostPacketPoints);
       auto level = DecodeText(w[5]), date = DecodeText(w[6]), name = DecodeText(w[7]);
       if (!sequence || !stamp || !gold || !experience || !level || !date || !name) {
         return fail("malformed player line");
       }
       std::string player_key = PlayerKey(*name);
-      StoredStanding stored{{*sequence, static_cast<int64_t>(*gold),
-                             static_cast<int64_t>(*experience), std::move(*level),
-                             std::move(*date), std::move(*name)},
-                            *stamp};
+      StoredStanding stored{
+          {*sequence, static_cast<int64_t>(*gold), static_cast<int64_t>(*experience),
+           std::move(*level), std::move(*date), std::move(*name)},
+          *stamp};
       // The file lists a board's players in key order, so each goes in at the end.
       if (!board->players.empty() && !(board->players.rbegin()->first < player_key)) {
         return fail("a player is listed twice or out of order");
@@ -211,9 +212,8 @@ uint64_t MergeSection(LeagueState& state, const BoardSection& section, int64_t n
   if (inserted) board.board = section.board;
   uint64_t changes = 0;
   if (section.base > board.base) {
-    std::erase_if(board.players, [&](const auto& entry) {
-      return entry.second.standing.sequence < section.base;
-    });
+    std::erase_if(board.players,
+                  [&](const auto& entry) { return entry.second.standing.sequence < section.base; });
     board.base = section.base;
     ++changes;
     board.stamp = ++state.stamp;

@@ -24,7 +24,7 @@ class SequenceSet {
   bool Contains(uint64_t n) const;
   void Add(uint64_t n);
   uint64_t Highest() const { return ranges_.empty() ? 0 : ranges_.back().second; }
-  std::string Text() const;                        // "1-40,42"
+  std::string Text() const;  // "1-40,42"
   static std::optional<SequenceSet> Parse(std::string_view text);
 
  private:
@@ -47,7 +47,7 @@ struct BoardStandings {
 
 // One line of the history `vrleague status` shows.
 struct LeagueEvent {
-  std::string kind;       // "sent", "received", "refused"
+  std::string kind;  // "sent", "received", "refused"
   int64_t time = 0;
   FtnAddress peer;
   uint64_t sequence = 0;

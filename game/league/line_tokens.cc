@@ -56,8 +56,8 @@ std::optional<std::vector<std::string_view>> SplitWords(std::string_view line) {
   size_t start = 0;
   for (;;) {
     const size_t blank = line.find(' ', start);
-    const std::string_view word =
-        line.substr(start, blank == std::string_view::npos ? std::string_view::npos : blank - start);
+    const std::string_view word = line.substr(
+        start, blank == std::string_view::npos ? std::string_view::npos : blank - start);
     if (word.empty()) return std::nullopt;
     words.push_back(word);
     if (blank == std::string_view::npos) return words;

@@ -105,8 +105,8 @@ bool ReadStanding(Reader& reader, const BoardSection& section, Standing* player)
   if (!reader.Expect("p", 6, &words)) return false;
   uint64_t gold = 0, experience = 0;
   if (!ReadCount(reader, words[1], kMostSequence, "the player's sequence", &player->sequence) ||
-      !ReadCount(reader, words[2], kMostPoints, "the gold", &gold) ||
-      !ReadCount(reader, words[3], kMostPoints, "the experience", &experience) ||
+      !ReadCount(reader, words[2], kMostPacketPoints, "the gold", &gold) ||
+      !ReadCount(reader, words[3], kMostPacketPoints, "the experience", &experience) ||
       !ReadText(reader, words[4], kMostLevelBytes, "the level", &player->level) ||
       !ReadText(reader, words[5], kMostDateBytes, "the date", &player->last_played) ||
       !ReadText(reader, words[6], kMostNameBytes, "the name", &player->name)) {
@@ -190,8 +190,8 @@ bool ReadBody(Reader& reader, Packet* packet) {
 bool IsLeagueName(std::string_view name) {
   if (name.empty() || name.size() > 16) return false;
   for (char c : name) {
-    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                    c == '-';
+    const bool ok =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
     if (!ok) return false;
   }
   return true;
@@ -209,8 +209,7 @@ std::string PacketBody(const Packet& packet) {
   out += "\nmade " + std::to_string(packet.made) + "\n";
   for (const BoardSection& section : packet.boards) {
     out += "board " + FormatFtnAddress(section.board) + " " + std::to_string(section.sequence) +
-           " " + std::to_string(section.base) + " " + std::to_string(section.players.size()) +
-           "\n";
+           " " + std::to_string(section.base) + " " + std::to_string(section.players.size()) + "\n";
     for (const Standing& player : section.players) AppendStanding(out, player);
   }
   out += "end\n";

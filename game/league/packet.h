@@ -33,7 +33,7 @@ namespace game::league {
 inline constexpr size_t kMostNameBytes = 30;
 inline constexpr size_t kMostLevelBytes = 10;
 inline constexpr size_t kMostDateBytes = 10;
-inline constexpr int64_t kMostPoints = 999'999'999;
+inline constexpr int64_t kMostPacketPoints = 999'999'999;
 inline constexpr uint64_t kMostSequence = 999'999'999'999'999;
 // A packet larger than this is refused unread (a hub's whole league of a hundred boards of
 // ten thousand players is about 60 MB).
@@ -46,7 +46,7 @@ struct Standing {
   int64_t experience = 0;
   std::string level;
   std::string last_played;
-  std::string name;       // blanks at both ends removed; never empty
+  std::string name;  // blanks at both ends removed; never empty
 
   bool operator==(const Standing&) const = default;
 };
@@ -80,7 +80,7 @@ std::string SignedPacket(const Packet& packet, const SigningKey& key);
 struct PacketReading {
   std::optional<Packet> packet;
   std::string error;
-  size_t signed_size = 0;   // bytes covered by the signature
+  size_t signed_size = 0;  // bytes covered by the signature
   Signature signature{};
 };
 PacketReading ReadPacket(std::string_view bytes);

@@ -39,8 +39,7 @@ Signature SigningKey::Sign(std::string_view bytes) const {
   return signature;
 }
 
-std::optional<SigningKey> SigningKey::Load(const std::filesystem::path& path,
-                                           std::string* error) {
+std::optional<SigningKey> SigningKey::Load(const std::filesystem::path& path, std::string* error) {
   if (!SodiumReady()) {
     *error = "the signing library could not start";
     return std::nullopt;
@@ -50,7 +49,7 @@ std::optional<SigningKey> SigningKey::Load(const std::filesystem::path& path,
     *error = "cannot open the key file " + path.string() + ": " + std::strerror(errno);
     return std::nullopt;
   }
-  struct stat status{};
+  struct stat status {};
   if (::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     *error = "the key file " + path.string() + " is not a regular file";
     return std::nullopt;
@@ -94,9 +93,9 @@ std::optional<SigningKey> SigningKey::Create(const std::filesystem::path& path,
   unsigned char seed[kSeedSize];
   randombytes_buf(seed, sizeof seed);
   std::string line = HexText(seed, sizeof seed) + "\n";
-  const bool written = ::write(fd.Get(), line.data(), line.size()) ==
-                           static_cast<ssize_t>(line.size()) &&
-                       ::fsync(fd.Get()) == 0;
+  const bool written =
+      ::write(fd.Get(), line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
+      ::fsync(fd.Get()) == 0;
   sodium_memzero(line.data(), line.size());
   if (!written) {
     sodium_memzero(seed, sizeof seed);

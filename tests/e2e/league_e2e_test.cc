@@ -11,9 +11,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,7 +74,7 @@ Ran RunProgram(const std::vector<std::string>& words, const fs::path& output_fil
 
 struct Board {
   std::string name;
-  std::string address;   // zone 21
+  std::string address;  // zone 21
   int port = 0;
   fs::path dir;
   std::string public_key;
@@ -145,8 +145,8 @@ class ThreeBoardLeague : public ::testing::Test {
     for (const Board& other : boards_) {
       const bool linked = board.name == "hub" ? other.name != "hub" : other.name == "hub";
       if (!linked) continue;
-      text += "node " + other.address + "@fsxnet 127.0.0.1:" + std::to_string(other.port) +
-              " pw-" + (board.name == "hub" ? other.name : board.name) + "\n";
+      text += "node " + other.address + "@fsxnet 127.0.0.1:" + std::to_string(other.port) + " pw-" +
+              (board.name == "hub" ? other.name : board.name) + "\n";
     }
     WriteFile(board.dir / "binkd.conf", text);
   }
@@ -165,7 +165,8 @@ class ThreeBoardLeague : public ::testing::Test {
     // Ready when its log says it listens.
     ASSERT_TRUE(WaitFor([&] {
       return ReadFile(board.dir / "binkd.log").find("listen on") != std::string::npos;
-    })) << board.name << "'s binkd did not start";
+    })) << board.name
+        << "'s binkd did not start";
   }
 
   // Waits, up to a generous bound, for a condition the programs make true.
@@ -187,8 +188,8 @@ class ThreeBoardLeague : public ::testing::Test {
   // stops when its queue is empty (bounded by timeout).
   void Poll(const Board& board, const Board& other) {
     const Ran polled = RunProgram({"/usr/bin/timeout", "60", binkd_, "-p", "-q", "-P",
-                            other.address + "@fsxnet", (board.dir / "binkd.conf").string()},
-                           folder_ / "poll.txt");
+                                   other.address + "@fsxnet", (board.dir / "binkd.conf").string()},
+                                  folder_ / "poll.txt");
     ASSERT_EQ(polled.code, 0) << polled.output << ReadFile(board.dir / "binkd.log");
   }
 
@@ -333,7 +334,8 @@ TEST_F(ThreeBoardLeague, StandingsMeetOnEveryBoardAndBadPacketsAreKeptAside) {
   ASSERT_EQ(League(forger, {"send"}).code, 0);
   const fs::path forged = forger.dir / "league-out" / "SUNRISE_21-1-100_21-1-1_1.vrl";
   fs::rename(forged, folder_ / "forged.vrl");
-  fs::copy_file(folder_ / "forged.vrl", West().dir / "league-out" / "SUNRISE_21-1-100_21-1-1_9.vrl");
+  fs::copy_file(folder_ / "forged.vrl",
+                West().dir / "league-out" / "SUNRISE_21-1-100_21-1-1_9.vrl");
   WriteFile(West().dir / "out" / "00010001.flo",
             "^" + (West().dir / "league-out" / "SUNRISE_21-1-100_21-1-1_9.vrl").string() + "\n");
   ASSERT_NO_FATAL_FAILURE(PollUntil(West(), Hub(), Hub().Inbound(), 1));

@@ -17,12 +17,11 @@ using league::ParseFtnAddress;
 class LeagueGame : public testing::PlayTest {
  protected:
   LeagueGame() {
-    testing::WriteFile(folder / "LEAGUE.CFG",
-                       "league SUNRISE\naddress 21:1/100\nhub 21:1/1 " + std::string(64, 'a') +
-                           "\noutbound out\ninbound in\nkey league.key\n");
-    testing::WriteFile(folder / "PLAYERS.DAT",
-                       testing::PlayerBytes("Ada Lovelace", "5000", "300", "Squire", "N",
-                                            "03-06-1996"));
+    testing::WriteFile(folder / "LEAGUE.CFG", "league SUNRISE\naddress 21:1/100\nhub 21:1/1 " +
+                                                  std::string(64, 'a') +
+                                                  "\noutbound out\ninbound in\nkey league.key\n");
+    testing::WriteFile(folder / "PLAYERS.DAT", testing::PlayerBytes("Ada Lovelace", "5000", "300",
+                                                                    "Squire", "N", "03-06-1996"));
   }
 
   // The hub's board with `count` players, 100 gold apart from 100 up.

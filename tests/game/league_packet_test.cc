@@ -36,7 +36,9 @@ class LeaguePacket : public ::testing::Test {
     packet_.made = 1798146337;
     // Names that need every rule of the words: blanks, '%', a lone hyphen, CP437 bytes.
     packet_.boards.push_back(
-        {Address("21:1/100"), 6, 2,
+        {Address("21:1/100"),
+         6,
+         2,
          {Player("Ada Lovelace", 5000, 6), Player("100% \x84ttar", 0, 2), Player("-", 9, 3)}});
     packet_.boards.push_back({Address("21:1/200"), 3, 3, {}});
     packet_.boards[0].players[1].level = "";
@@ -90,8 +92,7 @@ TEST_F(LeaguePacket, MalformedPacketsAreRefusedWithTheirReason) {
       {"board 21:1/100 6 2 3", "board 21:1/100 6 2 4", "expected \"p\""},
       {"board 21:1/100 6 2 3", "board 21:1/100 6 7 3", "base lies after"},
       {"p 6 5000", "p 9 5000", "outside her board's"},
-      {"p 3 9 0 Squire 12-24-2026 %2D", "p 3 9 0 Squire 12-24-2026 ADA%20lovelace",
-       "listed twice"},
+      {"p 3 9 0 Squire 12-24-2026 %2D", "p 3 9 0 Squire 12-24-2026 ADA%20lovelace", "listed twice"},
       {"p 3 9 0 Squire 12-24-2026 %2D", "p 3 9 0 Squire 12-24-2026 %2", "well-formed"},
       {"p 3 9 0 Squire 12-24-2026 %2D", "p 3 9 0 Squire 12-24-2026 %20x", "blanks at its ends"},
       {"p 3 9 0", "p 3 1000000000 0", "the gold"},
@@ -145,14 +146,12 @@ TEST(LeagueSequences, TellARepeatFromALatecomer) {
 TEST(LeagueMerge, ALateEntryNeverUndoesANewerOneAndABaseDropsWhatCameBefore) {
   LeagueState state;
   const FtnAddress east = Address("21:1/200");
-  EXPECT_EQ(MergeSection(state, {east, 1, 1, {Player("Hedy", 700, 1), Player("Joan", 40, 1)}},
-                         100),
+  EXPECT_EQ(MergeSection(state, {east, 1, 1, {Player("Hedy", 700, 1), Player("Joan", 40, 1)}}, 100),
             3u);
   // Sequence 3 arrives before 2.
   EXPECT_EQ(MergeSection(state, {east, 3, 1, {Player("Hedy", 8000, 3)}}, 101), 1u);
-  EXPECT_EQ(MergeSection(state, {east, 2, 1, {Player("Hedy", 7000, 2), Player("Joan", 45, 2)}},
-                         102),
-            1u);
+  EXPECT_EQ(
+      MergeSection(state, {east, 2, 1, {Player("Hedy", 7000, 2), Player("Joan", 45, 2)}}, 102), 1u);
   const auto& players = state.boards[east].players;
   EXPECT_EQ(players.at("HEDY").standing.gold, 8000);
   EXPECT_EQ(players.at("JOAN").standing.gold, 45);
@@ -201,7 +200,7 @@ TEST(LeagueKeyFile, IsRefusedWhenOthersMayReadItAndNeverNamesItsBytes) {
   std::string error;
   std::optional<SigningKey> made = SigningKey::Create(folder / "league.key", &error);
   ASSERT_TRUE(made) << error;
-  struct stat status{};
+  struct stat status {};
   ASSERT_EQ(::stat((folder / "league.key").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
   EXPECT_FALSE(SigningKey::Create(folder / "league.key", &error)) << "never over a key";

@@ -1,5 +1,7 @@
 // vrleague's send and receive between a hub and a member on one machine, the mailer's part
 // played by copying the attached files; and the league file's rules.
+#include "game/league/league_run.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,7 +11,6 @@
 
 #include "game/league/bso_outbound.h"
 #include "game/league/league_config.h"
-#include "game/league/league_run.h"
 #include "game/league/packet.h"
 #include "tests/game/stored_records.h"
 #include "tests/game/temp_folder.h"
@@ -37,9 +38,10 @@ class LeagueRun : public ::testing::Test {
     for (const fs::path& dir : {Hub(), Member(), Stranger()}) {
       keys_.push_back(PublicKeyText(SigningKey::Create(dir / "league.key", &error)->Public()));
     }
-    WriteFile(Hub() / "LEAGUE.CFG", "league SUNRISE\naddress 21:1/1\nhub 21:1/1\nflavour hold\n"
-                                    "outbound out\ninbound in\nkey league.key\nmember 21:1/100 " +
-                                        keys_[1] + "\n");
+    WriteFile(Hub() / "LEAGUE.CFG",
+              "league SUNRISE\naddress 21:1/1\nhub 21:1/1\nflavour hold\n"
+              "outbound out\ninbound in\nkey league.key\nmember 21:1/100 " +
+                  keys_[1] + "\n");
     const std::string member = "league SUNRISE\naddress 21:1/100\nhub 21:1/1 " + keys_[0] +
                                "\noutbound out\ninbound in\nkey league.key\n";
     WriteFile(Member() / "LEAGUE.CFG", member);
@@ -178,7 +180,11 @@ TEST_F(LeagueRun, EachBoardAloneSpeaksForItsPlayers) {
   // The hub's packet with standings for the member's own board and for a third board: the
   // third board's are taken, the member's own are not.
   WriteFile(Member() / "in" / "SUNRISE_hub.vrl",
-            signed_by(Hub(), {"SUNRISE", Address("21:1/1"), Address("21:1/100"), 1, 0,
+            signed_by(Hub(), {"SUNRISE",
+                              Address("21:1/1"),
+                              Address("21:1/100"),
+                              1,
+                              0,
                               {{Address("21:1/100"), 1, 1, {rich}},
                                {Address("21:1/200"), 1, 1, {rich}}}}));
   EXPECT_EQ(Do(Member(), "receive"), 0) << said_.str();
@@ -187,9 +193,13 @@ TEST_F(LeagueRun, EachBoardAloneSpeaksForItsPlayers) {
             "2 21:1/100 Joan 900 10 Peasant d\n");
   // A member's packet with another board's standings: refused whole.
   WriteFile(Hub() / "in" / "SUNRISE_member.vrl",
-            signed_by(Member(), {"SUNRISE", Address("21:1/100"), Address("21:1/1"), 1, 0,
-                                 {{Address("21:1/100"), 1, 1, {}},
-                                  {Address("21:1/200"), 1, 1, {rich}}}}));
+            signed_by(Member(),
+                      {"SUNRISE",
+                       Address("21:1/100"),
+                       Address("21:1/1"),
+                       1,
+                       0,
+                       {{Address("21:1/100"), 1, 1, {}}, {Address("21:1/200"), 1, 1, {rich}}}}));
   EXPECT_EQ(Do(Hub(), "receive"), 1);
   EXPECT_NE(said_.str().find("standings of a board other than its sender's"), std::string::npos)
       << said_.str();
@@ -240,8 +250,8 @@ TEST(LeagueFlowFiles, FollowTheBinkleyOutbound) {
 TEST(LeagueFile, IsReadWholeOrRefusedWithItsLine) {
   TempFolder folder;
   const std::string key(64, 'a');
-  const std::string member = "league L\naddress 1:2/3\nhub 1:2/1 " + key +
-                             "\noutbound /o\ninbound i\nkey k\n";
+  const std::string member =
+      "league L\naddress 1:2/3\nhub 1:2/1 " + key + "\noutbound /o\ninbound i\nkey k\n";
   WriteFile(folder / "LEAGUE.CFG", "# comment\n\n" + member);
   std::string error;
   std::optional<LeagueConfig> config = ReadLeagueConfig(folder / "LEAGUE.CFG", &error);

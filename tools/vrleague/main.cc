@@ -48,8 +48,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string_view command = rest[0];
-  if (command != "send" && command != "receive" && command != "status" &&
-      command != "standings") {
+  if (command != "send" && command != "receive" && command != "status" && command != "standings") {
     std::cerr << kUsage;
     return 2;
   }
