@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -57,13 +58,15 @@ std::optional<LeagueBoard> OpenLeagueBoard(const std::filesystem::path& play_fol
   return board;
 }
 
-std::optional<LeagueState> LoadLeagueState(const LeagueBoard& board, std::string* error) {
+std::optional<LeagueState> LoadLeagueState(const LeagueBoard& board, int64_t now,
+                                           std::string* error) {
   std::string bytes;
   const int failed = ReadWholeFile(board.state_file, &bytes);
   if (failed == ENOENT) {
     LeagueState fresh;
     fresh.league = board.config.league;
     fresh.address = board.config.address;
+    fresh.next_sequence = static_cast<uint64_t>(std::max<int64_t>(now, 1));
     return fresh;
   }
   if (failed != 0) {

@@ -74,7 +74,7 @@ int RunReceive(const LeagueBoard& board, int64_t now, std::ostream& out) {
   std::string error;
   bool held = false;
   RecordsLockScope lock(held, board.players, board.queens);
-  std::optional<LeagueState> loaded = LoadLeagueState(board, &error);
+  std::optional<LeagueState> loaded = LoadLeagueState(board, now, &error);
   if (!loaded) {
     log.Say("receive: " + error);
     return 2;

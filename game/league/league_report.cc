@@ -12,7 +12,7 @@ namespace game::league {
 int RunStatus(const LeagueBoard& board, std::ostream& out) {
   const LeagueConfig& config = board.config;
   std::string error;
-  std::optional<LeagueState> loaded = LoadLeagueState(board, &error);
+  std::optional<LeagueState> loaded = LoadLeagueState(board, 0, &error);
   if (!loaded) {
     out << "status: " << error << "\n";
     return 2;
@@ -24,7 +24,7 @@ int RunStatus(const LeagueBoard& board, std::ostream& out) {
   } else {
     out << " (a member; hub " << FormatFtnAddress(config.hub) << ")\n";
   }
-  out << "Sends made: " << state.next_sequence - 1 << "\n";
+  out << "Next send: sequence " << state.next_sequence << "\n";
   for (const auto& [peer, set] : state.seen) {
     out << "Received from " << FormatFtnAddress(peer) << ": sequences " << set.Text() << "\n";
   }
@@ -57,7 +57,7 @@ int RunStatus(const LeagueBoard& board, std::ostream& out) {
 
 int RunStandings(const LeagueBoard& board, std::ostream& out) {
   std::string error;
-  std::optional<LeagueState> loaded = LoadLeagueState(board, &error);
+  std::optional<LeagueState> loaded = LoadLeagueState(board, 0, &error);
   if (!loaded) {
     out << "standings: " << error << "\n";
     return 2;

@@ -30,8 +30,12 @@ std::optional<LeagueBoard> OpenLeagueBoard(const std::filesystem::path& play_fol
                                            std::string* error);
 
 // LEAGUE.DAT as found, or a new state when there is none; nullopt with the reason when the
-// file is damaged or belongs to another league or board.
-std::optional<LeagueState> LoadLeagueState(const LeagueBoard& board, std::string* error);
+// file is damaged or belongs to another league or board. A new state numbers its sends from
+// `now` (Unix time) on, not from 1, so that a board whose LEAGUE.DAT was lost or removed
+// sends above every number it used before and the other boards do not take its packets for
+// old ones.
+std::optional<LeagueState> LoadLeagueState(const LeagueBoard& board, int64_t now,
+                                           std::string* error);
 
 int RunSend(const LeagueBoard& board, int64_t now, std::ostream& out);
 int RunReceive(const LeagueBoard& board, int64_t now, std::ostream& out);

@@ -60,7 +60,7 @@ int RunSend(const LeagueBoard& board, int64_t now, std::ostream& out) {
   }
   bool held = false;
   RecordsLockScope lock(held, board.players, board.queens);
-  std::optional<LeagueState> loaded = LoadLeagueState(board, &error);
+  std::optional<LeagueState> loaded = LoadLeagueState(board, now, &error);
   if (!loaded) {
     log.Say("send: " + error);
     return 2;

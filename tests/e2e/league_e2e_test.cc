@@ -202,6 +202,20 @@ class ThreeBoardLeague : public ::testing::Test {
     return count;
   }
 
+  // The one packet waiting in a folder (a board's league-out/ after a send).
+  fs::path OnlyPacketIn(const fs::path& folder) {
+    EXPECT_EQ(PacketsIn(folder), 1u) << folder;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().extension() == ".vrl") return entry.path();
+    }
+    return {};
+  }
+  // The sequence number in a packet's name, LEAGUE_from_to_SEQUENCE.vrl.
+  static std::string SequenceOf(const fs::path& packet) {
+    const std::string stem = packet.stem().string();
+    return stem.substr(stem.rfind('_') + 1);
+  }
+
   // A member's poll of the hub until the packets it waits for are in.
   void PollUntil(const Board& board, const Board& other, const fs::path& inbound, size_t count) {
     for (int attempt = 0; attempt < 5 && PacketsIn(inbound) < count; ++attempt) {
@@ -286,7 +300,8 @@ TEST_F(ThreeBoardLeague, StandingsMeetOnEveryBoardAndBadPacketsAreKeptAside) {
   ASSERT_NO_FATAL_FAILURE(PollUntil(East(), Hub(), Hub().Inbound(), 1));
   const Ran late_taken = League(Hub(), {"receive"});
   EXPECT_EQ(late_taken.code, 0) << late_taken.output;
-  EXPECT_NE(late_taken.output.find("received sequence 2 from 21:1/200"), std::string::npos)
+  EXPECT_NE(late_taken.output.find("received sequence " + SequenceOf(late) + " from 21:1/200"),
+            std::string::npos)
       << late_taken.output;
   const std::string after_late = Standings(Hub());
   // The late packet brought Joan's 45 gold; Hedy keeps the 8000 of the later one.
@@ -299,8 +314,9 @@ TEST_F(ThreeBoardLeague, StandingsMeetOnEveryBoardAndBadPacketsAreKeptAside) {
   ASSERT_NO_FATAL_FAILURE(PollUntil(East(), Hub(), Hub().Inbound(), 1));
   const Ran duplicate = League(Hub(), {"receive"});
   EXPECT_EQ(duplicate.code, 1) << duplicate.output;
-  EXPECT_NE(duplicate.output.find("sequence 2 from 21:1/200 was received before"),
-            std::string::npos)
+  EXPECT_NE(
+      duplicate.output.find("sequence " + SequenceOf(late) + " from 21:1/200 was received before"),
+      std::string::npos)
       << duplicate.output;
   EXPECT_EQ(Standings(Hub()), after_late);
   EXPECT_TRUE(fs::exists(Hub().Bad() / late.filename()));
@@ -308,7 +324,7 @@ TEST_F(ThreeBoardLeague, StandingsMeetOnEveryBoardAndBadPacketsAreKeptAside) {
   // West's next packet damaged on the way: one digit of its gold changed.
   PutPlayers(West(), {PlayerBytes("Joan", "13000", "3100", "Warrior", "N", day)});
   ASSERT_EQ(League(West(), {"send"}).code, 0);
-  const fs::path west_packet = West().dir / "league-out" / "SUNRISE_21-1-100_21-1-1_2.vrl";
+  const fs::path west_packet = OnlyPacketIn(West().dir / "league-out");
   std::string damaged = ReadFile(west_packet);
   const size_t gold = damaged.find(" 13000 ");
   ASSERT_NE(gold, std::string::npos) << damaged;
@@ -332,7 +348,7 @@ TEST_F(ThreeBoardLeague, StandingsMeetOnEveryBoardAndBadPacketsAreKeptAside) {
   WriteLeagueFile(forger);
   PutPlayers(forger, {PlayerBytes("Joan", "9999999", "9999999", "Princess", "N", day)});
   ASSERT_EQ(League(forger, {"send"}).code, 0);
-  const fs::path forged = forger.dir / "league-out" / "SUNRISE_21-1-100_21-1-1_1.vrl";
+  const fs::path forged = OnlyPacketIn(forger.dir / "league-out");
   fs::rename(forged, folder_ / "forged.vrl");
   fs::copy_file(folder_ / "forged.vrl",
                 West().dir / "league-out" / "SUNRISE_21-1-100_21-1-1_9.vrl");

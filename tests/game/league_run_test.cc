@@ -91,7 +91,7 @@ class LeagueRun : public ::testing::Test {
   TempFolder folder_;
   std::vector<std::string> keys_;
   std::ostringstream said_;
-  int64_t now_ = 1798146000;
+  int64_t now_ = 0;  // a new state numbers its sends from the time: 1, 2, ... here
 };
 
 TEST_F(LeagueRun, AMemberAndTheHubMeetAndSendOnlyWhatChanged) {
@@ -131,6 +131,14 @@ TEST_F(LeagueRun, AMemberAndTheHubMeetAndSendOnlyWhatChanged) {
   EXPECT_EQ(Do(Hub(), "status"), 0);
   EXPECT_NE(said_.str().find("Received from 21:1/100: sequences 1-2"), std::string::npos)
       << said_.str();
+
+  // The member's LEAGUE.DAT lost: its sends number from the time on, above every old one, and
+  // its whole list goes again.
+  fs::remove(Member() / "LEAGUE.DAT");
+  EXPECT_EQ(Do(Member(), "send"), 0);
+  Deliver(Member(), Hub());
+  EXPECT_EQ(Do(Hub(), "receive"), 0) << said_.str();
+  EXPECT_NE(Standings(Hub()).find("21:1/100 Mary 10 1"), std::string::npos);
 }
 
 TEST_F(LeagueRun, PacketsFromOutsideTheLeagueOrForAnotherBoardAreKeptAsideUnmerged) {
@@ -147,7 +155,7 @@ TEST_F(LeagueRun, PacketsFromOutsideTheLeagueOrForAnotherBoardAreKeptAsideUnmerg
   // league's packet under this league's name: refused as foreign. A file of another league's
   // name is left for its own program.
   EXPECT_EQ(Do(Member(), "send"), 0);
-  const fs::path packet = Member() / "league-out" / "SUNRISE_21-1-100_21-1-1_1.vrl";
+  const fs::path packet = Member() / "league-out" / "SUNRISE_21-1-100_21-1-1_3.vrl";
   fs::copy_file(packet, Member() / "in" / "SUNRISE_a.vrl");
   std::string foreign = ReadFile(packet);
   foreign.replace(foreign.find("SUNRISE"), 7, "MOONSET");
