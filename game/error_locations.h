@@ -37,4 +37,12 @@ inline constexpr int kAnsiBulletinCopy = 271;
 inline constexpr int kAsciiBulletinWrite = 272;
 inline constexpr int kAsciiBulletinCopy = 273;
 
+// 280-299: a league across boards.
+inline constexpr int kLeagueFile = 280;        // LEAGUE.CFG unreadable or wrong (logged)
+inline constexpr int kLeagueState = 281;       // LEAGUE.DAT unreadable (logged)
+inline constexpr int kLeagueAnsiWrite = 282;   // LEAGUE.ANS written
+inline constexpr int kLeagueAnsiCopy = 283;    // and copied
+inline constexpr int kLeagueAsciiWrite = 284;  // LEAGUE.ASC written
+inline constexpr int kLeagueAsciiCopy = 285;   // and copied
+
 }  // namespace game::location

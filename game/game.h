@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "door/door.h"
+#include "game/league/league_config.h"
 #include "game/player_record.h"
 #include "game/players_file.h"
 #include "game/question_file.h"
@@ -178,6 +180,11 @@ class Game {
   void WriteAsciiBulletin();
   void ShowInstructions();
   void ShowStory();
+  // --- A league across boards, when the play folder has a league file.
+  void LoadLeagueFile();
+  bool InLeague() const { return league_.has_value(); }
+  bool ShowLeagueStandings();  // false when the league has nobody to show
+  void WriteLeagueBulletins();  // LEAGUE.ANS and LEAGUE.ASC, and their copies
   // The queens-list updates of a coronation and of a play's end, each one file operation.
   void CloseReign();
   void AddQueen();
@@ -227,6 +234,10 @@ class Game {
   PlayerRecord OwnRecord() const;
   // Where the caller's record is now, under the records lock (see SavePlayer).
   int64_t FindOwnRecord(const PlayersFile& players) const;
+
+  struct LeagueView;
+  std::unique_ptr<LeagueView> BuildLeagueView();
+  std::optional<league::LeagueConfig> league_;  // none: the single-board game
 
   std::mt19937 random_;
   ScoreTable score_table_;                 // every player but the Queen, ranked by gold

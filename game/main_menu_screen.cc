@@ -17,7 +17,9 @@ void Item(Canvas& canvas, int row, char key, const char* rest) {
 
 }  // namespace
 
-void DrawMainMenu(door::Door& door) {
+void DrawMainMenu(door::Door& door) { DrawMainMenu(door, false); }
+
+void DrawMainMenu(door::Door& door, bool league) {
   Canvas canvas;
   // The frame, with lines between it and the panel; the panel's shadow falls in dark blue.
   canvas.Put(3, 14, 218, kLightBlue, 0);
@@ -51,6 +53,7 @@ void DrawMainMenu(door::Door& door) {
   Item(canvas, 11, 'S', "tory of Virelanthorne");
   Item(canvas, 12, 'H', "igh scores");
   Item(canvas, 13, 'L', "ist Queens");
+  if (league) Item(canvas, 14, 'T', "he League standings");
   Item(canvas, 15, 'Q', "uit back to the BBS");
   canvas.Text(17, 29, "Make your selection: ", 0, kGrey);
   canvas.Text(17, 50, "[ ]", 4, kGrey);

@@ -17,7 +17,9 @@ bool Game::CheckPlayedToday() const {
 void Game::MainMenu() {
   state_.StartPlay = false;
   door_.ClearScreen(0);
-  DrawMainMenu(door_);
+  DrawMainMenu(door_, InLeague());
+  // T, the league's standings, is on the menu only when the board is in a league.
+  const std::string_view keys = InLeague() ? "PISHLTQ" : "PISHLQ";
   for (;;) {
     // Step 2: the selection brackets wait for a key, with nothing typed ahead taken.
     door_.FlushInput(0);
@@ -26,7 +28,7 @@ void Game::MainMenu() {
     do {
       door_.DoorInput(1, 0, 9, 7, 1, "", 13, 0, 17, 51, 1);
       key = UpperCase(door_.Terminal().InputText);
-    } while (key.size() != 1 || std::string_view("PISHLQ").find(key[0]) == std::string_view::npos);
+    } while (key.size() != 1 || keys.find(key[0]) == std::string_view::npos);
 
     switch (key[0]) {
       case 'P': {
@@ -67,6 +69,9 @@ void Game::MainMenu() {
         return;
       case 'L':
         if (!ListQueens()) break;
+        return;
+      case 'T':
+        if (!ShowLeagueStandings()) break;
         return;
       case 'Q':
         QuitDoor();

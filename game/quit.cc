@@ -11,6 +11,7 @@ void Game::QuitDoor() {
   door_.ClearScreen(0);
   WriteAnsiBulletin();
   WriteAsciiBulletin();
+  WriteLeagueBulletins();
   door_.Call().ColourOn = state_.SavedColourSetting;
   door_.DoorExit("Y");
 }

@@ -8,6 +8,7 @@ namespace game {
 
 void DrawTitleScreen(door::Door& door);      // rows 1-16: the name, the version, the crown
 void DrawMainMenu(door::Door& door);         // rows 3-21: frame, panel, items, selection
+void DrawMainMenu(door::Door& door, bool league);  // with the league's item (T) when in one
 void DrawGameBoard(door::Door& door);        // rows 1-23: the board, the wizard beside his line
 void DrawQueensListFrame(door::Door& door);  // rows 1-7: the list's box, "All hail:", headings
 void DrawWizardBox(door::Door& door);        // rows 6-16: the wizard and his message box

@@ -72,6 +72,7 @@ void Game::StartGame() {
   door_.StartupStep("the question file");
   CheckQuestionFile(QuestionFilePath(), location::kQuestionsAtStart);
   door_.StartupDone();
+  LoadLeagueFile();
   // This node is in a call until the process ends; a sysop's reset waits for it.
   Marks().MarkInCall();
 

@@ -10,20 +10,20 @@ DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
 
 missing=0
 for file in \
-  usr/bin/virelanthorne usr/bin/vrsetup usr/bin/vrquest usr/bin/vrreset \
+  usr/bin/virelanthorne usr/bin/vrsetup usr/bin/vrquest usr/bin/vrreset usr/bin/vrleague \
   usr/share/man/man6/virelanthorne.6 usr/share/man/man8/vrsetup.8 \
-  usr/share/man/man8/vrquest.8 usr/share/man/man8/vrreset.8 \
+  usr/share/man/man8/vrquest.8 usr/share/man/man8/vrreset.8 usr/share/man/man8/vrleague.8 \
   usr/share/virelanthorne/VRQUEST1.DAT usr/share/virelanthorne/questions.txt \
   usr/share/virelanthorne/SETUP.DAT \
   usr/share/virelanthorne/config/synchronet.cfg usr/share/virelanthorne/config/mystic.cfg \
   usr/share/virelanthorne/config/enigma.cfg usr/share/virelanthorne/config/enigma-menu.hjson \
   usr/share/virelanthorne/config/door32.cfg usr/share/virelanthorne/config/generic.cfg \
-  usr/share/virelanthorne/config/vr-node.sh \
+  usr/share/virelanthorne/config/vr-node.sh usr/share/virelanthorne/config/enigma-socket-menu.hjson \
   usr/share/doc/virelanthorne/README.md usr/share/doc/virelanthorne/LICENSE
 do
   if [ ! -f "$stage/$file" ]; then echo "not installed: /$file"; missing=1; fi
 done
-for program in virelanthorne vrsetup vrquest vrreset; do
+for program in virelanthorne vrsetup vrquest vrreset vrleague; do
   [ -x "$stage/usr/bin/$program" ] || { echo "not executable: /usr/bin/$program"; missing=1; }
 done
 [ "$missing" = 0 ] || exit 1

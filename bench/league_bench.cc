@@ -1,0 +1,147 @@
+// The league at its largest planned size, 100 boards of 10,000 players each (and 10 boards for
+// scale): merging every board's section into a state, reading and checking the packets that
+// carry them, writing and reading LEAGUE.DAT, and the game's league listing to its first page
+// (LEAGUE.DAT read and ranked with this board's own players file).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "door/door.h"
+#include "door/platform/fake_platform.h"
+#include "game/game.h"
+#include "game/league/league_state.h"
+#include "game/league/packet.h"
+#include "game/league/signing_key.h"
+#include "game/player_record.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace game::league;
+
+constexpr int kPlayersPerBoard = 10'000;
+
+FtnAddress Board(int n) { return {21, 1, static_cast<uint16_t>(100 + n), 0}; }
+
+std::vector<BoardSection> Sections(int boards) {
+  std::mt19937 random(boards);
+  static const char* kLevels[] = {"Peasant", "Squire", "Warrior", "Monarch", "Princess"};
+  std::vector<BoardSection> sections;
+  for (int b = 0; b < boards; ++b) {
+    BoardSection section{Board(b), 5, 1, {}};
+    section.players.reserve(kPlayersPerBoard);
+    for (int n = 0; n < kPlayersPerBoard; ++n) {
+      section.players.push_back({1 + random() % 5, static_cast<int64_t>(random() % 9'999'999),
+                                 static_cast<int64_t>(random() % 999'999), kLevels[random() % 5],
+                                 "12-24-2026",
+                                 "Player " + std::to_string(n) + " of " + std::to_string(b)});
+    }
+    sections.push_back(std::move(section));
+  }
+  return sections;
+}
+
+LeagueState Merged(const std::vector<BoardSection>& sections) {
+  LeagueState state;
+  state.league = "SUNRISE";
+  state.address = {21, 1, 1, 0};
+  for (const BoardSection& section : sections) MergeSection(state, section, 0);
+  return state;
+}
+
+void BM_MergeBoards(benchmark::State& state) {
+  const std::vector<BoardSection> sections = Sections(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(Merged(sections).stamp);
+  state.SetItemsProcessed(state.iterations() * state.range(0) * kPlayersPerBoard);
+}
+
+// What `receive` does with each board's packet before merging it: read it and check its
+// signature.
+void BM_ReadAndVerifyPackets(benchmark::State& state) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("vr-bench-league-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  std::string error;
+  const std::optional<SigningKey> key = SigningKey::Create(folder / "key", &error);
+  fs::remove_all(folder);
+  std::vector<std::string> packets;
+  int64_t bytes = 0;
+  for (BoardSection& section : Sections(static_cast<int>(state.range(0)))) {
+    Packet packet{"SUNRISE", section.board, {21, 1, 1, 0}, section.sequence, 0, {section}};
+    packets.push_back(SignedPacket(packet, *key));
+    bytes += static_cast<int64_t>(packets.back().size());
+  }
+  for (auto _ : state) {
+    for (const std::string& packet : packets) {
+      const PacketReading reading = ReadPacket(packet);
+      if (!VerifyPacket(packet, reading, key->Public())) state.SkipWithError("not verified");
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+void BM_StateWriteAndRead(benchmark::State& state) {
+  const LeagueState merged = Merged(Sections(static_cast<int>(state.range(0))));
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    const std::string written = StateBytes(merged);
+    std::string error;
+    benchmark::DoNotOptimize(ReadState(written, &error).has_value());
+    bytes = static_cast<int64_t>(written.size());
+  }
+  state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+// The game's T at the menu, to the first page and "E" back, for a member of the league whose
+// own players file holds 10,000 players.
+void BM_LeagueListingFirstPage(benchmark::State& state) {
+  std::string pattern = (fs::temp_directory_path() / "vr-bench-league-XXXXXX").string();
+  const fs::path folder = ::mkdtemp(pattern.data());
+  std::ofstream(folder / "SETUP.DAT", std::ios::binary) << "\r\n\r\n\r\n\r\n\r\n";
+  std::ofstream(folder / "LEAGUE.CFG", std::ios::binary)
+      << "league SUNRISE\naddress 21:1/1\nhub 21:1/1\noutbound o\ninbound i\nkey k\n";
+  std::ofstream(folder / "LEAGUE.DAT", std::ios::binary)
+      << StateBytes(Merged(Sections(static_cast<int>(state.range(0)))));
+  std::string players;
+  for (int n = 0; n < kPlayersPerBoard; ++n) {
+    const game::PlayerRecord record = game::MakePlayerRecord(
+        "Local " + std::to_string(n), n * 7 % 33000, n, "Squire", "N", "12-24-2026");
+    players.append(reinterpret_cast<const char*>(&record), sizeof record);
+  }
+  std::ofstream(folder / "PLAYERS.DAT", std::ios::binary) << players;
+  {
+    door::FakePlatform platform;
+    door::Door door{platform.Get()};
+    game::Game game(door, game::GameOptions{folder, 1});
+    door.Call().LocalMode = 0;
+    door.Call().AnsiGraphics = -1;
+    door.Call().ColourOn = -1;
+    door.Call().MinutesAllowed = 60;
+    door.Call().MinutesLeft = 60;
+    door.SetLogDirectory(folder);
+    platform.line.SerialOpen(door::OpenRequest{});
+    game.ReadGameSetup();
+    game.LoadLeagueFile();
+    if (!game.InLeague()) state.SkipWithError("no league");
+    for (auto _ : state) {
+      platform.waiter.CallerTypes("E");
+      if (!game.ShowLeagueStandings()) state.SkipWithError("nothing listed");
+    }
+  }
+  fs::remove_all(folder);
+}
+
+#define VR_BOARDS ->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_MergeBoards) VR_BOARDS;
+BENCHMARK(BM_ReadAndVerifyPackets) VR_BOARDS;
+BENCHMARK(BM_StateWriteAndRead) VR_BOARDS;
+BENCHMARK(BM_LeagueListingFirstPage) VR_BOARDS;
+
+}  // namespace
+
+BENCHMARK_MAIN();

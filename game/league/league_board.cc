@@ -1,0 +1,147 @@
+// A board's league files: found through its play folder, its state read and replaced whole.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+#include "door/error_codes.h"
+#include "door/run_end.h"
+#include "door/unique_fd.h"
+#include "game/bulletins_file.h"
+#include "game/data_files.h"
+#include "game/league/league_run.h"
+#include "game/league/league_run_support.h"
+#include "game/setup_file.h"
+#include "game/text.h"
+
+namespace game::league {
+
+std::string UtcText(int64_t seconds) {
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  gmtime_r(&time, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &parts);
+  return text;
+}
+
+std::optional<LeagueBoard> OpenLeagueBoard(const std::filesystem::path& play_folder,
+                                           std::string* error) {
+  LeagueBoard board;
+  board.play_folder = play_folder;
+  const std::filesystem::path league_file = FindLeagueFile(play_folder);
+  if (league_file.empty()) {
+    *error = "no league file: " + (play_folder / kLeagueFileName).string() + " is missing";
+    return std::nullopt;
+  }
+  std::optional<LeagueConfig> config = ReadLeagueConfig(league_file, error);
+  if (!config) return std::nullopt;
+  board.config = std::move(*config);
+  try {
+    const GameSetup setup = ReadGameSetup(play_folder / "SETUP.DAT");
+    const auto data_file = [&](std::string_view name) {
+      return FindIgnoringCase(JoinDataPath(play_folder, setup.DataPath, name));
+    };
+    board.players = data_file("PLAYERS.DAT");
+    board.queens = data_file("QUENSLST.DAT");
+    board.state_file = data_file("LEAGUE.DAT");
+  } catch (const door::RuntimeFailure& failure) {
+    *error = "cannot read " + (play_folder / "SETUP.DAT").string() + ": " +
+             std::string(door::ErrorText(failure.Code()));
+    return std::nullopt;
+  }
+  board.spool = play_folder / "league-out";
+  return board;
+}
+
+std::optional<LeagueState> LoadLeagueState(const LeagueBoard& board, int64_t now,
+                                           std::string* error) {
+  std::string bytes;
+  const int failed = ReadWholeFile(board.state_file, &bytes);
+  if (failed == ENOENT) {
+    LeagueState fresh;
+    fresh.league = board.config.league;
+    fresh.address = board.config.address;
+    fresh.next_sequence = static_cast<uint64_t>(std::max<int64_t>(now, 1));
+    return fresh;
+  }
+  if (failed != 0) {
+    *error = "cannot read " + board.state_file.string() + ": " +
+             std::error_code(failed, std::generic_category()).message();
+    return std::nullopt;
+  }
+  std::optional<LeagueState> state = ReadState(bytes, error);
+  if (!state) {
+    *error = board.state_file.string() + " " + *error;
+    return std::nullopt;
+  }
+  if (state->league != board.config.league || state->address != board.config.address) {
+    *error = board.state_file.string() + " belongs to the league " + state->league + " at " +
+             FormatFtnAddress(state->address) + ", not to this league file's";
+    return std::nullopt;
+  }
+  return state;
+}
+
+// The state is only ever replaced whole: written beside the old one, flushed, and renamed
+// over it, then the folder flushed, so a crash at any point leaves the old state or the new.
+// (Unlike a bulletin, it is never rewritten in place: a half-written state is not readable.)
+bool SaveLeagueState(const LeagueBoard& board, const LeagueState& state, std::string* error) {
+  const std::filesystem::path& path = board.state_file;
+  std::filesystem::path temporary = path;
+  temporary += ".new";
+  const std::string bytes = StateBytes(state);
+  const auto fail = [&](const std::string& step) {
+    *error = "cannot " + step + " " + path.string() + ": " + std::strerror(errno);
+    ::unlink(temporary.c_str());
+    return false;
+  };
+  door::UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (fd.Get() < 0) return fail("write");
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t wrote = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return fail("write");
+    done += static_cast<size_t>(wrote);
+  }
+  if (::fsync(fd.Get()) != 0 || fd.Close() != 0) return fail("write");
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("replace");
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  door::UniqueFd directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.Get() >= 0) ::fsync(directory.Get());
+  return true;
+}
+
+namespace {
+
+std::string FileAddress(const FtnAddress& address) {
+  std::string text = std::to_string(address.zone) + "-" + std::to_string(address.net) + "-" +
+                     std::to_string(address.node);
+  if (address.point != 0) {
+    text += '-';
+    text += std::to_string(address.point);
+  }
+  return text;
+}
+
+}  // namespace
+
+// LEAGUE_from_to_sequence.vrl: unique for every packet the league ever makes, so packets to
+// several boards wait side by side and two boards' packets never meet under one name.
+std::string PacketFileName(const std::string& league, const FtnAddress& from, const FtnAddress& to,
+                           uint64_t sequence) {
+  return league + "_" + FileAddress(from) + "_" + FileAddress(to) + "_" + std::to_string(sequence) +
+         ".vrl";
+}
+
+bool IsLeaguePacketName(const std::string& league, const std::string& name) {
+  const std::string upper = UpperCase(name);
+  return upper.size() > league.size() + 5 && upper.starts_with(UpperCase(league) + "_") &&
+         upper.ends_with(".VRL");
+}
+
+}  // namespace game::league

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/league/ftn_address.h"
+#include "game/league/signing_key.h"
+
+// LEAGUE.CFG in the play folder: which league this board plays in and how its packets travel.
+// Without the file the game is the single-board game. One setting a line, "name value";
+// blank lines and lines starting with '#' are ignored:
+//
+//   league   NAME                  1-16 letters, digits, hyphens
+//   address  21:1/100              this board
+//   hub      21:1/1 PUBLICKEY      the hub and its public key (the hub's own file: no key)
+//   outbound /var/spool/ftn/out    the mailer's outbound for this board's zone (BSO)
+//   inbound  /var/spool/ftn/in     where the mailer puts received files (its secure inbound)
+//   key      league.key            this board's secret signing key, a file of mode 0600
+//   flavour  normal                flow files: normal (.flo), crash, hold or direct
+//   bad      league-bad            where refused packets are kept (default league-bad)
+//   log      vrleague.log          vrleague's log (default vrleague.log)
+//   member   21:1/100 PUBLICKEY    the hub only: each member board and its public key
+//
+// Relative paths are taken from the play folder.
+namespace game::league {
+
+inline constexpr std::string_view kLeagueFileName = "LEAGUE.CFG";
+
+struct LeagueMember {
+  FtnAddress address;
+  PublicKey key{};
+};
+
+struct LeagueConfig {
+  std::string league;
+  FtnAddress address;
+  FtnAddress hub;
+  std::optional<PublicKey> hub_key;  // a member's trust in the hub
+  std::filesystem::path outbound;
+  std::filesystem::path inbound;
+  std::filesystem::path key_file;
+  char flavour = 'f';  // the flow file's letter: f, c, h, d
+  std::filesystem::path bad_folder;
+  std::filesystem::path log_file;
+  std::vector<LeagueMember> members;
+
+  bool IsHub() const { return address == hub; }
+  const LeagueMember* FindMember(const FtnAddress& board) const;
+};
+
+// Reads the league file. nullopt with the reason ("LEAGUE.CFG line 3: ...") when it is not a
+// whole, consistent league file.
+std::optional<LeagueConfig> ReadLeagueConfig(const std::filesystem::path& path, std::string* error);
+
+// The league file of a play folder, found ignoring letter case; empty when there is none.
+std::filesystem::path FindLeagueFile(const std::filesystem::path& play_folder);
+
+}  // namespace game::league

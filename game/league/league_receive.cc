@@ -1,0 +1,165 @@
+// vrleague receive: the inbound's league packets checked, merged or kept aside.
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
+#include "game/bulletins_file.h"
+#include "game/league/league_run.h"
+#include "game/league/league_run_support.h"
+#include "game/league/packet.h"
+#include "game/records_lock.h"
+
+namespace game::league {
+namespace {
+
+// A refused packet goes aside under its own name (numbered when that is taken).
+void SetAside(const LeagueBoard& board, const std::filesystem::path& file, RunLog& log) {
+  std::error_code error;
+  std::filesystem::create_directories(board.config.bad_folder, error);
+  std::filesystem::path target = board.config.bad_folder / file.filename();
+  for (int n = 1; std::filesystem::exists(target, error); ++n) {
+    target = board.config.bad_folder / (file.filename().string() + "." + std::to_string(n));
+  }
+  std::filesystem::rename(file, target, error);
+  if (error == std::errc::cross_device_link) {
+    // The bad folder is on another file system than the inbound.
+    error.clear();
+    std::filesystem::copy_file(file, target, error);
+    if (!error) std::filesystem::remove(file, error);
+  }
+  if (error) log.Say("cannot move " + file.string() + " aside: " + error.message());
+}
+
+// Why a well-formed packet is refused, or empty when it is good. `key` gets the key that
+// must have signed it.
+std::string TrustProblem(const LeagueConfig& config, const Packet& packet, PublicKey* key) {
+  const std::string from = FormatFtnAddress(packet.from);
+  if (packet.league != config.league) {
+    return "it belongs to the league " + packet.league + ", not " + config.league;
+  }
+  if (packet.to != config.address) {
+    return "it is addressed to " + FormatFtnAddress(packet.to) + ", not this board";
+  }
+  if (config.IsHub()) {
+    const LeagueMember* member = config.FindMember(packet.from);
+    if (!member) return "it comes from " + from + ", which is not a member of the league";
+    *key = member->key;
+  } else {
+    if (packet.from != config.hub) {
+      return "it comes from " + from + ": a member takes standings from its hub " +
+             FormatFtnAddress(config.hub) + " only";
+    }
+    *key = *config.hub_key;
+  }
+  return {};
+}
+
+// A member speaks for its own board only.
+std::string SectionProblem(const LeagueConfig& config, const Packet& packet) {
+  if (!config.IsHub()) return {};
+  if (packet.boards.size() != 1 || packet.boards[0].board != packet.from) {
+    return "it carries standings of a board other than its sender's";
+  }
+  if (packet.boards[0].sequence != packet.sequence) {
+    return "its board's sequence is not the packet's";
+  }
+  return {};
+}
+
+}  // namespace
+
+int RunReceive(const LeagueBoard& board, int64_t now, std::ostream& out) {
+  RunLog log(board, now, out);
+  const LeagueConfig& config = board.config;
+  std::string error;
+  bool held = false;
+  RecordsLockScope lock(held, board.players, board.queens);
+  std::optional<LeagueState> loaded = LoadLeagueState(board, now, &error);
+  if (!loaded) {
+    log.Say("receive: " + error);
+    return 2;
+  }
+  LeagueState& state = *loaded;
+
+  std::vector<std::filesystem::path> files;
+  std::error_code listing;
+  for (const auto& entry : std::filesystem::directory_iterator(config.inbound, listing)) {
+    std::error_code ignored;
+    if (entry.is_regular_file(ignored) &&
+        IsLeaguePacketName(config.league, entry.path().filename().string())) {
+      files.push_back(entry.path());
+    }
+  }
+  if (listing) {
+    log.Say("receive: cannot read the inbound " + config.inbound.string() + ": " +
+            listing.message());
+    return 2;
+  }
+  std::sort(files.begin(), files.end());
+
+  std::vector<std::filesystem::path> merged;
+  size_t refused = 0;
+  for (const std::filesystem::path& file : files) {
+    const std::string name = file.filename().string();
+    std::string bytes;
+    std::string problem;
+    PacketReading reading;
+    std::error_code sized;
+    if (std::filesystem::file_size(file, sized) > kMostPacketBytes) {
+      problem = "it is larger than any league packet";
+    } else if (int failed = ReadWholeFile(file, &bytes); failed != 0) {
+      log.Say("receive: cannot read " + file.string() + ": " +
+              std::error_code(failed, std::generic_category()).message());
+      continue;
+    } else {
+      reading = ReadPacket(bytes);
+      if (!reading.packet) problem = "it is not a whole league packet (" + reading.error + ")";
+    }
+    PublicKey key{};
+    if (problem.empty()) problem = TrustProblem(config, *reading.packet, &key);
+    if (problem.empty() && !VerifyPacket(bytes, reading, key)) {
+      problem = "its signature is not " + FormatFtnAddress(reading.packet->from) +
+                "'s (forged, or changed on the way)";
+    }
+    if (problem.empty() && state.seen[reading.packet->from].Contains(reading.packet->sequence)) {
+      problem = "sequence " + std::to_string(reading.packet->sequence) + " from " +
+                FormatFtnAddress(reading.packet->from) + " was received before";
+    }
+    if (problem.empty()) problem = SectionProblem(config, *reading.packet);
+    if (!problem.empty()) {
+      const FtnAddress from = reading.packet ? reading.packet->from : FtnAddress{};
+      const uint64_t sequence = reading.packet ? reading.packet->sequence : 0;
+      log.Say("refused " + name + ": " + problem + "; kept in " + config.bad_folder.string());
+      state.Record({"refused", now, from, sequence, 0, name + ": " + problem});
+      SetAside(board, file, log);
+      ++refused;
+      continue;
+    }
+    const Packet& packet = *reading.packet;
+    uint64_t changes = 0;
+    for (const BoardSection& section : packet.boards) {
+      // This board is the only authority for its own players.
+      if (section.board == config.address) continue;
+      changes += MergeSection(state, section, now);
+    }
+    state.seen[packet.from].Add(packet.sequence);
+    state.Record({"received", now, packet.from, packet.sequence, changes, name});
+    log.Say("received sequence " + std::to_string(packet.sequence) + " from " +
+            FormatFtnAddress(packet.from) + ": " + std::to_string(changes) + " changes merged");
+    merged.push_back(file);
+  }
+  if (!merged.empty() || refused > 0) {
+    if (!SaveLeagueState(board, state, &error)) {
+      log.Say("receive: " + error + "; the packets stay in the inbound");
+      return 2;
+    }
+  }
+  for (const std::filesystem::path& file : merged) {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+  }
+  if (files.empty()) log.Say("receive: no league packets in " + config.inbound.string());
+  return refused == 0 ? 0 : 1;
+}
+
+}  // namespace game::league

@@ -1,0 +1,95 @@
+// vrleague status, standings and keygen.
+#include <map>
+
+#include "game/league/league_run.h"
+#include "game/league/league_standings.h"
+#include "game/league/line_tokens.h"
+#include "game/players_file.h"
+#include "game/records_lock.h"
+
+namespace game::league {
+
+int RunStatus(const LeagueBoard& board, std::ostream& out) {
+  const LeagueConfig& config = board.config;
+  std::string error;
+  std::optional<LeagueState> loaded = LoadLeagueState(board, 0, &error);
+  if (!loaded) {
+    out << "status: " << error << "\n";
+    return 2;
+  }
+  const LeagueState& state = *loaded;
+  out << "League " << config.league << ", this board " << FormatFtnAddress(config.address);
+  if (config.IsHub()) {
+    out << " (the hub, " << config.members.size() << " members)\n";
+  } else {
+    out << " (a member; hub " << FormatFtnAddress(config.hub) << ")\n";
+  }
+  out << "Next send: sequence " << state.next_sequence << "\n";
+  for (const auto& [peer, set] : state.seen) {
+    out << "Received from " << FormatFtnAddress(peer) << ": sequences " << set.Text() << "\n";
+  }
+  out << "Boards:\n";
+  for (const auto& [address, standings] : state.boards) {
+    out << "  " << FormatFtnAddress(address) << "  " << standings.players.size()
+        << " players, through sequence " << standings.sequence;
+    if (standings.changed != 0) out << ", changed " << UtcText(standings.changed);
+    out << "\n";
+  }
+  for (const PendingAttach& pending : state.pending) {
+    out << "Waiting for the mailer: " << pending.file << " for " << FormatFtnAddress(pending.to)
+        << "\n";
+  }
+  out << "History, latest last:\n";
+  for (const LeagueEvent& event : state.history) {
+    out << "  " << UtcText(event.time) << "  " << event.kind << " ";
+    if (event.peer.zone == 0) {
+      out << "from an unknown sender";
+    } else {
+      out << (event.kind == "sent" ? "to " : "from ") << FormatFtnAddress(event.peer);
+    }
+    if (event.sequence != 0) out << ", sequence " << event.sequence;
+    if (event.kind == "sent") out << ", " << event.players << " players";
+    if (event.kind == "received") out << ", " << event.players << " changes";
+    out << ": " << event.note << "\n";
+  }
+  return 0;
+}
+
+int RunStandings(const LeagueBoard& board, std::ostream& out) {
+  std::string error;
+  std::optional<LeagueState> loaded = LoadLeagueState(board, 0, &error);
+  if (!loaded) {
+    out << "standings: " << error << "\n";
+    return 2;
+  }
+  bool held = false;
+  std::map<std::string, Standing> own;
+  {
+    RecordsLockScope lock(held, board.players, board.queens);
+    own = OwnStandings(PlayersFile(board.players, true).ReadAllPlayers());
+  }
+  int rank = 0;
+  for (const LeagueLine& line : RankLeague(*loaded, board.config.address, own)) {
+    const Standing& player = *line.player;
+    out << ++rank << " " << FormatFtnAddress(line.board) << " " << EncodeText(player.name) << " "
+        << player.gold << " " << player.experience << " " << EncodeText(player.level) << " "
+        << EncodeText(player.last_played) << "\n";
+  }
+  return 0;
+}
+
+int RunKeygen(const std::filesystem::path& key_file, std::ostream& out) {
+  std::string error;
+  std::optional<SigningKey> key = SigningKey::Create(key_file, &error);
+  if (!key) {
+    out << "keygen: " << error << "\n";
+    return 2;
+  }
+  out << "Made the signing key " << key_file.string()
+      << " (mode 0600: keep it secret, back it up).\n"
+      << "Its public key, for the league files:\n"
+      << PublicKeyText(key->Public()) << "\n";
+  return 0;
+}
+
+}  // namespace game::league

@@ -1,0 +1,166 @@
+// vrleague send: this board's changes, or the hub's to each member, signed and attached.
+#include <map>
+#include <system_error>
+#include <vector>
+
+#include "door/atomic_file.h"
+#include "game/league/bso_outbound.h"
+#include "game/league/league_run.h"
+#include "game/league/league_run_support.h"
+#include "game/league/league_standings.h"
+#include "game/league/packet.h"
+#include "game/players_file.h"
+#include "game/records_lock.h"
+
+namespace game::league {
+namespace {
+
+// Lists every waiting packet in its flow file; keeps those the mailer holds busy for the
+// next run. Returns how many are still waiting.
+size_t AttachPending(const LeagueBoard& board, LeagueState& state, RunLog& log) {
+  std::vector<PendingAttach> waiting;
+  for (const PendingAttach& pending : state.pending) {
+    std::error_code ignored;
+    // A packet no longer there has been sent by the mailer, which deletes it.
+    if (!std::filesystem::exists(pending.file, ignored)) continue;
+    std::string error;
+    switch (AttachFile(board.config.outbound, board.config.address.zone, pending.to,
+                       board.config.flavour, pending.file, &error)) {
+      case AttachResult::kAttached:
+        log.Say("attached " + std::filesystem::path(pending.file).filename().string() + " for " +
+                FormatFtnAddress(pending.to));
+        break;
+      case AttachResult::kAlreadyListed:
+        break;
+      case AttachResult::kBusy:
+        log.Say("the mailer is in session with " + FormatFtnAddress(pending.to) +
+                ": the packet waits for the next run");
+        waiting.push_back(pending);
+        break;
+      case AttachResult::kFailed:
+        log.Say("cannot attach for " + FormatFtnAddress(pending.to) + ": " + error);
+        waiting.push_back(pending);
+        break;
+    }
+  }
+  state.pending = std::move(waiting);
+  return state.pending.size();
+}
+
+}  // namespace
+
+int RunSend(const LeagueBoard& board, int64_t now, std::ostream& out) {
+  RunLog log(board, now, out);
+  const LeagueConfig& config = board.config;
+  std::string error;
+  std::optional<SigningKey> key = SigningKey::Load(config.key_file, &error);
+  if (!key) {
+    log.Say("send: " + error);
+    return 2;
+  }
+  bool held = false;
+  RecordsLockScope lock(held, board.players, board.queens);
+  std::optional<LeagueState> loaded = LoadLeagueState(board, now, &error);
+  if (!loaded) {
+    log.Say("send: " + error);
+    return 2;
+  }
+  LeagueState& state = *loaded;
+  const std::map<std::string, Standing> current =
+      OwnStandings(PlayersFile(board.players, true).ReadAllPlayers());
+
+  // This board's section: what changed since its last send. A player it sent before and no
+  // longer has means the players file was emptied: the list starts again, complete, here.
+  const uint64_t sequence = state.next_sequence;
+  BoardStandings& own = state.boards[config.address];
+  own.board = config.address;
+  bool restart = own.base == 0;
+  for (const auto& [player_key, stored] : own.players) {
+    if (!current.count(player_key)) restart = true;
+  }
+  BoardSection section;
+  section.board = config.address;
+  section.sequence = sequence;
+  section.base = restart ? sequence : own.base;
+  for (const auto& [player_key, player] : current) {
+    auto held_entry = own.players.find(player_key);
+    Standing entry = player;
+    entry.sequence = sequence;
+    if (!restart && held_entry != own.players.end()) {
+      Standing before = held_entry->second.standing;
+      before.sequence = sequence;
+      if (before == entry) continue;
+    }
+    section.players.push_back(std::move(entry));
+  }
+  const bool own_changed = restart || !section.players.empty();
+  if (own_changed) MergeSection(state, section, now);
+
+  std::vector<Packet> packets;
+  const auto packet_to = [&](const FtnAddress& to) {
+    Packet packet;
+    packet.league = config.league;
+    packet.from = config.address;
+    packet.to = to;
+    packet.sequence = sequence;
+    packet.made = now;
+    return packet;
+  };
+  if (!config.IsHub()) {
+    if (own_changed) {
+      packets.push_back(packet_to(config.hub));
+      packets.back().boards.push_back(section);
+    }
+  } else {
+    // The hub sends each member what changed in the league since its last packet to it,
+    // every board but the member's own, signed by the hub.
+    for (const LeagueMember& member : config.members) {
+      const uint64_t since = state.sent_stamp[member.address];
+      Packet packet = packet_to(member.address);
+      for (const auto& [address, standings] : state.boards) {
+        if (address == member.address || standings.stamp <= since) continue;
+        packet.boards.push_back(SectionSince(standings, since));
+      }
+      state.sent_stamp[member.address] = state.stamp;
+      if (!packet.boards.empty()) packets.push_back(std::move(packet));
+    }
+  }
+
+  if (packets.empty() && !own_changed) {
+    log.Say("send: nothing has changed since the last send");
+  }
+  std::error_code made;
+  std::filesystem::create_directories(board.spool, made);
+  for (const Packet& packet : packets) {
+    const std::filesystem::path file =
+        std::filesystem::absolute(board.spool) /
+        PacketFileName(config.league, packet.from, packet.to, packet.sequence);
+    if (int failed = door::TryReplaceFileContents(file, SignedPacket(packet, *key)); failed != 0) {
+      log.Say("send: cannot write " + file.string() + ": " +
+              std::error_code(failed, std::generic_category()).message() + "; nothing was sent");
+      return 2;
+    }
+    uint64_t players = 0;
+    for (const BoardSection& carried : packet.boards) players += carried.players.size();
+    state.pending.push_back({packet.to, file.string()});
+    state.Record({"sent", now, packet.to, packet.sequence, players, file.filename().string()});
+    log.Say("sent sequence " + std::to_string(packet.sequence) + " to " +
+            FormatFtnAddress(packet.to) + ": " + std::to_string(players) + " players of " +
+            std::to_string(packet.boards.size()) + " boards");
+  }
+  if (own_changed || !packets.empty()) state.next_sequence = sequence + 1;
+  // The state first, then the flow files: a crash between the two leaves the packets listed
+  // as waiting, and the next run attaches them.
+  if (!SaveLeagueState(board, state, &error)) {
+    log.Say("send: " + error);
+    return 2;
+  }
+  const size_t waiting = AttachPending(board, state, log);
+  if (!SaveLeagueState(board, state, &error)) {
+    log.Say("send: " + error);
+    return 2;
+  }
+  return waiting == 0 ? 0 : 1;
+}
+
+}  // namespace game::league

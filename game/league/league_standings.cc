@@ -1,0 +1,55 @@
+#include "game/league/league_standings.h"
+
+#include <algorithm>
+
+#include "game/fixed_field.h"
+#include "game/league/packet.h"
+#include "game/text.h"
+
+namespace game::league {
+
+std::map<std::string, Standing> OwnStandings(const std::vector<PlayerRecord>& records) {
+  std::map<std::string, Standing> own;
+  for (const PlayerRecord& record : records) {
+    Standing player;
+    player.name = std::string(TrimBlanks(record.Name.View()));
+    if (player.name.empty()) continue;
+    player.gold = std::min<int64_t>(NumberValue(record.Gold.View()), game::kMostPoints);
+    player.experience = std::min<int64_t>(NumberValue(record.Experience.View()), game::kMostPoints);
+    player.level = std::string(TrimBlanks(record.Level.View()));
+    player.last_played = std::string(TrimBlanks(record.LastPlayed.View()));
+    own.try_emplace(PlayerKey(player.name), std::move(player));
+  }
+  return own;
+}
+
+std::vector<LeagueLine> RankLeague(const LeagueState& state, const FtnAddress& own_board,
+                                   const std::map<std::string, Standing>& own) {
+  std::vector<LeagueLine> lines;
+  size_t count = own.size();
+  for (const auto& [address, board] : state.boards) count += board.players.size();
+  lines.reserve(count);
+  for (const auto& [address, board] : state.boards) {
+    if (address == own_board) continue;
+    for (const auto& [key, stored] : board.players)
+      lines.push_back({address, &stored.standing, stored.standing.gold});
+  }
+  for (const auto& [key, player] : own) lines.push_back({own_board, &player, player.gold});
+  // Boards and, within a board, keys are already in order; a stable sort by gold keeps it.
+  std::stable_sort(lines.begin(), lines.end(), [](const LeagueLine& a, const LeagueLine& b) {
+    if (a.gold != b.gold) return a.gold > b.gold;
+    return a.board < b.board;
+  });
+  return lines;
+}
+
+std::string LeagueLineText(const LeagueLine& line) {
+  const Standing& player = *line.player;
+  return FixedText<21>(player.name).Text() + " " +
+         FixedText<12>(FormatFtnAddress(line.board)).Text() + " " +
+         FixedText<10>(player.level).Text() + " " + FixedText<7>(DecimalText(player.gold)).Text() +
+         "  " + FixedText<7>(DecimalText(player.experience)).Text() + "  " +
+         FixedText<10>(player.last_played).Text();
+}
+
+}  // namespace game::league

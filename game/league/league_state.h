@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/league/ftn_address.h"
+#include "game/league/packet.h"
+
+// What a board knows of its league, kept in LEAGUE.DAT beside the players file and replaced
+// whole on every change (so a crash leaves the last good state): every board's players as
+// merged so far, the sends this board has made and the packets it has taken, and its history.
+namespace game::league {
+
+// The sequence numbers taken from one sender, as ranges, so that a packet received twice is
+// told from one that is merely late.
+class SequenceSet {
+ public:
+  bool Contains(uint64_t n) const;
+  void Add(uint64_t n);
+  uint64_t Highest() const { return ranges_.empty() ? 0 : ranges_.back().second; }
+  std::string Text() const;  // "1-40,42"
+  static std::optional<SequenceSet> Parse(std::string_view text);
+
+ private:
+  std::vector<std::pair<uint64_t, uint64_t>> ranges_;  // sorted, apart, inclusive
+};
+
+struct StoredStanding {
+  Standing standing;
+  uint64_t stamp = 0;  // the state's change counter when it was taken
+};
+
+struct BoardStandings {
+  FtnAddress board;
+  uint64_t sequence = 0;  // the board's latest send merged
+  uint64_t base = 0;      // the board's list is complete from this send on
+  uint64_t stamp = 0;     // the state's change counter at this board's last change
+  int64_t changed = 0;    // when it last changed (Unix time)
+  std::map<std::string, StoredStanding> players;  // by PlayerKey
+};
+
+// One line of the history `vrleague status` shows.
+struct LeagueEvent {
+  std::string kind;  // "sent", "received", "refused"
+  int64_t time = 0;
+  FtnAddress peer;
+  uint64_t sequence = 0;
+  uint64_t players = 0;
+  std::string note;
+};
+inline constexpr size_t kHistoryKept = 200;
+
+// A packet written into the outbound but not yet seen in its flow file.
+struct PendingAttach {
+  FtnAddress to;
+  std::string file;
+};
+
+struct LeagueState {
+  std::string league;
+  FtnAddress address;
+  uint64_t next_sequence = 1;
+  uint64_t stamp = 0;
+  std::map<FtnAddress, SequenceSet> seen;
+  std::map<FtnAddress, uint64_t> sent_stamp;  // the hub: the last change sent to each member
+  std::vector<PendingAttach> pending;
+  std::map<FtnAddress, BoardStandings> boards;
+  std::deque<LeagueEvent> history;
+
+  void Record(LeagueEvent event);
+};
+
+std::string StateBytes(const LeagueState& state);
+// nullopt, with the reason, when the bytes are not a whole state file.
+std::optional<LeagueState> ReadState(std::string_view bytes, std::string* error);
+
+// Merges one board's section: a later base drops the board's entries from before it; a player
+// is taken when her entry is newer than the one held (by her board's sequence). Entries older
+// than the board's base are left out, so a late packet never brings back a player the board
+// has since dropped. Returns how many players changed (a moved base counts as one change).
+uint64_t MergeSection(LeagueState& state, const BoardSection& section, int64_t now);
+
+// A board's section with only the players that changed after `since` (a state stamp).
+BoardSection SectionSince(const BoardStandings& board, uint64_t since);
+
+}  // namespace game::league

@@ -1,0 +1,262 @@
+#include "game/league/packet.h"
+
+#include <unordered_set>
+
+#include "game/league/line_tokens.h"
+#include "game/text.h"
+
+namespace game::league {
+namespace {
+
+constexpr std::string_view kMagic = "VRLEAGUE 1";
+
+void AppendStanding(std::string& out, const Standing& player) {
+  out += "p ";
+  out += std::to_string(player.sequence);
+  out += ' ';
+  out += std::to_string(player.gold);
+  out += ' ';
+  out += std::to_string(player.experience);
+  out += ' ';
+  out += EncodeText(player.level);
+  out += ' ';
+  out += EncodeText(player.last_played);
+  out += ' ';
+  out += EncodeText(player.name);
+  out += '\n';
+}
+
+// Walks the lines of the file, counting them for the reasons it gives.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view bytes) : bytes_(bytes) {}
+  // The next line without its LF; false at the end or when the last line has no LF.
+  bool Next(std::string_view* line) {
+    if (position_ >= bytes_.size()) return false;
+    const size_t end = bytes_.find('\n', position_);
+    if (end == std::string_view::npos) return false;
+    *line = bytes_.substr(position_, end - position_);
+    position_ = end + 1;
+    ++number_;
+    return true;
+  }
+  size_t Position() const { return position_; }
+  int Number() const { return number_; }
+
+ private:
+  std::string_view bytes_;
+  size_t position_ = 0;
+  int number_ = 0;
+};
+
+// The reading so far, with its first fault.
+struct Reader {
+  LineReader lines;
+  std::string error;
+
+  bool Fail(std::string_view why) {
+    error = "line " + std::to_string(lines.Number()) + ": " + std::string(why);
+    return false;
+  }
+  // The next line split into words, its first word `keyword`, `count` words after it.
+  bool Expect(std::string_view keyword, size_t count, std::vector<std::string_view>* words) {
+    std::string_view line;
+    if (!lines.Next(&line)) {
+      error = "the packet ends before its \"" + std::string(keyword) + "\" line (truncated?)";
+      return false;
+    }
+    auto split = SplitWords(line);
+    if (!split || (*split)[0] != keyword || split->size() != count + 1) {
+      return Fail("expected \"" + std::string(keyword) + "\" and " + std::to_string(count) +
+                  " words");
+    }
+    *words = std::move(*split);
+    return true;
+  }
+};
+
+bool ReadText(Reader& reader, std::string_view word, size_t most, std::string_view what,
+              std::string* text) {
+  std::optional<std::string> decoded = DecodeText(word);
+  if (!decoded) return reader.Fail(std::string(what) + " is not a well-formed text");
+  if (decoded->size() > most) return reader.Fail(std::string(what) + " is too long");
+  *text = std::move(*decoded);
+  return true;
+}
+
+bool ReadCount(Reader& reader, std::string_view word, uint64_t most, std::string_view what,
+               uint64_t* value) {
+  std::optional<uint64_t> parsed = ParseCount(word, most);
+  if (!parsed) return reader.Fail(std::string(what) + " is not a number in range");
+  *value = *parsed;
+  return true;
+}
+
+bool ReadAddress(Reader& reader, std::string_view word, std::string_view what,
+                 FtnAddress* address) {
+  std::optional<FtnAddress> parsed = ParseFtnAddress(word);
+  if (!parsed) return reader.Fail(std::string(what) + " is not an FTN address");
+  *address = *parsed;
+  return true;
+}
+
+bool ReadStanding(Reader& reader, const BoardSection& section, Standing* player) {
+  std::vector<std::string_view> words;
+  if (!reader.Expect("p", 6, &words)) return false;
+  uint64_t gold = 0, experience = 0;
+  if (!ReadCount(reader, words[1], kMostSequence, "the player's sequence", &player->sequence) ||
+      !ReadCount(reader, words[2], kMostPacketPoints, "the gold", &gold) ||
+      !ReadCount(reader, words[3], kMostPacketPoints, "the experience", &experience) ||
+      !ReadText(reader, words[4], kMostLevelBytes, "the level", &player->level) ||
+      !ReadText(reader, words[5], kMostDateBytes, "the date", &player->last_played) ||
+      !ReadText(reader, words[6], kMostNameBytes, "the name", &player->name)) {
+    return false;
+  }
+  player->gold = static_cast<int64_t>(gold);
+  player->experience = static_cast<int64_t>(experience);
+  if (player->name.empty() || TrimBlanks(player->name) != player->name) {
+    return reader.Fail("a player's name is empty or has blanks at its ends");
+  }
+  if (player->sequence > section.sequence || player->sequence < section.base) {
+    return reader.Fail("a player's sequence lies outside her board's");
+  }
+  return true;
+}
+
+bool ReadSection(Reader& reader, std::vector<std::string_view>& words, BoardSection* section) {
+  uint64_t count = 0;
+  if (!ReadAddress(reader, words[1], "the board", &section->board) ||
+      !ReadCount(reader, words[2], kMostSequence, "the board's sequence", &section->sequence) ||
+      !ReadCount(reader, words[3], kMostSequence, "the board's base", &section->base) ||
+      !ReadCount(reader, words[4], kMostSequence, "the board's count", &count)) {
+    return false;
+  }
+  if (section->base > section->sequence) return reader.Fail("the base lies after the sequence");
+  std::unordered_set<std::string> keys;
+  for (uint64_t i = 0; i < count; ++i) {
+    Standing player;
+    if (!ReadStanding(reader, *section, &player)) return false;
+    if (!keys.insert(PlayerKey(player.name)).second) {
+      return reader.Fail("a player is listed twice for her board");
+    }
+    section->players.push_back(std::move(player));
+  }
+  return true;
+}
+
+bool ReadBody(Reader& reader, Packet* packet) {
+  std::string_view line;
+  if (!reader.lines.Next(&line) || line != kMagic) {
+    return reader.Fail("not a league packet (no \"VRLEAGUE 1\" first line)");
+  }
+  std::vector<std::string_view> words;
+  if (!reader.Expect("league", 1, &words)) return false;
+  packet->league = std::string(words[1]);
+  if (!IsLeagueName(packet->league)) return reader.Fail("the league's name is not valid");
+  uint64_t made = 0;
+  if (!reader.Expect("from", 1, &words) || !ReadAddress(reader, words[1], "from", &packet->from) ||
+      !reader.Expect("to", 1, &words) || !ReadAddress(reader, words[1], "to", &packet->to) ||
+      !reader.Expect("sequence", 1, &words) ||
+      !ReadCount(reader, words[1], kMostSequence, "the sequence", &packet->sequence) ||
+      !reader.Expect("made", 1, &words) ||
+      !ReadCount(reader, words[1], kMostSequence, "the time made", &made)) {
+    return false;
+  }
+  if (packet->sequence == 0) return reader.Fail("the sequence starts at 1");
+  packet->made = static_cast<int64_t>(made);
+  std::vector<FtnAddress> boards;
+  for (;;) {
+    if (!reader.lines.Next(&line)) {
+      reader.error = "the packet ends before its \"end\" line (truncated?)";
+      return false;
+    }
+    if (line == "end") return true;
+    auto split = SplitWords(line);
+    if (!split || (*split)[0] != "board" || split->size() != 5) {
+      return reader.Fail("expected \"board\" or \"end\"");
+    }
+    BoardSection section;
+    if (!ReadSection(reader, *split, &section)) return false;
+    for (const FtnAddress& seen : boards) {
+      if (seen == section.board) return reader.Fail("a board is listed twice");
+    }
+    boards.push_back(section.board);
+    packet->boards.push_back(std::move(section));
+  }
+}
+
+}  // namespace
+
+bool IsLeagueName(std::string_view name) {
+  if (name.empty() || name.size() > 16) return false;
+  for (char c : name) {
+    const bool ok =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::string PlayerKey(std::string_view name) { return UpperCase(TrimBlanks(name)); }
+
+std::string PacketBody(const Packet& packet) {
+  std::string out;
+  out += kMagic;
+  out += "\nleague " + packet.league;
+  out += "\nfrom " + FormatFtnAddress(packet.from);
+  out += "\nto " + FormatFtnAddress(packet.to);
+  out += "\nsequence " + std::to_string(packet.sequence);
+  out += "\nmade " + std::to_string(packet.made) + "\n";
+  for (const BoardSection& section : packet.boards) {
+    out += "board " + FormatFtnAddress(section.board) + " " + std::to_string(section.sequence) +
+           " " + std::to_string(section.base) + " " + std::to_string(section.players.size()) + "\n";
+    for (const Standing& player : section.players) AppendStanding(out, player);
+  }
+  out += "end\n";
+  return out;
+}
+
+std::string SignedPacket(const Packet& packet, const SigningKey& key) {
+  std::string out = PacketBody(packet);
+  const Signature signature = key.Sign(out);
+  out += "signature " + HexText(signature.data(), signature.size()) + "\n";
+  return out;
+}
+
+PacketReading ReadPacket(std::string_view bytes) {
+  PacketReading reading;
+  if (bytes.size() > kMostPacketBytes) {
+    reading.error = "the packet is larger than any league packet";
+    return reading;
+  }
+  Reader reader{LineReader(bytes), {}};
+  Packet packet;
+  if (!ReadBody(reader, &packet)) {
+    reading.error = reader.error;
+    return reading;
+  }
+  reading.signed_size = reader.lines.Position();
+  std::vector<std::string_view> words;
+  if (!reader.Expect("signature", 1, &words)) {
+    reading.error = reader.error;
+    return reading;
+  }
+  if (!ParseHex(words[1], reading.signature.data(), reading.signature.size())) {
+    reader.Fail("the signature is not 64 bytes of hex");
+    reading.error = reader.error;
+    return reading;
+  }
+  if (reader.lines.Position() != bytes.size()) {
+    reading.error = "bytes follow the signature";
+    return reading;
+  }
+  reading.packet = std::move(packet);
+  return reading;
+}
+
+bool VerifyPacket(std::string_view bytes, const PacketReading& reading, const PublicKey& key) {
+  if (!reading.packet) return false;
+  return VerifySignature(bytes.substr(0, reading.signed_size), reading.signature, key);
+}
+
+}  // namespace game::league

@@ -1,0 +1,38 @@
+// League packets as vrleague receives them from the mailer's inbound: any bytes. A packet the
+// reader takes must come out of its writer in a form that reads back the same, and merging it
+// must leave a league state that reads back byte for byte.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "game/league/league_state.h"
+#include "game/league/packet.h"
+#include "tests/fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const game::league::PacketReading reading = game::league::ReadPacket(input);
+  if (!reading.packet) return 0;
+  VR_FUZZ_CHECK(reading.signed_size <= input.size());
+  const std::string body = game::league::PacketBody(*reading.packet);
+  const std::string signature(input.substr(reading.signed_size));
+  const game::league::PacketReading again = game::league::ReadPacket(body + signature);
+  VR_FUZZ_CHECK(again.packet.has_value());
+  VR_FUZZ_CHECK(game::league::PacketBody(*again.packet) == body);
+
+  game::league::LeagueState state;
+  state.league = reading.packet->league;
+  state.address = reading.packet->to;
+  for (const game::league::BoardSection& section : reading.packet->boards) {
+    game::league::MergeSection(state, section, reading.packet->made);
+    // A second merge of the same section changes nothing.
+    VR_FUZZ_CHECK(game::league::MergeSection(state, section, reading.packet->made) == 0);
+  }
+  state.seen[reading.packet->from].Add(reading.packet->sequence);
+  const std::string bytes = game::league::StateBytes(state);
+  std::string error;
+  const std::optional<game::league::LeagueState> read = game::league::ReadState(bytes, &error);
+  VR_FUZZ_CHECK(read.has_value());
+  VR_FUZZ_CHECK(game::league::StateBytes(*read) == bytes);
+  return 0;
+}
