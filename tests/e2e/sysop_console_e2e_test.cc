@@ -119,7 +119,8 @@ TEST_F(SysopConsoleCall, TheSysopsKeysWorkOnTheConsoleAndTheCallersBytesNeverRea
   // The shell is on a terminal shown on the console (its own, carried there), never the
   // caller's line.
   EXPECT_TRUE(sysop.Shows("/dev/pts/")) << sysop.Dump();
-  EXPECT_FALSE(sysop.Shows(line_.slave_path)) << sysop.Dump();
+  // (The blank after it: the caller's /dev/pts/3 must not be found in the shell's /dev/pts/36.)
+  EXPECT_FALSE(sysop.Shows(line_.slave_path + " ")) << sysop.Dump();
   sysop.Press("exit\n");
   ASSERT_TRUE(caller.WaitFor("I'm back. Thanks for waiting!")) << caller.Received();
   caller.Send("\r");
