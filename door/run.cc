@@ -53,6 +53,7 @@ int Door::Run(const std::function<void()>& body) {
     exit_code = 0;
   }
   platform_.console.Detach();
+  FlushOutput();  // an error stop's last words, and anything else still gathered
   platform_.line.SerialClose();
   return exit_code;
 }

@@ -162,7 +162,11 @@ class Game {
   bool ListQueens();          // false when nobody has ever been crowned
   void CrownNewQueen();
   void SaveQueenRecord();
-  void BuildScoreTable();     // fills the ranking and ScoresFound
+  // Fills the ranking and ScoresFound; a ranking already built from the players file as it
+  // still is stays as it is.
+  void BuildScoreTable();
+  // The score line of a place of the ranking (from 0).
+  std::string ScoreLineAt(size_t place);
   void ShowHighScores();
   void WriteAnsiBulletin();
   void WriteAsciiBulletin();
