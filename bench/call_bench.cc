@@ -163,7 +163,8 @@ void Percentiles(benchmark::State& state, std::vector<double>& samples) {
   state.counters["p99_us"] = samples[samples.size() * 99 / 100];
 }
 
-// At the answer prompt a letter echoes as itself and a backspace as BS, blank, BS.
+// At the answer prompt a letter echoes as itself and a backspace as BS, blank, BS (the blank
+// in the colours before the echo's).
 void KeyToEcho(benchmark::State& state) {
   Node node;
   OnPty door(node.Path(), {VR_BINARY_DIR "/virelanthorne", "VR.CFG", "/FD"}, false);
@@ -176,17 +177,22 @@ void KeyToEcho(benchmark::State& state) {
   if (!door.WaitFor("\x1b[12;17")) return state.SkipWithError("no answer prompt");
   std::vector<double> samples;
   bool letter = true;
+  size_t letter_bytes = 0, letters = 0;
   for (auto _ : state) {
     const size_t from = door.ReceivedSize();
     const auto start = Clock::now();
     door.Send(letter ? "a" : "\b");
-    if (!door.WaitFor(letter ? "a" : "\b \b", from)) return state.SkipWithError("no echo");
+    if (!door.WaitFor(letter ? "a" : " \b", from)) return state.SkipWithError("no echo");
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(seconds);
     samples.push_back(seconds * 1e6);
+    if (letter && letters > 0) letter_bytes += door.ReceivedSize() - from;  // after the first
+    if (letter) ++letters;
     letter = !letter;
   }
   Percentiles(state, samples);
+  // What a letter's echo costs on the wire (the terminal needs the one byte of the letter).
+  if (letters > 1) state.counters["bytes_per_echo"] = static_cast<double>(letter_bytes) / (letters - 1);
 }
 BENCHMARK(KeyToEcho)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
 

@@ -18,6 +18,7 @@ class InputTest : public DoorFixture {
   // The first write of a call: the whole move and the whole colour, grey on black.
   static constexpr std::string_view kAtRowFive = "\x1b[5H\x1b[0;37;40m";
   const std::string& Text() { return door.Terminal().InputText; }
+  static std::string E(const std::string& rest) { return "\x1b" + rest; }
 };
 
 TEST_F(InputTest, OneKeyWithAutoEnterFinishesAndEndsTheLine) {
@@ -32,6 +33,26 @@ TEST_F(InputTest, OneKeyWithAutoEnterFinishesAndEndsTheLine) {
   Read(1, 1);
   EXPECT_EQ(Sent(), "\x1b[An");  // one row up from the next line's start
   EXPECT_EQ(door.Terminal().NoNewlineOnce, 0);
+}
+
+// At an answer prompt (black on grey) the terminal already has the place and the colours of
+// every key after the first: its echo is the key alone.
+TEST_F(InputTest, AnEchoedKeyIsTheKeyAlone) {
+  door.DoorPrint("Answer..: ", 14, 0, 0, 0, 12, 7);
+  std::vector<std::string> echoes;
+  for (const char* key : {"b", "l", "u", "e"}) {
+    fake.waiter.WhenWaiting([&] { echoes.push_back(Sent()); });
+    fake.waiter.CallerTypes(key);
+  }
+  fake.waiter.WhenWaiting([&] { echoes.push_back(Sent()); });
+  fake.waiter.CallerTypes("\r");
+  door.DoorInput(4, 0, 0, 7, 0, "", 0, 7, 12, 17, 1);
+  ASSERT_EQ(echoes.size(), 5u);
+  EXPECT_EQ(echoes[1], E("[0;30;47mb"));  // the first key sets the colours
+  EXPECT_EQ(echoes[2], "l");
+  EXPECT_EQ(echoes[3], "u");
+  EXPECT_EQ(echoes[4], "e");
+  EXPECT_EQ(door.Terminal().InputText, "blue");
 }
 
 TEST_F(InputTest, AFullLineBeepsAndRefusesMoreUntilEnter) {

@@ -65,6 +65,25 @@ TEST(ScoreTableTest, RanksEveryPlayerButTheQueenByGoldFromFullWidthLines) {
   EXPECT_EQ(h.game.ScoreLineAt(0).size(), 74u);
 }
 
+// The ranking is kept only while the players file is the same: a save in between (the same
+// size, within the same second) is ranked afresh, and so is a file emptied by the sysop.
+TEST(ScoreTableTest, AChangedPlayersFileIsRankedAfresh) {
+  RecordsHarness h;
+  h.game.State().BulletinMode = true;
+  const std::string a = PlayerBytes("A", "500", "1", "Peasant", "N", "03-01-1996");
+  const std::string b = PlayerBytes("B", "700", "1", "Peasant", "N", "03-01-1996");
+  h.Put("PLAYERS.DAT", a + b);
+  h.game.BuildScoreTable();
+  EXPECT_EQ(NamesOf(h.game), "BA");
+  h.Put("PLAYERS.DAT", PlayerBytes("A", "900", "1", "Peasant", "N", "03-01-1996") + b);
+  h.game.BuildScoreTable();
+  EXPECT_EQ(NamesOf(h.game), "AB");
+  EXPECT_EQ(h.game.ScoreLineAt(0).substr(44, 7), "900    ");
+  h.Put("PLAYERS.DAT", "");
+  h.game.BuildScoreTable();
+  EXPECT_FALSE(h.game.State().ScoresFound);
+}
+
 // In bulletin mode an empty ranking says nothing to the caller.
 TEST(ScoreTableTest, NothingIsFoundInAnEmptyFileOrOneWithOnlyTheQueen) {
   for (std::string_view players :
