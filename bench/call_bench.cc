@@ -176,9 +176,13 @@ void KeyToEcho(benchmark::State& state) {
   if (!door.WaitFor("Answer..:")) return state.SkipWithError("no board");
   if (!door.WaitFor("\x1b[12;17")) return state.SkipWithError("no answer prompt");
   std::vector<double> samples;
-  bool letter = true;
-  size_t letter_bytes = 0, letters = 0;
+  // Two letters, then two rub-outs, over and over: the answer never fills up. The second
+  // letter follows a letter, as in typing; the first follows a rub-out, whose blank is in the
+  // colours before the echo's, so its colours go out again.
+  size_t typing_bytes = 0, after_rub_out_bytes = 0, pairs = 0;
+  int step = 0;
   for (auto _ : state) {
+    const bool letter = step % 4 < 2;
     const size_t from = door.ReceivedSize();
     const auto start = Clock::now();
     door.Send(letter ? "a" : "\b");
@@ -186,13 +190,19 @@ void KeyToEcho(benchmark::State& state) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(seconds);
     samples.push_back(seconds * 1e6);
-    if (letter && letters > 0) letter_bytes += door.ReceivedSize() - from;  // after the first
-    if (letter) ++letters;
-    letter = !letter;
+    if (step >= 4 && step % 4 == 0) after_rub_out_bytes += door.ReceivedSize() - from;
+    if (step >= 4 && step % 4 == 1) {
+      typing_bytes += door.ReceivedSize() - from;
+      ++pairs;
+    }
+    ++step;
   }
   Percentiles(state, samples);
-  // What a letter's echo costs on the wire (the terminal needs the one byte of the letter).
-  if (letters > 1) state.counters["bytes_per_echo"] = static_cast<double>(letter_bytes) / (letters - 1);
+  // What a letter's echo costs on the wire; the terminal needs the one byte of the letter.
+  if (pairs > 0) {
+    state.counters["bytes_per_echo"] = static_cast<double>(typing_bytes) / pairs;
+    state.counters["bytes_after_rub_out"] = static_cast<double>(after_rub_out_bytes) / pairs;
+  }
 }
 BENCHMARK(KeyToEcho)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
 

@@ -5,12 +5,15 @@
 // same file once with one read().
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
-#include <cstring>
+#include <cstdlib>
+#include <new>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -26,6 +29,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The heap in use and its peak, kept by the operator new and delete of this program.
+std::atomic<int64_t> heap_now{0};
+std::atomic<int64_t> heap_peak{0};
 
 // A play folder with a players file of `count` players of mixed gold and levels.
 class PlayFolder {
@@ -105,25 +112,14 @@ void Touch(const fs::path& path, int64_t stamp) {
   ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
-// The process's resident memory now and its peak since the last ResetPeakMemory, in bytes.
-int64_t StatusField(const char* name) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(name, 0) == 0) return std::stoll(line.substr(std::strlen(name))) * 1024;
-  }
-  return 0;
-}
-void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-// Runs `body` once with the peak of resident memory reset, and reports how far above the
-// memory before it the peak went.
+// Runs `body` once and reports how far above what was allocated before it the heap's peak
+// went (every allocation of the process goes through the counting operator new below).
 template <typename Body>
 void CountPeakMemory(benchmark::State& state, Body&& body) {
-  ResetPeakMemory();
-  const int64_t before = StatusField("VmRSS:");
+  const int64_t before = heap_now.load();
+  heap_peak.store(before);
   body();
-  state.counters["peak_MB"] = static_cast<double>(StatusField("VmHWM:") - before) / 1e6;
+  state.counters["peak_MB"] = static_cast<double>(heap_peak.load() - before) / 1e6;
 }
 
 void BM_HighScoreListing(benchmark::State& state) {
@@ -188,5 +184,21 @@ BENCHMARK(BM_QuitBulletins) VR_PLAYER_COUNTS;
 BENCHMARK(BM_QuitAfterListing) VR_PLAYER_COUNTS;
 
 }  // namespace
+
+void* operator new(size_t size) {
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) throw std::bad_alloc();
+  const int64_t now = heap_now += static_cast<int64_t>(malloc_usable_size(block));
+  int64_t peak = heap_peak.load();
+  while (now > peak && !heap_peak.compare_exchange_weak(peak, now)) {
+  }
+  return block;
+}
+void operator delete(void* block) noexcept {
+  if (block == nullptr) return;
+  heap_now -= static_cast<int64_t>(malloc_usable_size(block));
+  std::free(block);
+}
+void operator delete(void* block, size_t) noexcept { operator delete(block); }
 
 BENCHMARK_MAIN();

@@ -48,14 +48,19 @@ struct ScoreTable {
   bool empty() const { return keys.empty(); }
 };
 
-// Sorts by gold, highest first, with the exact passes of the game's Shell sort: the gaps
-// 2^k - 1 from the largest below twice the count down to 1, each gap passed over until a pass
-// exchanges nothing, a pair exchanged only when the later line has more gold. Lines of equal
-// gold end in whatever order those passes leave them, which every ranking and bulletin of the
-// game shares; it is not a stable sort and must not be replaced by one.
+// Sorts by gold, highest first, as the game's Shell sort does: the gaps 2^k - 1 from the
+// largest below twice the count down to 1, each gap passed over until a pass exchanges nothing,
+// a pair exchanged only when the later line has more gold. Lines of equal gold end in whatever
+// order those passes leave them, which every ranking and bulletin of the game shares; the
+// result is not that of a stable sort of the whole table and must not be replaced by one.
+//
+// The passes of one gap touch each chain of lines a gap apart on its own and exchange only
+// neighbours of the chain that are out of order, so they end with every chain in order and its
+// lines of equal gold as they were: the one order a stable sort of the chain gives. An
+// insertion of each line into its chain gives that order too, with a move for each exchange
+// the passes would make but without passing over the chain again and again.
 template <typename Line>
 void SortScoreTable(std::vector<Line>& table) {
-  // Indices below are the 1-based positions of the ranking, as the passes are defined.
   const size_t n = table.size();
   size_t gap = 1;
   while (n >= gap) gap *= 2;
@@ -64,16 +69,15 @@ void SortScoreTable(std::vector<Line>& table) {
     gap = (gap - 1) / 2;
     // A gap of 0 (a table of one line) compares each line with itself: nothing moves.
     if (gap == 0) break;
-    bool exchanged = true;
-    while (exchanged) {
-      exchanged = false;
-      for (size_t i = 1; i + gap <= n; ++i) {
-        const size_t j = i + gap;
-        if (base[j - 1].gold > base[i - 1].gold) {
-          std::swap(base[i - 1], base[j - 1]);
-          exchanged = true;
-        }
-      }
+    for (size_t i = gap; i < n; ++i) {
+      if (!(base[i - gap].gold < base[i].gold)) continue;
+      Line moving = std::move(base[i]);
+      size_t j = i;
+      do {
+        base[j] = std::move(base[j - gap]);
+        j -= gap;
+      } while (j >= gap && base[j - gap].gold < moving.gold);
+      base[j] = std::move(moving);
     }
   }
 }

@@ -91,7 +91,6 @@ void Game::BuildScoreTable() {
             return false;  // every record is looked at
           },
           static_cast<PlayerRecord*>(nullptr));
-      score_table_.keys.shrink_to_fit();
       SortScoreTable(score_table_.keys);
       const size_t first = std::min(kFirstLines, score_table_.keys.size());
       for (size_t place = 0; place < first; ++place) {

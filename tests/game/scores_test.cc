@@ -142,6 +142,46 @@ TEST(SortScoreTableTest, AnyTableEndsHighestGoldFirstWithEveryLineKept) {
   }
 }
 
+// The passes exactly as the game defines them, one exchange at a time.
+void SortByThePasses(Lines& table) {
+  const size_t n = table.size();
+  size_t gap = 1;
+  while (n >= gap) gap *= 2;
+  while (gap > 1) {
+    gap = (gap - 1) / 2;
+    if (gap == 0) break;
+    for (bool exchanged = true; exchanged;) {
+      exchanged = false;
+      for (size_t i = 1; i + gap <= n; ++i) {
+        if (table[i + gap - 1].gold > table[i - 1].gold) {
+          std::swap(table[i - 1], table[i + gap - 1]);
+          exchanged = true;
+        }
+      }
+    }
+  }
+}
+
+// Many equal amounts, as on a board: the sort leaves them exactly where the passes do.
+TEST(SortScoreTableTest, EndsInTheOrderOfThePassesThemselves) {
+  std::mt19937 random(11);
+  for (int size : {2, 5, 16, 17, 100, 1000, 4099}) {
+    for (int spread : {2, 10, 1000}) {
+      Lines table;
+      for (int i = 0; i < size; ++i) {
+        table.push_back(
+            ScoreLine{std::to_string(i), std::uniform_int_distribution<int64_t>(0, spread)(random)});
+      }
+      Lines expected = table;
+      SortByThePasses(expected);
+      SortScoreTable(table);
+      for (size_t place = 0; place < table.size(); ++place) {
+        ASSERT_EQ(table[place].text, expected[place].text) << size << " " << spread << " " << place;
+      }
+    }
+  }
+}
+
 // n players, player k with gold 1000 + k (so the richest, n, heads the listing).
 std::string PlayersOf(int n) {
   std::string players;
