@@ -163,7 +163,8 @@ void Percentiles(benchmark::State& state, std::vector<double>& samples) {
   state.counters["p99_us"] = samples[samples.size() * 99 / 100];
 }
 
-// At the answer prompt a letter echoes as itself and a backspace as BS, blank, BS.
+// At the answer prompt a letter echoes as itself and a backspace as BS, blank, BS (the blank
+// in the colours before the echo's).
 void KeyToEcho(benchmark::State& state) {
   Node node;
   OnPty door(node.Path(), {VR_BINARY_DIR "/virelanthorne", "VR.CFG", "/FD"}, false);
@@ -175,18 +176,33 @@ void KeyToEcho(benchmark::State& state) {
   if (!door.WaitFor("Answer..:")) return state.SkipWithError("no board");
   if (!door.WaitFor("\x1b[12;17")) return state.SkipWithError("no answer prompt");
   std::vector<double> samples;
-  bool letter = true;
+  // Two letters, then two rub-outs, over and over: the answer never fills up. The second
+  // letter follows a letter, as in typing; the first follows a rub-out, whose blank is in the
+  // colours before the echo's, so its colours go out again.
+  size_t typing_bytes = 0, after_rub_out_bytes = 0, pairs = 0;
+  int step = 0;
   for (auto _ : state) {
+    const bool letter = step % 4 < 2;
     const size_t from = door.ReceivedSize();
     const auto start = Clock::now();
     door.Send(letter ? "a" : "\b");
-    if (!door.WaitFor(letter ? "a" : "\b \b", from)) return state.SkipWithError("no echo");
+    if (!door.WaitFor(letter ? "a" : " \b", from)) return state.SkipWithError("no echo");
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(seconds);
     samples.push_back(seconds * 1e6);
-    letter = !letter;
+    if (step >= 4 && step % 4 == 0) after_rub_out_bytes += door.ReceivedSize() - from;
+    if (step >= 4 && step % 4 == 1) {
+      typing_bytes += door.ReceivedSize() - from;
+      ++pairs;
+    }
+    ++step;
   }
   Percentiles(state, samples);
+  // What a letter's echo costs on the wire; the terminal needs the one byte of the letter.
+  if (pairs > 0) {
+    state.counters["bytes_per_echo"] = static_cast<double>(typing_bytes) / pairs;
+    state.counters["bytes_after_rub_out"] = static_cast<double>(after_rub_out_bytes) / pairs;
+  }
 }
 BENCHMARK(KeyToEcho)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
 

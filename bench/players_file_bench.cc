@@ -1,18 +1,25 @@
-// The players file at 1,000, 10,000 and 100,000 players, through the game over the kit's
+// The players file at 1,000, 10,000, 100,000 and 1,000,000 players, through the game over the kit's
 // fakes on a real file: the look-up at start-up (a caller who is not there reads every record),
 // the Queen's look-up (she is the middle record), the high-score listing (read, rank, first
 // page) and the quit path's two bulletins. Beside each, the limit it approaches: reading the
 // same file once with one read().
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
@@ -22,6 +29,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The heap in use and its peak, kept by the operator new and delete of this program.
+std::atomic<int64_t> heap_now{0};
+std::atomic<int64_t> heap_peak{0};
 
 // A play folder with a players file of `count` players of mixed gold and levels.
 class PlayFolder {
@@ -94,32 +105,100 @@ void BM_QueenLookUp(benchmark::State& state) {
   if (!run.game.State().QueenExists) state.SkipWithError("no Queen was found");
 }
 
+// Gives the players file a modification time of its own: the ranking sees it changed (a save
+// since the last ranking) and is built afresh.
+void Touch(const fs::path& path, int64_t stamp) {
+  const timespec times[2] = {{1'000'000 + stamp, 0}, {1'000'000 + stamp, 0}};
+  ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+// Runs `body` once and reports how far above what was allocated before it the heap's peak
+// went (every allocation of the process goes through the counting operator new below).
+template <typename Body>
+void CountPeakMemory(benchmark::State& state, Body&& body) {
+  const int64_t before = heap_now.load();
+  heap_peak.store(before);
+  body();
+  state.counters["peak_MB"] = static_cast<double>(heap_peak.load() - before) / 1e6;
+}
+
 void BM_HighScoreListing(benchmark::State& state) {
   PlayFolder folder(static_cast<int>(state.range(0)));
   GameRun run(folder.Path());
-  for (auto _ : state) {
+  auto listing = [&run] {
     run.platform.waiter.CallerTypes("E");  // the first page, then back to the menu
     run.game.BuildScoreTable();
     run.game.ShowHighScores();
+  };
+  CountPeakMemory(state, listing);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Touch(folder.Path() / "PLAYERS.DAT", state.iterations());
+    state.ResumeTiming();
+    listing();
   }
 }
 
+// The quit path's bulletins when the players file changed since any ranking (the caller
+// played): the ranking is built for them.
 void BM_QuitBulletins(benchmark::State& state) {
   PlayFolder folder(static_cast<int>(state.range(0)));
   GameRun run(folder.Path());
+  auto bulletins = [&run] {
+    run.game.WriteAnsiBulletin();
+    run.game.WriteAsciiBulletin();
+  };
+  CountPeakMemory(state, bulletins);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Touch(folder.Path() / "PLAYERS.DAT", state.iterations());
+    state.ResumeTiming();
+    bulletins();
+  }
+}
+
+// The bulletins after a listing, the players file unchanged: the listing's ranking is kept.
+void BM_QuitAfterListing(benchmark::State& state) {
+  PlayFolder folder(static_cast<int>(state.range(0)));
+  Touch(folder.Path() / "PLAYERS.DAT", 0);
+  // A file changed within two seconds may change again unseen; the ranking is kept only
+  // for a file that has settled.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  GameRun run(folder.Path());
+  run.platform.waiter.CallerTypes("E");
+  run.game.BuildScoreTable();
+  run.game.ShowHighScores();
   for (auto _ : state) {
     run.game.WriteAnsiBulletin();
     run.game.WriteAsciiBulletin();
   }
 }
 
-#define VR_PLAYER_COUNTS ->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)
+#define VR_PLAYER_COUNTS \
+  ->Arg(1'000)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_ReadFileOnce) VR_PLAYER_COUNTS;
 BENCHMARK(BM_LookUpAtStartUp) VR_PLAYER_COUNTS;
 BENCHMARK(BM_QueenLookUp) VR_PLAYER_COUNTS;
 BENCHMARK(BM_HighScoreListing) VR_PLAYER_COUNTS;
 BENCHMARK(BM_QuitBulletins) VR_PLAYER_COUNTS;
+BENCHMARK(BM_QuitAfterListing) VR_PLAYER_COUNTS;
 
 }  // namespace
+
+void* operator new(size_t size) {
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) throw std::bad_alloc();
+  const int64_t now = heap_now += static_cast<int64_t>(malloc_usable_size(block));
+  int64_t peak = heap_peak.load();
+  while (now > peak && !heap_peak.compare_exchange_weak(peak, now)) {
+  }
+  return block;
+}
+void operator delete(void* block) noexcept {
+  if (block == nullptr) return;
+  heap_now -= static_cast<int64_t>(malloc_usable_size(block));
+  std::free(block);
+}
+void operator delete(void* block, size_t) noexcept { operator delete(block); }
 
 BENCHMARK_MAIN();

@@ -2,6 +2,8 @@
 // from a players file of that size (what every H at the menu and every quit pays).
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -27,41 +29,72 @@ std::vector<int64_t> BoardGold(size_t players, uint32_t seed) {
   return gold;
 }
 
-game::ScoreTable TableOf(const std::vector<int64_t>& gold) {
-  game::ScoreTable table;
+using Keys = std::vector<game::ScoreKey>;
+
+Keys TableOf(const std::vector<int64_t>& gold) {
+  Keys table;
   table.reserve(gold.size());
   for (size_t i = 0; i < gold.size(); ++i) {
-    table.push_back(game::ScoreLine{std::string(74, static_cast<char>('A' + i % 26)), gold[i]});
+    table.push_back(game::ScoreKey{static_cast<int32_t>(gold[i]), static_cast<uint32_t>(i + 1)});
   }
   return table;
 }
 
+// What the sort moved before it moved keys: each place a 74-character line and its gold.
+struct WholeLine {
+  std::string text;
+  int64_t gold;
+};
+
 void BM_SortScoreTable(benchmark::State& state) {
-  const game::ScoreTable unsorted = TableOf(BoardGold(static_cast<size_t>(state.range(0)), 1));
+  const Keys unsorted = TableOf(BoardGold(static_cast<size_t>(state.range(0)), 1));
   for (auto _ : state) {
     state.PauseTiming();
-    game::ScoreTable table = unsorted;
+    Keys table = unsorted;
     state.ResumeTiming();
     game::SortScoreTable(table);
     benchmark::DoNotOptimize(table.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_SortScoreTable)->Arg(500)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortScoreTable)
+    ->Arg(500)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// The same passes over whole lines, beside it.
+void BM_SortWholeLines(benchmark::State& state) {
+  std::vector<WholeLine> unsorted;
+  for (int64_t gold : BoardGold(static_cast<size_t>(state.range(0)), 1)) {
+    unsorted.push_back(WholeLine{std::string(74, 'A'), gold});
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<WholeLine> table = unsorted;
+    state.ResumeTiming();
+    game::SortScoreTable(table);
+    benchmark::DoNotOptimize(table.data());
+  }
+}
+BENCHMARK(BM_SortWholeLines)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // The table as the last ranking left it, sorted already: the next quit sorts it again.
 void BM_SortSortedScoreTable(benchmark::State& state) {
-  game::ScoreTable sorted = TableOf(BoardGold(static_cast<size_t>(state.range(0)), 2));
+  Keys sorted = TableOf(BoardGold(static_cast<size_t>(state.range(0)), 2));
   game::SortScoreTable(sorted);
   for (auto _ : state) {
     state.PauseTiming();
-    game::ScoreTable table = sorted;
+    Keys table = sorted;
     state.ResumeTiming();
     game::SortScoreTable(table);
     benchmark::DoNotOptimize(table.data());
   }
 }
 BENCHMARK(BM_SortSortedScoreTable)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// Gives the file a modification time of its own, so the ranking sees it changed.
+void Touch(const std::filesystem::path& path, int64_t stamp) {
+  const timespec times[2] = {{1'000'000 + stamp, 0}, {1'000'000 + stamp, 0}};
+  ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
 
 // BuildScoreTable over a players file of 100,000 records: reading, lines and the sort.
 void BM_BuildScoreTable(benchmark::State& state) {
@@ -83,8 +116,11 @@ void BM_BuildScoreTable(benchmark::State& state) {
   game.ReadGameSetup();
   game.State().BulletinMode = true;
   for (auto _ : state) {
+    state.PauseTiming();
+    Touch(folder / "PLAYERS.DAT", state.iterations());  // changed since: built afresh
+    state.ResumeTiming();
     game.BuildScoreTable();
-    benchmark::DoNotOptimize(game.Scores().data());
+    benchmark::DoNotOptimize(game.Scores().keys.data());
   }
   std::filesystem::remove_all(folder);
 }

@@ -1,6 +1,7 @@
 // The bytes a caller receives for each fixed screen and text page, beside the limits they
 // approach: the 1,840 cells of the caller's 80 x 23 window drawn once as plain characters,
-// and the time the screen takes at 2,400 and 14,400 bits per second (ten bits a byte).
+// and the time the screen takes at 2,400 and 14,400 bits per second (ten bits a byte); and the
+// writes the line makes for it (one write a page is the limit).
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -15,6 +16,7 @@ namespace {
 
 void ScreenBytes(benchmark::State& state, const std::function<void(door::Door&, game::Game&)>& draw) {
   size_t bytes = 0;
+  int writes = 0;
   for (auto _ : state) {
     door::FakePlatform platform;
     door::Door door(platform.Get());
@@ -28,9 +30,12 @@ void ScreenBytes(benchmark::State& state, const std::function<void(door::Door&, 
     for (int i = 0; i < 8; ++i) platform.waiter.CallerTypes("\r");
     door.ClearScreen(0);
     draw(door, game);
+    door.FlushOutput();  // the wait that follows a screen
     bytes = platform.line.Sent().size();
+    writes = platform.line.WriteCount();
   }
   state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["writes"] = writes;
   state.counters["of_plain_window"] = static_cast<double>(bytes) / (80.0 * 23.0);
   state.counters["s_at_2400"] = static_cast<double>(bytes) * 10 / 2400;
   state.counters["s_at_14400"] = static_cast<double>(bytes) * 10 / 14400;

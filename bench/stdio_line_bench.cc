@@ -1,7 +1,9 @@
 // The real standard-streams line on a pseudo-terminal, as a native door gets it:
 //  - what a DoorInput costs while it waits 10 seconds with no key (CPU share, wakeups);
 //  - the time from a caller's byte arriving to its echo leaving, beside a bare blocking
-//    read/write echo loop on the same kind of line.
+//    read/write echo loop on the same kind of line;
+//  - the title screen through the line: its write() calls and time, beside one write of a
+//    screen's bytes.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "door/platform/posix_line.h"
 #include "door/platform/posix_shell.h"
 #include "door/platform/posix_waiter.h"
+#include "game/screens.h"
 
 namespace {
 
@@ -131,13 +135,13 @@ void BM_EchoLatencyDoorInput(benchmark::State& state) {
   DoorOnPty pty;
   std::thread door_side([&] { pty.kit->DoorInput(0, 0, 7, 0, 0, "", 7, 0, 5, 1, 1); });
   std::string seen;
-  ReadUntil(pty.master, "\x1b[0m", seen);  // the prompt's positioning
+  ReadUntil(pty.master, "\x1b[5H", seen);  // the prompt's place, sent as the input waits
   std::vector<double> samples;
   for (auto _ : state) {
     seen.clear();
     const auto start = Clock::now();
     (void)!write(pty.master, "a", 1);
-    ReadUntil(pty.master, "a\x1b[0m", seen);
+    ReadUntil(pty.master, "a", seen);
     const double took = std::chrono::duration<double>(Clock::now() - start).count();
     samples.push_back(took);
     state.SetIterationTime(took);
@@ -178,6 +182,58 @@ void BM_EchoLatencyBareLoop(benchmark::State& state) {
   ReportLatency(state, samples);
 }
 BENCHMARK(BM_EchoLatencyBareLoop)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The write() calls of this process so far (the kernel's count).
+long long WriteCalls() {
+  std::ifstream io("/proc/self/io");
+  std::string field;
+  long long value = 0;
+  while (io >> field >> value) {
+    if (field == "syscw:") return value;
+  }
+  return -1;
+}
+
+// The title screen drawn through the real line and flushed as the wait after it does, beside
+// the limit: its bytes in one write() of their own.
+void BM_TitleScreenThroughTheLine(benchmark::State& state) {
+  DoorOnPty pty;
+  long long writes = 0;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const long long before = WriteCalls();
+    pty.kit->ClearScreen(0);
+    game::DrawTitleScreen(*pty.kit);
+    pty.kit->FlushOutput();
+    writes = WriteCalls() - before;
+    state.PauseTiming();
+    std::string seen;
+    char buffer[4096];
+    pollfd p{pty.master, POLLIN, 0};
+    while (poll(&p, 1, 20) > 0) {
+      const ssize_t got = read(pty.master, buffer, sizeof buffer);
+      if (got <= 0) break;
+      seen.append(buffer, static_cast<size_t>(got));
+    }
+    bytes = seen.size();
+    state.ResumeTiming();
+  }
+  state.counters["writes"] = static_cast<double>(writes);
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_TitleScreenThroughTheLine)->Unit(benchmark::kMicrosecond);
+
+void BM_OneWriteOfAScreen(benchmark::State& state) {
+  Pty pty;
+  const std::string screen(1600, 'x');
+  for (auto _ : state) {
+    (void)!write(pty.slave, screen.data(), screen.size());
+    state.PauseTiming();
+    Drain(pty.master);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OneWriteOfAScreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -24,7 +24,24 @@ void Door::DeliverEvents() {
 
 void Door::SendToCaller(std::string_view bytes) {
   if (call_.LocalMode != 0 || bytes.empty()) return;
-  platform_.line.SerialSendText(bytes);
+  if (call_.AnsiGraphics != -1) {
+    // Plain text goes as it is; and whatever it did to the terminal is not followed.
+    wire_.Forget();
+    platform_.line.SerialSendText(bytes);
+    return;
+  }
+  wire_out_.clear();
+  wire_.Encode(bytes, wire_out_);
+  if (!wire_out_.empty()) platform_.line.SerialSendText(wire_out_);
+}
+
+void Door::FlushOutput() {
+  if (call_.LocalMode == 0 && call_.AnsiGraphics == -1) {
+    wire_out_.clear();
+    wire_.Settle(wire_out_);
+    if (!wire_out_.empty()) platform_.line.SerialSendText(wire_out_);
+  }
+  platform_.line.SerialFlush();
 }
 
 void Door::PresentLocal() {

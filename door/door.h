@@ -16,6 +16,7 @@
 #include "door/environment.h"
 #include "door/platform/platform.h"
 #include "door/screen/screen_grid.h"
+#include "door/screen/wire_encoder.h"
 #include "door/terminal_state.h"
 
 namespace door {
@@ -108,6 +109,12 @@ class Door {
   static Colours UnpackAttribute(uint8_t attribute);
   // Writes text to the local screen alone, at a position, in an attribute (status line, notices).
   void LocalWrite(int row, int column, std::string_view text, uint8_t attribute);
+  // Output to the caller is gathered; this sends it, with the cursor where the door has it.
+  // The kit flushes whenever it waits (for a key, a pause, the shell) and when the call ends.
+  void FlushOutput();
+  // Something the kit cannot follow may have written to the caller's terminal: the next
+  // cursor move and colour go out in full.
+  void ForgetCallerTerminal() { wire_.Forget(); }
 
   // Input.
   void DoorInput(int max_length, int32_t timeout_seconds, int foreground, int background,
@@ -263,7 +270,9 @@ class Door {
   int64_t time_fields_mark_ = -1;  // the wall clock's 30-second mark UpdateTimeFields last ran in
   OpenRequest line_request_{};
   int output_depth_ = 0;
-  CallerKeyDecoder caller_keys_;   // the caller's bytes as keys, across inputs
+  CallerKeyDecoder caller_keys_;  // the caller's bytes as keys, across inputs
+  WireEncoder wire_;      // what the caller's terminal already shows, so only the rest is sent
+  std::string wire_out_;  // the encoder's output for one send, kept to save allocations
 };
 
 }  // namespace door

@@ -110,7 +110,10 @@ void Door::DoorExit(std::string_view mode) {
     failure_detail_ = failure.Detail();
     Fail(failure.Code(), failure.Location());
   }
-  if (call_.LocalMode == 0) platform_.line.SerialClose();
+  if (call_.LocalMode == 0) {
+    FlushOutput();
+    platform_.line.SerialClose();
+  }
   throw RunEnded(0);
 }
 

@@ -196,6 +196,7 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
 
     if (!caller_came && !local) {
       PresentLocal();
+      FlushOutput();
       const WakeReason reason = platform_.waiter.WaitUntil(NextInputDeadline(input_deadline), true);
       if (reason == WakeReason::kSignal && ending_) {
         text.clear();  // the run is already ending
@@ -341,6 +342,7 @@ void Door::RefreshLine() {
   request.use_fossil = call_.UseFossil == 1;
   if (request.port == 0) request.port = call_.PortNumber;
   const uint16_t answer = platform_.line.SerialOpen(request);
+  wire_.Forget();  // a reopened line may have been reset under the caller's terminal
   if (request.use_fossil && answer != kFossilSignature) {
     ClearScreen(0);
     DoorPrint("Fossil driver not initialized!", 12, 0, 1, 0, 10, 0, 1, 1);
@@ -365,6 +367,7 @@ void Door::Delay(int units) {
   if (units <= 0) return;
   const TimePoint deadline = platform_.clock.Monotonic() + units * kDelayUnit;
   PresentLocal();
+  FlushOutput();
   while (platform_.clock.Monotonic() < deadline) {
     const WakeReason reason = platform_.waiter.WaitUntil(deadline, false);
     if (reason == WakeReason::kCarrierLost || reason == WakeReason::kSignal) return;

@@ -4,6 +4,7 @@ namespace door {
 
 void Door::PauseForLocalKey(Duration length) {
   const TimePoint deadline = platform_.clock.Monotonic() + length;
+  FlushOutput();
   bool wake_on_input = true;
   for (;;) {
     if (platform_.console.ReadKey()) return;

@@ -26,6 +26,7 @@ void Door::DetectAnsi() {
   for (int attempt = 0; attempt < 2; ++attempt) {
     PurgeCallerInput();
     SendToCaller("\x1b[6n");
+    FlushOutput();
     DeliverEvents();
     TimePoint deadline = platform_.clock.Monotonic() + kAnswerWait;
     bool answered = false;
@@ -44,6 +45,7 @@ void Door::DetectAnsi() {
       }
       if (complete || platform_.clock.Monotonic() >= deadline) break;
       PresentLocal();
+      FlushOutput();
       const WakeReason reason = platform_.waiter.WaitUntil(deadline, wake_on_input);
       if (reason == WakeReason::kCarrierLost || reason == WakeReason::kSignal) {
         DeliverEvents();

@@ -53,6 +53,7 @@ int Door::Run(const std::function<void()>& body) {
     exit_code = 0;
   }
   platform_.console.Detach();
+  FlushOutput();  // an error stop's last words, and anything else still gathered
   platform_.line.SerialClose();
   // After the terminal is back, so that a local start's line does not land in the raw screen.
   if (!standard_error_line_.empty()) platform_.console.WriteStandardError(standard_error_line_);

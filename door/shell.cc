@@ -19,8 +19,10 @@ void Door::SysopShell() {
 
   // The shell has the sysop's terminal to itself (the interpreter hands it over in its normal
   // mode and takes it back); what it left there is drawn over completely afterwards.
+  FlushOutput();  // the caller reads the notice while the shell runs
   platform_.shell.RunInteractiveShell();
   platform_.console.Invalidate();
+  wire_.Forget();
   terminal_.LastActivity = platform_.clock.Monotonic();  // the wait was not the caller's idling
 
   ClearScreen(0);

@@ -19,9 +19,9 @@ std::string RankPrefix(int rank) {
 }
 
 // The line a rank shows after its prefix, or nothing when the ranking has no player for it.
-std::string_view ScoreLineAt(const ScoreTable& table, int position) {
+std::string_view ScoreLineAt(const ScoreLines& table, int position) {
   if (position < 1 || static_cast<size_t>(position) > table.size()) return {};
-  return table[static_cast<size_t>(position) - 1].text;
+  return table[static_cast<size_t>(position) - 1];
 }
 
 std::string Sgr(std::string_view parameters) {
@@ -37,7 +37,7 @@ std::string QueenBulletinLine(std::string_view name, std::string_view gold,
 }
 
 std::string AnsiBulletinBytes(const std::optional<std::string>& queen_line,
-                              const ScoreTable& table) {
+                              const ScoreLines& table) {
   std::string out;
   out += Sgr("40m") + Sgr("2J") + Sgr("17C") + Sgr("0;1;35m") + std::string(kTitle);
   out += kCrLf;
@@ -68,7 +68,7 @@ std::string AnsiBulletinBytes(const std::optional<std::string>& queen_line,
 }
 
 std::string AsciiBulletinBytes(const std::optional<std::string>& queen_line,
-                               const ScoreTable& table) {
+                               const ScoreLines& table) {
   std::string out;
   out += std::string(17, ' ') + std::string(kTitle);
   out += kCrLf;

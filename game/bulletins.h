@@ -3,8 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "game/score_table.h"
+#include <vector>
 
 namespace game {
 
@@ -19,9 +18,10 @@ std::string QueenBulletinLine(std::string_view name, std::string_view gold,
 // The whole contents of HIGH15.ANS and HIGH15.ASC: nineteen lines, each ending in CR LF. The
 // Queen's line heads the ranks when given; the ranks after it are the table's first lines,
 // and a rank the table has no line for keeps only its prefix.
+using ScoreLines = std::vector<std::string>;
 std::string AnsiBulletinBytes(const std::optional<std::string>& queen_line,
-                              const ScoreTable& table);
+                              const ScoreLines& table);
 std::string AsciiBulletinBytes(const std::optional<std::string>& queen_line,
-                               const ScoreTable& table);
+                               const ScoreLines& table);
 
 }  // namespace game

@@ -59,8 +59,9 @@ void Game::PutBulletin(bool ansi) {
     queen_line = QueenBulletinLine(door::VisibleText(queen.Name), queen.Gold, queen.Experience,
                                    queen.LastPlayed);
   }
-  const std::string bytes = ansi ? AnsiBulletinBytes(queen_line, score_table_)
-                                            : AsciiBulletinBytes(queen_line, score_table_);
+  const ScoreLines& lines = score_table_.first_lines;  // every rank the bulletins show
+  const std::string bytes =
+      ansi ? AnsiBulletinBytes(queen_line, lines) : AsciiBulletinBytes(queen_line, lines);
   const std::filesystem::path path = DataFile(kind.file_name);
   door::ReplaceFileContents(path, bytes, kind.write_location);
 

@@ -174,7 +174,11 @@ class Game {
   // nothing but the caller's own record written) when a richer Queen reigns by then.
   bool CrownNewQueen();
   void SaveQueenRecord();
-  void BuildScoreTable();     // fills the ranking and ScoresFound
+  // Fills the ranking and ScoresFound; a ranking already built from the players file as it
+  // still is stays as it is.
+  void BuildScoreTable();
+  // The score line of a place of the ranking (from 0).
+  std::string ScoreLineAt(size_t place);
   void ShowHighScores();
   void WriteAnsiBulletin();
   void WriteAsciiBulletin();

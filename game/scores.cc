@@ -1,39 +1,126 @@
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "door/ascii_text.h"
+#include "door/error_codes.h"
+#include "door/run_end.h"
+#include "game/bulletins.h"
+#include "game/error_locations.h"
 #include "game/game.h"
 #include "game/listing_pages.h"
 #include "game/text.h"
 
-// The high-score ranking: built afresh from the players file each time, never stored.
+// The high-score ranking: built from the players file in one pass over it, and kept until the
+// file changes, so the quit path's bulletins after a listing read nothing again.
 namespace game {
 namespace {
 
-// The 74-character line of a player: every field at its full width, trailing blanks kept. A
-// name stored before names were read as text may still hold control bytes: they are shown as
-// text, never sent to another caller's terminal as a command.
-ScoreLine MakeScoreLine(const PlayerRecord& record) {
-  ScoreLine line;
-  line.text = door::VisibleText(record.Name.Text()) + "  " + record.Level.Text() + "  " + record.Gold.Text() +
-              "   " + record.Experience.Text() + "   " + record.LastPlayed.Text();
-  line.gold = NumberValue(record.Gold.Text());
-  return line;
+// The places whose lines are made with the ranking: the listing's first page and every rank
+// of the bulletins.
+constexpr size_t kFirstLines = 18;
+static_assert(kFirstLines >= kBulletinRanks);
+// A file changed within this long of being read may change again without its times showing
+// it (they are kept in coarse steps), so such a ranking is built afresh next time.
+constexpr time_t kSettledSeconds = 2;
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The stamp of the file as it is now; reusable only when its last change is settled.
+FileStamp StampOf(const std::filesystem::path& path, bool& settled) {
+  struct stat status {};
+  settled = false;
+  FileStamp stamp;
+  if (::stat(path.c_str(), &status) != 0) return stamp;
+  stamp.device = status.st_dev;
+  stamp.inode = status.st_ino;
+  stamp.size = status.st_size;
+  stamp.modified = status.st_mtim;
+  stamp.changed = status.st_ctim;
+  timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const time_t latest = std::max(stamp.modified.tv_sec, stamp.changed.tv_sec);
+  settled = now.tv_sec - latest >= kSettledSeconds;
+  return stamp;
 }
 
 }  // namespace
 
+bool FileStamp::operator==(const FileStamp& other) const {
+  return device == other.device && inode == other.inode && size == other.size &&
+         SameTime(modified, other.modified) && SameTime(changed, other.changed);
+}
+
+// A name stored before names were read as text may still hold control bytes: they are shown
+// as text, never sent to another caller's terminal as a command.
+std::string ScoreLineText(const PlayerRecord& record) {
+  std::string line;
+  line.reserve(74);
+  line.append(door::VisibleText(record.Name.View())).append("  ").append(record.Level.View()).append("  ");
+  line.append(record.Gold.View()).append("   ").append(record.Experience.View()).append("   ");
+  line.append(record.LastPlayed.View());
+  return line;
+}
+
 void Game::BuildScoreTable() {
   state_.ScoresFound = false;
-  score_table_.clear();
-  for (const PlayerRecord& record : Players().ReadAllPlayers()) {
-    if (SameText(record.QueenFlag.Text(), "Y")) continue;
-    score_table_.push_back(MakeScoreLine(record));
-    state_.ScoresFound = true;
+  const PlayersFile players = Players();
+  {
+    // The whole ranking is read under one shared lock: the keys and the first lines are the
+    // same records, whatever other nodes write.
+    RecordFile file(players.Path(), kPlayerRecordSize, location::kPlayersReadAll,
+                    OwnLock(records_locked_, door::LockMode::kShared));
+    bool settled = false;
+    const FileStamp stamp = StampOf(players.Path(), settled);
+    if (!(score_table_.reusable && stamp == score_table_.stamp)) {
+      score_table_ = ScoreTable{};
+      const int64_t count = file.Count();
+      if (count > std::numeric_limits<uint32_t>::max()) {
+        throw door::RuntimeFailure(door::kErrOutOfMemory, location::kPlayersReadAll);
+      }
+      score_table_.keys.reserve(static_cast<size_t>(count));
+      uint32_t number = 0;
+      file.FindFirst<PlayerRecord>(
+          [&](const PlayerRecord& record) {
+            ++number;
+            if (!SameText(record.QueenFlag.View(), "Y")) {
+              score_table_.keys.push_back(
+                  ScoreKey{static_cast<int32_t>(NumberValue(record.Gold.View())), number});
+            }
+            return false;  // every record is looked at
+          },
+          static_cast<PlayerRecord*>(nullptr));
+      SortScoreTable(score_table_.keys);
+      const size_t first = std::min(kFirstLines, score_table_.keys.size());
+      for (size_t place = 0; place < first; ++place) {
+        score_table_.first_lines.push_back(
+            ScoreLineText(file.ReadRecord<PlayerRecord>(score_table_.keys[place].record)));
+      }
+      score_table_.stamp = stamp;
+      score_table_.reusable = settled;
+    }
   }
-  if (state_.ScoresFound) SortScoreTable(score_table_);
+  state_.ScoresFound = !score_table_.empty();
   if (!state_.ScoresFound && !state_.BulletinMode) {
     ShowForAWhile({{"No player scores have been recorded.", 13, 0, 22, 23}}, 3);
   }
+}
+
+std::string Game::ScoreLineAt(size_t place) {
+  if (place < score_table_.first_lines.size()) return score_table_.first_lines[place];
+  if (place >= score_table_.keys.size()) return {};
+  // A later page: its records are read as it is shown. One that is gone (the sysop emptied
+  // the file meanwhile) shows blank.
+  const PlayersFile players = Players();
+  RecordFile file(players.Path(), kPlayerRecordSize, location::kPlayersReadAll,
+                  OwnLock(records_locked_, door::LockMode::kShared));
+  const uint32_t record = score_table_.keys[place].record;
+  if (record > file.Count()) return std::string(74, ' ');
+  return ScoreLineText(file.ReadRecord<PlayerRecord>(record));
 }
 
 void Game::ShowHighScores() {
@@ -46,7 +133,7 @@ void Game::ShowHighScores() {
   Write("Last Played", 14, 0, 3, 67);
   ShowListingPages(door_, static_cast<int64_t>(score_table_.size()), ListingRows{4, 18},
                    [this](int64_t entry, int row) {
-                     Write(score_table_[static_cast<size_t>(entry)].text, 13, 0, row, 3);
+                     Write(ScoreLineAt(static_cast<size_t>(entry)), 13, 0, row, 3);
                    });
 }
 

@@ -13,6 +13,7 @@ uint16_t FakeLine::SerialOpen(const OpenRequest& request) {
 
 void FakeLine::SerialClose() {
   if (!open_) return;
+  SerialFlush();
   open_ = false;
   ++close_count_;
 }
@@ -40,7 +41,15 @@ void FakeLine::SerialSendText(std::string_view bytes) {
   Pump();
   if (carrier_lost_) return;  // nothing reaches a caller who has hung up
   sent_.append(bytes);
+  gathered_ += bytes.size();
+  if (gathered_ >= kLineGatherLimit) SerialFlush();
   if (on_send) on_send(bytes);
+}
+
+void FakeLine::SerialFlush() {
+  if (gathered_ == 0) return;
+  gathered_ = 0;
+  ++write_count_;
 }
 
 bool FakeLine::SerialCarrierLost() {

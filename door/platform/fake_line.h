@@ -36,7 +36,12 @@ class FakeLine : public SerialDriver {
   // Called with every send; a test may answer (a terminal answering ESC [6n, say).
   std::function<void(std::string_view sent)> on_send;
 
+  // Every byte sent, at once (a test need not wait for a flush to see it).
   const std::string& Sent() const { return sent_; }
+  // The writes a real line would have made so far: one for every flush that had bytes
+  // gathered, and one whenever a page's worth was gathered.
+  int WriteCount() const { return write_count_; }
+  void SerialFlush() override;
   std::string TakeSent();
   bool IsOpen() const { return open_; }
   int OpenCount() const { return open_count_; }
@@ -63,6 +68,8 @@ class FakeLine : public SerialDriver {
   bool carrier_lost_ = false;
   TimePoint hang_up_at_ = TimePoint::max();
   int open_count_ = 0, close_count_ = 0, purge_count_ = 0;
+  size_t gathered_ = 0;  // bytes sent since the last write
+  int write_count_ = 0;
   OpenRequest last_request_;
 };
 

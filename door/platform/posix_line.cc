@@ -22,6 +22,7 @@ uint16_t PosixLine::SerialOpen(const OpenRequest& request) {
   std::signal(SIGPIPE, SIG_IGN);
   received_.clear();
   read_at_ = 0;
+  gathered_.clear();
   lost_ = false;
   filter_telnet_ = false;
   telnet_ = TelnetFilter{};
@@ -62,6 +63,8 @@ uint16_t PosixLine::SerialOpen(const OpenRequest& request) {
 
 void PosixLine::SerialClose() {
   if (!open_) return;
+  SerialFlush();  // the farewell and the last screen still reach the caller
+  gathered_.clear();
   if (carrier_ != nullptr) carrier_->Close();
   carrier_ = nullptr;
   open_ = false;
@@ -120,28 +123,37 @@ void PosixLine::SerialSendText(std::string_view bytes) {
     translated = utf8_.Translate(bytes);
     bytes = translated;
   }
-  std::string escaped;
   if (filter_telnet_) {
-    escaped = TelnetFilter::EscapeOutput(bytes);
-    bytes = escaped;
+    gathered_ += TelnetFilter::EscapeOutput(bytes);
+  } else {
+    gathered_.append(bytes);
   }
+  if (gathered_.size() >= kLineGatherLimit) SerialFlush();
+}
+
+void PosixLine::SerialFlush() {
+  if (carrier_ == nullptr || lost_) {
+    gathered_.clear();
+    return;
+  }
+  std::string_view bytes = gathered_;
   TimePoint give_up = clock_.Monotonic() + send_timeout_;
   while (!bytes.empty()) {
     const CarrierIo io = carrier_->Write(bytes);
     if (io.carrier_lost) {
       lost_ = true;
-      return;
+      break;
     }
     if (io.count > 0) {
       bytes.remove_prefix(io.count);
       give_up = clock_.Monotonic() + send_timeout_;  // the time counts while nothing goes
       continue;
     }
-    if (interrupt_pending_ && interrupt_pending_()) return;  // the run is ending anyway
+    if (interrupt_pending_ && interrupt_pending_()) break;  // the run is ending anyway
     const TimePoint now = clock_.Monotonic();
     if (now >= give_up) {
       lost_ = true;
-      return;
+      break;
     }
     pollfd watch[2] = {{carrier_->OutputDescriptor(), POLLOUT, 0},
                        {interrupt_descriptor_, POLLIN, 0}};
@@ -151,10 +163,12 @@ void PosixLine::SerialSendText(std::string_view bytes) {
                              static_cast<int>(std::min<long long>(wait, 60'000)));
     if (ready < 0 && errno != EINTR) {
       lost_ = true;
-      return;
+      break;
     }
-    if (ready > 0 && (watch[1].revents & POLLIN)) return;  // an ending signal: give up the send
+    if (ready > 0 && (watch[1].revents & POLLIN)) break;  // an ending signal: give up the send
   }
+  // What could not go out is dropped: the carrier is gone or the run is ending.
+  gathered_.clear();
 }
 
 bool PosixLine::SerialCarrierLost() {

@@ -22,6 +22,9 @@ namespace door {
 // without blocking, so the waiter can sleep on the descriptor. A send that cannot go on for
 // the send timeout (300 seconds: a caller who stopped reading, a stray XOFF) marks the
 // carrier lost, so a write never blocks forever. SIGPIPE is ignored while a line is open.
+//
+// Sends are gathered and written at the kit's next flush, or once a page's worth waits, so a
+// screen costs the kernel one write rather than one for every print.
 class PosixLine : public SerialDriver {
  public:
   explicit PosixLine(Clock& clock, int input = 0, int output = 1)
@@ -36,6 +39,7 @@ class PosixLine : public SerialDriver {
   bool SerialCharWaiting() override;
   uint8_t SerialReadChar() override;
   void SerialSendText(std::string_view bytes) override;
+  void SerialFlush() override;
   bool SerialCarrierLost() override;
   int WaitDescriptor() const override;
   void Pump() override;
@@ -68,6 +72,7 @@ class PosixLine : public SerialDriver {
   bool filter_telnet_ = false;
   bool lost_ = false;
   std::string received_;
+  std::string gathered_;  // output not yet written, already translated for the carrier
   size_t read_at_ = 0;
   Duration send_timeout_ = std::chrono::seconds(300);
   int interrupt_descriptor_ = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ struct OpenRequest {
   bool utf8_output = false;   // translate the CP437 output to UTF-8 (DOOR_CHARSET=UTF-8)
 };
 
+// A line gathers at most this much output (more than any screen) before it writes it unasked.
+inline constexpr size_t kLineGatherLimit = 16 * 1024;
+
 // The answer a line gives to an open through the standard-streams path when the line is usable.
 inline constexpr uint16_t kFossilSignature = 0x1954;
 
@@ -45,9 +49,13 @@ class SerialDriver {
   virtual bool SerialCharWaiting() = 0;
   // The next received byte, 0 when none is waiting.
   virtual uint8_t SerialReadChar() = 0;
-  // Sends the bytes in order. A line that fails or stays blocked too long is marked as having
-  // lost its carrier; the send then returns and the kit delivers the carrier event.
+  // Sends the bytes in order. A line may gather them and write them at the next flush (or
+  // when a page's worth is waiting). A line that fails or stays blocked too long is marked as
+  // having lost its carrier; the send then returns and the kit delivers the carrier event.
   virtual void SerialSendText(std::string_view bytes) = 0;
+  // Writes out what was gathered; the kit flushes before it waits and before it lets the line
+  // go. The same limits and carrier loss as a send.
+  virtual void SerialFlush() {}
   // True when the carrier is gone; false when no line is open.
   virtual bool SerialCarrierLost() = 0;
 

@@ -130,6 +130,7 @@ TEST_F(ChatTest, BothScreensShowTheGameAsItWasAfterTheChat) {
   fake_.waiter.CallerTypes("\r");  // the pause after the chat
   const std::string::size_type sent_before = fake_.line.Sent().size();
   door_.SysopChat();
+  door_.FlushOutput();  // as the next wait does: the caller's cursor goes back
   caller.Feed(fake_.line.Sent().substr(sent_before));
 
   for (int row = 1; row <= 23; ++row) {

@@ -32,26 +32,29 @@ TEST_F(DisplayTest, ColourSequenceFollowsThePcColourTables) {
   EXPECT_EQ(door.ColourSequence(4, 3).suffix, "40m");
 }
 
+// The caller gets only what the terminal lacks: at the start of the call a whole position and
+// colour; then nothing for a write where the last one ended in its colours.
 TEST_F(DisplayTest, PositionsEveryWriteAndClampsTheCursor) {
   door.DoorPrint("Hi", 7, 0, 0, 0, 5, 1);
-  EXPECT_EQ(Sent(), E("[5;1f") + E("[0;37;40mHi") + E("[0m"));
+  EXPECT_EQ(Sent(), E("[5H") + E("[0;37;40mHi"));
   EXPECT_EQ(door.Terminal().CursorColumn, 3);
 
   door.DoorPrint("x", 7, 0);  // row 0 and column 0 keep the tracked cursor
-  EXPECT_EQ(Sent(), E("[5;3f") + E("[0;37;40mx") + E("[0m"));
+  EXPECT_EQ(Sent(), "x");
 
   door.DoorPrint("y", 7, 0, 0, 0, 30, 100);
-  EXPECT_EQ(Sent(), E("[23;80f") + E("[0;37;40my") + E("[0m"));
+  EXPECT_EQ(Sent(), E("[23;80Hy"));
   EXPECT_EQ(door.Terminal().CursorColumn, 80);  // the column stops at 80
 
+  // After column 80 the terminal's cursor is not known: the move goes out whole.
   door.DoorPrint("z", 7, 0, 0, 0, -4, -9);
-  EXPECT_EQ(Sent(), E("[1;1f") + E("[0;37;40mz") + E("[0m"));
+  EXPECT_EQ(Sent(), E("[Hz"));
 }
 
 TEST_F(DisplayTest, WithoutColourOrAnsiTheCallerGetsThePlainForm) {
   door.Call().ColourOn = 0;
   door.DoorPrint("Hello *{World{ !", 14, 1, 0, 0, 5, 1, 0, 0, 0, 1);
-  EXPECT_EQ(Sent(), E("[5;1fHello World !") + E("[0m"));
+  EXPECT_EQ(Sent(), E("[5HHello World !"));
 
   door.Call().AnsiGraphics = 0;
   door.DoorPrint("Hello %{World{ !", 14, 1, 1, 0, 5, 1, 0, 0, 0, 1);
@@ -59,35 +62,43 @@ TEST_F(DisplayTest, WithoutColourOrAnsiTheCallerGetsThePlainForm) {
 }
 
 TEST_F(DisplayTest, BlinkingBrightColoursKeepTheirBoldSequence) {
+  // The terminal's colours are not known at the start: neither sequence resets, so both go
+  // out as they are.
   door.DoorPrint("a", 12, 0, 1, 0, 1, 1);
-  EXPECT_EQ(Sent(), E("[1;1f") + E("[1;31;40m") + E("[5;31;40ma") + E("[0m"));
+  EXPECT_EQ(Sent(), E("[1;31;40m") + E("[5;31;40m") + E("[Ha"));
+  // Dark red blinking after the reset the last write ended in: bold is turned off.
   door.DoorPrint("a", 4, 0, 1, 0, 1, 1);
-  EXPECT_EQ(Sent(), E("[1;1f") + E("[5;31;40ma") + E("[0m"));
+  EXPECT_EQ(Sent(), "\r" + E("[0;5;31;40ma"));
 }
 
 TEST_F(DisplayTest, MarkupHighlightsAWordAndKeepsTheBackground) {
+  // Each write starts where the last one began its line, in grey on black; the highlight is
+  // the change from grey, and back.
+  door.DoorPrint("", 7, 0, 0, 0, 2, 1);
+  Sent();
   struct Case {
     const char* text;
     std::string highlight;
+    std::string back;
   } cases[] = {
-      {"Hello {World{ !", E("[1;33;40m")},
-      {"Hello *{World{ !", E("[0;33;40m")},
-      {"Hello %{World{ !", E("[1;33;40m") + E("[5;33;40m")},
-      {"Hello %*{World{ !", E("[5;33;40m")},
-      {"Hello *%{World{ !", E("[5;33;40m")},
+      {"Hello {World{ !", E("[1;33m"), E("[0;37;40m")},
+      {"Hello *{World{ !", E("[33m"), E("[37m")},
+      {"Hello %{World{ !", E("[1;5;33m"), E("[0;37;40m")},
+      {"Hello %*{World{ !", E("[5;33m"), E("[0;37;40m")},
+      {"Hello *%{World{ !", E("[5;33m"), E("[0;37;40m")},
   };
   for (const Case& c : cases) {
     door.DoorPrint(c.text, 7, 0, 0, 0, 2, 1, 0, 0, 0, 1);
-    EXPECT_EQ(Sent(), E("[2;1f") + E("[0;37;40mHello ") + E("[0m") + c.highlight + "World" +
-                          E("[0m") + E("[0;37;40m !") + E("[0m"))
-        << c.text;
+    std::string sent = Sent();
+    if (sent.rfind(E("[2H") + E("[0;37;40m"), 0) == 0) sent.erase(0, 14);  // the first write
+    if (sent.rfind("\r", 0) == 0) sent.erase(0, 1);
+    EXPECT_EQ(sent, "Hello " + c.highlight + "World" + c.back + " !") << c.text;
     EXPECT_EQ(door.Terminal().CursorColumn, 14) << c.text;
   }
   // Each code character has its colour; the highlight keeps the caller's background.
   door.DoorPrint("@a@^b^|c|}d}~e~`f`", 7, 4, 0, 0, 1, 1, 0, 0, 0, 1);
   const std::string sent = Sent();
-  for (const char* sequence : {"[1;36;41ma", "[1;31;41mb", "[1;35;41mc", "[1;37;41md",
-                               "[1;34;41me", "[1;32;41mf"}) {
+  for (const char* sequence : {"[1;36;41ma", "[31mb", "[35mc", "[37md", "[34me", "[32mf"}) {
     EXPECT_NE(sent.find(E(sequence)), std::string::npos) << sequence;
   }
   EXPECT_EQ(door.Terminal().CursorColumn, 7);
@@ -95,14 +106,13 @@ TEST_F(DisplayTest, MarkupHighlightsAWordAndKeepsTheBackground) {
 
 TEST_F(DisplayTest, ACodeWithoutPartnerStaysAnOrdinaryCharacter) {
   door.DoorPrint("50{ off", 7, 0, 0, 0, 1, 1, 0, 0, 0, 1);
-  EXPECT_EQ(Sent(), E("[1;1f") + E("[0;37;40m50{ off") + E("[0m"));
+  EXPECT_EQ(Sent(), E("[H") + E("[0;37;40m50{ off"));
   door.DoorPrint("a{b{c{", 7, 0, 0, 0, 1, 1, 0, 0, 0, 1);
-  EXPECT_EQ(Sent(), E("[1;1f") + E("[0;37;40ma") + E("[0m") + E("[1;33;40mb") + E("[0m") +
-                        E("[0;37;40mc{") + E("[0m"));
+  EXPECT_EQ(Sent(), "\ra" + E("[1;33mb") + E("[0;37;40mc{"));
   EXPECT_EQ(door.Terminal().CursorColumn, 5);
   // Without Markup the codes are text.
   door.DoorPrint("{x{", 7, 0, 0, 0, 1, 1);
-  EXPECT_EQ(Sent(), E("[1;1f") + E("[0;37;40m{x{") + E("[0m"));
+  EXPECT_EQ(Sent(), "\r{x{");
 }
 
 TEST_F(DisplayTest, CentringUsesThePlainLength) {
@@ -111,21 +121,24 @@ TEST_F(DisplayTest, CentringUsesThePlainLength) {
     int column;
   } cases[] = {{27, 26}, {80, 1}, {79, 1}, {78, 1}, {81, 7}, {0, 40}};
   for (const Case& c : cases) {
+    door.ForgetCallerTerminal();  // so that every move goes out whole
     door.DoorPrint(std::string(c.length, 'x'), 7, 0, 0, 0, 3, 7, 0, 1);
+    door.FlushOutput();  // an empty text only places the cursor, for the next wait
     const std::string sent = Sent();
-    EXPECT_EQ(sent.substr(0, sent.find('f') + 1), E("[3;" + std::to_string(c.column) + "f"))
-        << c.length;
+    const std::string move = c.column == 1 ? E("[3H") : E("[3;" + std::to_string(c.column) + "H");
+    EXPECT_EQ(sent.substr(0, move.size()), move) << c.length;
   }
   // Markup characters do not count.
+  door.ForgetCallerTerminal();
   door.DoorPrint(" Press (%}ENTER}) to Continue ", 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
-  EXPECT_EQ(Sent().substr(0, 8), E("[23;26f"));
+  EXPECT_EQ(Sent().substr(0, 8), E("[23;26H"));
 }
 
 TEST_F(DisplayTest, BeepCaseFoldAndNewLine) {
   door.DoorPrint("MiXed", 7, 0, 0, 1, 1, 1, 0, 0, 1);
-  EXPECT_EQ(Sent(), E("[1;1f") + E("[0;37;40mMIXED") + E("[0m") + "\a");
+  EXPECT_EQ(Sent(), E("[H") + E("[0;37;40mMIXED") + "\a");
   door.DoorPrint("MiXed", 7, 0, 0, 0, 1, 1, 1, 0, -1);
-  EXPECT_EQ(Sent(), E("[1;1f") + E("[0;37;40mmixed") + E("[0m") + "\r\n");
+  EXPECT_EQ(Sent(), "\rmixed\r\n");
   EXPECT_EQ(door.Terminal().CursorRow, 2);
   EXPECT_EQ(door.Terminal().CursorColumn, 1);
 }
@@ -141,11 +154,12 @@ TEST_F(DisplayTest, LocalModeSendsNothing) {
 
 TEST_F(DisplayTest, NewLinesAtTheBottomSendAnExtraLineEnd) {
   door.DoorPrint("", 7, 0, 0, 0, 22, 5);
-  Sent();
+  door.FlushOutput();
+  EXPECT_EQ(Sent(), E("[22;5H"));  // a cursor placed for the wait that follows
   door.NewLines(3);
-  std::string five;
-  for (int n = 0; n < 5; ++n) five += "\r\n";
-  EXPECT_EQ(Sent(), five);
+  // The line ends that may scroll take the colours the door last set (ESC [0m), since the
+  // new line is filled with the current background.
+  EXPECT_EQ(Sent(), "\r\n\r" + E("[0m") + "\n\r\n\r\n\r\n");
   EXPECT_EQ(door.Terminal().CursorRow, 23);
   EXPECT_EQ(door.Terminal().CursorColumn, 1);
 
@@ -162,7 +176,7 @@ TEST_F(DisplayTest, ClearScreenReducesTheColourToABackground) {
   door.DoorPrint("x", 7, 0, 0, 0, 9, 9);
   Sent();
   door.ClearScreen(0);
-  EXPECT_EQ(Sent(), E("[1;37;40m") + E("[2J"));
+  EXPECT_EQ(Sent(), E("[1m") + E("[2J"));  // from grey on black, the write before
   EXPECT_EQ(door.Terminal().CursorRow, 1);
   EXPECT_EQ(door.Terminal().CursorColumn, 1);
   struct Case {
@@ -170,8 +184,9 @@ TEST_F(DisplayTest, ClearScreenReducesTheColourToABackground) {
     const char* suffix;
   } cases[] = {{12, "41m"}, {4, "41m"}, {17, "44m"}, {30, "43m"}, {32, "40m"}, {99, "40m"}};
   for (const Case& c : cases) {
+    door.ForgetCallerTerminal();
     door.ClearScreen(c.colour);
-    EXPECT_EQ(Sent(), E("[1;37;") + c.suffix + E("[2J")) << c.colour;
+    EXPECT_EQ(Sent(), E("[0;1;37;") + c.suffix + E("[2J")) << c.colour;
   }
   door.Call().AnsiGraphics = 0;
   door.ClearScreen(3);
@@ -182,8 +197,10 @@ TEST_F(DisplayTest, ClearToEndOfLinePlacesTheCallersCursorThere) {
   door.DoorPrint("", 7, 0, 0, 0, 4, 10);
   Sent();
   door.ClearToEndOfLine(7, 3, 2);
-  EXPECT_EQ(Sent(), E("[7;3f") + E("[0;30;40m") + E("[0m") + E("[1;37;42m") + E("[0K") +
-                        E("[7;3f") + E("[0;30;40m") + E("[0m"));
+  // The caller's cursor goes there and the line takes the background; putting the cursor
+  // back where it is costs nothing.
+  door.FlushOutput();
+  EXPECT_EQ(Sent(), E("[7;3H") + E("[0;1;37;42m") + E("[0K"));
   EXPECT_EQ(door.Terminal().CursorRow, 7);
   EXPECT_EQ(door.Terminal().CursorColumn, 3);
 

@@ -236,8 +236,10 @@ TEST_F(Ending, TheFarewellWithAnsiHighlightsTheNamesAndAnyOtherModeHasNone) {
     door_.DoorExit("Y");
   }), 0);
   const std::string& sent = platform_.line.Sent();
-  EXPECT_NE(sent.find("\x1b[1;31;40mVirelanthorne\x1b[0m"), std::string::npos) << sent;
-  EXPECT_NE(sent.find("\x1b[1;35;40mSynchronet\x1b[0m"), std::string::npos) << sent;
+  // Light red and light magenta; each colour change is what the terminal lacks.
+  EXPECT_NE(sent.find("\x1b[0;1;31;40mVirelanthorne\r\n"), std::string::npos) << sent;
+  EXPECT_NE(sent.find("\x1b[36mPlease wait while \x1b[35mSynchronet\x1b[36m reloads."),
+            std::string::npos) << sent;
   EXPECT_EQ(sent.find('^'), std::string::npos);
 
   FakePlatform platform;

@@ -16,28 +16,44 @@ class InputTest : public DoorFixture {
   void Read(int max_length, int auto_enter, int echo = 1, int32_t timeout = 0) {
     door.DoorInput(max_length, timeout, 7, 0, auto_enter, "", 7, 0, 5, 1, echo);
   }
-  static std::string Echo(int row, int column, const std::string& text) {
-    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "f\x1b[0;37;40m" +
-           text + "\x1b[0m";
-  }
-  static std::string Prompt(int row, int column) {
-    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "f\x1b[0;37;40m\x1b[0m";
-  }
+  // The first write of a call: the whole move and the whole colour, grey on black.
+  static constexpr std::string_view kAtRowFive = "\x1b[5H\x1b[0;37;40m";
   const std::string& Text() { return door.Terminal().InputText; }
+  static std::string E(const std::string& rest) { return "\x1b" + rest; }
 };
 
 TEST_F(InputTest, OneKeyWithAutoEnterFinishesAndEndsTheLine) {
   fake.waiter.CallerTypes("y");
   Read(1, 1);
   EXPECT_EQ(Text(), "y");
-  EXPECT_EQ(Sent(), Prompt(5, 1) + Echo(5, 1, "y") + "\r\n");
+  EXPECT_EQ(Sent(), std::string(kAtRowFive) + "y\r\n");
   EXPECT_EQ(door.Terminal().LastKeyCode, 'y');
 
   door.Terminal().NoNewlineOnce = 1;
   fake.waiter.CallerTypes("n");
   Read(1, 1);
-  EXPECT_EQ(Sent(), Prompt(5, 1) + Echo(5, 1, "n"));
+  EXPECT_EQ(Sent(), "\x1b[An");  // one row up from the next line's start
   EXPECT_EQ(door.Terminal().NoNewlineOnce, 0);
+}
+
+// At an answer prompt (black on grey) the terminal already has the place and the colours of
+// every key after the first: its echo is the key alone.
+TEST_F(InputTest, AnEchoedKeyIsTheKeyAlone) {
+  door.DoorPrint("Answer..: ", 14, 0, 0, 0, 12, 7);
+  std::vector<std::string> echoes;
+  for (const char* key : {"b", "l", "u", "e"}) {
+    fake.waiter.WhenWaiting([&] { echoes.push_back(Sent()); });
+    fake.waiter.CallerTypes(key);
+  }
+  fake.waiter.WhenWaiting([&] { echoes.push_back(Sent()); });
+  fake.waiter.CallerTypes("\r");
+  door.DoorInput(4, 0, 0, 7, 0, "", 0, 7, 12, 17, 1);
+  ASSERT_EQ(echoes.size(), 5u);
+  EXPECT_EQ(echoes[1], E("[0;30;47mb"));  // the first key sets the colours
+  EXPECT_EQ(echoes[2], "l");
+  EXPECT_EQ(echoes[3], "u");
+  EXPECT_EQ(echoes[4], "e");
+  EXPECT_EQ(door.Terminal().InputText, "blue");
 }
 
 TEST_F(InputTest, AFullLineBeepsAndRefusesMoreUntilEnter) {
@@ -45,9 +61,7 @@ TEST_F(InputTest, AFullLineBeepsAndRefusesMoreUntilEnter) {
   Read(5, 0);
   EXPECT_EQ(Text(), "abcde");
   const std::string sent = Sent();
-  EXPECT_NE(sent.find(Echo(5, 6, "") + "\a"), std::string::npos);
-  EXPECT_EQ(sent.find("f"), sent.find("f\x1b[0;37;40m"));  // only in the positioning, never echoed
-  EXPECT_EQ(sent.find("f\x1b[0;37;40mf"), std::string::npos);
+  EXPECT_EQ(sent, std::string(kAtRowFive) + "abcde\a\r\n");  // the sixth key beeps, unshown
 }
 
 TEST_F(InputTest, AFloodCostsAtMostOneBeep) {
@@ -94,14 +108,15 @@ TEST_F(InputTest, BlindInputShowsNothingAndNeverMovesTheCursor) {
   fake.waiter.CallerTypes("secret\b\r");
   Read(0, 0, 0);
   EXPECT_EQ(Text(), "secre");
-  EXPECT_EQ(Sent(), Prompt(5, 1) + "\r\n");
+  EXPECT_EQ(Sent(), "\x1b[5H\r\n");
 }
 
 TEST_F(InputTest, BackspaceRubsOutAndDoesNothingOnAnEmptyLine) {
   fake.waiter.CallerTypes("\b\bab\b\r");
   Read(0, 0);
   EXPECT_EQ(Text(), "a");
-  EXPECT_EQ(Sent(), Prompt(5, 1) + Echo(5, 1, "a") + Echo(5, 2, "b") + "\b \b" + "\r\n");
+  // The rub-out's blank is in the colours the door left (ESC [0m), as it always was.
+  EXPECT_EQ(Sent(), std::string(kAtRowFive) + "ab\b\x1b[0m \b\r\n");
 }
 
 TEST_F(InputTest, IgnoresBytesThatMeanNothing) {
@@ -179,8 +194,7 @@ TEST_F(InputTest, WrapsAtTheLastBlankAndBackspacesIntoThePiece) {
     EXPECT_EQ(Text(), "bcdefghij");
     const std::string sent = Sent();
     // The tail is rubbed out on the first line, then written on the next.
-    EXPECT_NE(sent.find(Echo(5, 72, std::string(8, ' ')) + "\r\n" + Echo(6, 1, "bcdefghi")),
-              std::string::npos);
+    EXPECT_NE(sent.find("i\x1b[8D" + std::string(8, ' ') + "\r\nbcdefghi"), std::string::npos);
   });
   // Nine rub-outs empty the line and bring the piece back; the tenth deletes its blank.
   fake.waiter.CallerTypes(std::string(9, '\b'));
@@ -199,12 +213,14 @@ TEST_F(InputTest, ALineWithoutBlanksStaysAtColumnEighty) {
   Read(0, 0);
   EXPECT_EQ(Text(), std::string(90, 'x'));
   const std::string sent = Sent();
-  EXPECT_NE(sent.find(Echo(5, 79, "x") + Echo(5, 80, "x")), std::string::npos);
+  // After a character in column 80 the terminal's cursor is not known: each further one (the
+  // last ten) goes there by a whole move.
+  EXPECT_NE(sent.find("xx\x1b[5;80Hx"), std::string::npos);
   size_t at_80 = 0;
-  for (size_t at = sent.find("[5;80f"); at != std::string::npos; at = sent.find("[5;80f", at + 1)) {
+  for (size_t at = sent.find("[5;80H"); at != std::string::npos; at = sent.find("[5;80H", at + 1)) {
     ++at_80;
   }
-  EXPECT_EQ(at_80, 11u);
+  EXPECT_EQ(at_80, 10u);
 }
 
 TEST_F(InputTest, TwentyPiecesAtMostThenTheLineStopsWrapping) {
@@ -216,13 +232,13 @@ TEST_F(InputTest, TwentyPiecesAtMostThenTheLineStopsWrapping) {
   EXPECT_EQ(Text(), typed);  // nothing lost, pieces and the unwrapped rest in order
   EXPECT_EQ(door.Terminal().CursorRow, 23);
   // Twenty wraps took 800 characters and the line after them holds 79 more: the other 121
-  // were all written at column 80.
+  // were all written at column 80, each after the first by a whole move there.
   const std::string sent = Sent();
   size_t at_80 = 0;
-  for (size_t at = sent.find("[23;80f"); at != std::string::npos; at = sent.find("[23;80f", at + 1)) {
+  for (size_t at = sent.find("[23;80H"); at != std::string::npos; at = sent.find("[23;80H", at + 1)) {
     ++at_80;
   }
-  EXPECT_EQ(at_80, 121u);
+  EXPECT_EQ(at_80, 120u);
 }
 
 TEST_F(InputTest, AnyByteStreamLeavesTheInputAndCursorInBounds) {
@@ -285,7 +301,7 @@ TEST_F(InputTest, KeyboardTimeoutEndsTheCallAfterFiveMinutes) {
   EXPECT_LT(SecondsSince(start), 310.0);  // the pauses after the message
   const std::string sent = Sent();
   const std::string message = "Keyboard timeout after 5.0 minutes . . .";
-  EXPECT_NE(sent.find("\r\n\r\n\x1b[7;20f\x1b[1;31;40m" + message + "\x1b[0m\a\r\n"),
+  EXPECT_NE(sent.find("\n\r\n\x1b[7;20H\x1b[1;31;40m" + message + "\a\r\n"),
             std::string::npos)
       << sent;
 }
@@ -308,7 +324,7 @@ TEST_F(InputTest, EndsWhenTheTimeIsUp) {
   }
   const TimePoint start = fake.clock.Monotonic();
   EXPECT_TRUE(EndsRun([&] { Read(0, 0); }));
-  EXPECT_NE(Sent().find("Sorry, but your time has expired!\x1b[0m\a\r\n"), std::string::npos);
+  EXPECT_NE(Sent().find("Sorry, but your time has expired!\a\r\n"), std::string::npos);
   // Two minutes used leave one: the first 30-second mark after that ends it.
   EXPECT_GE(SecondsSince(start), 120.0);
   EXPECT_LT(SecondsSince(start), 155.0);
@@ -341,8 +357,10 @@ TEST_F(InputTest, ARefreshWithoutTheLinesAnswerShowsTheNotice) {
   fake.line.open_answer = 0;
   fake.line.ReceiveAt(fake.clock.Monotonic() + seconds(70), "\r");
   Read(0, 0);
-  EXPECT_NE(Sent().find("\x1b[10;25f\x1b[1;31;40m\x1b[5;31;40mFossil driver not initialized!"),
-            std::string::npos);
+  const std::string sent = Sent();
+  // After the clearing in bold white, blinking red is the change.
+  EXPECT_NE(sent.find("\x1b[10;25H\x1b[5;31mFossil driver not initialized!"),
+            std::string::npos) << sent;
 }
 
 TEST_F(InputTest, AHangUpEndsTheWaitAtOnce) {

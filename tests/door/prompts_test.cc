@@ -72,17 +72,16 @@ TEST_F(PromptsTest, PressEnterOnRowTwentyThreeAndBackToTheCursor) {
   Sent();
   fake.waiter.CallerTypes("abc\r");  // letters show nothing; only Enter ends it
   door.PressEnter();
-  const std::string prompt = E("[23;26f") + E("[1;31;40m Press (") + E("[0m") + E("[1;37;40m") +
-                             E("[5;37;40mENTER") + E("[0m") + E("[1;31;40m) to Continue ") +
-                             E("[0m");
-  const std::string clear = E("[23;1f") + E("[0;30;40m") + E("[0m") + E("[1;37;40m") + E("[0K") +
-                            E("[23;1f") + E("[0;30;40m") + E("[0m");
-  // The blind input's own positioning comes after the prompt; nothing it reads is echoed.
-  EXPECT_EQ(Sent(), clear + prompt + E("[23;53f") + E("[1;36;40m") + E("[0m") + clear);
+  // The row cleared, the prompt centred (its cursor stays after it for the blind input, which
+  // echoes nothing), then the row cleared again from its start.
+  const std::string clear = E("[0;1;37;40m") + E("[0K");
+  const std::string prompt = E("[25C") + E("[31m Press (") + E("[5;37mENTER") +
+                             E("[0;1;31;40m) to Continue ");
+  EXPECT_EQ(Sent(), E("[23H") + clear + prompt + "\r" + E("[37m") + E("[0K"));
   EXPECT_EQ(door.Terminal().InputText, "abc");
 
   door.DoorPrint("next", 7, 0);
-  EXPECT_EQ(Sent().substr(0, 8), E("[10;40f"));
+  EXPECT_EQ(Sent().substr(0, 8), E("[10;40H"));
 }
 
 TEST_F(PromptsTest, PressEnterOnTheLastRowEndsTheLineFirst) {
@@ -90,7 +89,8 @@ TEST_F(PromptsTest, PressEnterOnTheLastRowEndsTheLineFirst) {
   Sent();
   fake.waiter.CallerTypes("\r");
   door.PressEnter();
-  EXPECT_EQ(Sent().substr(0, 4), "\r\n\r\n");  // the caller's screen scrolls first
+  // The caller's screen scrolls first, in the colours the last write left.
+  EXPECT_EQ(Sent().substr(0, 8), "\r" + E("[0m") + "\n\r\n");
   EXPECT_EQ(door.Terminal().CursorRow, 23);
   EXPECT_EQ(door.Terminal().CursorColumn, 1);
 }
@@ -111,8 +111,8 @@ TEST_F(PromptsTest, PressEnterOrExitReturnsTheKey) {
   door.PressEnterOrExit();
   EXPECT_EQ(door.Terminal().InputText, "e");
   const std::string sent = Sent();
-  EXPECT_NE(sent.find(E("[23;19f") + E("[1;31;40m Press (")), std::string::npos);
-  EXPECT_NE(sent.find(E("[5;37;40mE") + E("[0m") + E("[1;31;40m) to Exit ")), std::string::npos);
+  EXPECT_NE(sent.find(E("[18C") + E("[31m Press (")), std::string::npos) << sent;
+  EXPECT_NE(sent.find(E("[5;37mE") + E("[0;1;31;40m) to Exit ")), std::string::npos) << sent;
   EXPECT_EQ(sent.find("\r\n"), std::string::npos);
   EXPECT_EQ(door.Terminal().CursorRow, 8);
   EXPECT_EQ(door.Terminal().CursorColumn, 3);

@@ -248,14 +248,11 @@ struct PtyPair {
   std::string slave_path;
 };
 
-// The menu's key is read at row 17, column 51; its prompt goes out after the menu drops what
-// was typed ahead, so a key sent once it has arrived is the menu's.
-inline constexpr std::string_view kMenuPrompt = "\x1b[17;51f\x1b[1;35;40m";
-
-// The screens of a call up to the main menu: the title's Enter, then the menu's prompt.
+// The screens of a call up to the main menu: the title's Enter, then the menu. The menu goes
+// out in one burst when it waits for its key, after it dropped what was typed ahead, so a key
+// sent once it has arrived is the menu's.
 inline bool ReachMenu(Caller& caller) {
-  return caller.WaitFor("to Continue") && (caller.Send("\r"), caller.WaitFor("Make your selection")) &&
-         caller.WaitFor(kMenuPrompt);
+  return caller.WaitFor("to Continue") && (caller.Send("\r"), caller.WaitFor("Make your selection"));
 }
 
 // Quits from the menu: the exit screen's Enter, then the farewell.

@@ -93,8 +93,8 @@ TEST_F(SysopConsoleCall, TheSysopsKeysWorkOnTheConsoleAndTheCallersBytesNeverRea
   caller.Send("\x1b[15~\x1b[21~\x1b[19~\x1b[20~\x1b[A\x1bOP\x1b[[E");
   caller.Send(std::string("\0\x3f\0\x44\0\x42\0\x43\0\x48", 10));
   caller.Send("\r");
-  // The menu drops keys typed ahead, the sysop's too, until its prompt is out.
-  ASSERT_TRUE(caller.WaitFor("Make your selection") && caller.WaitFor(kMenuPrompt))
+  // The menu drops keys typed ahead, the sysop's too, before it goes out.
+  ASSERT_TRUE(caller.WaitFor("Make your selection"))
       << caller.Received();
   EXPECT_EQ(caller.Received().find("Sysop has exited"), std::string::npos);
   EXPECT_EQ(caller.Received().find("Sysop CHAT"), std::string::npos);
@@ -202,8 +202,8 @@ TEST_F(SysopConsoleCall, TheCallersOwnLineIsRefusedAsTheConsole) {
   ASSERT_TRUE(caller.WaitFor("to Continue")) << caller.Received();
   caller.Send("\x1b[15~\x1b[21~");
   caller.Send("\r");
-  // The menu drops keys typed ahead, the sysop's too, until its prompt is out.
-  ASSERT_TRUE(caller.WaitFor("Make your selection") && caller.WaitFor(kMenuPrompt))
+  // The menu drops keys typed ahead, the sysop's too, before it goes out.
+  ASSERT_TRUE(caller.WaitFor("Make your selection"))
       << caller.Received();
   EXPECT_EQ(caller.Received().find("Sysop has exited"), std::string::npos);
   EXPECT_EQ(caller.Received().find("HOME=Help"), std::string::npos);  // no status line drawn

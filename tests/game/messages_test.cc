@@ -1,38 +1,66 @@
-// The game's own messages, byte for byte, each at its row and column in its colours, as the
-// caller's terminal receives them.
+// The game's own messages, each at its row and column in its colours, as the caller's
+// terminal shows them.
 #include "tests/game/play_fixture.h"
+#include "tests/support/vterm_screen.h"
 
 namespace game {
 namespace {
 
 using testing::PlayTest;
 
-// The bytes of one positioned write: where, the colour sequence (none with colour off), the
-// text and the reset.
-std::string Placed(int row, int column, int foreground, int background, std::string_view text,
-                   bool colour = true) {
-  static constexpr char kAnsiDigit[] = "04261537";  // PC colour number -> ANSI colour digit
-  std::string bytes = "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "f";
-  if (colour) {
-    bytes += std::string("\x1b[") + (foreground >= 8 ? '1' : '0') + ";3" +
-             kAnsiDigit[foreground % 8] + ";4" + kAnsiDigit[background % 8] + "m";
-  }
-  return bytes + std::string(text) + "\x1b[0m";
-}
-
 struct Message {
   int row, column, foreground, background;
   const char* text;
 };
 
+// The caller's terminal (an independent emulator) is looked at after every send, so a message
+// that a later one overwrites is still seen at its place, in its colours.
 class MessagesTest : public PlayTest {
  protected:
+  MessagesTest() {
+    fake.line.on_send = [this](std::string_view sent) {
+      if (sent.find("\x1b[6n") != std::string_view::npos) fake.line.Receive("\x1b[1;1R");
+      caller_.Feed(sent);
+      std::string cells;
+      for (int row = 1; row <= door::kTextWindowRows; ++row) {
+        for (int column = 1; column <= door::kScreenColumns; ++column) {
+          const door::Cell cell = caller_.At(row, column);
+          cells += static_cast<char>(cell.character);
+          cells += static_cast<char>(cell.attribute);
+        }
+      }
+      if (shown_.empty() || shown_.back() != cells) shown_.push_back(std::move(cells));
+    };
+  }
+
+  // Whether the caller's screen ever showed the text at its place, in its colours (with colour
+  // off, in any colours).
+  bool Shown(const Message& m, bool colour) const {
+    const uint8_t attribute = door::Door::PackAttribute(m.foreground, m.background);
+    const std::string_view text(m.text);
+    for (const std::string& cells : shown_) {
+      bool all = true;
+      for (size_t i = 0; i < text.size() && all; ++i) {
+        const size_t at = (static_cast<size_t>(m.row - 1) * door::kScreenColumns +
+                           static_cast<size_t>(m.column - 1) + i) * 2;
+        const uint8_t shown = static_cast<uint8_t>(cells[at + 1]);
+        all = cells[at] == text[i] &&
+              (!colour || (text[i] == ' ' ? (shown & 0x70) == (attribute & 0x70) : shown == attribute));
+      }
+      if (all) return true;
+    }
+    return false;
+  }
+
   void ExpectSent(const std::vector<Message>& messages, bool colour = true) {
     for (const Message& m : messages) {
-      EXPECT_TRUE(Sent(Placed(m.row, m.column, m.foreground, m.background, m.text, colour)))
-          << m.row << "," << m.column << ": \"" << m.text << "\"";
+      EXPECT_TRUE(Shown(m, colour)) << m.row << "," << m.column << ": \"" << m.text << "\"";
     }
   }
+
+ private:
+  door::test::VtermScreen caller_{24, 80};
+  std::vector<std::string> shown_;
 };
 
 TEST_F(MessagesTest, TheColourQuestion) {

@@ -14,15 +14,31 @@ namespace {
 using testing::PlayerBytes;
 using testing::RecordsHarness;
 
+// A line for the sort alone: a name and its gold.
+struct ScoreLine {
+  std::string text;
+  int64_t gold = 0;
+};
+using Lines = std::vector<ScoreLine>;
+
 // The names of the table's lines, in order.
-std::string NamesOf(const ScoreTable& table) {
+std::string NamesOf(const Lines& table) {
   std::string names;
   for (const ScoreLine& line : table) names += std::string(TrimBlanks(line.text.substr(0, 30)));
   return names;
 }
 
-ScoreTable TableOf(std::initializer_list<std::pair<const char*, int64_t>> lines) {
-  ScoreTable table;
+// The names of a game's ranking, place by place.
+std::string NamesOf(Game& game) {
+  std::string names;
+  for (size_t place = 0; place < game.Scores().size(); ++place) {
+    names += std::string(TrimBlanks(game.ScoreLineAt(place).substr(0, 30)));
+  }
+  return names;
+}
+
+Lines TableOf(std::initializer_list<std::pair<const char*, int64_t>> lines) {
+  Lines table;
   for (const auto& [name, gold] : lines) table.push_back(ScoreLine{name, gold});
   return table;
 }
@@ -42,11 +58,30 @@ TEST(ScoreTableTest, RanksEveryPlayerButTheQueenByGoldFromFullWidthLines) {
   EXPECT_TRUE(h.game.State().ScoresFound);
   // A seven-digit gold sorts above every six-digit one; the Queen is never ranked; a gold
   // field that is not a number counts by the digits it starts with.
-  EXPECT_EQ(NamesOf(h.game.Scores()), "EDBCAFG");
-  EXPECT_EQ(h.game.Scores()[0].text, std::string("E") + std::string(29, ' ') + "  " +
+  EXPECT_EQ(NamesOf(h.game), "EDBCAFG");
+  EXPECT_EQ(h.game.ScoreLineAt(0), std::string("E") + std::string(29, ' ') + "  " +
                                          "Princess  " + "  " + "1000000" + "   " + "5      " +
                                          "   " + "03-05-1996");
-  EXPECT_EQ(h.game.Scores()[0].text.size(), 74u);
+  EXPECT_EQ(h.game.ScoreLineAt(0).size(), 74u);
+}
+
+// The ranking is kept only while the players file is the same: a save in between (the same
+// size, within the same second) is ranked afresh, and so is a file emptied by the sysop.
+TEST(ScoreTableTest, AChangedPlayersFileIsRankedAfresh) {
+  RecordsHarness h;
+  h.game.State().BulletinMode = true;
+  const std::string a = PlayerBytes("A", "500", "1", "Peasant", "N", "03-01-1996");
+  const std::string b = PlayerBytes("B", "700", "1", "Peasant", "N", "03-01-1996");
+  h.Put("PLAYERS.DAT", a + b);
+  h.game.BuildScoreTable();
+  EXPECT_EQ(NamesOf(h.game), "BA");
+  h.Put("PLAYERS.DAT", PlayerBytes("A", "900", "1", "Peasant", "N", "03-01-1996") + b);
+  h.game.BuildScoreTable();
+  EXPECT_EQ(NamesOf(h.game), "AB");
+  EXPECT_EQ(h.game.ScoreLineAt(0).substr(44, 7), "900    ");
+  h.Put("PLAYERS.DAT", "");
+  h.game.BuildScoreTable();
+  EXPECT_FALSE(h.game.State().ScoresFound);
 }
 
 // In bulletin mode an empty ranking says nothing to the caller.
@@ -72,7 +107,7 @@ TEST(ScoreTableTest, NothingIsFoundInAnEmptyFileOrOneWithOnlyTheQueen) {
 // not the stored order. Traced by hand through the passes.
 TEST(SortScoreTableTest, EqualGoldEndsInTheOrderThePassesGive) {
   struct Case {
-    ScoreTable table;
+    Lines table;
     std::string order;
   } cases[] = {
       {TableOf({{"A", 100}, {"B", 100}, {"C", 100}, {"D", 200}}), "DBCA"},
@@ -90,12 +125,12 @@ TEST(SortScoreTableTest, EqualGoldEndsInTheOrderThePassesGive) {
 TEST(SortScoreTableTest, AnyTableEndsHighestGoldFirstWithEveryLineKept) {
   std::mt19937 random(7);
   for (int size : {2, 3, 17, 18, 19, 500, 501, 2000}) {
-    ScoreTable table;
+    Lines table;
     for (int i = 0; i < size; ++i) {
       const int64_t gold = std::uniform_int_distribution<int64_t>(0, 50)(random);
       table.push_back(ScoreLine{std::to_string(i), gold});
     }
-    ScoreTable sorted = table;
+    Lines sorted = table;
     SortScoreTable(sorted);
     auto richer = [](const ScoreLine& a, const ScoreLine& b) { return a.gold > b.gold; };
     EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(), richer))
@@ -104,6 +139,46 @@ TEST(SortScoreTableTest, AnyTableEndsHighestGoldFirstWithEveryLineKept) {
     std::sort(table.begin(), table.end(), by_text);
     std::sort(sorted.begin(), sorted.end(), by_text);
     EXPECT_EQ(NamesOf(sorted), NamesOf(table)) << size;
+  }
+}
+
+// The passes exactly as the game defines them, one exchange at a time.
+void SortByThePasses(Lines& table) {
+  const size_t n = table.size();
+  size_t gap = 1;
+  while (n >= gap) gap *= 2;
+  while (gap > 1) {
+    gap = (gap - 1) / 2;
+    if (gap == 0) break;
+    for (bool exchanged = true; exchanged;) {
+      exchanged = false;
+      for (size_t i = 1; i + gap <= n; ++i) {
+        if (table[i + gap - 1].gold > table[i - 1].gold) {
+          std::swap(table[i - 1], table[i + gap - 1]);
+          exchanged = true;
+        }
+      }
+    }
+  }
+}
+
+// Many equal amounts, as on a board: the sort leaves them exactly where the passes do.
+TEST(SortScoreTableTest, EndsInTheOrderOfThePassesThemselves) {
+  std::mt19937 random(11);
+  for (int size : {2, 5, 16, 17, 100, 1000, 4099}) {
+    for (int spread : {2, 10, 1000}) {
+      Lines table;
+      for (int i = 0; i < size; ++i) {
+        table.push_back(
+            ScoreLine{std::to_string(i), std::uniform_int_distribution<int64_t>(0, spread)(random)});
+      }
+      Lines expected = table;
+      SortByThePasses(expected);
+      SortScoreTable(table);
+      for (size_t place = 0; place < table.size(); ++place) {
+        ASSERT_EQ(table[place].text, expected[place].text) << size << " " << spread << " " << place;
+      }
+    }
   }
 }
 
@@ -148,7 +223,7 @@ TEST(HighScoresTest, NineteenPlayersFillAPageAndOneLineOfTheNext) {
   EXPECT_EQ(heading.substr(56, 4), "Exp.");
   EXPECT_EQ(heading.substr(66, 11), "Last Played");
   // Each line whole from column 3, its fields under the headings.
-  EXPECT_EQ(pages[0][0], "  " + h.game.Scores()[0].text + "    ");
+  EXPECT_EQ(pages[0][0], "  " + h.game.ScoreLineAt(0) + "    ");
   EXPECT_EQ(pages[0][0].substr(34, 7), "Peasant");
   EXPECT_EQ(pages[0][0].substr(46, 4), "1019");
   EXPECT_EQ(pages[0][17].substr(2, 9), "Player 2 ");

@@ -38,13 +38,17 @@ class ScreensTest : public ::testing::Test {
   door::Door door{fake.Get()};
 };
 
+// Each screen, from the start of a call, goes out in one write, and in no more bytes than
+// these: what its cells need once the terminal's place and colours are followed (they were
+// 1,892 / 2,890 / 2,576 / 870 / 1,327 / 1,220 with every write in its full form).
 TEST_F(ScreensTest, TheCallersTerminalAndTheLocalScreenShowTheSameCells) {
   struct Screen {
     const char* name;
     void (*draw)(door::Door&);
-  } screens[] = {{"title", DrawTitleScreen},       {"menu", DrawMainMenu},
-                 {"board", DrawGameBoard},         {"queens list", DrawQueensListFrame},
-                 {"wizard box", DrawWizardBox},    {"exit", ShowExitScreen}};
+    size_t most_bytes;
+  } screens[] = {{"title", DrawTitleScreen, 1592},        {"menu", DrawMainMenu, 2209},
+                 {"board", DrawGameBoard, 2253},          {"queens list", DrawQueensListFrame, 808},
+                 {"wizard box", DrawWizardBox, 1205},     {"exit", ShowExitScreen, 1038}};
   for (const Screen& screen : screens) {
     SCOPED_TRACE(screen.name);
     door::FakePlatform platform;
@@ -52,6 +56,9 @@ TEST_F(ScreensTest, TheCallersTerminalAndTheLocalScreenShowTheSameCells) {
     kit.Call() = door.Call();
     kit.ClearScreen(0);
     screen.draw(kit);
+    kit.FlushOutput();  // the wait after a screen
+    EXPECT_LE(platform.line.Sent().size(), screen.most_bytes);
+    EXPECT_EQ(platform.line.WriteCount(), 1);
     door::test::VtermScreen terminal(door::kScreenRows, door::kScreenColumns,
                                      door::test::VtermScreen::Encoding::kUtf8);
     terminal.Feed(AsPcTerminalShowsIt(platform.line.Sent()));

@@ -65,6 +65,7 @@ TEST_F(InheritedSocket, TelnetIsFilteredAndA255DoubledByDefault) {
   CallerSends(kWindowSizeThenP);
   EXPECT_EQ(KeysRead(), "P\r");  // the window size's 80 is no "P", CR NUL is one Enter
   line.SerialSendText("\xFF\x03");
+  line.SerialFlush();
   EXPECT_EQ(CallerReceives(3), "\xFF\xFF\x03");
 }
 
@@ -73,12 +74,14 @@ TEST_F(InheritedSocket, WithTheFilterOffEveryByteGoesBothWaysAsItIs) {
   CallerSends(kWindowSizeThenP);
   EXPECT_EQ(KeysRead(), kWindowSizeThenP);
   line.SerialSendText("\xFF\x03");
+  line.SerialFlush();
   EXPECT_EQ(CallerReceives(2), "\xFF\x03");
 }
 
 TEST_F(InheritedSocket, AUtf8CallerGetsTheGlyphsAndTheSequencesAsTheyAre) {
   Open(true, true);
   line.SerialSendText("\x1B[1;31m\x03\x04 \xC9\xCD\xBB\xFF\r\n");
+  line.SerialFlush();
   EXPECT_EQ(CallerReceives(26), "\x1B[1;31m\u2665\u2666 \u2554\u2550\u2557\u00A0\r\n");
 }
 

@@ -82,6 +82,7 @@ TEST_F(SocketLine, AnswersTheSignatureAndCarriesBytesBothWays) {
   EXPECT_EQ(::fcntl(door_end, F_GETFL) & O_NONBLOCK, 0);
 
   line.SerialSendText("hello\xff");
+  line.SerialFlush();
   EXPECT_EQ(ReadPeer(caller, 6), "hello\xff");
 
   ASSERT_EQ(::write(caller, "ab\0c", 4), 4);
@@ -97,6 +98,26 @@ TEST_F(SocketLine, AnswersTheSignatureAndCarriesBytesBothWays) {
   EXPECT_FALSE(line.SerialCharWaiting());
 }
 
+// Sends are gathered: nothing reaches the caller until the flush, which writes them in one
+// piece; a page's worth goes without asking; closing the line writes what is left.
+TEST_F(SocketLine, SendsAreGatheredUntilTheFlush) {
+  PosixLine line(clock, door_end, door_end);
+  line.SerialOpen(StandardStreams());
+  line.SerialSendText("one ");
+  line.SerialSendText("two");
+  pollfd peer{caller, POLLIN, 0};
+  EXPECT_EQ(::poll(&peer, 1, 0), 0) << "nothing written before the flush";
+  line.SerialFlush();
+  EXPECT_EQ(ReadPeer(caller, 7), "one two");
+
+  line.SerialSendText(std::string(kLineGatherLimit, 'p'));
+  EXPECT_EQ(ReadPeer(caller, kLineGatherLimit), std::string(kLineGatherLimit, 'p'));
+
+  line.SerialSendText("farewell");
+  line.SerialClose();
+  EXPECT_EQ(ReadPeer(caller, 8), "farewell");
+}
+
 TEST_F(SocketLine, AHangUpIsALostCarrierAndWritingAfterItDoesNotKill) {
   PosixLine line(clock, door_end, door_end);
   line.SerialOpen(StandardStreams());
@@ -106,6 +127,7 @@ TEST_F(SocketLine, AHangUpIsALostCarrierAndWritingAfterItDoesNotKill) {
   EXPECT_TRUE(line.SerialCarrierLost());
   EXPECT_EQ(line.WaitDescriptor(), -1);  // the waiter stops watching it
   line.SerialSendText("anyone?");        // no SIGPIPE, no block
+  line.SerialFlush();
   EXPECT_TRUE(line.SerialCarrierLost());
 }
 
@@ -142,6 +164,7 @@ TEST_F(SocketLine, AnInheritedTelnetSocketIsFilteredBothWays) {
   }
   EXPECT_EQ(got, "P\r");
   line.SerialSendText("\xff");
+  line.SerialFlush();
   EXPECT_EQ(ReadPeer(caller, 2), "\xff\xff");
   line.SerialClose();
   EXPECT_GE(::fcntl(door_end, F_GETFD), 0) << "closing leaves the BBS's socket open";
@@ -159,6 +182,7 @@ TEST_F(SocketLine, ReopeningKeepsTheLineAndItsInput) {
   EXPECT_EQ(line.SerialOpen(StandardStreams()), kFossilSignature);
   EXPECT_EQ(line.SerialReadChar(), 'k');
   line.SerialSendText("still here");
+  line.SerialFlush();
   EXPECT_EQ(ReadPeer(caller, 10), "still here");
 }
 
@@ -193,9 +217,11 @@ TEST(PosixLinePipes, EndOfInputAndABrokenPipeAreALostCarrier) {
   ASSERT_EQ(line.SerialOpen(StandardStreams()), kFossilSignature);
   EXPECT_EQ(::fcntl(in[0], F_GETFL) & O_NONBLOCK, 0);  // the BBS's pipe is not changed
   line.SerialSendText("ok");
+  line.SerialFlush();
   EXPECT_EQ(ReadPeer(out[0], 2), "ok");
   ::close(out[0]);
   line.SerialSendText("gone");
+  line.SerialFlush();
   EXPECT_TRUE(line.SerialCarrierLost());
   line.SerialClose();
 
@@ -274,6 +300,7 @@ TEST_F(PtyLine, ATerminalIsRawWhileOpenAndRestoredAfter) {
     }
     EXPECT_EQ(got, "\r\x03\xe9");
     line.SerialSendText("a\nb");
+    line.SerialFlush();
     EXPECT_EQ(ReadPeer(master, 3), "a\nb");  // no CR added
   }
   termios after{};

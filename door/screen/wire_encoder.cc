@@ -1,0 +1,317 @@
+#include "door/screen/wire_encoder.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace door {
+namespace {
+
+// The caller's usable screen: the door positions nothing outside it, and a terminal may have
+// as few as 24 rows, so a move or a line end beyond row 23 leaves the row unknown.
+constexpr int kRows = 23;
+constexpr int kColumns = 80;
+// Longer than any sequence the door writes: a run-away one goes out as it is.
+constexpr size_t kLongestSequence = 64;
+
+bool IsPrintable(uint8_t byte) { return byte >= 32 && byte != 127; }
+
+// The numbers of a CSI sequence's parameters; false when it has anything else (a private
+// marker, an intermediate byte).
+bool ParseParameters(std::string_view body, std::vector<int>& values) {
+  values.clear();
+  int value = 0;
+  bool any = false;
+  for (char c : body) {
+    if (c >= '0' && c <= '9') {
+      value = std::min(value * 10 + (c - '0'), 32767);
+      any = true;
+    } else if (c == ';') {
+      values.push_back(value);
+      value = 0;
+      any = true;
+    } else {
+      return false;
+    }
+  }
+  if (any) values.push_back(value);
+  return true;
+}
+
+int Parameter(const std::vector<int>& values, size_t index) {
+  return index < values.size() && values[index] > 0 ? values[index] : 1;
+}
+
+void AppendCount(int count, char final_byte, std::string& out) {
+  out += "\x1b[";
+  if (count != 1) out += std::to_string(count);
+  out += final_byte;
+}
+
+}  // namespace
+
+void WireEncoder::Forget() {
+  cursor_.reset();
+  pen_.reset();
+}
+
+void WireEncoder::Encode(std::string_view bytes, std::string& out) {
+  size_t at = 0;
+  while (at < bytes.size()) {
+    if (state_ == State::kText) {
+      // A run of characters goes out in one piece.
+      size_t end = at;
+      while (end < bytes.size() && IsPrintable(static_cast<uint8_t>(bytes[end]))) ++end;
+      if (end > at) {
+        PlaceCursor(out);
+        MatchPen(out);
+        out.append(bytes.substr(at, end - at));
+        if (cursor_) {
+          const size_t column = static_cast<size_t>(cursor_->column) + (end - at);
+          // Past column 80 the terminal waits to wrap, or has wrapped: it is not known where.
+          if (column > kColumns) cursor_.reset();
+          else cursor_->column = static_cast<int>(column);
+        }
+        at = end;
+        continue;
+      }
+    }
+    Byte(static_cast<uint8_t>(bytes[at]), out);
+    ++at;
+  }
+}
+
+void WireEncoder::Byte(uint8_t byte, std::string& out) {
+  switch (state_) {
+    case State::kText:
+      break;
+    case State::kEscape:
+      sequence_ += static_cast<char>(byte);
+      if (byte == '[') {
+        state_ = State::kCsi;
+      } else {
+        // Not a sequence the door writes: it goes out as it came, and nothing is known after.
+        Passthrough(out);
+      }
+      return;
+    case State::kCsi:
+      sequence_ += static_cast<char>(byte);
+      if (byte >= 0x40 && byte <= 0x7e) {
+        Sequence(static_cast<char>(byte), out);
+      } else if (sequence_.size() > kLongestSequence) {
+        Passthrough(out);
+      }
+      return;
+  }
+
+  switch (byte) {
+    case 0x1b:
+      state_ = State::kEscape;
+      sequence_.assign(1, '\x1b');
+      return;
+    case '\a':
+      out += '\a';
+      return;
+    case '\r':
+      PlaceCursor(out);
+      out += '\r';
+      if (cursor_) cursor_->column = 1;
+      return;
+    case '\n':
+      PlaceCursor(out);
+      // A line end at the bottom scrolls, and the new line takes the current background.
+      if (!cursor_ || cursor_->row >= kRows) MatchPen(out);
+      out += '\n';
+      if (cursor_ && cursor_->row < kRows) ++cursor_->row;
+      else cursor_.reset();
+      return;
+    case '\b':
+      PlaceCursor(out);
+      out += '\b';
+      if (cursor_) cursor_->column = std::max(1, cursor_->column - 1);
+      return;
+    default:
+      PlaceCursor(out);
+      MatchPen(out);
+      out += static_cast<char>(byte);
+      cursor_.reset();
+      return;
+  }
+}
+
+void WireEncoder::Passthrough(std::string& out) {
+  PlaceCursor(out);
+  MatchPen(out);
+  out += sequence_;
+  sequence_.clear();
+  state_ = State::kText;
+  cursor_.reset();
+  pen_.reset();
+  wanted_pen_.reset();
+}
+
+void WireEncoder::Sequence(char final_byte, std::string& out) {
+  std::vector<int> values;
+  const std::string_view body = std::string_view(sequence_).substr(2, sequence_.size() - 3);
+  if (!ParseParameters(body, values)) {
+    Passthrough(out);
+    return;
+  }
+  switch (final_byte) {
+    case 'H':
+    case 'f':
+      wanted_ = Position{Parameter(values, 0), Parameter(values, 1)};
+      break;
+    case 'm': {
+      // Applies the sequence to the colours the door's stream has set; only what the door's
+      // own sequences use is followed.
+      std::optional<Pen> pen = wanted_pen_;
+      bool followed = true;
+      if (values.empty()) values.push_back(0);
+      for (int value : values) {
+        if (value == 0) {
+          pen = Pen{};
+        } else if (!pen) {
+          followed = false;  // the start of the call: the rest of the pen is the terminal's
+        } else if (value == 1) {
+          pen->bold = true;
+        } else if (value == 5) {
+          pen->blink = true;
+        } else if (value >= 30 && value <= 37) {
+          pen->foreground = static_cast<int8_t>(value - 30);
+        } else if (value >= 40 && value <= 47) {
+          pen->background = static_cast<int8_t>(value - 40);
+        } else {
+          followed = false;
+        }
+      }
+      if (followed && pen) {
+        wanted_pen_ = pen;  // sent when something needs it
+        break;
+      }
+      // Sent as it is: from here the terminal's colours are whatever the sequence made them.
+      MatchPen(out);
+      out += sequence_;
+      pen_.reset();
+      wanted_pen_.reset();
+      break;
+    }
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D': {
+      // A relative move (the game's pictures skip unpainted cells so) is a move like any
+      // other when the encoder knows where it starts; a terminal stops it at the edges.
+      const std::optional<Position> from = wanted_ ? wanted_ : cursor_;
+      const int count = Parameter(values, 0);
+      if (from) {
+        Position to = *from;
+        if (final_byte == 'A') to.row = std::max(1, to.row - count);
+        if (final_byte == 'B') to.row += count;
+        if (final_byte == 'C') to.column = std::min(kColumns, to.column + count);
+        if (final_byte == 'D') to.column = std::max(1, to.column - count);
+        if (to.row <= kRows) {
+          wanted_ = to;
+          break;
+        }
+      }
+      PlaceCursor(out);
+      out += sequence_;
+      cursor_.reset();
+      break;
+    }
+    case 'K':  // erases from the cursor in the current background; the cursor stays
+      PlaceCursor(out);
+      MatchPen(out);
+      out += sequence_;
+      break;
+    case 'n':  // a report of the cursor's place
+      PlaceCursor(out);
+      out += sequence_;
+      break;
+    default:  // ESC [2J among them: some terminals home the cursor, some do not
+      PlaceCursor(out);
+      MatchPen(out);
+      out += sequence_;
+      cursor_.reset();
+      break;
+  }
+  sequence_.clear();
+  state_ = State::kText;
+}
+
+void WireEncoder::Settle(std::string& out) { PlaceCursor(out); }
+
+void WireEncoder::PlaceCursor(std::string& out) {
+  if (!wanted_) return;
+  const Position to = *wanted_;
+  wanted_.reset();
+  if (cursor_ && *cursor_ == to) return;
+  MoveText(cursor_, to, out);
+  const bool inside = to.row <= kRows && to.column <= kColumns;
+  if (inside) cursor_ = to;
+  else cursor_.reset();  // the terminal clamps it to a size we do not know
+}
+
+void WireEncoder::MatchPen(std::string& out) {
+  if (!wanted_pen_ || pen_ == wanted_pen_) return;
+  out += PenText(pen_, *wanted_pen_);
+  pen_ = wanted_pen_;
+}
+
+// The shortest of an absolute position and the relative moves from where the cursor is.
+void WireEncoder::MoveText(const std::optional<Position>& from, Position to, std::string& out) {
+  std::string best = "\x1b[";
+  if (to.row != 1 || to.column != 1) {
+    best += std::to_string(to.row);
+    if (to.column != 1) best += ";" + std::to_string(to.column);
+  }
+  best += 'H';
+  if (from && to.row <= kRows && to.column <= kColumns) {
+    std::string vertical;
+    if (to.row > from->row) AppendCount(to.row - from->row, 'B', vertical);
+    if (to.row < from->row) AppendCount(from->row - to.row, 'A', vertical);
+    std::string horizontal;
+    if (to.column == 1 && from->column != 1) {
+      horizontal = "\r";
+    } else if (to.column > from->column) {
+      AppendCount(to.column - from->column, 'C', horizontal);
+    } else if (to.column < from->column) {
+      const int back = from->column - to.column;
+      if (back <= 3) horizontal.assign(static_cast<size_t>(back), '\b');
+      else AppendCount(back, 'D', horizontal);
+    }
+    std::string relative = horizontal + vertical;
+    // The next line's start: a line end, which cannot scroll above the bottom row.
+    if (to.column == 1 && to.row == from->row + 1 && from->row < kRows) relative = "\r\n";
+    if (relative.size() < best.size()) best = relative;
+  }
+  out += best;
+}
+
+// The door's own vocabulary only (0, 1, 5, 30-37, 40-47), which every ANSI terminal knows:
+// turning bold or blink off, or going back to the default colours, takes a reset.
+std::string WireEncoder::PenText(const std::optional<Pen>& from, const Pen& to) {
+  std::string params;
+  auto add = [&params](const std::string& value) {
+    if (!params.empty()) params += ';';
+    params += value;
+  };
+  const bool incremental = from && !(from->bold && !to.bold) && !(from->blink && !to.blink) &&
+                           !(from->foreground >= 0 && to.foreground < 0) &&
+                           !(from->background >= 0 && to.background < 0);
+  if (incremental) {
+    if (to.bold && !from->bold) add("1");
+    if (to.blink && !from->blink) add("5");
+    if (to.foreground != from->foreground) add("3" + std::to_string(to.foreground));
+    if (to.background != from->background) add("4" + std::to_string(to.background));
+  } else {
+    add("0");
+    if (to.bold) add("1");
+    if (to.blink) add("5");
+    if (to.foreground >= 0) add("3" + std::to_string(to.foreground));
+    if (to.background >= 0) add("4" + std::to_string(to.background));
+  }
+  return "\x1b[" + params + "m";
+}
+
+}  // namespace door
