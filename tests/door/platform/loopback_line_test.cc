@@ -78,6 +78,7 @@ TEST(LoopbackLine, TheDoorConnectsAndTheBytesGoAsTheyAreBothWays) {
   line.SerialOpen(request);
   ASSERT_GE(bbs.Accept(), 0);
   line.SerialSendText("\xff\xfb\x01 hello");
+  line.SerialFlush();  // output is gathered until the door waits
   EXPECT_EQ(bbs.Read(9), "\xff\xfb\x01 hello");  // no telnet escaping
   bbs.Write("\xff\xf4x");
   std::string received;
