@@ -33,6 +33,16 @@ class DoorFixture : public ::testing::Test {
     door.UpdateTimeFields();
   }
 
+  // A step of the script still unused at the test's end is a key or a check that never ran,
+  // unless the test queued more than the door may take on purpose and says so.
+  void TearDown() override {
+    if (!script_may_be_left_) {
+      EXPECT_TRUE(fake.waiter.ScriptDone()) << "the test ended with steps of its script unused";
+    }
+  }
+  void LeavesScriptUnused() { script_may_be_left_ = true; }
+  bool script_may_be_left_ = false;
+
   // Everything the caller received since the last call.
   std::string Sent() { return fake.line.TakeSent(); }
   // The local screen's characters of a row, as text.

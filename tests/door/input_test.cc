@@ -251,7 +251,7 @@ TEST_F(InputTest, AnyByteStreamLeavesTheInputAndCursorInBounds) {
     std::string noise;
     for (int n = 0; n < 3000; ++n) {
       char c = next();
-      if (c == '\r') c = ' ';
+      if (c == '\r' || c == '\n') c = ' ';  // each round's noise is one line
       if (n % 7 == 0) c = ' ';
       if (n % 13 == 0) c = '\b';
       noise += c;
@@ -274,6 +274,7 @@ TEST_F(InputTest, TheTextNeverExceedsTheLongestTextOfTheSystem) {
 }
 
 TEST_F(InputTest, TimesOutAfterItsSecondsEvenWhileTheCallerTypes) {
+  LeavesScriptUnused();  // the caller types on past the time-out
   for (int n = 0; n < 30; ++n) {
     fake.waiter.WhenWaiting([&] { fake.clock.Advance(seconds(1)); });
     fake.waiter.CallerTypes("a");
@@ -315,6 +316,7 @@ TEST_F(InputTest, IdleTimeIsMonotonicAcrossMidnightAndClockChanges) {
 }
 
 TEST_F(InputTest, EndsWhenTheTimeIsUp) {
+  LeavesScriptUnused();  // the caller types on past the end of the time
   door.Call().MinutesAllowed = 3;
   door.UpdateTimeFields();
   // The caller keeps typing, so only the allowance can end the call.

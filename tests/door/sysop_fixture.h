@@ -43,6 +43,16 @@ class SysopFixture : public ::testing::Test {
     fake_.line.SerialOpen(OpenRequest{});
   }
 
+  // A step of the script still unused at the test's end is a key or a check that never ran,
+  // unless the test queued more than the door may take on purpose and says so.
+  void TearDown() override {
+    if (!script_may_be_left_) {
+      EXPECT_TRUE(fake_.waiter.ScriptDone()) << "the test ended with steps of its script unused";
+    }
+  }
+  void LeavesScriptUnused() { script_may_be_left_ = true; }
+  bool script_may_be_left_ = false;
+
   // The grid's row, and what the sysop's terminal shows of it.
   std::string Row(int row) const { return door_.LocalScreen().RowText(row); }
   std::string Shown(int row) const {

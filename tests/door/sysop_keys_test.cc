@@ -32,6 +32,7 @@ TEST_F(SysopKeysTest, ThreeUpArrowsShowFifteenMoreMinutesAtOnce) {
 }
 
 TEST_F(SysopKeysTest, DownBelowTheTimeLeftEndsTheCall) {
+  LeavesScriptUnused();  // the call ends before the caller's Enter
   door_.Call().MinutesAllowed = 8;
   EXPECT_TRUE(EndsTheRun([&] { SysopPressesDuringInput({kDown, kDown}); }));
   EXPECT_EQ(door_.Call().TimeAdjust, 10);
@@ -127,6 +128,7 @@ TEST_F(SysopKeysTest, F9TwiceStopsAndRestartsTheDrawingButTheGridKeepsTheCall) {
 }
 
 TEST_F(SysopKeysTest, F8DropsTheCaller) {
+  LeavesScriptUnused();  // the call ends before the caller's Enter
   EXPECT_TRUE(EndsTheRun([&] { SysopPressesDuringInput({kF8}); }));
 }
 

@@ -137,7 +137,17 @@ class PlayTest : public ::testing::Test {
     PressEnter();
   }
 
-  int Run() { return door.Run([this] { game.StartGame(); }); }
+  int Run() {
+    ran_ = true;
+    return door.Run([this] { game.StartGame(); });
+  }
+  // A step of the script still unused when the call has ended is a check or a key that never
+  // ran: the test would pass without testing what it says.
+  void TearDown() override {
+    if (ran_) {
+      EXPECT_TRUE(fake.waiter.ScriptDone()) << "the call ended with steps of its script unused";
+    }
+  }
 
   // --- The board.
   // The characters of `length` cells from a column on; cells off the screen read as blanks.
@@ -160,6 +170,8 @@ class PlayTest : public ::testing::Test {
     }
     return 0;
   }
+
+  bool ran_ = false;
 
   TempFolder folder;
   door::FakePlatform fake;
