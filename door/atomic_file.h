@@ -12,7 +12,9 @@ namespace door {
 // was. Where renaming would break the BBS's arrangement (the name is a symbolic link, the file
 // has other hard links, its owner cannot be kept) or cannot be done (the folder is not
 // writable), the file is rewritten in place instead. A new file gets the usual permissions of
-// a created file. Returns 0 or the errno of the step that failed.
+// a created file. Temporary files of this naming that a killed process left beside the file
+// (no live writer holds them) are removed first. Returns 0 or the errno of the step that
+// failed.
 int TryReplaceFileContents(const std::filesystem::path& path, std::string_view bytes);
 
 // The same; a failure throws RuntimeFailure at `location`, naming the file.

@@ -42,4 +42,32 @@ FileLock::~FileLock() {
   if (descriptor_ >= 0) ::flock(descriptor_, LOCK_UN);
 }
 
+namespace {
+
+int ByteRange(int descriptor, int64_t offset, short type, bool wait) {
+  struct flock range {};
+  range.l_type = type;
+  range.l_whence = SEEK_SET;
+  range.l_start = static_cast<off_t>(offset);
+  range.l_len = 1;
+  range.l_pid = 0;  // required of OFD locks
+  while (::fcntl(descriptor, wait ? F_OFD_SETLKW : F_OFD_SETLK, &range) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EACCES) return EWOULDBLOCK;
+    return errno;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int LockByte(int descriptor, int64_t offset, LockMode mode, bool wait) {
+  return ByteRange(descriptor, offset,
+                   static_cast<short>(mode == LockMode::kShared ? F_RDLCK : F_WRLCK), wait);
+}
+
+void UnlockByte(int descriptor, int64_t offset) {
+  ByteRange(descriptor, offset, static_cast<short>(F_UNLCK), false);
+}
+
 }  // namespace door

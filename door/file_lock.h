@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 #include "door/unique_fd.h"
@@ -36,5 +37,15 @@ class FileLock {
   int descriptor_ = -1;  // the locked descriptor, -1 once moved from
   UniqueFd owned_;       // the descriptor opened for the lock alone, closed after unlocking
 };
+
+// A lock on one byte of a file the caller holds open, for marks that many nodes share in one
+// file (a node in a call, a player in play). The lock belongs to the open description of the
+// descriptor (an OFD lock): it goes when the descriptor is closed or the process ends, a crash
+// or kill -9 included, so no mark outlives its holder; and two descriptors of one process
+// exclude each other as two nodes do. The byte need not exist in the file.
+// Returns 0 once held, EWOULDBLOCK when another holds it and `wait` is false, or the errno of
+// a failure (ENOLCK and the like where the file system keeps no such locks).
+int LockByte(int descriptor, int64_t offset, LockMode mode, bool wait);
+void UnlockByte(int descriptor, int64_t offset);
 
 }  // namespace door

@@ -14,6 +14,7 @@
 #include "game/player_record.h"
 #include "game/players_file.h"
 #include "game/question_file.h"
+#include "game/records_lock.h"
 #include "game/queen_record.h"
 #include "game/score_table.h"
 #include "game/setup_file.h"
@@ -129,6 +130,9 @@ class Game {
   // Draws numbers from the order until one has a question; a used-up order or a file with no
   // question at all is a failure.
   void DrawNextQuestion();
+  // The same for the day's play: false, with a pending error for the sysop, when the bank has
+  // no question left to give.
+  bool DrawQuestionForToday();
   // Makes a record the question being asked.
   void TakeQuestion(const QuestionRecord& record);
 
@@ -146,7 +150,11 @@ class Game {
   void CheckCrown();
   void AddQueenShare();
   void CreditQueen();
-  void EndOfDay();
+  // The end of the day's play; `questions_ran_out` when the bank ran out before its tenth
+  // question (said so instead of the ten questions).
+  void EndOfDay(bool questions_ran_out = false);
+  // Writes the caller's record, whole, under the records lock, with today's date: at the
+  // start of her day, after each award and at the end of her play.
   void SavePlayer();
   void WriteGold();
   void WriteExperience();
@@ -160,7 +168,9 @@ class Game {
   // --- The records side: the Queen, high scores, bulletins and text pages.
   void ShowQueenNotice();
   bool ListQueens();          // false when nobody has ever been crowned
-  void CrownNewQueen();
+  // The coronation, after the crown test is made again under the records lock: false (and
+  // nothing but the caller's own record written) when a richer Queen reigns by then.
+  bool CrownNewQueen();
   void SaveQueenRecord();
   void BuildScoreTable();     // fills the ranking and ScoresFound
   void ShowHighScores();
@@ -196,12 +206,27 @@ class Game {
   // Writes HIGH15.ANS (ansi) or HIGH15.ASC from the ranking and the Queen found, and copies
   // it where the setup file says.
   void PutBulletin(bool ansi);
+  // The writes of a coronation, under the records lock, ordered and undone so that a failure
+  // part-way leaves both files as they were.
+  void WriteCoronation();
+  // Demotes the copy of a Queen who has just lost the crown; the record written for her copy.
+  void DemoteReigningQueen();
+  PlayerRecord ReigningQueenRecord() const;
+  // Days of a reign crowned on a date, to today (0 counts as 1).
+  int64_t DaysOfReign(std::string_view crowned_on) const;
 
   // Whether this run holds the exclusive lock over the players file and the queens list
   // (RecordsLockScope); the file operations under it then take none of their own.
   bool records_locked_ = false;
-  // A new player's first save has fixed her record number; later saves write there.
-  bool new_player_saved_ = false;
+  // The marks of this call and of the caller's play (VRPLAY.LCK), opened once the setup file
+  // has said where the data files are.
+  std::optional<PlayMarks> marks_;
+  PlayMarks& Marks();
+  // The caller has a record in the players file: found at look-up, or written since.
+  bool player_on_file_ = false;
+  PlayerRecord OwnRecord() const;
+  // Where the caller's record is now, under the records lock (see SavePlayer).
+  int64_t FindOwnRecord(const PlayersFile& players) const;
 
   std::mt19937 random_;
   ScoreTable score_table_;                 // every player but the Queen, ranked by gold

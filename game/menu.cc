@@ -5,6 +5,11 @@
 
 namespace game {
 
+PlayMarks& Game::Marks() {
+  if (!marks_) marks_.emplace(DataFile("VRPLAY.LCK"));
+  return *marks_;
+}
+
 bool Game::CheckPlayedToday() const {
   return !state_.NewPlayer && TrimBlanks(state_.LastPlayed) == TrimBlanks(TodayText());
 }
@@ -25,9 +30,18 @@ void Game::MainMenu() {
 
     switch (key[0]) {
       case 'P': {
+        // One player plays on one node at a time: the mark is hers from here until her day
+        // or her call ends.
+        if (!state_.PlayedThisRun && !Marks().MarkInPlay(door_.Call().UserName)) {
+          ShowForAWhile({{"You are already playing on another node.", 13, 0, 22, 21}}, 3);
+          break;
+        }
         bool allowed = false;
         if (!state_.PlayedThisRun) {
           state_.PlayedThisRun = true;
+          // Her record as it is now: another node may have played her day, or crowned or
+          // dethroned her, since this call looked her up.
+          FindOrEnrolPlayer();
           allowed = !CheckPlayedToday();
         }
         if (allowed) {
@@ -35,6 +49,7 @@ void Game::MainMenu() {
           state_.StartPlay = true;
           return;
         }
+        Marks().ClearInPlay();
         ShowForAWhile({{"Sorry!  You can only play Virelanthorne once a day.", 13, 0, 22, 16}},
                       3);
         break;

@@ -21,6 +21,14 @@ void PlayersFile::WritePlayerRecord(int64_t n, const PlayerRecord& record) const
   Open(location::kPlayersWrite, door::LockMode::kExclusive).Write(n, &record);
 }
 
+int64_t PlayersFile::Length() const {
+  return Open(location::kPlayersCount, door::LockMode::kShared).Length();
+}
+
+void PlayersFile::CutTo(int64_t length) const {
+  Open(location::kPlayersWrite, door::LockMode::kExclusive).CutTo(length);
+}
+
 int64_t PlayersFile::FindPlayerByName(std::string_view name, PlayerRecord* found) const {
   // A record keeps 30 characters of a name; a longer name is looked for as it was stored.
   const std::string_view wanted = name.substr(0, 30);

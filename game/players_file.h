@@ -36,6 +36,10 @@ class PlayersFile {
   // searched name is cut to the 30 characters a record keeps); 0 when there is none.
   int64_t FindPlayerByName(std::string_view name, PlayerRecord* found) const;
 
+  // The file's length in bytes, and cutting it back to one (undoing an append).
+  int64_t Length() const;
+  void CutTo(int64_t length) const;
+
   // The first record whose QueenFlag is "Y" (upper-cased, blanks removed); 0 when none.
   int64_t FindQueenRecord(PlayerRecord* found) const;
 

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "game/game.h"
@@ -12,30 +13,87 @@
 // and the two notices the Queen sees.
 namespace game {
 
-void Game::CrownNewQueen() {
+bool Game::CrownNewQueen() {
   {
-    // Another node may have crowned a Queen or credited her since this play began: the
-    // sequence dethrones the Queen the file holds now, under one lock over both files.
+    // Another node may have crowned a Queen or credited her since this play began: the crown
+    // test is made again against the Queen the file holds now, and the sequence dethrones
+    // her, under one lock over both files.
     RecordsLockScope lock(records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
     FindReigningQueen();
+    if (state_.QueenExists && state_.Gold <= NumberValue(state_.ReigningQueen.Gold)) {
+      // A richer Queen was crowned meanwhile: the caller stays a Princess and plays on.
+      state_.Crowned = false;
+      state_.QueenFlag = "N";
+      state_.Level = "Princess";
+      SavePlayer();
+      return false;
+    }
     state_.ReigningQueen.QueenFlag = "N";  // as the crowning test left the copy
-    CloseReign();
-    AddQueen();
-    SavePlayer();       // the new Queen, with her flag "Y"
-    SaveQueenRecord();  // the old one, dethroned
+    WriteCoronation();
   }
   ShowCoronation();
   // The shares collected in this run for the Queen who lost the crown are not credited.
+  return true;
+}
+
+int64_t Game::DaysOfReign(std::string_view crowned_on) const {
+  const int64_t days = int64_t{Date2Julian(TodayText())} - Date2Julian(crowned_on);
+  // A clock set back gives a negative count, which is kept as it is.
+  return days == 0 ? 1 : days;
+}
+
+void Game::WriteCoronation() {
+  const QueensList list(QueensListPath(), records_locked_);
+  const PlayersFile players = Players();
+  ReigningQueenCopy& queen = state_.ReigningQueen;
+
+  // Everything is read and worked out first (an impossible coronation date ends the program
+  // here, with nothing written).
+  QueenRecord reign;
+  const int64_t reign_number = state_.QueenExists ? list.FindReign(&reign) : 0;
+  QueenRecord closed = reign;
+  if (reign_number != 0) closed.Days.Set(DecimalText(DaysOfReign(reign.CrownedOn.Text())));
+  const int64_t list_length = list.Length();
+  const int64_t players_length = players.Length();
+  const int64_t own_number = FindOwnRecord(players);
+  std::optional<PlayerRecord> own_before;
+  if (own_number <= players.CountPlayers()) own_before = players.ReadPlayerRecord(own_number);
+  std::optional<PlayerRecord> queen_before;
+  if (state_.QueenExists) queen_before = players.ReadPlayerRecord(queen.RecordNumber);
+
+  // The writes that grow a file come first, so a full disk stops the coronation before
+  // anything else changed; each later failure takes back the steps before it. The new entry
+  // goes after every old one, and the old reign is closed by its number, found before.
+  UndoOnFailure undo;
+  undo.Add([&] { list.CutTo(list_length); });
+  AddQueen();
+  undo.Add([&] {
+    if (own_before) {
+      players.WritePlayerRecord(own_number, *own_before);
+    } else {
+      players.CutTo(players_length);
+    }
+  });
+  state_.LastPlayed = TodayText();
+  players.WritePlayerRecord(own_number, OwnRecord());  // the new Queen, with her flag "Y"
+  if (queen_before) {
+    undo.Add([&] { players.WritePlayerRecord(queen.RecordNumber, *queen_before); });
+    DemoteReigningQueen();
+    players.WritePlayerRecord(queen.RecordNumber, ReigningQueenRecord());
+  }
+  if (reign_number != 0) {
+    undo.Add([&] { list.WriteEntry(reign_number, reign); });
+    list.WriteEntry(reign_number, closed);
+  }
+  undo.Commit();
+  state_.RecordNumber = own_number;
+  player_on_file_ = true;
 }
 
 void Game::CloseReign() {
   if (!state_.QueenExists) return;
   const QueensList list(QueensListPath(), records_locked_);
-  list.CloseReign([this](std::string_view crowned_on) -> int64_t {
-    const int64_t days = int64_t{Date2Julian(TodayText())} - Date2Julian(crowned_on);
-    // A clock set back gives a negative count, which is kept as it is.
-    return days == 0 ? 1 : days;
-  });
+  list.CloseReign([this](std::string_view crowned_on) { return DaysOfReign(crowned_on); });
 }
 
 void Game::AddQueen() {
@@ -54,19 +112,18 @@ void Game::UpdateQueenEntry() {
       .UpdateQueenEntry(state_.ReigningQueen.Gold, state_.ReigningQueen.Experience);
 }
 
-void Game::SaveQueenRecord() {
-  // Her entry and her record change together; the callers re-read her under the same lock.
-  RecordsLockScope lock(records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
-  UpdateQueenEntry();
-  if (!state_.QueenExists) return;
+void Game::DemoteReigningQueen() {
+  if (!state_.Crowned) return;
+  // She has just lost the crown: her experience becomes her gold, and her level follows it.
+  // Her flag copy is already "N".
   ReigningQueenCopy& queen = state_.ReigningQueen;
-  if (state_.Crowned) {
-    // She has just lost the crown: her experience becomes her gold, and her level follows it.
-    // Her flag copy is already "N".
-    queen.Gold = queen.Experience;
-    queen.Level = std::string(DemotionLevel(NumberValue(queen.Experience)));
-    queen.Experience = "0";
-  }
+  queen.Gold = queen.Experience;
+  queen.Level = std::string(DemotionLevel(NumberValue(queen.Experience)));
+  queen.Experience = "0";
+}
+
+PlayerRecord Game::ReigningQueenRecord() const {
+  const ReigningQueenCopy& queen = state_.ReigningQueen;
   PlayerRecord record;
   record.Name.Set(queen.Name);
   record.Level.Set(queen.Level);
@@ -74,7 +131,24 @@ void Game::SaveQueenRecord() {
   record.Gold.Set(TrimBlanks(queen.Gold));
   record.Experience.Set(TrimBlanks(queen.Experience));
   record.LastPlayed.Set(TrimBlanks(queen.LastPlayed));  // her last day played, unchanged
-  Players().WritePlayerRecord(queen.RecordNumber, record);
+  return record;
+}
+
+void Game::SaveQueenRecord() {
+  // Her record and her entry change together; the callers re-read her under the same lock.
+  RecordsLockScope lock(records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
+  if (!state_.QueenExists) return;  // and her entry is not touched either
+  DemoteReigningQueen();
+  // Her record first, the entry's copy of her numbers after it: when the entry cannot be
+  // written, her record is put back, and the two files still agree.
+  const PlayersFile players = Players();
+  const int64_t number = state_.ReigningQueen.RecordNumber;
+  const PlayerRecord before = players.ReadPlayerRecord(number);
+  UndoOnFailure undo;
+  undo.Add([&] { players.WritePlayerRecord(number, before); });
+  players.WritePlayerRecord(number, ReigningQueenRecord());
+  UpdateQueenEntry();
+  undo.Commit();
 }
 
 bool Game::LoadQueensList() {

@@ -35,4 +35,20 @@ int64_t QueensList::UpdateQueenEntry(std::string_view gold, std::string_view exp
   return n;
 }
 
+int64_t QueensList::FindReign(QueenRecord* entry) const {
+  return Open(location::kQueensLoad, door::LockMode::kShared).FindFirst(IsReigning, entry);
+}
+
+void QueensList::WriteEntry(int64_t n, const QueenRecord& entry) const {
+  Open(location::kQueensCloseReign, door::LockMode::kExclusive).Write(n, &entry);
+}
+
+int64_t QueensList::Length() const {
+  return Open(location::kQueensLoad, door::LockMode::kShared).Length();
+}
+
+void QueensList::CutTo(int64_t length) const {
+  Open(location::kQueensAdd, door::LockMode::kExclusive).CutTo(length);
+}
+
 }  // namespace game

@@ -40,6 +40,14 @@ class QueensList {
   // writes it back. Returns the entry's number, 0 when no reign is open (nothing is written).
   int64_t UpdateQueenEntry(std::string_view gold, std::string_view experience) const;
 
+  // The reign going on: the first entry marked "C", in *entry; 0 when none is.
+  int64_t FindReign(QueenRecord* entry) const;
+  // Entry n written whole (1 <= n <= count + 1).
+  void WriteEntry(int64_t n, const QueenRecord& entry) const;
+  // The file's length in bytes, and cutting it back to one (undoing an append).
+  int64_t Length() const;
+  void CutTo(int64_t length) const;
+
   const std::filesystem::path& Path() const { return path_; }
 
  private:

@@ -44,10 +44,9 @@ void Game::AskQuestions() {
       }
       state_.Guess = typed;
       CheckAnswer();
-      if (state_.Crowned) {
-        CrownNewQueen();
-        return;
-      }
+      // A caller who no longer out-golds the Queen once the test is made again under the
+      // lock plays on.
+      if (state_.Crowned && CrownNewQueen()) return;
       Write(kEmptyLine, 4, 7, kAnswerRow, kAnswerColumn);
       next_question = state_.TurnsUp || state_.Correct;
     }
@@ -57,7 +56,10 @@ void Game::AskQuestions() {
       EndOfDay();
       return;
     }
-    DrawNextQuestion();
+    if (!DrawQuestionForToday()) {
+      EndOfDay(/*questions_ran_out=*/true);
+      return;
+    }
     BuildHint();
     Write(kEmptyLine, 0, 7, kHintRow, kHintColumn);
     Write(kEmptyLine, 4, 7, kAnswerRow, kAnswerColumn);

@@ -80,4 +80,20 @@ void Game::DrawNextQuestion() {
   }
 }
 
+bool Game::DrawQuestionForToday() {
+  try {
+    DrawNextQuestion();
+    return true;
+  } catch (const door::RuntimeFailure& failure) {
+    // A bank too small for a whole day (or none at all) ends the day, not the call: the
+    // sysop finds it in the error log at the end of the call.
+    if (failure.Location() != location::kQuestionsNone &&
+        failure.Location() != location::kQuestionsUsedUp) {
+      throw;
+    }
+    door_.SetPendingError(failure.Code(), failure.Location());
+    return false;
+  }
+}
+
 }  // namespace game

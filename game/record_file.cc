@@ -79,6 +79,14 @@ std::string RecordFile::ReadAll() const {
   return bytes;
 }
 
+void RecordFile::CutTo(int64_t length) const {
+  int result;
+  do {
+    result = ::ftruncate(descriptor_.Get(), static_cast<off_t>(length));
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) door::ThrowSystemFailure(errno, location_, name_);
+}
+
 void RecordFile::Write(int64_t n, const void* bytes) const {
   CheckNumber(n);
   const int64_t old_length = Length();

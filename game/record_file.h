@@ -34,6 +34,10 @@ class RecordFile {
   // Writes record n in one write at its offset. A write that stops short is undone by cutting
   // the file back to its old length when it grew the file, and always reported.
   void Write(int64_t n, const void* bytes) const;
+  // The file's length in bytes, partial record included.
+  int64_t Length() const;
+  // Cuts the file back to `length` bytes: undoes an append when a later step fails.
+  void CutTo(int64_t length) const;
 
   // The same operations over a record type laid out as the file's bytes (door/record_bytes.h),
   // record_size bytes long.
@@ -70,7 +74,6 @@ class RecordFile {
   using RecordTest = std::function<bool(std::string_view bytes)>;
   int64_t ScanRecords(const RecordTest& stop_at) const;
 
-  int64_t Length() const;
   void CheckNumber(int64_t n) const;
 
   door::UniqueFd descriptor_;

@@ -49,14 +49,19 @@ void Game::GiveAward() {
   const Award award = AwardForTry(state_.Try);
   state_.Gold = AddPoints(state_.Gold, award.gold);
   state_.Experience = AddPoints(state_.Experience, award.experience);
-  if (state_.CorrectCount == 10) {
+  const bool all_ten = state_.CorrectCount == 10;
+  if (all_ten) {
+    state_.Gold = AddPoints(state_.Gold, 500);
+    state_.Experience = AddPoints(state_.Experience, 100);
+  }
+  // On file before any notice: a hang-up during one keeps what this answer earned.
+  SavePlayer();
+  if (all_ten) {
     ShowForAWhile(
         {{"You have correctly answered all ten questions.", 14, 0, 18, board::kWizardColumn},
          {"You are awarded a bonus of 500 gold pieces and", 14, 0, 20, board::kWizardColumn},
          {"100 experience points.", 14, 0, 21, board::kWizardColumn}},
         3);
-    state_.Gold = AddPoints(state_.Gold, 500);
-    state_.Experience = AddPoints(state_.Experience, 100);
     WriteGold();
     WriteExperience();
   }
@@ -68,14 +73,18 @@ void Game::UpdateLevel() {
   if (!princess) state_.Crowned = false;
   if (!princess && !SameText(level, state_.Level)) {
     Write("Congratulations!  You moved up in level.", 14, 0, 18, board::kWizardColumn);
-    door_.Delay(2);
     state_.Level = std::string(level);
+    SavePlayer();  // the new level on file before the pause
+    door_.Delay(2);
     Write(std::string(10, ' '), 4, 7, board::kLevelRow, board::kLevelColumn);
     Write(state_.Level, 4, 7, board::kLevelRow, board::kLevelColumn);
   }
   if (princess) {
     CheckCrown();
-    if (!state_.Crowned) state_.Level = "Princess";
+    if (!state_.Crowned && !SameText(state_.Level, "Princess")) {
+      state_.Level = "Princess";
+      SavePlayer();
+    }
   }
 }
 
@@ -107,7 +116,7 @@ void Game::CreditQueen() {
   SaveQueenRecord();
 }
 
-void Game::EndOfDay() {
+void Game::EndOfDay(bool questions_ran_out) {
   if (state_.CorrectCount > 5 && state_.CorrectCount < 10) {
     ShowForAWhile(
         {{"You have correctly answered more then 5 questions.", 14, 0, 18, board::kWizardColumn},
@@ -119,7 +128,9 @@ void Game::EndOfDay() {
     WriteGold();
     WriteExperience();
   }
-  Write("I have asked you, your ten questions for today. ", 14, 0, 18, board::kWizardColumn);
+  Write(questions_ran_out ? "I have no more questions for you today.         "
+                          : "I have asked you, your ten questions for today. ",
+        14, 0, 18, board::kWizardColumn);
   Write("We can continue your journey tomorrow.      ", 14, 0, 19, board::kWizardColumn);
   WriteGold();
   WriteExperience();
@@ -129,19 +140,36 @@ void Game::EndOfDay() {
 }
 
 void Game::SavePlayer() {
-  if (state_.Gold == 0) return;
+  // A caller who never earned gold leaves no trace; a player on file is written whatever her
+  // gold (a dethroned Queen may have none), so the day she began is on file.
+  if (!player_on_file_ && state_.Gold == 0) return;
   state_.LastPlayed = TodayText();
   RecordsLockScope lock(records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
-  PlayersFile players = Players();
-  if (state_.NewPlayer && !new_player_saved_) {
-    // Her number was fixed at look-up; a player enrolled on another node since may hold it.
-    // Her first save goes at the file's end as it is now, and she keeps that number.
-    state_.RecordNumber = players.CountPlayers() + 1;
+  const PlayersFile players = Players();
+  state_.RecordNumber = FindOwnRecord(players);
+  players.WritePlayerRecord(state_.RecordNumber, OwnRecord());
+  player_on_file_ = true;
+}
+
+PlayerRecord Game::OwnRecord() const {
+  return MakePlayerRecord(state_.PlayerName, state_.Gold, state_.Experience, state_.Level,
+                          state_.QueenFlag, state_.LastPlayed);
+}
+
+int64_t Game::FindOwnRecord(const PlayersFile& players) const {
+  // The number found at look-up holds her record unless the file changed under this run: a
+  // sysop's reset or a file put back shrinks or reorders it, and another node may have
+  // enrolled a player at the number a new player was given. Then she is looked for by name,
+  // as the look-up found her, and goes at the file's end as it is now when she is not there,
+  // so a save never writes past the end of the file or over somebody else.
+  const int64_t count = players.CountPlayers();
+  if (player_on_file_ && state_.RecordNumber >= 1 && state_.RecordNumber <= count &&
+      SameText(players.ReadPlayerRecord(state_.RecordNumber).Name.View(),
+               std::string_view(state_.PlayerName).substr(0, 30))) {
+    return state_.RecordNumber;
   }
-  players.WritePlayerRecord(
-      state_.RecordNumber, MakePlayerRecord(state_.PlayerName, state_.Gold, state_.Experience,
-                                            state_.Level, state_.QueenFlag, state_.LastPlayed));
-  if (state_.NewPlayer) new_player_saved_ = true;
+  if (const int64_t found = players.FindPlayerByName(state_.PlayerName, nullptr)) return found;
+  return count + 1;
 }
 
 }  // namespace game

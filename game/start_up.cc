@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include "game/board_layout.h"
 #include "game/screens.h"
 #include "game/text.h"
 
@@ -62,6 +63,8 @@ void Game::StartGame() {
   }
 
   ReadGameSetup();
+  // This node is in a call until the process ends; a sysop's reset waits for it.
+  Marks().MarkInCall();
 
   door_.ClearScreen(0);
   DrawTitleScreen(door_);
@@ -96,6 +99,7 @@ void Game::FindOrEnrolPlayer() {
     state_.Experience = std::min(NumberValue(record.Experience.Text()), kMostPoints);
     state_.LastPlayed = record.LastPlayed.Text();
     state_.RecordNumber = found;
+    player_on_file_ = true;
     return;
   }
   state_.NewPlayer = true;
@@ -106,6 +110,7 @@ void Game::FindOrEnrolPlayer() {
   state_.QueenFlag = "N";
   state_.LastPlayed = TodayText();
   state_.RecordNumber = players.CountPlayers() + 1;
+  player_on_file_ = false;
 }
 
 void Game::FindReigningQueen() {
@@ -131,14 +136,24 @@ void Game::MainLoop() {
     if (SameText(state_.QueenFlag, "Y")) {
       // The Queen answers no more questions.
       ShowQueenNotice();
+      Marks().ClearInPlay();
       continue;
     }
     door_.ClearScreen(0);
     DrawGameBoard(door_);
     FindReigningQueen();
-    DrawNextQuestion();
+    if (!DrawQuestionForToday()) {
+      // Not one question to ask: the day is not begun, and nothing is written.
+      ShowForAWhile({{"I have no questions for you today.", 14, 0, 18, board::kWizardColumn}}, 4);
+      Marks().ClearInPlay();
+      continue;
+    }
     BuildHint();
+    // A day begun is a day played: a player on file has it on file before her first question,
+    // so a hang-up never opens the day again.
+    if (player_on_file_) SavePlayer();
     AskQuestions();
+    Marks().ClearInPlay();  // her day is over (QUIT ends the call, and the mark with it)
   }
 }
 

@@ -1,5 +1,7 @@
 #include "game/sysop_reset.h"
 
+#include <cerrno>
+#include <cstring>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -11,8 +13,10 @@
 #include "door/run_end.h"
 #include "game/data_files.h"
 #include "game/dates.h"
+#include "game/error_locations.h"
 #include "game/player_record.h"
 #include "game/queens_list.h"
+#include "game/records_lock.h"
 #include "game/setup_file.h"
 #include "game/text.h"
 
@@ -42,6 +46,61 @@ bool SaidYes(std::istream& answers) {
   return answer == "Y" || answer == "YES";
 }
 
+// What the reset finds in the files: the players file and the reigns still open.
+struct ResetPlan {
+  bool players_exist = false;
+  int64_t player_count = 0;
+  std::vector<OpenReign> open_reigns;
+};
+
+// Reads the plan; false (after saying why) when a coronation date is impossible.
+bool ReadPlan(const std::filesystem::path& players, const std::filesystem::path& queens,
+              int32_t today_number, std::ostream& out, ResetPlan& plan) {
+  plan = ResetPlan{};
+  std::error_code error;
+  plan.players_exist = std::filesystem::is_regular_file(players, error);
+  if (plan.players_exist) {
+    const auto size = std::filesystem::file_size(players, error);
+    plan.player_count = error ? 0 : static_cast<int64_t>(size) / kPlayerRecordSize;
+  }
+  if (!std::filesystem::is_regular_file(queens, error)) return true;
+  for (const QueenRecord& entry : QueensList(queens).LoadQueensList()) {
+    if (!IsReigning(entry)) continue;
+    std::optional<int64_t> days = DaysOfReign(entry.CrownedOn.Text(), today_number);
+    if (!days) {
+      out << "The reign of " << TrimBlanks(entry.Name.Text()) << " in " << queens.string()
+          << " has an impossible coronation date \"" << entry.CrownedOn.Text()
+          << "\". Nothing was changed.\n";
+      return false;
+    }
+    plan.open_reigns.push_back({std::string(TrimBlanks(entry.Name.Text())),
+                                std::string(TrimBlanks(entry.CrownedOn.Text())), *days});
+  }
+  return true;
+}
+
+// Holds every call off (the game's mark of a call in progress), waiting for the calls in
+// progress when asked to. Returns 0 once held, or the exit code after saying why not.
+int HoldOffCalls(const std::filesystem::path& lock_file, bool wait, std::ostream& out,
+                 std::optional<PlayMarks>& hold) {
+  hold.emplace(lock_file);
+  int result = hold->HoldForReset(false);
+  if (result == EWOULDBLOCK && wait) {
+    out << "Waiting for the calls in the game to end...\n" << std::flush;
+    result = hold->HoldForReset(true);
+  }
+  if (result == 0) return 0;
+  hold.reset();
+  if (result == EWOULDBLOCK) {
+    out << "A caller is in the game on a node now. Nothing was changed; run vrreset again "
+           "once the calls have ended, or with --wait to wait for them.\n";
+    return kResetRefusedInCall;
+  }
+  out << "Could not lock " << lock_file.string() << ": " << std::strerror(result)
+      << ". Nothing was changed.\n";
+  return 2;
+}
+
 }  // namespace
 
 int RunSysopReset(const ResetRequest& request, std::istream& answers, std::ostream& out,
@@ -55,34 +114,23 @@ int RunSysopReset(const ResetRequest& request, std::istream& answers, std::ostre
     };
     const std::filesystem::path players = data_file("PLAYERS.DAT");
     const std::filesystem::path queens = data_file("QUENSLST.DAT");
+    const std::filesystem::path lock_file = data_file("VRPLAY.LCK");
 
-    std::error_code error;
-    const bool players_exist = std::filesystem::is_regular_file(players, error);
-    std::vector<OpenReign> open_reigns;
-    if (std::filesystem::is_regular_file(queens, error)) {
-      for (const QueenRecord& entry : QueensList(queens).LoadQueensList()) {
-        if (!IsReigning(entry)) continue;
-        std::optional<int64_t> days = DaysOfReign(entry.CrownedOn.Text(), today_number);
-        if (!days) {
-          out << "The reign of " << TrimBlanks(entry.Name.Text()) << " in " << queens.string()
-              << " has an impossible coronation date \"" << entry.CrownedOn.Text()
-              << "\". Nothing was changed.\n";
-          return 2;
-        }
-        open_reigns.push_back({std::string(TrimBlanks(entry.Name.Text())),
-                               std::string(TrimBlanks(entry.CrownedOn.Text())), *days});
-      }
-    }
+    // No call runs while the files are read and changed: a call's next save would write its
+    // player at her old number in a file that has shrunk.
+    std::optional<PlayMarks> hold;
+    if (const int refused = HoldOffCalls(lock_file, request.wait, out, hold)) return refused;
+    ResetPlan plan;
+    if (!ReadPlan(players, queens, today_number, out, plan)) return 2;
 
     // What will be done.
-    if (players_exist) {
-      const auto size = std::filesystem::file_size(players, error);
-      out << "The players file " << players.string() << " ("
-          << (error ? 0 : size / kPlayerRecordSize) << " players) will be removed.\n";
+    if (plan.players_exist) {
+      out << "The players file " << players.string() << " (" << plan.player_count
+          << " players) will be removed.\n";
     } else {
       out << "There is no players file " << players.string() << ".\n";
     }
-    for (const OpenReign& reign : open_reigns) {
+    for (const OpenReign& reign : plan.open_reigns) {
       if (request.close_reign) {
         out << "The reign of " << reign.name << ", crowned on " << reign.crowned_on
             << ", will be closed after " << reign.days << " days.\n";
@@ -91,30 +139,43 @@ int RunSysopReset(const ResetRequest& request, std::istream& answers, std::ostre
             << " open (--close-reign closes it).\n";
       }
     }
-    const bool closing = request.close_reign && !open_reigns.empty();
-    if (!players_exist && !closing) {
+    if (!plan.players_exist && !(request.close_reign && !plan.open_reigns.empty())) {
       out << "Nothing to do.\n";
       return 0;
     }
     if (!request.assume_yes) {
+      // Callers may start while the sysop thinks it over; the files are read again after.
+      hold.reset();
       out << "Go ahead? [y/N] " << std::flush;
       if (!SaidYes(answers)) {
         out << "Nothing was changed.\n";
         return 1;
       }
+      if (const int refused = HoldOffCalls(lock_file, request.wait, out, hold)) return refused;
+      if (!ReadPlan(players, queens, today_number, out, plan)) return 2;
     }
+
+    // The game's own locks over both files, as a coronation takes them (the players file
+    // first), though no call is in progress.
+    std::optional<door::FileLock> players_lock, queens_lock;
+    if (plan.players_exist) {
+      players_lock.emplace(players, door::LockMode::kExclusive, location::kPlayersLock);
+    }
+    const bool closing = request.close_reign && !plan.open_reigns.empty();
+    if (closing) queens_lock.emplace(queens, door::LockMode::kExclusive, location::kQueensLock);
 
     // The reigns first: if the list cannot be written, the players file is still there.
     if (closing) {
-      const QueensList list(queens);
-      for (const OpenReign& reign : open_reigns) {
+      const QueensList list(queens, /*locked_by_caller=*/true);
+      for (const OpenReign& reign : plan.open_reigns) {
         list.CloseReign([&](std::string_view crowned_on) {
           return DaysOfReign(crowned_on, today_number).value_or(reign.days);
         });
         out << "Closed the reign of " << reign.name << " after " << reign.days << " days.\n";
       }
     }
-    if (players_exist) {
+    if (plan.players_exist) {
+      std::error_code error;
       if (!std::filesystem::remove(players, error) && error) {
         out << "Could not remove " << players.string() << ": " << error.message() << ".\n";
         return 2;

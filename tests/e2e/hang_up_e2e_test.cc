@@ -1,9 +1,12 @@
 // The caller hangs up wherever the program waits for her: the run ends at once with exit
-// code 0, the drop file is handed back, and no data file is changed or damaged.
+// code 0, the drop file is handed back, and no data file is damaged. A day begun stays on
+// file as played, with everything earned up to the hang-up, and the next call that day is
+// refused.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "door/record_bytes.h"
 #include "tests/e2e/support/door_process.h"
 #include "tests/e2e/support/game_caller.h"
 #include "tests/e2e/support/node_folder.h"
@@ -23,7 +26,7 @@ const char* Name(WaitingPoint point) {
     case WaitingPoint::kFirstTry: return "FirstTry";
     case WaitingPoint::kSecondTry: return "SecondTry";
     case WaitingPoint::kThirdTry: return "ThirdTry";
-    case WaitingPoint::kNextQuestion: return "NextQuestionWithGoldUnsaved";
+    case WaitingPoint::kNextQuestion: return "NextQuestionAfterAnAward";
     case WaitingPoint::kHighScorePage: return "HighScorePage";
     case WaitingPoint::kQueensPage: return "QueensPage";
     case WaitingPoint::kInstructionsPage: return "InstructionsPage";
@@ -119,9 +122,60 @@ TEST_P(HangUp, EndsTheRunWithTheDropFileBackAndTheDataWhole) {
   EXPECT_EQ(door.WaitForExit(), 0) << door.StandardError();
   EXPECT_NE(node_.Get("DOOR.SYS"), drop_file) << "DOOR.SYS was not handed back";
   EXPECT_EQ(node_.Line("DOOR.SYS", 10), "Ada Lovelace");
-  EXPECT_EQ(node_.Get("PLAYERS.DAT"), players);
+  // Her day, once begun, is on file with today's date; the answer before the next question
+  // paid 1,000 gold and 300 experience.
+  std::string expected = players;
+  switch (GetParam()) {
+    case WaitingPoint::kFirstTry:
+    case WaitingPoint::kSecondTry:
+    case WaitingPoint::kThirdTry:
+      expected.replace(0, 65, PlayerBytes("Ada Lovelace", "3000", "900", "Squire", "N", TodayText()));
+      break;
+    case WaitingPoint::kNextQuestion:
+      expected.replace(0, 65, PlayerBytes("Ada Lovelace", "4000", "1200", "Peasant", "N", TodayText()));
+      break;
+    default:
+      break;
+  }
+  EXPECT_EQ(node_.Get("PLAYERS.DAT"), expected);
   EXPECT_EQ(node_.Get("QUENSLST.DAT"), queens);
   EXPECT_TRUE(node_.ErrorLog().empty()) << node_.Get("GATWRT.ERR");
+}
+
+// A hang-up is no free second try at a bad day: the award is kept and the day is over.
+TEST(HangUpAfterAnAward, KeepsTheAwardAndTheNextCallThatDayIsRefused) {
+  NodeFolder node;
+  node.PutConfig("DOOR.SYS");
+  node.PutDoorSys({"Grace Hopper", true, 60});  // a new player, enrolled at her first award
+  node.Put("PLAYERS.DAT", PlayerBytes("Bram Tallow", "800", "300", "Peasant", "N", DaysAgoText(1)));
+  {
+    DoorProcess door(node);
+    GameCaller grace(door);
+    ASSERT_TRUE(grace.PassTitle());
+    ASSERT_TRUE(grace.Choose('P'));
+    ASSERT_TRUE(grace.AtQuestion(1, 1));
+    door.Type(grace.NearMiss() + "\r");
+    ASSERT_TRUE(grace.AtQuestion(1, 2));
+    door.Type(grace.AnswerOnBoard() + "\r");
+    ASSERT_TRUE(grace.AtQuestion(2, 1));
+    door.HangUp();
+    EXPECT_EQ(door.WaitForExit(), 0) << door.StandardError();
+  }
+  const auto players = node.Players();
+  ASSERT_EQ(players.size(), 2u);
+  EXPECT_EQ(door::BytesOf(players[1]),
+            PlayerBytes("Grace Hopper", "750", "200", "Peasant", "N", TodayText()));
+
+  DoorProcess again(node);
+  GameCaller grace(again);
+  ASSERT_TRUE(grace.PassTitle());
+  ASSERT_TRUE(grace.Choose('P'));
+  ASSERT_TRUE(again.WaitForTextOnRow(22, "Sorry!  You can only play Virelanthorne once a day."))
+      << again.ScreenText();
+  ASSERT_TRUE(grace.QuitFromMenu());
+  EXPECT_EQ(again.WaitForExit(), 0) << again.StandardError();
+  EXPECT_EQ(node.Players().size(), 2u);
+  EXPECT_TRUE(node.ErrorLog().empty()) << node.Get("GATWRT.ERR");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -22,15 +22,16 @@ std::string ThreePlayers() {
          PlayerBytes("Ada Lovelace", "3000", "900", "Squire", "N", DaysAgoText(2));
 }
 
-// One right answer and QUIT: the game saves the player, shows the exit screen and, after its
-// pause, writes the bulletins. A save that fails ends the run before the exit screen.
+// One right answer and QUIT: the game saves the player at the award, shows the exit screen
+// at QUIT and, after its pause, writes the bulletins. A save that fails ends the run there.
 void AnswerOnceAndQuit(DoorProcess& door) {
   GameCaller caller(door);
   ASSERT_TRUE(caller.PassTitle());
   ASSERT_TRUE(caller.Choose('P'));
   ASSERT_TRUE(caller.AtQuestion(1, 1));
   door.Type(caller.AnswerOnBoard() + "\r");
-  ASSERT_TRUE(caller.AtQuestion(2, 1));
+  // Each award is saved at once: a save that fails ends the run there.
+  if (!caller.AtQuestion(2, 1)) return;
   door.Type("QUIT\r");
   if (door.WaitFor([&] {
         return door.ScreenText().find("Thank you for playing!") != std::string::npos &&

@@ -108,5 +108,75 @@ TEST_F(OnceADayTest, APlayerFoundByNameInAnotherCaseIsTheSamePlayer) {
                                                    "03-07-1996")));
 }
 
+// A day begun is on file at once, and every award as it is given, so that the end of a call
+// in the middle of the day (a hang-up, the time running out) keeps what was earned and never
+// opens the day again. What only a finished day gives stays with the finished day.
+TEST_F(OnceADayTest, TheDayIsOnFileFromItsFirstQuestionAndEachAwardAtOnce) {
+  StoredAda("03-01-1996");
+  StartAtMenu();
+  Menu('P');
+  Inspect([this] {  // the first question is up: her day is begun, nothing earned yet
+    EXPECT_EQ(PlayersBytes(), Bytes(MakePlayerRecord("Ada Lovelace", 2000, 600, "Peasant", "N",
+                                                     "03-07-1996")));
+  });
+  PlayQuestion(1);  // 750 and 200 on the second try
+  Inspect([this] {
+    EXPECT_EQ(PlayersBytes(), Bytes(MakePlayerRecord("Ada Lovelace", 2750, 800, "Peasant", "N",
+                                                     "03-07-1996")));
+  });
+  for (int q = 0; q < 5; ++q) PlayQuestion(0);  // 7750: Squire, on file before the pause
+  Inspect([this] {
+    EXPECT_EQ(PlayersBytes(), Bytes(MakePlayerRecord("Ada Lovelace", 7750, 2300, "Squire", "N",
+                                                     "03-07-1996")));
+  });
+  AnswerWrong();
+  Run();  // the line drops while she answers the seventh question
+  EXPECT_EQ(PlayersBytes(), Bytes(MakePlayerRecord("Ada Lovelace", 7750, 2300, "Squire", "N",
+                                                   "03-07-1996")));
+  EXPECT_FALSE(Sent("You are awarded a bonus of 250 gold pieces and"));
+}
+
+TEST_F(OnceADayTest, ANewPlayerIsEnrolledAtHerFirstAwardAndNotBefore) {
+  WritePlayers({MakePlayerRecord("Bram Tallow", 800, 300, "Peasant", "N", "03-01-1996")});
+  StartAtMenu();
+  Menu('P');
+  AnswerWrong();
+  Inspect([this] { EXPECT_EQ(PlayersBytes().size(), 65u); });
+  AnswerRight();
+  Inspect([this] {
+    EXPECT_EQ(PlayersBytes().substr(65), Bytes(MakePlayerRecord("Ada Lovelace", 750, 200,
+                                                                "Peasant", "N", "03-07-1996")));
+  });
+  Type("QUIT");
+  PressEnter();
+  Run();
+  EXPECT_EQ(PlayersBytes().size(), 130u);
+}
+
+// The same caller let in on a second node while she plays: that node keeps her at the menu
+// until her day here is over.
+TEST_F(OnceADayTest, ThePlayerInPlayOnOneNodeIsKeptAtTheMenuOnAnother) {
+  StoredAda("03-06-1996");
+  const auto second_login = [this](const char* expect_refusal_of) {
+    testing::AnotherCall other(door.Call(), folder.Path(), 7);
+    other.platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
+    other.platform.waiter.CallerTypes("\r");
+    other.platform.waiter.CallerTypes("P");
+    other.platform.waiter.CallerTypes("Q");
+    other.platform.waiter.CallerTypes("\r");
+    other.Run();
+    EXPECT_TRUE(other.Sent(expect_refusal_of));
+    EXPECT_EQ(other.game.State().QuestionCount, 0);
+  };
+  StartAtMenu();
+  Menu('P');
+  Inspect([&] { second_login("You are already playing on another node."); });
+  for (int q = 0; q < 10; ++q) PlayQuestion(0);
+  // Her day is over: the other node now finds it played.
+  Inspect([&] { second_login(kRefusal); });
+  Quit();
+  Run();
+}
+
 }  // namespace
 }  // namespace game

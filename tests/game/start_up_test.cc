@@ -85,23 +85,35 @@ TEST_F(StartUpTest, TheDataPathLeadsToTheDataFilesInAnyLetterCase) {
   EXPECT_TRUE(std::filesystem::exists(folder / "data" / "PLAYERS.DAT"));
 }
 
-TEST_F(StartUpTest, AQuestionFileWithNoQuestionIsAFailureAtPlay) {
+// A bank too small for a day ends the day, not the call: what was earned is kept, and the
+// sysop finds the failure in the log at the end of the call.
+TEST_F(StartUpTest, AQuestionFileWithNoQuestionEndsThePlayBeforeItBegins) {
   WriteFile(folder / "VRQUEST1.DAT", "");
+  WritePlayers({MakePlayerRecord("Ada Lovelace", 2000, 600, "Peasant", "N", "03-01-1996")});
+  const std::string players = PlayersBytes();
   StartAtMenu();
   Menu('P');
+  Quit();  // back at the menu
   Run();
-  EXPECT_NE(ErrorLog().find("in Line 221 "), std::string::npos) << ErrorLog();
+  EXPECT_TRUE(Sent("I have no questions for you today."));
+  EXPECT_EQ(PlayersBytes(), players);  // the day never began
+  EXPECT_NE(ErrorLog().find("AT LINE  221 "), std::string::npos) << ErrorLog();
 }
 
-TEST_F(StartUpTest, AnOrderUsedUpIsAFailureRatherThanTheSameQuestionAgain) {
+TEST_F(StartUpTest, ABankUsedUpEndsTheDayEarlyWithEverythingSaved) {
   UseQuestionSource("7\tThe only question?\tYes it is\n");
   StartAtMenu();
   Menu('P');
   PlayQuestion(0);
+  Quit();
   Run();
   EXPECT_EQ(game.State().QuestionCount, 1);
   EXPECT_EQ(game.State().OrderPosition, 500);
-  EXPECT_NE(ErrorLog().find("in Line 222 "), std::string::npos) << ErrorLog();
+  EXPECT_TRUE(Sent("I have no more questions for you today."));
+  EXPECT_EQ(PlayersBytes(), Bytes(MakePlayerRecord("Ada Lovelace", 1000, 300, "Peasant", "N",
+                                                   "03-07-1996")));
+  EXPECT_NE(ErrorLog().find("AT LINE  222 "), std::string::npos) << ErrorLog();
+  EXPECT_EQ(ErrorLog().find("in Line"), std::string::npos) << ErrorLog();
 }
 
 TEST_F(StartUpTest, DrawnNumbersWithNoQuestionAreSkipped) {

@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+
 #include <string>
 #include <string_view>
 
@@ -219,6 +222,104 @@ TEST(TwoNodesTest, ACoronationDethronesTheQueenTheFileHoldsNotTheOneReadAtTheSta
   EXPECT_EQ(RecordAt(list, 57, 3), QueenBytes("Ada", "50000", "20000", "C", "03-07-1996"));
 }
 
+// Cleo's play began with Bea on the throne; Dora, richer, is crowned on another node before
+// Cleo's answer passes the Bea she knew of. The test made again under the lock keeps Dora.
+TEST(TwoNodesTest, APoorerPrincessIsNotCrownedOverAQueenCrownedMeanwhile) {
+  RecordsHarness node1;
+  node1.Put("PLAYERS.DAT", PlayerBytes("Bea", "40000", "13500", "Princess", "Y", "01-02-1996") +
+                               PlayerBytes("Cleo", "39500", "9000", "Princess", "N", "03-01-1996") +
+                               PlayerBytes("Dora", "40500", "7000", "Princess", "N", "03-01-1996"));
+  node1.Put("QUENSLST.DAT", QueenBytes("Bea", "40000", "13500", "C", "03-01-1996"));
+  LogOn(node1.game, "Cleo");
+  node1.game.FindReigningQueen();  // Cleo's play begins: Bea reigns with 40,000
+  {
+    OtherNode node2(node1);
+    LogOn(node2.game, "Dora");
+    Earn(node2.game, 41500, 7300);
+    node2.game.FindReigningQueen();
+    node2.game.CheckCrown();
+    node2.platform.waiter.CallerTypes("\r");
+    ASSERT_TRUE(node2.game.CrownNewQueen());
+  }
+  const std::string list = node1.Get("QUENSLST.DAT");
+  GameState& cleo = node1.game.State();
+  Earn(node1.game, 40500, 9300);  // more than Bea had, less than Dora has
+  cleo.Level = "Princess";
+  node1.game.CheckCrown();
+  ASSERT_TRUE(cleo.Crowned);  // against the stale copy
+  EXPECT_FALSE(node1.game.CrownNewQueen());
+  EXPECT_FALSE(cleo.Crowned);
+
+  const std::string players = node1.Get("PLAYERS.DAT");
+  EXPECT_EQ(RecordAt(players, 65, 2), PlayerBytes("Cleo", "40500", "9300", "Princess", "N", "03-07-1996"));
+  EXPECT_EQ(RecordAt(players, 65, 3), PlayerBytes("Dora", "41500", "7300", "Princess", "Y", "03-07-1996"));
+  EXPECT_EQ(node1.Get("QUENSLST.DAT"), list);
+  // Her next answer is weighed against Dora.
+  Earn(node1.game, 41500, 9400);
+  node1.game.CheckCrown();
+  EXPECT_FALSE(cleo.Crowned);
+}
+
+// The sysop empties or reorders the players file during a call: the save finds its player
+// by name again, never writes past the end, and never over another player.
+TEST(TwoNodesTest, ASaveAfterTheFileChangedUnderItFindsItsPlayerByName) {
+  const std::string ada = PlayerBytes("Ada", "1000", "300", "Peasant", "N", "03-01-1996");
+  const std::string bea = PlayerBytes("Bea", "900", "90", "Peasant", "N", "03-01-1996");
+  const std::string cleo = PlayerBytes("Cleo", "700", "90", "Peasant", "N", "03-01-1996");
+  const std::string ada_saved = PlayerBytes("Ada", "2000", "600", "Peasant", "N", "03-07-1996");
+  struct Case {
+    const char* what;
+    std::string file_then, file_after;
+  } cases[] = {
+      {"emptied", "", ada_saved},
+      {"cut short", bea, bea + ada_saved},
+      {"reordered", ada + bea + cleo, ada_saved + bea + cleo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordsHarness h;
+    h.Put("PLAYERS.DAT", bea + cleo + ada);
+    LogOn(h.game, "Ada");
+    ASSERT_EQ(h.game.State().RecordNumber, 3);
+    h.Put("PLAYERS.DAT", c.file_then);
+    Earn(h.game, 2000, 600);
+    h.game.SavePlayer();
+    EXPECT_EQ(h.Get("PLAYERS.DAT"), c.file_after);
+  }
+}
+
+// The marks belong to the process that holds them: a node killed outright lets go of them.
+TEST(TwoNodesTest, APlayersMarkIsHersAloneAndGoesWithTheProcessThatHeldIt) {
+  RecordsHarness h;
+  const auto lock_file = h / "VRPLAY.LCK";
+  int taken[2];
+  ASSERT_EQ(::pipe(taken), 0);
+  const pid_t node = ::fork();
+  ASSERT_GE(node, 0);
+  if (node == 0) {
+    PlayMarks marks(lock_file);
+    marks.MarkInCall();
+    char byte = marks.MarkInPlay("Ada Lovelace") ? 'y' : 'n';
+    (void)!::write(taken[1], &byte, 1);
+    for (;;) ::pause();  // in play until killed
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(taken[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 'y');
+  {
+    PlayMarks here(lock_file);
+    EXPECT_FALSE(here.MarkInPlay("  ada lovelace "));  // the name as the look-up compares it
+    EXPECT_TRUE(here.MarkInPlay("Bea Arthur"));
+    EXPECT_EQ(PlayMarks(lock_file).HoldForReset(false), EWOULDBLOCK);  // a node is in a call
+  }
+  ::kill(node, SIGKILL);
+  ::waitpid(node, nullptr, 0);
+  PlayMarks after(lock_file);
+  EXPECT_TRUE(after.MarkInPlay("Ada Lovelace"));
+  EXPECT_EQ(PlayMarks(lock_file).HoldForReset(false), 0);
+  for (int end : taken) ::close(end);
+}
+
 // Whether a door on another node could lock the file at once: asked from a child process,
 // which shares none of this one's locks.
 bool OtherNodeCouldLock(const std::filesystem::path& path, int operation) {
@@ -262,6 +363,18 @@ TEST(TwoNodesTest, TheRecordsLockHoldsBothFilesOnceForANestedScope) {
   EXPECT_FALSE(held);
   EXPECT_TRUE(OtherNodeCouldLock(h / "PLAYERS.DAT", LOCK_EX));
   EXPECT_TRUE(OtherNodeCouldLock(h / "QUENSLST.DAT", LOCK_EX));
+}
+
+// A data path the system cuts short at a zero byte names one file for both: one lock, not a
+// second that waits for the first for ever.
+TEST(TwoNodesTest, TheRecordsLockOverOneFileUnderTwoNamesTakesItOnce) {
+  RecordsHarness h;
+  bool held = false;
+  {
+    RecordsLockScope lock(held, h / "D", h.Folder() / "." / "D");
+    EXPECT_FALSE(OtherNodeCouldLock(h / "D", LOCK_SH));
+  }
+  EXPECT_TRUE(OtherNodeCouldLock(h / "D", LOCK_EX));
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: vrreset [--close-reign] [--yes] [PLAY_FOLDER]\n"
+    "usage: vrreset [--close-reign] [--yes] [--wait] [PLAY_FOLDER]\n"
     "  Removes the players file named by PLAY_FOLDER/SETUP.DAT (the current folder by\n"
     "  default), so every caller starts again as a new player. The queens list is kept.\n"
     "  --close-reign  also close the reign still marked C in the queens list, counting\n"
     "                 its days to today\n"
-    "  --yes          do not ask before changing anything\n";
+    "  --yes          do not ask before changing anything\n"
+    "  --wait         wait for the calls in the game to end; without it a reset\n"
+    "                 while a node is in a call is refused (exit code 3)\n";
 
 }  // namespace
 
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
       request.close_reign = true;
     } else if (argument == "--yes" || argument == "-y") {
       request.assume_yes = true;
+    } else if (argument == "--wait") {
+      request.wait = true;
     } else if (argument == "--help" || argument == "-h") {
       std::cout << kUsage;
       return 0;
