@@ -15,8 +15,8 @@ namespace vr::soak {
 
 namespace {
 
-const std::vector<std::string_view> kLevels = {
-    "Peasant", "Squire", "Warrior", "Swordswomen", "Monarch", "Sovereign", "Princess"};
+const std::vector<std::string_view> kLevels = {"Peasant", "Squire",    "Warrior", "Swordswomen",
+                                               "Monarch", "Sovereign", "Princess"};
 
 // A level as its 10-character field holds it ("Swordswomen" loses its last letter).
 bool IsLevel(std::string_view field, std::string_view level) {
@@ -50,7 +50,9 @@ bool NameField(std::string_view field) {
                      [](char c) { return static_cast<unsigned char>(c) >= 32 && c != 127; });
 }
 
-std::string Shown(std::string_view text) { return "\"" + std::string(game::TrimBlanks(text)) + "\""; }
+std::string Shown(std::string_view text) {
+  return "\"" + std::string(game::TrimBlanks(text)) + "\"";
+}
 
 struct Player {
   game::PlayerRecord record;
@@ -100,8 +102,8 @@ std::vector<std::string> CheckRecords(std::string_view players_bytes, std::strin
     std::memcpy(&player.record, players_bytes.data() + at, sizeof player.record);
     player.number = static_cast<int>(at / game::kPlayerRecordSize) + 1;
     const game::PlayerRecord& record = player.record;
-    const std::string where = "player record " + std::to_string(player.number) + " (" +
-                              Shown(record.Name.View()) + ")";
+    const std::string where =
+        "player record " + std::to_string(player.number) + " (" + Shown(record.Name.View()) + ")";
     player.gold = NumberField(record.Gold.View());
     player.experience = NumberField(record.Experience.View());
     if (!NameField(record.Name.View())) faults.push_back(where + ": its name is no name");

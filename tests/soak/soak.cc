@@ -59,19 +59,21 @@ bool ReadSettings(int argc, char** argv, Settings& settings) {
     else if (option == "--seconds") settings.seconds = static_cast<int>(number);
     else return false;
   }
-  return settings.nodes >= 1 && settings.calls >= 1 && settings.days >= 1 && settings.seconds >= 1;
+  // Up to 22 nodes: the callers' names are then still all different.
+  return settings.nodes >= 1 && settings.nodes <= 22 && settings.calls >= 1 &&
+         settings.days >= 1 && settings.seconds >= 1;
 }
 
-// The callers: twice as many as the nodes and a few more, so that most call again on later
-// days and some on two nodes at once. Names as BBSes hand them over, one of the whole 30
+// The callers: four for every node and a few more, so that most call again on later days and
+// some on two nodes at once. Names as BBSes hand them over, one of the whole 30
 // characters the record holds.
 std::vector<std::string> CallerNames(int nodes) {
   const std::vector<std::string> first = {"Ada", "Grace", "Hedy", "Mary", "Edith", "Radia",
                                           "Frances", "Karen", "Lynn", "Joan", "Ida", "Rosa"};
   const std::vector<std::string> last = {"Lovelace", "Hopper", "Lamarr", "Somerville",
                                          "Clarke", "Perlman", "Allen", "Jones"};
-  std::vector<std::string> names = {"Morgan Vale", "Bea O'Hara", "Wilhelmina Quartermain-Smyth"};
-  for (size_t n = 0; names.size() < static_cast<size_t>(2 * nodes + 4); ++n) {
+  std::vector<std::string> names = {"Morgan Vale", "Bea O'Hara", "Wilhelmina Quartermaine-Smythe"};
+  for (size_t n = 0; names.size() < static_cast<size_t>(4 * nodes + 4); ++n) {
     names.push_back(first[n % first.size()] + " " + last[(n / first.size() + n) % last.size()]);
   }
   return names;
@@ -152,7 +154,8 @@ void Soak::SeedRecords() {
 
 CallPlan Soak::PlanCall(int call_number) {
   // Every call's plan comes from the seed and its number alone.
-  std::mt19937_64 random(settings_.seed * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(call_number));
+  std::mt19937_64 random(settings_.seed * 0x9E3779B97F4A7C15ull +
+                         static_cast<uint64_t>(call_number));
   CallPlan plan;
   plan.seed = random();
   const auto chance = [&](double p) { return std::uniform_real_distribution<>(0, 1)(random) < p; };
@@ -171,9 +174,9 @@ CallPlan Soak::PlanCall(int call_number) {
     for (char& c : plan.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
   // Waits and kills fall anywhere in a day's play: a day is about twenty waits.
-  if (chance(0.25)) plan.hang_up_at = std::uniform_int_distribution<>(1, 25)(random);
+  if (chance(0.3)) plan.hang_up_at = std::uniform_int_distribution<>(1, 22)(random);
   if (chance(0.2)) {
-    plan.kill_at = std::uniform_int_distribution<>(1, 25)(random);
+    plan.kill_at = std::uniform_int_distribution<>(1, 22)(random);
     plan.kill_after_bytes = std::uniform_int_distribution<size_t>(0, 3000)(random);
   }
   return plan;
@@ -231,7 +234,8 @@ void Soak::CheckFiles(int day) {
 // play again and reigns grow a day older.
 void Soak::NextDay() {
   std::string players = data_.Get("PLAYERS.DAT");
-  for (size_t at = 0; at + game::kPlayerRecordSize <= players.size(); at += game::kPlayerRecordSize) {
+  for (size_t at = 0; at + game::kPlayerRecordSize <= players.size();
+       at += game::kPlayerRecordSize) {
     game::PlayerRecord record;
     std::memcpy(&record, players.data() + at, sizeof record);
     record.LastPlayed.Set(DayBefore(record.LastPlayed.Text()));
