@@ -203,15 +203,16 @@ char Call::MenuKey() {
   return 'P';  // once a day: refused
 }
 
-// The program is killed once it has sent a drawn number of bytes after the key, or sooner
-// when it waits for the next key before that.
+// The program is killed once it has sent a drawn number of bytes after the key (or once the
+// screen shows new gold), or sooner when it waits for the next key before that.
 void Call::KillSoon(size_t mark) {
   const size_t until = mark + plan_.kill_after_bytes;
+  const int64_t gold = watch_.Last();
   door_.WaitFor([&] {
     watch_.Update();
     const size_t got = door_.Received().size();
-    return got >= until ||
-           (got > mark + 64 && Look(Wait::kNone, mark) != Wait::kNone);
+    const bool moment = plan_.kill_on_gold ? watch_.Last() != gold : got >= until;
+    return moment || (got > mark + 64 && Look(Wait::kNone, mark) != Wait::kNone);
   });
   door_.Signal(SIGKILL);
 }

@@ -3,6 +3,7 @@
 // after each day, with every node idle, the players file and the queens list are checked.
 //
 //   soak [--seed N] [--nodes N] [--calls N] [--days N] [--seconds N]
+//        [--kill-on-gold PERCENT]
 //
 // The seed is printed first: the same seed gives every call the same plan and choices again
 // (which node takes which call, and so the interleaving, is the machine's). Exit code 0 when
@@ -41,6 +42,7 @@ struct Settings {
   int calls = 40;
   int days = 2;
   int seconds = 90;  // no call starts after this; those under way end first
+  double kill_on_gold = 0.4;  // the share of kills made the moment new gold is shown
 };
 
 bool ReadSettings(int argc, char** argv, Settings& settings) {
@@ -57,11 +59,13 @@ bool ReadSettings(int argc, char** argv, Settings& settings) {
     else if (option == "--calls") settings.calls = static_cast<int>(number);
     else if (option == "--days") settings.days = static_cast<int>(number);
     else if (option == "--seconds") settings.seconds = static_cast<int>(number);
+    else if (option == "--kill-on-gold")
+      settings.kill_on_gold = static_cast<double>(number) / 100;
     else return false;
   }
   // Up to 22 nodes: the callers' names are then still all different.
   return settings.nodes >= 1 && settings.nodes <= 22 && settings.calls >= 1 &&
-         settings.days >= 1 && settings.seconds >= 1;
+         settings.days >= 1 && settings.seconds >= 1 && settings.kill_on_gold <= 1;
 }
 
 // The callers: four for every node and a few more, so that most call again on later days and
@@ -178,6 +182,7 @@ CallPlan Soak::PlanCall(int call_number) {
   if (chance(0.2)) {
     plan.kill_at = std::uniform_int_distribution<>(1, 22)(random);
     plan.kill_after_bytes = std::uniform_int_distribution<size_t>(0, 3000)(random);
+    plan.kill_on_gold = chance(settings_.kill_on_gold);
   }
   return plan;
 }
@@ -293,7 +298,8 @@ int Soak::Run() {
 int main(int argc, char** argv) {
   vr::soak::Settings settings;
   if (!vr::soak::ReadSettings(argc, argv, settings)) {
-    std::cerr << "usage: soak [--seed N] [--nodes N] [--calls N] [--days N] [--seconds N]\n";
+    std::cerr << "usage: soak [--seed N] [--nodes N] [--calls N] [--days N] [--seconds N]"
+                 " [--kill-on-gold PERCENT]\n";
     return 2;
   }
   return vr::soak::Soak(settings).Run();
