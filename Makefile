@@ -7,7 +7,7 @@
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: play build-play test build-test bench deb install fuzz clean
+.PHONY: play build-play test build-test soak bench deb install fuzz clean
 
 build-play:
 	packaging/build-deps play
@@ -24,6 +24,12 @@ build-test:
 
 test: build-test
 	cd build && ctest --output-on-failure -j $(JOBS)
+
+# The long soak of the real program on many nodes (README, "The soak"); SOAK_ARGS changes it,
+# e.g. make soak SOAK_ARGS="--seed 7 --nodes 4 --calls 40".
+SOAK_ARGS ?= --nodes 14 --calls 500 --days 6 --seconds 840
+soak: build-test
+	build/tests/soak/soak $(SOAK_ARGS)
 
 bench:
 	packaging/build-deps test

@@ -76,6 +76,8 @@ class DoorProcess {
   // The program's exit code (1000 + the signal when a signal killed it), once it has ended;
   // nullopt when it did not end within the bound (it is then killed).
   std::optional<int> WaitForExit(Bound bound = kGenerous);
+  // Whether the program has been seen to end (by a wait above).
+  bool Ended() const { return exit_.has_value(); }
 
   const door::test::VtermScreen& Screen() const { return *screen_; }
   std::string ScreenText() const;  // every row, for a failure's message
