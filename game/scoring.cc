@@ -134,9 +134,11 @@ void Game::EndOfDay(bool questions_ran_out) {
   Write("We can continue your journey tomorrow.      ", 14, 0, 19, board::kWizardColumn);
   WriteGold();
   WriteExperience();
-  door_.Delay(4);
+  // On file before the pause: a hang-up or a killed door during it keeps the day's bonus the
+  // board already shows, and the Queen's shares.
   SavePlayer();
   CreditQueen();
+  door_.Delay(4);
 }
 
 void Game::SavePlayer() {

@@ -48,8 +48,12 @@ void FakeLine::SerialSendText(std::string_view bytes) {
 
 void FakeLine::SerialFlush() {
   if (gathered_ == 0) return;
+  // (A test that took the sent bytes meanwhile sees only what is left of them.)
+  const size_t length = std::min(gathered_, sent_.size());
+  const std::string_view written = std::string_view(sent_).substr(sent_.size() - length);
   gathered_ = 0;
   ++write_count_;
+  if (on_write) on_write(written);
 }
 
 bool FakeLine::SerialCarrierLost() {

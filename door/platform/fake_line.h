@@ -35,6 +35,8 @@ class FakeLine : public SerialDriver {
   void HangUpAt(TimePoint when) { hang_up_at_ = when; }
   // Called with every send; a test may answer (a terminal answering ESC [6n, say).
   std::function<void(std::string_view sent)> on_send;
+  // Called with every write a real line would make: what reaches the caller at that instant.
+  std::function<void(std::string_view written)> on_write;
 
   // Every byte sent, at once (a test need not wait for a flush to see it).
   const std::string& Sent() const { return sent_; }

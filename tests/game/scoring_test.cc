@@ -74,6 +74,26 @@ TEST_F(ScoringTest, ADaysPayFollowsTheTriesAndTheBonuses) {
   }
 }
 
+// What the caller sees at the day's end is on file when it reaches her line: a door killed in
+// the pause after it (the files as they are at that send) keeps the bonus the board shows.
+TEST_F(ScoringTest, TheDaysBonusIsOnFileBeforeTheBoardShowsIt) {
+  WritePlayers({MakePlayerRecord("ada lovelace", 3500, 900, "Peasant", "N", "03-06-1996")});
+  std::string on_file_when_shown;
+  fake.line.on_write = [&](std::string_view written) {
+    if (written.find("We can continue your journey tomorrow.") != std::string_view::npos) {
+      on_file_when_shown = PlayersBytes();
+    }
+  };
+  StartAtMenu();
+  Menu('P');
+  for (int q = 0; q < 6; ++q) PlayQuestion(0);
+  for (int q = 0; q < 4; ++q) PlayQuestion(3);
+  Quit();
+  Run();
+  EXPECT_EQ(on_file_when_shown,
+            Bytes(MakePlayerRecord("ada lovelace", 9750, 2750, "Squire", "N", "03-07-1996")));
+}
+
 TEST_F(ScoringTest, TheDaysEndSavesOverTheCallersOwnRecordAndReportsTheBonus) {
   WritePlayers({MakePlayerRecord("Grace Hopper", 100, 10, "Peasant", "N", "01-01-1996"),
                 MakePlayerRecord("ada lovelace", 3500, 900, "Peasant", "N", "03-06-1996"),
