@@ -71,7 +71,12 @@ void Game::UpdateLevel() {
   const std::string_view level = LevelForGold(state_.Gold);
   const bool princess = level == "Princess";
   if (!princess) state_.Crowned = false;
-  if (!princess && !SameText(level, state_.Level)) {
+  // The level is compared as the players file holds it, in its ten characters: a
+  // "Swordswomen" read back is "Swordswome", and has not moved up.
+  constexpr size_t kStored = sizeof(PlayerRecord::Level);
+  const bool same_level =
+      SameText(level.substr(0, kStored), std::string_view(state_.Level).substr(0, kStored));
+  if (!princess && !same_level) {
     Write("Congratulations!  You moved up in level.", 14, 0, 18, board::kWizardColumn);
     state_.Level = std::string(level);
     SavePlayer();  // the new level on file before the pause

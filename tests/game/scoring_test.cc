@@ -74,6 +74,18 @@ TEST_F(ScoringTest, ADaysPayFollowsTheTriesAndTheBonuses) {
   }
 }
 
+// "Swordswomen" is stored in the level's ten characters: read back, she is still at her level.
+TEST_F(ScoringTest, ALevelCutToItsFieldIsNoMoveUp) {
+  WritePlayers({MakePlayerRecord("ada lovelace", 14000, 900, "Swordswomen", "N", "03-06-1996")});
+  StartAtMenu();
+  Menu('P');
+  PlayQuestion(0);
+  for (int q = 0; q < 9; ++q) PlayQuestion(3);
+  Quit();
+  Run();
+  EXPECT_FALSE(Sent("Congratulations!  You moved up in level."));
+}
+
 // What the caller sees at the day's end is on file when it reaches her line: a door killed in
 // the pause after it (the files as they are at that send) keeps the bonus the board shows.
 TEST_F(ScoringTest, TheDaysBonusIsOnFileBeforeTheBoardShowsIt) {
