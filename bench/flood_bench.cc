@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/pty_pair.h"
 #include "door/door.h"
 #include "door/platform/posix_clock.h"
 #include "door/platform/posix_console.h"
@@ -32,14 +33,7 @@ double ThreadCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-struct Pty {
-  int master = -1, slave = -1;
-  Pty() { openpty(&master, &slave, nullptr, nullptr, nullptr); }
-  ~Pty() {
-    close(master);
-    close(slave);
-  }
-};
+using bench::Pty;
 
 // The caller's side: writes the flood and then Enter, and counts what comes back.
 struct Caller {

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/pty_pair.h"
 #include "door/door.h"
 #include "door/platform/posix_clock.h"
 #include "door/platform/posix_console.h"
@@ -43,14 +44,7 @@ long ContextSwitches() {
   return usage.ru_nvcsw + usage.ru_nivcsw;
 }
 
-struct Pty {
-  int master = -1, slave = -1;
-  Pty() { openpty(&master, &slave, nullptr, nullptr, nullptr); }
-  ~Pty() {
-    close(master);
-    close(slave);
-  }
-};
+using bench::Pty;
 
 // A door on the slave side of a fresh pseudo-terminal; the benchmark plays the caller on the
 // master side.
