@@ -5,7 +5,7 @@
 namespace vrsetup {
 namespace {
 
-// DOOR32.SYS is door32.sys in small letters where file names have case, as its specification
+// DOOR32.SYS is door32.sys in small letters where file names have case, as the format's text
 // asks; the door finds either.
 constexpr std::array<BbsKind, 5> kKinds = {{
     {"synchronet", "Synchronet", "synchronet.cfg", "Synchronet", "/sbbs", "/node%PCBNODE%/DOOR.SYS"},
@@ -76,7 +76,7 @@ std::string Mystic(const Choices& choices, const std::string& folder) {
          "codes), for your version: which menu command writes DOOR32.SYS, which code gives the\n"
          "node number (put it where NODE stands), and the folder it writes the drop file in\n"
          "(mystic.cfg's first line says " + DropFilePath(*FindBbsKind("mystic"), choices) + ";\n"
-         "run vrsetup again with --drop-file when it differs; the DOOR32.SYS specification has\n"
+         "run vrsetup again with --drop-file when it differs; the DOOR32.SYS format's own text has\n"
          "the name in small letters on Linux). To see what a code becomes, run a\n"
          "test command whose data is /bin/echo node=CODE from a second node. /FD has the door\n"
          "talk to the caller on its standard streams; for a Mystic that hands the door a socket\n"
