@@ -11,14 +11,7 @@
 namespace door {
 namespace {
 
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(bytes.substr(start, end - start));
-  }
-  return lines;
-}
+using testing::Lines;
 
 TEST(SysopDropFile, TimeLevelAndSwitchesAreWrittenBackAfterF8) {
   testing::TempFolder folder;

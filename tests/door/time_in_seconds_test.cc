@@ -13,16 +13,9 @@
 namespace door {
 namespace {
 
-using std::chrono::seconds;
+using testing::Lines;
 
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(bytes.substr(start, end - start));
-  }
-  return lines;
-}
+using std::chrono::seconds;
 
 // A node whose DOOR.SYS says lines 18 and 19 as given, and a door started on it.
 struct SecondsCall {

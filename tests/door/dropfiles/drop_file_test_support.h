@@ -24,6 +24,16 @@ inline void PutBytes(const std::filesystem::path& path, const std::string& bytes
   test::WriteFile(path, bytes);
 }
 
+// The CR LF lines of a written drop file (a last line without its end is left out).
+inline std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(bytes.substr(start, end - start));
+  }
+  return lines;
+}
+
 // A real folder for one test, removed afterwards, that drop-file fixtures are copied into.
 class TempFolder : public test::TempFolder {
  public:
