@@ -7,6 +7,7 @@
 #include "game/queens_demotion.h"
 #include "game/queens_list.h"
 #include "game/records_lock.h"
+#include "game/rules.h"
 #include "game/screens.h"
 #include "game/text.h"
 
@@ -21,9 +22,8 @@ bool Game::CrownNewQueen() {
     // her, under one lock over both files.
     RecordsLockScope lock(records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
     FindReigningQueen();
-    if (state_.QueenExists && state_.Gold <= NumberValue(state_.ReigningQueen.Gold)) {
+    if (!WinsCrown(state_.Gold, ReigningQueenGold())) {
       // A richer Queen was crowned meanwhile: the caller stays a Princess and plays on.
-      state_.Crowned = false;
       state_.QueenFlag = "N";
       state_.Level = "Princess";
       SavePlayer();
@@ -108,13 +108,12 @@ void Game::AddQueen() {
 }
 
 void Game::UpdateQueenEntry() {
-  if (!state_.QueenExists || state_.Crowned) return;
+  if (!state_.QueenExists) return;
   QueensList(QueensListPath(), records_locked_)
       .UpdateQueenEntry(state_.ReigningQueen.Gold, state_.ReigningQueen.Experience);
 }
 
 void Game::DemoteReigningQueen() {
-  if (!state_.Crowned) return;
   // She has just lost the crown: her experience becomes her gold, and her level follows it.
   // Her flag copy is already "N".
   ReigningQueenCopy& queen = state_.ReigningQueen;
@@ -139,7 +138,6 @@ void Game::SaveQueenRecord() {
   // Her record and her entry change together; the callers re-read her under the same lock.
   RecordsLockScope lock(records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
   if (!state_.QueenExists) return;  // and her entry is not touched either
-  DemoteReigningQueen();
   // Her record first, the entry's copy of her numbers after it: when the entry cannot be
   // written, her record is put back, and the two files still agree.
   const PlayersFile players = Players();

@@ -17,7 +17,7 @@ TEST_F(CrownTest, WithNoQueenTheFirstPrincessIsCrownedAtOnce) {
   Menu('P');        // back at the menu at once; the day's play is over for this run
   Quit();
   Run();
-  EXPECT_TRUE(game.State().Crowned);
+  EXPECT_EQ(game.State().QueenFlag, "Y");
   EXPECT_EQ(game.State().QuestionCount, 1);
   // The crowned caller keeps the level she held before the answer.
   EXPECT_EQ(PlayersBytes(), Bytes(MakePlayerRecord("Ada Lovelace", 33500, 5300, "Sovereign",
@@ -33,7 +33,7 @@ TEST_F(CrownTest, APrincessMustOutGoldTheQueenAndATieIsNotEnough) {
   Inspect([this] {
     EXPECT_EQ(TrimBlanks(game.State().Level), "Princess");
     EXPECT_EQ(Cells(4, 17, 10), "Sovereign ");
-    EXPECT_FALSE(game.State().Crowned);
+    EXPECT_EQ(game.State().QueenFlag, "N");
   });
   for (int q = 0; q < 4; ++q) PlayQuestion(0);  // 37500
   PlayQuestion(1);                              // 38250
@@ -41,13 +41,13 @@ TEST_F(CrownTest, APrincessMustOutGoldTheQueenAndATieIsNotEnough) {
   PlayQuestion(0);                              // 40000: a tie
   Inspect([this] {
     EXPECT_EQ(game.State().Gold, 40000);
-    EXPECT_FALSE(game.State().Crowned);
+    EXPECT_EQ(game.State().QueenFlag, "N");
   });
   PlayQuestion(2);  // 40500 on the ninth question: crowned, the tenth is never asked
   PressEnter();     // the coronation
   Quit();
   Run();
-  EXPECT_TRUE(game.State().Crowned);
+  EXPECT_EQ(game.State().QueenFlag, "Y");
   EXPECT_EQ(game.State().QuestionCount, 9);
   const std::string players = PlayersBytes();
   EXPECT_EQ(players.substr(65), Bytes(MakePlayerRecord("Ada Lovelace", 40500, 7300, "Princess",

@@ -27,8 +27,7 @@ void CrownCaller(RecordsHarness& h, std::string_view name, int64_t gold, int64_t
   state.Level = "Sovereign";
   state.RecordNumber = record_number;
   h.game.FindReigningQueen();
-  h.game.CheckCrown();
-  ASSERT_TRUE(state.Crowned);
+  ASSERT_TRUE(h.game.CheckCrown());
   h.platform.waiter.CallerTypes("\r");  // the coronation screen's PressEnter
 }
 
