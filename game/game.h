@@ -72,10 +72,6 @@ struct GameState {
   int64_t QueenGoldShare = 0;
   int64_t QueenExperienceShare = 0;
 
-  // The high-score ranking (filled by the records side).
-  bool ScoresFound = false;
-  bool BulletinMode = false;
-
   // Whether the call came in with colour on, put back when the game hands the call back.
   bool SavedColourSetting = false;
 };
@@ -131,9 +127,11 @@ class Game {
   // --- The records side: the Queen, high scores, bulletins and text pages.
   void ShowQueenNotice();
   bool ListQueens();          // false when nobody has ever been crowned
-  // Fills the ranking and ScoresFound; a ranking already built from the players file as it
-  // still is stays as it is.
-  void BuildScoreTable();
+  // Fills the ranking; true when it ranks anybody. A ranking already built from the players
+  // file as it still is stays as it is. An empty one is told to the caller unless kSilent
+  // (the bulletins are written as the call ends).
+  enum class EmptyRanking { kTold, kSilent };
+  bool BuildScoreTable(EmptyRanking empty = EmptyRanking::kTold);
   // The score line of a place of the ranking (from 0).
   std::string ScoreLineAt(size_t place);
   void ShowHighScores();

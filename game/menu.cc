@@ -61,8 +61,7 @@ bool Game::MainMenu() {
         ShowStory();
         return false;
       case 'H':
-        BuildScoreTable();
-        if (!state_.ScoresFound) break;
+        if (!BuildScoreTable()) break;
         ShowHighScores();
         return false;
       case 'L':
