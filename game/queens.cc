@@ -4,7 +4,6 @@
 #include "door/ascii_text.h"
 #include "game/game.h"
 #include "game/listing_pages.h"
-#include "game/queens_demotion.h"
 #include "game/queens_list.h"
 #include "game/records_lock.h"
 #include "game/rules.h"
@@ -38,9 +37,8 @@ bool Game::CrownNewQueen() {
 }
 
 int64_t Game::DaysOfReign(std::string_view crowned_on) const {
-  const int64_t days = int64_t{Date2Julian(TodayText())} - Date2Julian(crowned_on);
-  // A clock set back gives a negative count, which is kept as it is.
-  return days == 0 ? 1 : days;
+  const int32_t today = Date2Julian(TodayText());
+  return ReignDays(Date2Julian(crowned_on), today);
 }
 
 void Game::WriteCoronation() {

@@ -60,6 +60,19 @@ LevelVerdict LevelAfterAnswer(int64_t gold, std::string_view level_held) {
   return {same ? LevelStep::kStays : LevelStep::kMovesUp, level};
 }
 
+std::string_view DemotionLevel(int64_t experience) {
+  if (experience <= 6000) return "Peasant";
+  if (experience <= 10000) return "Squire";
+  if (experience <= 13000) return "Warrior";
+  if (experience <= 18000) return "Swordswomen";
+  return "Monarch";
+}
+
+int64_t ReignDays(int32_t crowned_day, int32_t today) {
+  const int64_t days = int64_t{today} - crowned_day;
+  return days == 0 ? 1 : days;
+}
+
 bool WinsCrown(int64_t gold, std::optional<int64_t> queen_gold) {
   return !queen_gold || gold > *queen_gold;
 }

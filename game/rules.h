@@ -70,6 +70,14 @@ struct LevelVerdict {
 };
 LevelVerdict LevelAfterAnswer(int64_t gold, std::string_view level_held);
 
+// The level a dethroned Queen falls to, chosen by her experience points: the gold bands of
+// the level table below Sovereign, so she never keeps a level above Monarch.
+std::string_view DemotionLevel(int64_t experience);
+
+// The days of a reign from the day numbers of its coronation and of today: a reign ended on
+// the day it began counts as one day; a clock set back gives a negative count, kept as it is.
+int64_t ReignDays(int32_t crowned_day, int32_t today);
+
 // The crown test: a Princess is crowned when nobody reigns, or when her gold is more than
 // the reigning Queen's (a tie is not enough).
 bool WinsCrown(int64_t gold, std::optional<int64_t> queen_gold);

@@ -4,7 +4,7 @@
 
 #include "door/run_end.h"
 #include "game/error_locations.h"
-#include "game/queens_demotion.h"
+#include "game/rules.h"
 #include "game/queens_list.h"
 #include "game/text.h"
 #include "tests/game/records_harness.h"

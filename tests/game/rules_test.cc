@@ -126,6 +126,15 @@ TEST(CrownRulesTest, APrincessMustOutGoldTheQueen) {
   }
 }
 
+TEST(CrownRulesTest, AReignEndedOnItsFirstDayCountsOneDay) {
+  struct Case {
+    int32_t crowned, today;
+    int64_t days;
+  } cases[] = {{2450150, 2450150, 1}, {2450150, 2450151, 1}, {2450150, 2450156, 6},
+               {2450155, 2450150, -5}};  // the clock set back: kept as it comes
+  for (const Case& c : cases) EXPECT_EQ(ReignDays(c.crowned, c.today), c.days) << c.today;
+}
+
 TEST(QueenShareRulesTest, TheShareIsAddedToHerRecordHeldAtTheFieldsMost) {
   EXPECT_EQ(kQueenSharePerMiss, (Points{50, 25}));
   EXPECT_EQ(AddPoints(Points{40000, 12000}, Points{100, 50}), (Points{40100, 12050}));
