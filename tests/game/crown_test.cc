@@ -55,6 +55,33 @@ TEST_F(CrownTest, APrincessMustOutGoldTheQueenAndATieIsNotEnough) {
   EXPECT_FALSE(Sent("You have correctly answered more than 5 questions."));
 }
 
+// A Queen crowned on another node after this play began: the answer that out-golds the Queen
+// this play knows of is weighed again under the lock, and the caller plays on with the next
+// question as a Princess.
+TEST_F(CrownTest, ACaughtUpCrownTestLetsThePrincessPlayOn) {
+  WritePlayers({MakePlayerRecord("Ada Lovelace", 32500, 5000, "Sovereign", "N", "03-06-1996")});
+  StartAtMenu();
+  Menu('P');
+  Inspect([this] {
+    const PlayerRecord queen =
+        MakePlayerRecord("Queen Bee", 50000, 9000, "Princess", "Y", "03-07-1996");
+    testing::WriteFile(folder / "PLAYERS.DAT", PlayersBytes() + Bytes(queen));
+  });
+  PlayQuestion(0);  // 33500: more than nobody, less than Queen Bee
+  Inspect([this] {
+    EXPECT_EQ(game.State().QuestionCount, 2);
+    EXPECT_EQ(game.State().Try, 1);
+    EXPECT_EQ(TrimBlanks(game.State().Level), "Princess");
+    EXPECT_EQ(game.State().QueenFlag, "N");
+  });
+  Type("QUIT");
+  PressEnter();
+  Run();
+  EXPECT_FALSE(Sent("Congratulations!  You are now the"));
+  EXPECT_EQ(PlayersBytes().substr(0, 65), Bytes(MakePlayerRecord("Ada Lovelace", 33500, 5300,
+                                                                 "Princess", "N", "03-07-1996")));
+}
+
 TEST_F(CrownTest, QuitCreditsTheQueensSharesOnlyWhenAQueenReigns) {
   WritePlayers({MakePlayerRecord("Queen Bee", 40000, 12000, "Princess", "Y", "01-01-1996")});
   StartAtMenu();
