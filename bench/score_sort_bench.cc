@@ -114,12 +114,11 @@ void BM_BuildScoreTable(benchmark::State& state) {
   door::Door door(platform.Get());
   game::Game game(door, game::GameOptions{folder});
   game.ReadGameSetup();
-  game.State().BulletinMode = true;
   for (auto _ : state) {
     state.PauseTiming();
     Touch(folder / "PLAYERS.DAT", state.iterations());  // changed since: built afresh
     state.ResumeTiming();
-    game.BuildScoreTable();
+    game.BuildScoreTable(game::Game::EmptyRanking::kSilent);
     benchmark::DoNotOptimize(game.Scores().keys.data());
   }
   std::filesystem::remove_all(folder);

@@ -38,15 +38,14 @@ constexpr uint8_t kLocalGrey = 0x07;
 }  // namespace
 
 void Game::WriteAnsiBulletin() {
-  state_.BulletinMode = true;
-  BuildScoreTable();
+  const bool found = BuildScoreTable(EmptyRanking::kSilent);
   FindReigningQueen();
-  if (!state_.ScoresFound) return;  // nobody but the Queen: an older bulletin stays
+  if (!found) return;  // nobody but the Queen: an older bulletin stays
   PutBulletin(true);
 }
 
 void Game::WriteAsciiBulletin() {
-  if (!state_.ScoresFound) return;
+  if (score_table_.empty()) return;  // as the ANSI bulletin found it
   PutBulletin(false);
 }
 

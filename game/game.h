@@ -52,7 +52,6 @@ struct GameState {
 
   bool NewPlayer = false;
   bool PlayedThisRun = false;
-  bool StartPlay = false;
 
   static constexpr int QuestionsPerDay = 10;
   int QuestionCount = 0;      // questions drawn in this run's play
@@ -63,25 +62,18 @@ struct GameState {
   std::string QuestionText;
   std::string AnswerText;
   std::string Hint;
-  std::string Guess;
   int Try = 1;
   int CorrectCount = 0;
   int AwardGold = 1000;
   int AwardExperience = 300;
-  bool Correct = false;
-  bool TurnsUp = false;
 
-  bool Crowned = false;
   bool QueenExists = false;
   ReigningQueenCopy ReigningQueen;
   int64_t QueenGoldShare = 0;
   int64_t QueenExperienceShare = 0;
 
-  // The high-score ranking (filled by the records side).
-  bool ScoresFound = false;
-  bool BulletinMode = false;
-
-  int16_t SavedColourSetting = 0;
+  // Whether the call came in with colour on, put back when the game hands the call back.
+  bool SavedColourSetting = false;
 };
 
 // How a run is set up beyond the call itself: where the play folder is (SETUP.DAT and, unless
@@ -90,6 +82,10 @@ struct GameOptions {
   std::filesystem::path directory = ".";
   std::optional<uint32_t> random_seed;
 };
+
+// What a typed answer came to: another try at the same question, the turns used up, a right
+// answer, or a right answer whose gold wins the crown (the coronation still to be made).
+enum class AnswerVerdict { kTryAgain, kTurnsUp, kRight, kCrowned };
 
 // One run of the game for one caller. Owns GameSetup and GameState; drives the kit.
 class Game {
@@ -103,14 +99,70 @@ class Game {
   void StartGame();
 
   GameState& State() { return state_; }
-  const GameSetup& Setup() const { return setup_; }
   door::Door& Kit() { return door_; }
 
-  // --- Start-up, menu and quit.
+  // --- The steps below are the game's own; tests and tools drive them one at a time.
   void ReadGameSetup();
   void FindOrEnrolPlayer();
+  void FindReigningQueen();
+  // Loads the wanted question; false (only Try and the awards set) when the file has none.
+  bool LoadQuestion(int number);
+
+  // Writes the caller's record, whole, under the records lock, with today's date: at the
+  // start of her day, after each award and at the end of her play.
+  void SavePlayer();
+  // The crown test after a right answer that makes her a Princess: true when she out-golds
+  // the Queen of the copy read when play began (or nobody reigns); her flag is then "Y".
+  bool CheckCrown();
+  // The coronation, after the crown test is made again under the records lock: false (and
+  // nothing but the caller's own record written) when a richer Queen reigns by then.
+  bool CrownNewQueen();
+  // The shares the Queen collected in this run, added to her record as the file holds it.
+  void CreditQueen();
+
+  // The day number of a date text; an impossible year (below 1583) shows the local message
+  // and ends the program at once.
+  int32_t Date2Julian(std::string_view date) const;
+
+  // --- The records side: the Queen, high scores, bulletins and text pages.
+  void ShowQueenNotice();
+  bool ListQueens();          // false when nobody has ever been crowned
+  // Fills the ranking; true when it ranks anybody. A ranking already built from the players
+  // file as it still is stays as it is. An empty one is told to the caller unless kSilent
+  // (the bulletins are written as the call ends).
+  enum class EmptyRanking { kTold, kSilent };
+  bool BuildScoreTable(EmptyRanking empty = EmptyRanking::kTold);
+  // The score line of a place of the ranking (from 0).
+  std::string ScoreLineAt(size_t place);
+  void ShowHighScores();
+  void WriteAnsiBulletin();
+  void WriteAsciiBulletin();
+  void ShowInstructions();
+  void ShowStory();
+  const ScoreTable& Scores() const { return score_table_; }
+  // The queens-list updates of a coronation and of a play's end, each one file operation.
+  void CloseReign();
+  void AddQueen();
+  void UpdateQueenEntry();
+
+  // --- A league across boards, when the play folder has a league file.
+  void LoadLeagueFile();
+  bool InLeague() const { return league_.has_value(); }
+  bool ShowLeagueStandings();  // false when the league has nobody to show
+
+  // One write of the game's conventions: colours, row and column, one line feed after it.
+  void Write(std::string_view text, int foreground, int background, int row, int column);
+
+ private:
+  door::Door& door_;
+  GameOptions options_;
+  GameSetup setup_;
+  GameState state_;
+
+  // --- Start-up, menu and quit.
   void MainLoop();
-  void MainMenu();
+  // The main menu until a choice is done; true when the caller starts her day's play.
+  bool MainMenu();
   bool CheckPlayedToday() const;
   [[noreturn]] void QuitDoor();
   [[noreturn]] void OnGameError(int code, int location);
@@ -120,15 +172,12 @@ class Game {
   PlayersFile Players() const;
   std::filesystem::path QuestionFilePath() const { return DataFile("VRQUEST1.DAT"); }
   std::filesystem::path QueensListPath() const { return DataFile("QUENSLST.DAT"); }
-  void FindReigningQueen();
 
   // --- Question order and choice.
   void SeedRandom(uint32_t seed) { random_.seed(seed); }
   void FillQuestionOrder();
   void ShuffleQuestionOrder();
   int NextQuestionNumber();
-  // Loads the wanted question; false (only Try and the awards set) when the file has none.
-  bool LoadQuestion(int number);
   // Draws numbers from the order until one has a question; a used-up order or a file with no
   // question at all is a failure.
   void DrawNextQuestion();
@@ -142,65 +191,31 @@ class Game {
   void AskQuestions();
   void ShowStatus();
   void BuildHint();
-  void CheckAnswer();
-  void RevealHint();
+  // Judges what the caller typed, shows it and pays for it.
+  AnswerVerdict CheckAnswer(std::string_view typed);
+  void RevealHint(std::string_view guess);
 
   // --- Scoring.
-  void SetTryAward();
   void GiveAward();
-  void UpdateLevel();
-  void CheckCrown();
-  void AddQueenShare();
-  void CreditQueen();
+  // The level after a right answer's gold; true when the gold wins the crown.
+  bool UpdateLevel();
+  // The gold of the reigning Queen in this run's copy; none when nobody reigns.
+  std::optional<int64_t> ReigningQueenGold() const;
   // The end of the day's play; `questions_ran_out` when the bank ran out before its tenth
   // question (said so instead of the ten questions).
   void EndOfDay(bool questions_ran_out = false);
-  // Writes the caller's record, whole, under the records lock, with today's date: at the
-  // start of her day, after each award and at the end of her play.
-  void SavePlayer();
   void WriteGold();
   void WriteExperience();
-
-  // --- Dates. Today's date text MM-DD-YYYY from the kit's wall clock.
+  // Today's date text MM-DD-YYYY from the kit's wall clock.
   std::string TodayText() const;
-  // The day number of a date text; an impossible year (below 1583) shows the local message
-  // and ends the program at once.
-  int32_t Date2Julian(std::string_view date) const;
 
-  // --- The records side: the Queen, high scores, bulletins and text pages.
-  void ShowQueenNotice();
-  bool ListQueens();          // false when nobody has ever been crowned
-  // The coronation, after the crown test is made again under the records lock: false (and
-  // nothing but the caller's own record written) when a richer Queen reigns by then.
-  bool CrownNewQueen();
+  // --- The records side.
   void SaveQueenRecord();
-  // Fills the ranking and ScoresFound; a ranking already built from the players file as it
-  // still is stays as it is.
-  void BuildScoreTable();
-  // The score line of a place of the ranking (from 0).
-  std::string ScoreLineAt(size_t place);
-  void ShowHighScores();
-  void WriteAnsiBulletin();
-  void WriteAsciiBulletin();
-  void ShowInstructions();
-  void ShowStory();
-  // --- A league across boards, when the play folder has a league file.
-  void LoadLeagueFile();
-  bool InLeague() const { return league_.has_value(); }
-  bool ShowLeagueStandings();  // false when the league has nobody to show
-  void WriteLeagueBulletins();  // LEAGUE.ANS and LEAGUE.ASC, and their copies
-  // The queens-list updates of a coronation and of a play's end, each one file operation.
-  void CloseReign();
-  void AddQueen();
-  void UpdateQueenEntry();
   // Fills the queens table; true (after the notice) when nobody has ever been crowned.
   bool LoadQueensList();
   void ShowCoronation();
-  const ScoreTable& Scores() const { return score_table_; }
-  const std::vector<QueenRecord>& QueensTable() const { return queens_table_; }
+  void WriteLeagueBulletins();  // LEAGUE.ANS and LEAGUE.ASC, and their copies
 
-  // One write of the game's conventions: colours, row and column, one line feed after it.
-  void Write(std::string_view text, int foreground, int background, int row, int column);
   // A passing notice: its lines written, left for `units` of the kit's delay, then each
   // blanked over its own length in its own colours.
   struct NoticeLine {
@@ -209,11 +224,6 @@ class Game {
   };
   void ShowForAWhile(std::initializer_list<NoticeLine> lines, int units);
 
- private:
-  door::Door& door_;
-  GameOptions options_;
-  GameSetup setup_;
-  GameState state_;
   // Writes HIGH15.ANS (ansi) or HIGH15.ASC from the ranking and the Queen found, and copies
   // it where the setup file says.
   void PutBulletin(bool ansi);

@@ -45,6 +45,8 @@ std::string UncoverHint(std::string_view answer, std::string_view guess, std::st
 
 void Game::BuildHint() { state_.Hint = MakeHint(state_.AnswerText); }
 
-void Game::RevealHint() { state_.Hint = UncoverHint(state_.AnswerText, state_.Guess, state_.Hint); }
+void Game::RevealHint(std::string_view guess) {
+  state_.Hint = UncoverHint(state_.AnswerText, guess, state_.Hint);
+}
 
 }  // namespace game

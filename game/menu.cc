@@ -14,8 +14,7 @@ bool Game::CheckPlayedToday() const {
   return !state_.NewPlayer && TrimBlanks(state_.LastPlayed) == TrimBlanks(TodayText());
 }
 
-void Game::MainMenu() {
-  state_.StartPlay = false;
+bool Game::MainMenu() {
   door_.ClearScreen(0);
   DrawMainMenu(door_, InLeague());
   // T, the league's standings, is on the menu only when the board is in a league.
@@ -48,8 +47,7 @@ void Game::MainMenu() {
         }
         if (allowed) {
           state_.QuestionCount = 0;
-          state_.StartPlay = true;
-          return;
+          return true;
         }
         Marks().ClearInPlay();
         ShowForAWhile({{"Sorry!  You can only play Virelanthorne once a day.", 13, 0, 22, 16}},
@@ -58,21 +56,20 @@ void Game::MainMenu() {
       }
       case 'I':
         ShowInstructions();
-        return;
+        return false;
       case 'S':
         ShowStory();
-        return;
+        return false;
       case 'H':
-        BuildScoreTable();
-        if (!state_.ScoresFound) break;
+        if (!BuildScoreTable()) break;
         ShowHighScores();
-        return;
+        return false;
       case 'L':
         if (!ListQueens()) break;
-        return;
+        return false;
       case 'T':
         if (!ShowLeagueStandings()) break;
-        return;
+        return false;
       case 'Q':
         QuitDoor();
     }

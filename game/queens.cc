@@ -4,9 +4,9 @@
 #include "door/ascii_text.h"
 #include "game/game.h"
 #include "game/listing_pages.h"
-#include "game/queens_demotion.h"
 #include "game/queens_list.h"
 #include "game/records_lock.h"
+#include "game/rules.h"
 #include "game/screens.h"
 #include "game/text.h"
 
@@ -21,9 +21,8 @@ bool Game::CrownNewQueen() {
     // her, under one lock over both files.
     RecordsLockScope lock(records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
     FindReigningQueen();
-    if (state_.QueenExists && state_.Gold <= NumberValue(state_.ReigningQueen.Gold)) {
+    if (!WinsCrown(state_.Gold, ReigningQueenGold())) {
       // A richer Queen was crowned meanwhile: the caller stays a Princess and plays on.
-      state_.Crowned = false;
       state_.QueenFlag = "N";
       state_.Level = "Princess";
       SavePlayer();
@@ -38,9 +37,8 @@ bool Game::CrownNewQueen() {
 }
 
 int64_t Game::DaysOfReign(std::string_view crowned_on) const {
-  const int64_t days = int64_t{Date2Julian(TodayText())} - Date2Julian(crowned_on);
-  // A clock set back gives a negative count, which is kept as it is.
-  return days == 0 ? 1 : days;
+  const int32_t today = Date2Julian(TodayText());
+  return ReignDays(Date2Julian(crowned_on), today);
 }
 
 void Game::WriteCoronation() {
@@ -108,13 +106,12 @@ void Game::AddQueen() {
 }
 
 void Game::UpdateQueenEntry() {
-  if (!state_.QueenExists || state_.Crowned) return;
+  if (!state_.QueenExists) return;
   QueensList(QueensListPath(), records_locked_)
       .UpdateQueenEntry(state_.ReigningQueen.Gold, state_.ReigningQueen.Experience);
 }
 
 void Game::DemoteReigningQueen() {
-  if (!state_.Crowned) return;
   // She has just lost the crown: her experience becomes her gold, and her level follows it.
   // Her flag copy is already "N".
   ReigningQueenCopy& queen = state_.ReigningQueen;
@@ -139,7 +136,6 @@ void Game::SaveQueenRecord() {
   // Her record and her entry change together; the callers re-read her under the same lock.
   RecordsLockScope lock(records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
   if (!state_.QueenExists) return;  // and her entry is not touched either
-  DemoteReigningQueen();
   // Her record first, the entry's copy of her numbers after it: when the entry cannot be
   // written, her record is put back, and the two files still agree.
   const PlayersFile players = Players();

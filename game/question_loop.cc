@@ -1,5 +1,6 @@
 #include "game/board_layout.h"
 #include "game/game.h"
+#include "game/rules.h"
 #include "game/text.h"
 
 namespace game {
@@ -37,18 +38,17 @@ void Game::AskQuestions() {
         typed = door_.Terminal().InputText;
       } while (typed.empty());
 
-      if (UpperCase(TrimBlanks(typed)) == "QUIT") {
+      if (AnswerIsQuit(typed)) {
         SavePlayer();
         CreditQueen();
         QuitDoor();
       }
-      state_.Guess = typed;
-      CheckAnswer();
+      const AnswerVerdict verdict = CheckAnswer(typed);
       // A caller who no longer out-golds the Queen once the test is made again under the
       // lock plays on.
-      if (state_.Crowned && CrownNewQueen()) return;
+      if (verdict == AnswerVerdict::kCrowned && CrownNewQueen()) return;
       Write(kEmptyLine, 4, 7, kAnswerRow, kAnswerColumn);
-      next_question = state_.TurnsUp || state_.Correct;
+      next_question = verdict != AnswerVerdict::kTryAgain;
     }
     // The day ends with its tenth question; no further question is drawn for it.
     if (state_.QuestionCount >= GameState::QuestionsPerDay) {
@@ -66,43 +66,41 @@ void Game::AskQuestions() {
   }
 }
 
-void Game::CheckAnswer() {
-  state_.Correct = false;
-  state_.TurnsUp = false;
-  if (SameText(state_.Guess, state_.AnswerText)) {
+AnswerVerdict Game::CheckAnswer(std::string_view typed) {
+  if (AnswerIsRight(typed, state_.AnswerText)) {
     Write(state_.AnswerText, 0, 7, kHintRow, kHintColumn);
     Write(std::string(44, ' '), 14, 0, 19, kWizardColumn);
     Write("Correct!" + std::string(36, ' '), 14, 0, 18, kWizardColumn);
     door_.Delay(2);
     Write(std::string(8, ' '), 0, 0, 18, kWizardColumn);
     GiveAward();
-    state_.Correct = true;
-    UpdateLevel();
-    return;
+    return UpdateLevel() ? AnswerVerdict::kCrowned : AnswerVerdict::kRight;
   }
-  ++state_.Try;
-  if (state_.Try == 2 || state_.Try == 3) {
-    SetTryAward();
-    RevealHint();
-    return;
+  const Miss miss = AfterMiss(state_.Try);
+  state_.Try = miss.next_try;
+  if (miss.offer) {
+    state_.AwardGold = miss.offer->gold;
+    state_.AwardExperience = miss.offer->experience;
+    RevealHint(typed);
+    return AnswerVerdict::kTryAgain;
   }
-  if (state_.Try == 4) {
-    state_.Try = 1;
-    state_.TurnsUp = true;
-    Write(std::string(44, ' '), 14, 0, 19, kWizardColumn);
-    RevealHint();
-    if (state_.QuestionCount != GameState::QuestionsPerDay) {
-      Write(kEmptyLine, 0, 7, kHintRow, kHintColumn);
-      Write(state_.Hint, 0, 7, kHintRow, kHintColumn);
-      Write("Your turns are up.  Here is the next question.", 14, 0, 18, kWizardColumn);
-      door_.Delay(3);
-      Write(std::string(46, ' '), 0, 0, 18, kWizardColumn);
-    } else {
-      Write(std::string(42, ' '), 14, 0, 18, kWizardColumn);
-      Write(state_.Hint, 0, 7, kHintRow, kHintColumn);
-    }
-    AddQueenShare();
+  if (!miss.turns_up) return AnswerVerdict::kTryAgain;
+  Write(std::string(44, ' '), 14, 0, 19, kWizardColumn);
+  RevealHint(typed);
+  if (state_.QuestionCount != GameState::QuestionsPerDay) {
+    Write(kEmptyLine, 0, 7, kHintRow, kHintColumn);
+    Write(state_.Hint, 0, 7, kHintRow, kHintColumn);
+    Write("Your turns are up.  Here is the next question.", 14, 0, 18, kWizardColumn);
+    door_.Delay(3);
+    Write(std::string(46, ' '), 0, 0, 18, kWizardColumn);
+  } else {
+    Write(std::string(42, ' '), 14, 0, 18, kWizardColumn);
+    Write(state_.Hint, 0, 7, kHintRow, kHintColumn);
   }
+  // The shares of a reigning Queen, credited to her when the day ends or the caller quits.
+  state_.QueenGoldShare += kQueenSharePerMiss.gold;
+  state_.QueenExperienceShare += kQueenSharePerMiss.experience;
+  return AnswerVerdict::kTurnsUp;
 }
 
 }  // namespace game

@@ -66,8 +66,7 @@ std::string ScoreLineText(const PlayerRecord& record) {
   return line;
 }
 
-void Game::BuildScoreTable() {
-  state_.ScoresFound = false;
+bool Game::BuildScoreTable(EmptyRanking empty) {
   const PlayersFile players = Players();
   {
     // The whole ranking is read under one shared lock: the keys and the first lines are the
@@ -104,10 +103,11 @@ void Game::BuildScoreTable() {
       score_table_.reusable = settled;
     }
   }
-  state_.ScoresFound = !score_table_.empty();
-  if (!state_.ScoresFound && !state_.BulletinMode) {
+  const bool found = !score_table_.empty();
+  if (!found && empty == EmptyRanking::kTold) {
     ShowForAWhile({{"No player scores have been recorded.", 13, 0, 22, 23}}, 3);
   }
+  return found;
 }
 
 std::string Game::ScoreLineAt(size_t place) {

@@ -1,33 +1,10 @@
-#include "game/scoring.h"
-
-#include <algorithm>
-
 #include "game/board_layout.h"
 #include "game/game.h"
 #include "game/records_lock.h"
+#include "game/rules.h"
 #include "game/text.h"
 
 namespace game {
-
-std::string_view LevelForGold(int64_t gold) {
-  if (gold <= 6000) return "Peasant";
-  if (gold <= 10000) return "Squire";
-  if (gold <= 13000) return "Warrior";
-  if (gold <= 18000) return "Swordswomen";
-  if (gold <= 23000) return "Monarch";
-  if (gold <= 33000) return "Sovereign";
-  return "Princess";
-}
-
-Award AwardForTry(int try_number) {
-  if (try_number <= 1) return {1000, 300};
-  if (try_number == 2) return {750, 200};
-  return {500, 100};
-}
-
-int64_t AddPoints(int64_t points, int64_t more) {
-  return std::clamp<int64_t>(points + more, 0, kMostPoints);
-}
 
 void Game::WriteGold() {
   Write(" " + DecimalText(state_.Gold), 4, 7, board::kGoldRow, board::kGoldColumn);
@@ -38,25 +15,15 @@ void Game::WriteExperience() {
         board::kExperienceColumn);
 }
 
-void Game::SetTryAward() {
-  const Award award = AwardForTry(state_.Try == 2 ? 2 : 3);
-  state_.AwardGold = award.gold;
-  state_.AwardExperience = award.experience;
-}
-
 void Game::GiveAward() {
   ++state_.CorrectCount;
-  const Award award = AwardForTry(state_.Try);
-  state_.Gold = AddPoints(state_.Gold, award.gold);
-  state_.Experience = AddPoints(state_.Experience, award.experience);
-  const bool all_ten = state_.CorrectCount == 10;
-  if (all_ten) {
-    state_.Gold = AddPoints(state_.Gold, 500);
-    state_.Experience = AddPoints(state_.Experience, 100);
-  }
+  const RightAnswerPay pay =
+      PayRightAnswer(Points{state_.Gold, state_.Experience}, state_.Try, state_.CorrectCount);
+  state_.Gold = pay.points.gold;
+  state_.Experience = pay.points.experience;
   // On file before any notice: a hang-up during one keeps what this answer earned.
   SavePlayer();
-  if (all_ten) {
+  if (pay.all_ten) {
     ShowForAWhile(
         {{"You have correctly answered all ten questions.", 14, 0, 18, board::kWizardColumn},
          {"You are awarded a bonus of 500 gold pieces and", 14, 0, 20, board::kWizardColumn},
@@ -67,45 +34,35 @@ void Game::GiveAward() {
   }
 }
 
-void Game::UpdateLevel() {
-  const std::string_view level = LevelForGold(state_.Gold);
-  const bool princess = level == "Princess";
-  if (!princess) state_.Crowned = false;
-  // The level is compared as the players file holds it, in its ten characters: a
-  // "Swordswomen" read back is "Swordswome", and has not moved up.
-  constexpr size_t kStored = sizeof(PlayerRecord::Level);
-  const bool same_level =
-      SameText(level.substr(0, kStored), std::string_view(state_.Level).substr(0, kStored));
-  if (!princess && !same_level) {
+bool Game::UpdateLevel() {
+  const LevelVerdict verdict = LevelAfterAnswer(state_.Gold, state_.Level);
+  if (verdict.step == LevelStep::kMovesUp) {
     Write("Congratulations!  You moved up in level.", 14, 0, 18, board::kWizardColumn);
-    state_.Level = std::string(level);
+    state_.Level = std::string(verdict.level);
     SavePlayer();  // the new level on file before the pause
     door_.Delay(2);
     Write(std::string(10, ' '), 4, 7, board::kLevelRow, board::kLevelColumn);
     Write(state_.Level, 4, 7, board::kLevelRow, board::kLevelColumn);
   }
-  if (princess) {
-    CheckCrown();
-    if (!state_.Crowned && !SameText(state_.Level, "Princess")) {
-      state_.Level = "Princess";
-      SavePlayer();
-    }
+  if (verdict.step != LevelStep::kPrincess) return false;
+  const bool crowned = CheckCrown();
+  if (!crowned && !SameText(state_.Level, "Princess")) {
+    state_.Level = "Princess";
+    SavePlayer();
   }
+  return crowned;
 }
 
-void Game::CheckCrown() {
-  state_.Crowned = false;
-  const bool crowned =
-      !state_.QueenExists || state_.Gold > NumberValue(state_.ReigningQueen.Gold);
-  if (!crowned) return;
-  state_.Crowned = true;
+std::optional<int64_t> Game::ReigningQueenGold() const {
+  if (!state_.QueenExists) return std::nullopt;
+  return NumberValue(state_.ReigningQueen.Gold);
+}
+
+bool Game::CheckCrown() {
+  if (!WinsCrown(state_.Gold, ReigningQueenGold())) return false;
   state_.QueenFlag = "Y";
   state_.ReigningQueen.QueenFlag = "N";
-}
-
-void Game::AddQueenShare() {
-  state_.QueenGoldShare += 50;
-  state_.QueenExperienceShare += 25;
+  return true;
 }
 
 void Game::CreditQueen() {
@@ -115,21 +72,24 @@ void Game::CreditQueen() {
   RecordsLockScope lock(records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
   FindReigningQueen();
   ReigningQueenCopy& queen = state_.ReigningQueen;
-  queen.Gold = DecimalText(AddPoints(NumberValue(queen.Gold), state_.QueenGoldShare));
-  queen.Experience =
-      DecimalText(AddPoints(NumberValue(queen.Experience), state_.QueenExperienceShare));
+  const Points credited =
+      AddPoints(Points{NumberValue(queen.Gold), NumberValue(queen.Experience)},
+                Points{state_.QueenGoldShare, state_.QueenExperienceShare});
+  queen.Gold = DecimalText(credited.gold);
+  queen.Experience = DecimalText(credited.experience);
   SaveQueenRecord();
 }
 
 void Game::EndOfDay(bool questions_ran_out) {
-  if (state_.CorrectCount > 5 && state_.CorrectCount < 10) {
+  if (const std::optional<Points> bonus =
+          DayEndBonus(Points{state_.Gold, state_.Experience}, state_.CorrectCount)) {
     ShowForAWhile(
         {{"You have correctly answered more than 5 questions.", 14, 0, 18, board::kWizardColumn},
          {"You are awarded a bonus of 250 gold pieces and", 14, 0, 20, board::kWizardColumn},
          {"50 experience points.", 14, 0, 21, board::kWizardColumn}},
         4);
-    state_.Gold = AddPoints(state_.Gold, 250);
-    state_.Experience = AddPoints(state_.Experience, 50);
+    state_.Gold = bonus->gold;
+    state_.Experience = bonus->experience;
     WriteGold();
     WriteExperience();
   }

@@ -45,7 +45,7 @@ bool CallerWantsColour(door::Door& door) {
 
 void Game::StartGame() {
   door_.SetFailureHandler([this](int code, int location) { OnGameError(code, location); });
-  state_.SavedColourSetting = door_.Call().ColourOn;
+  state_.SavedColourSetting = door_.Call().ColourOn != 0;
 
   door_.DetectAnsi();
   if (door_.Call().AnsiGraphics == 0) {
@@ -56,8 +56,8 @@ void Game::StartGame() {
     door_.DoorExit("Y");
   }
 
-  state_.SavedColourSetting = door_.Call().ColourOn;
-  if (state_.SavedColourSetting == 0) {
+  state_.SavedColourSetting = door_.Call().ColourOn != 0;
+  if (!state_.SavedColourSetting) {
     if (!CallerWantsColour(door_)) {
       door_.ClearScreen(0);
       door_.DoorExit("Y");
@@ -141,8 +141,7 @@ void Game::FindReigningQueen() {
 
 void Game::MainLoop() {
   for (;;) {
-    MainMenu();
-    if (!state_.StartPlay) continue;
+    if (!MainMenu()) continue;
     if (SameText(state_.QueenFlag, "Y")) {
       // The Queen answers no more questions.
       ShowQueenNotice();

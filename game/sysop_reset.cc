@@ -17,6 +17,7 @@
 #include "game/player_record.h"
 #include "game/queens_list.h"
 #include "game/records_lock.h"
+#include "game/rules.h"
 #include "game/setup_file.h"
 #include "game/text.h"
 
@@ -35,8 +36,7 @@ struct OpenReign {
 std::optional<int64_t> DaysOfReign(std::string_view crowned_on, int32_t today) {
   std::optional<int32_t> crowned = DayNumberOf(crowned_on);
   if (!crowned) return std::nullopt;
-  const int64_t days = int64_t{today} - *crowned;
-  return days == 0 ? 1 : days;
+  return ReignDays(*crowned, today);
 }
 
 bool SaidYes(std::istream& answers) {

@@ -23,7 +23,6 @@ class SequenceSet {
  public:
   bool Contains(uint64_t n) const;
   void Add(uint64_t n);
-  uint64_t Highest() const { return ranges_.empty() ? 0 : ranges_.back().second; }
   std::string Text() const;  // "1-40,42"
   static std::optional<SequenceSet> Parse(std::string_view text);
 

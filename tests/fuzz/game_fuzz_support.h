@@ -9,6 +9,7 @@
 
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
+#include "game/board_layout.h"
 #include "game/game.h"
 #include "game/question_source.h"
 #include "game/text.h"
@@ -100,10 +101,13 @@ class GameRun {
     const game::GameState& state = game.State();
     const door::TerminalState& terminal = door.Terminal();
     std::string typed;
-    if (terminal.CursorRow == 17 && terminal.CursorColumn == 51 && !state.StartPlay) {
+    // The cursor says where the caller is: at the menu's selection, or on the answer line.
+    const bool answering = terminal.CursorRow == game::board::kAnswerRow &&
+                           terminal.CursorColumn == game::board::kAnswerColumn;
+    if (terminal.CursorRow == 17 && terminal.CursorColumn == 51) {
       static constexpr std::string_view kTour = "PHLISPQ";
       typed = std::string(1, kTour[tour_++ % kTour.size()]);
-    } else if (state.StartPlay) {
+    } else if (answering) {
       typed = state.Try == 1 ? "ZZYZX\r" : std::string(game::TrimBlanks(state.AnswerText)) + "\r";
     } else {
       typed = "\r";

@@ -17,7 +17,7 @@ TEST_F(CrownTest, WithNoQueenTheFirstPrincessIsCrownedAtOnce) {
   Menu('P');        // back at the menu at once; the day's play is over for this run
   Quit();
   Run();
-  EXPECT_TRUE(game.State().Crowned);
+  EXPECT_EQ(game.State().QueenFlag, "Y");
   EXPECT_EQ(game.State().QuestionCount, 1);
   // The crowned caller keeps the level she held before the answer.
   EXPECT_EQ(PlayersBytes(), Bytes(MakePlayerRecord("Ada Lovelace", 33500, 5300, "Sovereign",
@@ -33,7 +33,7 @@ TEST_F(CrownTest, APrincessMustOutGoldTheQueenAndATieIsNotEnough) {
   Inspect([this] {
     EXPECT_EQ(TrimBlanks(game.State().Level), "Princess");
     EXPECT_EQ(Cells(4, 17, 10), "Sovereign ");
-    EXPECT_FALSE(game.State().Crowned);
+    EXPECT_EQ(game.State().QueenFlag, "N");
   });
   for (int q = 0; q < 4; ++q) PlayQuestion(0);  // 37500
   PlayQuestion(1);                              // 38250
@@ -41,18 +41,45 @@ TEST_F(CrownTest, APrincessMustOutGoldTheQueenAndATieIsNotEnough) {
   PlayQuestion(0);                              // 40000: a tie
   Inspect([this] {
     EXPECT_EQ(game.State().Gold, 40000);
-    EXPECT_FALSE(game.State().Crowned);
+    EXPECT_EQ(game.State().QueenFlag, "N");
   });
   PlayQuestion(2);  // 40500 on the ninth question: crowned, the tenth is never asked
   PressEnter();     // the coronation
   Quit();
   Run();
-  EXPECT_TRUE(game.State().Crowned);
+  EXPECT_EQ(game.State().QueenFlag, "Y");
   EXPECT_EQ(game.State().QuestionCount, 9);
   const std::string players = PlayersBytes();
   EXPECT_EQ(players.substr(65), Bytes(MakePlayerRecord("Ada Lovelace", 40500, 7300, "Princess",
                                                        "Y", "03-07-1996")));
   EXPECT_FALSE(Sent("You have correctly answered more than 5 questions."));
+}
+
+// A Queen crowned on another node after this play began: the answer that out-golds the Queen
+// this play knows of is weighed again under the lock, and the caller plays on with the next
+// question as a Princess.
+TEST_F(CrownTest, ACaughtUpCrownTestLetsThePrincessPlayOn) {
+  WritePlayers({MakePlayerRecord("Ada Lovelace", 32500, 5000, "Sovereign", "N", "03-06-1996")});
+  StartAtMenu();
+  Menu('P');
+  Inspect([this] {
+    const PlayerRecord queen =
+        MakePlayerRecord("Queen Bee", 50000, 9000, "Princess", "Y", "03-07-1996");
+    testing::WriteFile(folder / "PLAYERS.DAT", PlayersBytes() + Bytes(queen));
+  });
+  PlayQuestion(0);  // 33500: more than nobody, less than Queen Bee
+  Inspect([this] {
+    EXPECT_EQ(game.State().QuestionCount, 2);
+    EXPECT_EQ(game.State().Try, 1);
+    EXPECT_EQ(TrimBlanks(game.State().Level), "Princess");
+    EXPECT_EQ(game.State().QueenFlag, "N");
+  });
+  Type("QUIT");
+  PressEnter();
+  Run();
+  EXPECT_FALSE(Sent("Congratulations!  You are now the"));
+  EXPECT_EQ(PlayersBytes().substr(0, 65), Bytes(MakePlayerRecord("Ada Lovelace", 33500, 5300,
+                                                                 "Princess", "N", "03-07-1996")));
 }
 
 TEST_F(CrownTest, QuitCreditsTheQueensSharesOnlyWhenAQueenReigns) {

@@ -50,8 +50,7 @@ void CrownAda(RecordsHarness& h) {
   state.Experience = 9000;
   state.Level = "Sovereign";
   h.game.FindReigningQueen();
-  h.game.CheckCrown();
-  ASSERT_TRUE(state.Crowned);
+  ASSERT_TRUE(h.game.CheckCrown());
   h.platform.waiter.CallerTypes("\r");  // the coronation screen's PressEnter
   h.game.CrownNewQueen();
 }

@@ -4,7 +4,7 @@
 
 #include "door/run_end.h"
 #include "game/error_locations.h"
-#include "game/queens_demotion.h"
+#include "game/rules.h"
 #include "game/queens_list.h"
 #include "game/text.h"
 #include "tests/game/records_harness.h"
@@ -27,8 +27,7 @@ void CrownCaller(RecordsHarness& h, std::string_view name, int64_t gold, int64_t
   state.Level = "Sovereign";
   state.RecordNumber = record_number;
   h.game.FindReigningQueen();
-  h.game.CheckCrown();
-  ASSERT_TRUE(state.Crowned);
+  ASSERT_TRUE(h.game.CheckCrown());
   h.platform.waiter.CallerTypes("\r");  // the coronation screen's PressEnter
 }
 

@@ -113,8 +113,7 @@ TEST(AfterResetTest, ACallerIsEnrolledAnewAndNobodyReigns) {
   EXPECT_EQ(h.game.State().RecordNumber, 1);
   h.game.FindReigningQueen();
   EXPECT_FALSE(h.game.State().QueenExists);
-  h.game.BuildScoreTable();
-  EXPECT_FALSE(h.game.State().ScoresFound);
+  EXPECT_FALSE(h.game.BuildScoreTable());
 }
 
 // The old reign keeps its "C" through the reset; the new Queen's entry is a second "C", and
@@ -129,15 +128,13 @@ TEST(AfterResetTest, TheFirstQueenAfterTheResetOpensASecondReignAndUpdatesReachT
   state.Level = "Sovereign";
   state.RecordNumber = 1;
   h.game.FindReigningQueen();
-  h.game.CheckCrown();
-  ASSERT_TRUE(state.Crowned);  // nobody to out-gold
+  ASSERT_TRUE(h.game.CheckCrown());  // nobody to out-gold
   h.platform.waiter.CallerTypes("\r");
   h.game.CrownNewQueen();
   const std::string dora_crowned = QueenBytes("Dora", "33001", "500", "C", "03-07-1996");
   EXPECT_EQ(h.Get("QUENSLST.DAT"), kOpenReign + dora_crowned);
 
   // A later caller's play credits Queen Dora: the older entry takes her numbers.
-  state.Crowned = false;
   h.game.FindReigningQueen();
   ASSERT_TRUE(state.QueenExists);
   state.QueenGoldShare = 50;

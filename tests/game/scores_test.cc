@@ -54,8 +54,7 @@ TEST(ScoreTableTest, RanksEveryPlayerButTheQueenByGoldFromFullWidthLines) {
                            PlayerBytes("F", "12ab", "5", "Peasant", "N", "garbage") +
                            PlayerBytes("G", "ab", "5", "Peasant", "N", "") +
                            "a partial record");
-  h.game.BuildScoreTable();
-  EXPECT_TRUE(h.game.State().ScoresFound);
+  EXPECT_TRUE(h.game.BuildScoreTable());
   // A seven-digit gold sorts above every six-digit one; the Queen is never ranked; a gold
   // field that is not a number counts by the digits it starts with.
   EXPECT_EQ(NamesOf(h.game), "EDBCAFG");
@@ -69,19 +68,17 @@ TEST(ScoreTableTest, RanksEveryPlayerButTheQueenByGoldFromFullWidthLines) {
 // size, within the same second) is ranked afresh, and so is a file emptied by the sysop.
 TEST(ScoreTableTest, AChangedPlayersFileIsRankedAfresh) {
   RecordsHarness h;
-  h.game.State().BulletinMode = true;
   const std::string a = PlayerBytes("A", "500", "1", "Peasant", "N", "03-01-1996");
   const std::string b = PlayerBytes("B", "700", "1", "Peasant", "N", "03-01-1996");
   h.Put("PLAYERS.DAT", a + b);
-  h.game.BuildScoreTable();
+  h.game.BuildScoreTable(Game::EmptyRanking::kSilent);
   EXPECT_EQ(NamesOf(h.game), "BA");
   h.Put("PLAYERS.DAT", PlayerBytes("A", "900", "1", "Peasant", "N", "03-01-1996") + b);
-  h.game.BuildScoreTable();
+  h.game.BuildScoreTable(Game::EmptyRanking::kSilent);
   EXPECT_EQ(NamesOf(h.game), "AB");
   EXPECT_EQ(h.game.ScoreLineAt(0).substr(44, 7), "900    ");
   h.Put("PLAYERS.DAT", "");
-  h.game.BuildScoreTable();
-  EXPECT_FALSE(h.game.State().ScoresFound);
+  EXPECT_FALSE(h.game.BuildScoreTable(Game::EmptyRanking::kSilent));
 }
 
 // In bulletin mode an empty ranking says nothing to the caller.
@@ -90,17 +87,13 @@ TEST(ScoreTableTest, NothingIsFoundInAnEmptyFileOrOneWithOnlyTheQueen) {
        {std::string_view(), std::string_view("short")}) {
     RecordsHarness h;
     h.Put("PLAYERS.DAT", players);
-    h.game.State().BulletinMode = true;
-    h.game.BuildScoreTable();
-    EXPECT_FALSE(h.game.State().ScoresFound);
+    EXPECT_FALSE(h.game.BuildScoreTable(Game::EmptyRanking::kSilent));
     EXPECT_TRUE(h.game.Scores().empty());
     EXPECT_TRUE(h.platform.line.Sent().empty());
   }
   RecordsHarness h;
   h.Put("PLAYERS.DAT", PlayerBytes("Q", "100", "1", "Princess", "Y", "03-01-1996"));
-  h.game.State().BulletinMode = true;
-  h.game.BuildScoreTable();
-  EXPECT_FALSE(h.game.State().ScoresFound);
+  EXPECT_FALSE(h.game.BuildScoreTable(Game::EmptyRanking::kSilent));
 }
 
 // Equal gold: the passes with gaps 3 and 1 carry lines past one another, so the result is
@@ -258,8 +251,7 @@ TEST(HighScoresTest, EighteenPlayersAreOnePageAndEAtThePromptLeaves) {
 TEST(HighScoresTest, WithNoScoresTheCallerIsToldAndTheMenuStays) {
   RecordsHarness h;
   h.Write("menu", 7, 0, 5, 5);
-  h.game.BuildScoreTable();
-  EXPECT_FALSE(h.game.State().ScoresFound);
+  EXPECT_FALSE(h.game.BuildScoreTable());
   EXPECT_NE(h.platform.line.Sent().find("No player scores have been recorded."),
             std::string::npos);
   EXPECT_EQ(h.At(22, 23, 36), std::string(36, ' '));

@@ -166,8 +166,7 @@ void CrownCleoOnTheOtherNode(RecordsHarness& node1) {
   Earn(node2.game, 45000, 9000);
   state.Level = "Princess";
   node2.game.FindReigningQueen();
-  node2.game.CheckCrown();
-  ASSERT_TRUE(state.Crowned);
+  ASSERT_TRUE(node2.game.CheckCrown());
   node2.platform.waiter.CallerTypes("\r");  // the coronation screen's PressEnter
   node2.game.CrownNewQueen();
 }
@@ -205,8 +204,7 @@ TEST(TwoNodesTest, ACoronationDethronesTheQueenTheFileHoldsNotTheOneReadAtTheSta
   GameState& state = node1.game.State();
   Earn(node1.game, 50000, 20000);
   state.Level = "Princess";
-  node1.game.CheckCrown();
-  ASSERT_TRUE(state.Crowned);
+  ASSERT_TRUE(node1.game.CheckCrown());
   node1.platform.waiter.CallerTypes("\r");
   node1.game.CrownNewQueen();
 
@@ -245,10 +243,9 @@ TEST(TwoNodesTest, APoorerPrincessIsNotCrownedOverAQueenCrownedMeanwhile) {
   GameState& cleo = node1.game.State();
   Earn(node1.game, 40500, 9300);  // more than Bea had, less than Dora has
   cleo.Level = "Princess";
-  node1.game.CheckCrown();
-  ASSERT_TRUE(cleo.Crowned);  // against the stale copy
+  ASSERT_TRUE(node1.game.CheckCrown());  // against the stale copy
   EXPECT_FALSE(node1.game.CrownNewQueen());
-  EXPECT_FALSE(cleo.Crowned);
+  EXPECT_EQ(cleo.QueenFlag, "N");
 
   const std::string players = node1.Get("PLAYERS.DAT");
   EXPECT_EQ(RecordAt(players, 65, 2), PlayerBytes("Cleo", "40500", "9300", "Princess", "N", "03-07-1996"));
@@ -256,8 +253,7 @@ TEST(TwoNodesTest, APoorerPrincessIsNotCrownedOverAQueenCrownedMeanwhile) {
   EXPECT_EQ(node1.Get("QUENSLST.DAT"), list);
   // Her next answer is weighed against Dora.
   Earn(node1.game, 41500, 9400);
-  node1.game.CheckCrown();
-  EXPECT_FALSE(cleo.Crowned);
+  EXPECT_FALSE(node1.game.CheckCrown());
 }
 
 // The sysop empties or reorders the players file during a call: the save finds its player

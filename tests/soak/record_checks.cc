@@ -8,7 +8,7 @@
 
 #include "game/player_record.h"
 #include "game/queen_record.h"
-#include "game/queens_demotion.h"
+#include "game/rules.h"
 #include "game/text.h"
 
 namespace vr::soak {

@@ -24,7 +24,7 @@
 
 #include "game/player_record.h"
 #include "game/queen_record.h"
-#include "game/scoring.h"
+#include "game/rules.h"
 #include "tests/e2e/support/node_folder.h"
 #include "tests/game/stored_records.h"
 #include "tests/soak/call.h"
