@@ -12,6 +12,7 @@ enum BbsKindCode : int16_t {
   kBbsUsersSys = 2,
   kBbsDoorSys = 3,
   kBbsCallInfoBbs = 4,
+  kBbsUnusedKind = 5,  // no reader sets it; like GTUSER.BBS, nothing is written back
   kBbsDorinfo = 6,
   kBbsSfDoors = 7,
   kBbsUserInfo = 8,

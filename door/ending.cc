@@ -75,7 +75,7 @@ void Door::WriteDropFileBack() {
         return;
       }
       break;
-    case 5:
+    case kBbsUnusedKind:
     case kBbsGtUser:
     case kBbsDoor32Sys:
       return;  // these are not read back by their BBS
