@@ -81,7 +81,7 @@ struct GameState {
   bool ScoresFound = false;
   bool BulletinMode = false;
 
-  int16_t SavedColourSetting = 0;
+  bool SavedColourSetting = false;
 };
 
 // How a run is set up beyond the call itself: where the play folder is (SETUP.DAT and, unless
