@@ -75,9 +75,9 @@ void BM_FloodAtTheAnswerPrompt(benchmark::State& state) {
     door::PosixShell shell{console};
     auto kit = std::make_unique<door::Door>(door::Platform{clock, line, console, waiter, shell});
     door::CallInfo& call = kit->Call();
-    call.LocalMode = 0;
-    call.AnsiGraphics = -1;
-    call.UseFossil = 1;
+    call.LocalMode = false;
+    call.AnsiGraphics = true;
+    call.UseFossil = true;
     call.SpeedText = "38400";
     call.MinutesAllowed = 600;
     door::OpenRequest request;

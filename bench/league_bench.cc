@@ -118,9 +118,9 @@ void BM_LeagueListingFirstPage(benchmark::State& state) {
     door::FakePlatform platform;
     door::Door door{platform.Get()};
     game::Game game(door, game::GameOptions{folder, 1});
-    door.Call().LocalMode = 0;
-    door.Call().AnsiGraphics = -1;
-    door.Call().ColourOn = -1;
+    door.Call().LocalMode = false;
+    door.Call().AnsiGraphics = true;
+    door.Call().ColourOn = true;
     door.Call().MinutesAllowed = 60;
     door.Call().MinutesLeft = 60;
     door.SetLogDirectory(folder);

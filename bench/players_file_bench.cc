@@ -65,11 +65,11 @@ struct GameRun {
   explicit GameRun(const fs::path& folder) : game(door, game::GameOptions{folder, 1}) {
     platform.clock.SetWallTime(door::WallTime{1996, 3, 8, 12, 0, 0});
     door.Call().UserName = "Somebody New";
-    door.Call().LocalMode = 0;  // the caller's keys come on the (fake) line
+    door.Call().LocalMode = false;  // the caller's keys come on the (fake) line
     door.Call().MinutesAllowed = 60;
     door.Call().MinutesLeft = 60;
-    door.Call().AnsiGraphics = -1;
-    door.Call().ColourOn = -1;
+    door.Call().AnsiGraphics = true;
+    door.Call().ColourOn = true;
     door.SetLogDirectory(folder);
     platform.line.SerialOpen(door::OpenRequest{});
     game.ReadGameSetup();

@@ -20,9 +20,9 @@ void ScreenBytes(benchmark::State& state, const std::function<void(door::Door&, 
   for (auto _ : state) {
     door::FakePlatform platform;
     door::Door door(platform.Get());
-    door.Call().LocalMode = 0;
-    door.Call().AnsiGraphics = -1;
-    door.Call().ColourOn = -1;
+    door.Call().LocalMode = false;
+    door.Call().AnsiGraphics = true;
+    door.Call().ColourOn = true;
     door.Call().MinutesAllowed = 60;
     door.Call().MinutesLeft = 60;
     game::Game game(door, game::GameOptions{".", 1});

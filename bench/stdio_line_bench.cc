@@ -61,10 +61,10 @@ struct DoorOnPty {
   DoorOnPty() {
     kit = std::make_unique<door::Door>(door::Platform{clock, line, console, waiter, shell});
     door::CallInfo& call = kit->Call();
-    call.LocalMode = 0;
-    call.AnsiGraphics = -1;
-    call.ColourOn = -1;
-    call.UseFossil = 1;
+    call.LocalMode = false;
+    call.AnsiGraphics = true;
+    call.ColourOn = true;
+    call.UseFossil = true;
     call.SpeedText = "38400";
     call.MinutesAllowed = 600;
     call.MinutesLeft = 600;

@@ -12,6 +12,7 @@ enum BbsKindCode : int16_t {
   kBbsUsersSys = 2,
   kBbsDoorSys = 3,
   kBbsCallInfoBbs = 4,
+  kBbsUnusedKind = 5,  // no reader sets it; like GTUSER.BBS, nothing is written back
   kBbsDorinfo = 6,
   kBbsSfDoors = 7,
   kBbsUserInfo = 8,
@@ -21,27 +22,29 @@ enum BbsKindCode : int16_t {
 };
 
 // The facts of the current call, filled by DoorInit and the drop-file reader, read back by the
-// writer at the end. Flags hold -1 (yes) or 0 unless said. Texts are CP437 byte strings.
+// writer at the end. Yes/no facts are bools here; each drop file's own form of them ("Y"/"N",
+// "TRUE"/"FALSE", "-1"/" 0") is read and written only by its reader and writer. Texts are
+// CP437 byte strings.
 // Numbers that a drop file gives too large for their field are held at the field's limit;
 // the readers keep the text as read so that the writer can put it back unchanged.
 struct CallInfo {
   // Line and port.
-  int16_t BbsKind = kBbsNone;
+  BbsKindCode BbsKind = kBbsNone;
   std::string DropFilePath;     // as the sysop wrote it, tokens replaced (opened as is)
   std::string BbsProgramName;
   std::string SysopFirstName, SysopLastName, SysopName;
   std::string BbsName;
-  int16_t LocalMode = 0;        // 1: nothing is sent to the caller's line
-  int16_t LocalDisplay = 0;     // -1: the call is drawn on the sysop's screen
+  bool LocalMode = false;       // nothing is sent to the caller's line
+  bool LocalDisplay = false;    // the call is drawn on the sysop's screen
   int16_t PortNumber = 0;
   std::string PortText;
   int16_t IrqNumber = 0;
-  int16_t UseFossil = 0;        // 1: the caller is on the standard streams (/FD)
+  bool UseFossil = false;       // the caller is on the standard streams (/FD)
   int16_t FossilStatus = 0;
   std::string SpeedText;        // connect speed, or "LOCAL"
   std::string PortSpeedText;
   int16_t NodeNumber = 0;
-  int16_t ErrorCorrecting = 0;
+  bool ErrorCorrecting = false;
   std::string ProductName, ProductVersion;
   int32_t LineHandle = -1;      // DOOR32.SYS: the inherited socket or terminal handle
   int16_t CommType = 0;         // DOOR32.SYS: 0 local, 1 serial, 2 telnet socket
@@ -59,10 +62,10 @@ struct CallInfo {
   int32_t Uploads = 0, Downloads = 0, UploadK = 0, DownloadK = 0;
   int32_t DownloadKToday = 0, DownloadKLimit = 0, FilesToday = 0, FileLimit = 0;
   int32_t MessagesLeft = 0;
-  int16_t ColourOn = 0;
+  bool ColourOn = false;
   std::string GraphicsText;
-  int16_t AnsiGraphics = 0;
-  int16_t PrinterOn = 0, PageBell = 0, CallerAlarm = 0;
+  bool AnsiGraphics = false;
+  bool PrinterOn = false, PageBell = false, CallerAlarm = false;
   std::string SysopNextFlag = " ";
 
   // Time, in minutes. Arithmetic is 32-bit so that no adjustment can wrap.

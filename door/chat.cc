@@ -20,9 +20,9 @@ int64_t MinuteMark(TimePoint start, TimePoint now) {
 
 void Door::SysopChat() {
   // The sysop must see the chat, even with the display turned off.
-  const int16_t saved_display = call_.LocalDisplay;
-  if (saved_display != -1) {
-    call_.LocalDisplay = -1;
+  const bool saved_display = call_.LocalDisplay;
+  if (!saved_display) {
+    call_.LocalDisplay = true;
     platform_.console.Invalidate();
   }
   SavedScreen saved;

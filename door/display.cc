@@ -73,7 +73,7 @@ int Clamp(int value, int low, int high) { return std::min(std::max(value, low), 
 }  // namespace
 
 Door::SgrParts Door::ColourSequence(int foreground, int background) const {
-  if (call_.ColourOn == 0) return {std::string(1, kEsc) + "[1;37;", "40m"};
+  if (!call_.ColourOn) return {std::string(1, kEsc) + "[1;37;", "40m"};
   SgrParts parts;
   parts.prefix = std::string(1, kEsc);
   parts.prefix += (foreground >= 0 && foreground <= 15) ? kForegroundPrefix[foreground]
@@ -155,10 +155,10 @@ void Door::DoorPrint(std::string_view text, int foreground, int background, int 
     }
 
     std::string output;
-    if (call_.AnsiGraphics == -1) {
+    if (call_.AnsiGraphics) {
       output = std::string(1, kEsc) + "[" + std::to_string(terminal_.CursorRow) + ";" +
                std::to_string(terminal_.CursorColumn) + "f";
-      output += call_.ColourOn == -1 ? coloured : plain;
+      output += call_.ColourOn ? coloured : plain;
       output += kReset;
     } else {
       output = plain;
@@ -176,7 +176,7 @@ void Door::DoorPrint(std::string_view text, int foreground, int background, int 
     if (new_line != 0) NewLines(1);
     // After an ANSI write the local screen keeps the state the caller's terminal is left in
     // (ESC [0m): a later "5;" sequence, which resets no boldness, must look the same on both.
-    if (call_.AnsiGraphics != -1) screen_.SetAttribute(kWhiteOnBlack);
+    if (!call_.AnsiGraphics) screen_.SetAttribute(kWhiteOnBlack);
   });
 }
 
@@ -210,10 +210,10 @@ void Door::ClearScreen(int colour) {
     const SgrParts parts = ColourSequence(15, background);
     const std::string clearing = parts.prefix + parts.suffix + "\x1b[2J";
 
-    if (call_.LocalMode == 0) SendToCaller(call_.AnsiGraphics == -1 ? clearing : "\f");
+    if (!call_.LocalMode) SendToCaller(call_.AnsiGraphics ? clearing : "\f");
 
     screen_.MoveCursor(1, 1);
-    if (call_.AnsiGraphics == -1) {
+    if (call_.AnsiGraphics) {
       screen_.Write(clearing);
     } else {
       screen_.ClearWindow();
@@ -233,10 +233,10 @@ void Door::ClearToEndOfLine(int row, int column, int background) {
     screen_.MoveCursor(row, column);
     screen_.Write(clearing);
 
-    if (call_.LocalMode == 0) {
+    if (!call_.LocalMode) {
       DoorPrint("", 0, 0, 0, 0, row, column);
       // A terminal without ANSI would show the sequence as text.
-      if (call_.AnsiGraphics == -1) SendToCaller(clearing);
+      if (call_.AnsiGraphics) SendToCaller(clearing);
     }
     DoorPrint("", 0, 0, 0, 0, terminal_.CursorRow, terminal_.CursorColumn);
     screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);

@@ -17,14 +17,14 @@ void Door::DeliverEvents() {
   if (ending_) return;
   const bool signalled = platform_.waiter.SignalPending();
   const bool hung_up =
-      carrier_watch_armed_ && call_.LocalMode == 0 && platform_.line.SerialCarrierLost();
+      carrier_watch_armed_ && !call_.LocalMode && platform_.line.SerialCarrierLost();
   if (!signalled && !hung_up) return;
   CarrierLost();
 }
 
 void Door::SendToCaller(std::string_view bytes) {
-  if (call_.LocalMode != 0 || bytes.empty()) return;
-  if (call_.AnsiGraphics != -1) {
+  if (call_.LocalMode || bytes.empty()) return;
+  if (!call_.AnsiGraphics) {
     // Plain text goes as it is; and whatever it did to the terminal is not followed.
     wire_.Forget();
     platform_.line.SerialSendText(bytes);
@@ -36,7 +36,7 @@ void Door::SendToCaller(std::string_view bytes) {
 }
 
 void Door::FlushOutput() {
-  if (call_.LocalMode == 0 && call_.AnsiGraphics == -1) {
+  if (!call_.LocalMode && call_.AnsiGraphics) {
     wire_out_.clear();
     wire_.Settle(wire_out_);
     if (!wire_out_.empty()) platform_.line.SerialSendText(wire_out_);
@@ -45,7 +45,7 @@ void Door::FlushOutput() {
 }
 
 void Door::PresentLocal() {
-  if (call_.LocalDisplay == -1 && platform_.console.Attached()) {
+  if (call_.LocalDisplay && platform_.console.Attached()) {
     ShowLocalScreen(platform_.console, screen_);
   }
 }

@@ -166,7 +166,7 @@ class Door {
   void SetLineRequest(const OpenRequest& request) { line_request_ = request; }
 
  private:
-  // Sends bytes to the caller when LocalMode is 0; the carrier event follows at the next step.
+  // Sends bytes to the caller unless LocalMode; the carrier event follows at the next step.
   void SendToCaller(std::string_view bytes);
   // Draws the grid on the sysop's terminal when one is attached and the display is on.
   void PresentLocal();

@@ -37,7 +37,7 @@ bool IsLineOffLocation(int location) {
 }  // namespace
 
 void Door::Farewell() {
-  const bool ansi = call_.AnsiGraphics == -1;
+  const bool ansi = call_.AnsiGraphics;
   NewLines(1);
   const std::string thanks = "Thank you for using " + call_.ProductName;
   const std::string thanks_marked = "Thank you for using ^" + call_.ProductName + "^";
@@ -75,7 +75,7 @@ void Door::WriteDropFileBack() {
         return;
       }
       break;
-    case 5:
+    case kBbsUnusedKind:
     case kBbsGtUser:
     case kBbsDoor32Sys:
       return;  // these are not read back by their BBS
@@ -110,7 +110,7 @@ void Door::DoorExit(std::string_view mode) {
     failure_detail_ = failure.Detail();
     Fail(failure.Code(), failure.Location());
   }
-  if (call_.LocalMode == 0) {
+  if (!call_.LocalMode) {
     FlushOutput();
     platform_.line.SerialClose();
   }
@@ -119,7 +119,7 @@ void Door::DoorExit(std::string_view mode) {
 
 void Door::CarrierLost() {
   ending_ = true;
-  if (call_.LocalDisplay == -1) {
+  if (call_.LocalDisplay) {
     // The caller has gone, so only the local screen is cleared and told.
     screen_.SetAttribute(PackAttribute(7, 0));
     screen_.ClearWindow();
@@ -137,8 +137,8 @@ void Door::ErrorStop(int code, int location) {
   const bool starting = starting_;
   if (starting) TellCallerStartFailed(code);  // while the line may still be used
   if (IsLineOffLocation(location)) {
-    call_.LocalMode = 1;
-    call_.LocalDisplay = -1;
+    call_.LocalMode = true;
+    call_.LocalDisplay = true;
   }
   screen_.SetAttribute(PackAttribute(7, 0));
   screen_.ClearWindow();

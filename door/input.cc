@@ -94,7 +94,7 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
     CheckTimeLimits();
     if (TimeFieldsDue()) DrawStatusLine();  // it recomputes the time fields first
     if (line.SerialCarrierLost()) {
-      if (call_.LocalMode == 0) {
+      if (!call_.LocalMode) {
         if (!ending_) CarrierLost();
         text.clear();  // the run is already ending and nobody is left to type
         return;
@@ -107,7 +107,7 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
     // terminal sends as a sequence is read whole and gives no key.
     uint8_t caller = 0;
     bool caller_came = false;
-    if (call_.LocalMode == 0) {
+    if (!call_.LocalMode) {
       caller_came = ReadCallerBytes(platform_.clock.Monotonic());
       caller = caller_keys_.Next().value_or(0);
       caller_came = caller_came || caller != 0 || caller_keys_.HasKey();
@@ -229,7 +229,7 @@ bool Door::ReadCallerBytes(TimePoint now) {
     }
     const uint8_t byte = line.SerialReadChar();
     read = true;
-    if (call_.UseFossil == 1 && byte == '*') continue;  // never arrives on the standard streams
+    if (call_.UseFossil && byte == '*') continue;  // never arrives on the standard streams
     caller_keys_.Feed(byte, now);
   }
   return read;
@@ -241,7 +241,7 @@ void Door::PurgeCallerInput() {
   // known by its start when the rest comes.
   for (int n = 0; n < 65536 && line.SerialCharWaiting(); ++n) {
     const uint8_t byte = line.SerialReadChar();
-    if (call_.UseFossil == 1 && byte == '*') continue;
+    if (call_.UseFossil && byte == '*') continue;
     caller_keys_.Feed(byte, platform_.clock.Monotonic());
   }
   line.SerialPurgeInput();
@@ -302,7 +302,7 @@ TimePoint Door::NextInputDeadline(TimePoint input_deadline) {
     deadline = std::min(deadline, *held);
   }
   deadline = std::min(deadline, active + seconds(kInactivityLimitSeconds + 1));
-  if (!(call_.LocalMode == 1 && call_.SpeedText == "LOCAL")) {
+  if (!(call_.LocalMode && call_.SpeedText == "LOCAL")) {
     const int64_t idle = WholeSeconds(now - active);
     if (InRefreshWindow(idle)) return now;
     if (idle < 50) deadline = std::min(deadline, active + seconds(50));
@@ -328,7 +328,7 @@ void Door::CheckTimeLimits() {
     DoorExit("Y");
   }
   screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
-  if (InRefreshWindow(idle) && !(call_.LocalMode == 1 && call_.SpeedText == "LOCAL")) {
+  if (InRefreshWindow(idle) && !(call_.LocalMode && call_.SpeedText == "LOCAL")) {
     RefreshLine();
   }
 }
@@ -339,7 +339,7 @@ void Door::RefreshLine() {
   carrier_watch_armed_ = false;
   Delay(2);
   OpenRequest request = line_request_;
-  request.use_fossil = call_.UseFossil == 1;
+  request.use_fossil = call_.UseFossil;
   if (request.port == 0) request.port = call_.PortNumber;
   const uint16_t answer = platform_.line.SerialOpen(request);
   wire_.Forget();  // a reopened line may have been reset under the caller's terminal
@@ -350,7 +350,7 @@ void Door::RefreshLine() {
   }
   if (platform_.line.SerialCarrierLost() && !ending_) CarrierLost();
   carrier_watch_armed_ = true;
-  call_.LocalMode = 0;
+  call_.LocalMode = false;
 }
 
 int32_t Door::ClockSeconds() { return platform_.clock.Now().SecondOfDay(); }

@@ -18,8 +18,8 @@ constexpr auto kAnswerTail = std::chrono::milliseconds(100);
 // Asks the terminal for its cursor position. Each attempt returns as soon as the answer is
 // complete (its final "R", or a short while after its "["); any "[" counts as an answer.
 void Door::DetectAnsi() {
-  if (call_.LocalMode == 1) {
-    call_.AnsiGraphics = -1;
+  if (call_.LocalMode) {
+    call_.AnsiGraphics = true;
     return;
   }
   SerialDriver& line = platform_.line;
@@ -55,7 +55,7 @@ void Door::DetectAnsi() {
       if (reason == WakeReason::kInput && !line.SerialCharWaiting()) wake_on_input = false;
     }
     if (answered) {
-      call_.AnsiGraphics = -1;
+      call_.AnsiGraphics = true;
       PurgeCallerInput();
       return;
     }
@@ -66,7 +66,7 @@ void Door::PressEnter() {
   if (terminal_.CursorRow == kTextWindowRows) NewLines(1);
   const int16_t row = terminal_.CursorRow;
   const int16_t column = terminal_.CursorColumn;
-  if (call_.AnsiGraphics == -1) {
+  if (call_.AnsiGraphics) {
     ClearToEndOfLine(kTextWindowRows, 1, 0);
     DoorPrint(" Press (%}ENTER}) to Continue ", 12, 0, 0, 0, kTextWindowRows, 1, 0, 1, 0, 1);
   } else {
@@ -75,7 +75,7 @@ void Door::PressEnter() {
   }
   terminal_.NoNewlineOnce = 1;
   DoorInput(80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
-  if (call_.AnsiGraphics == -1) {
+  if (call_.AnsiGraphics) {
     ClearToEndOfLine(kTextWindowRows, 1, 0);
     terminal_.CursorRow = row;
     terminal_.CursorColumn = column;
@@ -89,10 +89,10 @@ void Door::PressEnterOrExit() {
   if (terminal_.CursorRow == kTextWindowRows) NewLines(1);
   const int16_t row = terminal_.CursorRow;
   const int16_t column = terminal_.CursorColumn;
-  if (terminal_.CursorRow != kTextWindowRows && call_.AnsiGraphics == -1) {
+  if (terminal_.CursorRow != kTextWindowRows && call_.AnsiGraphics) {
     ClearToEndOfLine(kTextWindowRows, 1, 0);
   }
-  if (call_.AnsiGraphics == -1) {
+  if (call_.AnsiGraphics) {
     DoorPrint(" Press (%}ENTER}) to Continue or (%}E}) to Exit ", 12, 0, 0, 0, kTextWindowRows, 1,
               0, 1, 0, 1);
   } else {
@@ -102,7 +102,7 @@ void Door::PressEnterOrExit() {
   }
   terminal_.NoNewlineOnce = 1;
   DoorInput(1, 0, 10, 0, 1, "", 11, 0, 0, 0, 0);
-  if (call_.AnsiGraphics == -1) {
+  if (call_.AnsiGraphics) {
     ClearToEndOfLine(kTextWindowRows, 1, 0);
     terminal_.CursorRow = row;
     terminal_.CursorColumn = column;

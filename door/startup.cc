@@ -48,7 +48,7 @@ void Door::DoorInit(const std::vector<std::string>& arguments, const Environment
 
   options_ = ParseCommandLine(arguments, environment);
   call_.IrqNumber = static_cast<int16_t>(options_.irq);
-  if (options_.fossil) call_.UseFossil = 1;
+  if (options_.fossil) call_.UseFossil = true;
   if (options_.socket_port < 0) {
     StartupStep("the BBS's socket port", "is not usable");
     throw RuntimeFailure(kErrDeviceUnavailable, location::kSocketPortConnect,
@@ -79,16 +79,16 @@ void Door::DoorInit(const std::vector<std::string>& arguments, const Environment
   // With /FD the BBS put the caller on the standard streams, and with /SOCKET= on its socket,
   // whatever its drop file says about the call being local.
   if ((options_.fossil || options_.socket_port > 0) && !options_.local) {
-    call_.LocalMode = 0;
+    call_.LocalMode = false;
   } else {
-    call_.LocalMode = call_.SpeedText == "LOCAL" ? 1 : 0;
+    call_.LocalMode = call_.SpeedText == "LOCAL";
   }
 
   DrawStatusLine();
   terminal_.CursorRow = static_cast<int16_t>(std::clamp(screen_.CursorRow(), 1, kTextWindowRows));
   terminal_.CursorColumn = static_cast<int16_t>(std::clamp(screen_.CursorColumn(), 1, kScreenColumns));
 
-  if (call_.LocalMode == 0) {
+  if (!call_.LocalMode) {
     StartupStep("the caller's line", "could not be opened");
     OpenLine(environment);
     carrier_watch_armed_ = true;
@@ -110,16 +110,16 @@ void Door::LocalStart() {
   call_.TimesOn = 1;
   call_.BbsProgramName = "Local";
   call_.PortNumber = 1;
-  call_.LocalMode = 1;
+  call_.LocalMode = true;
   call_.NodeNumber = 1;
-  call_.LocalDisplay = -1;
+  call_.LocalDisplay = true;
   call_.LogonTime = TwoDigits(now.hour) + ":" + TwoDigits(now.minute);
   call_.LogonMinute = now.MinuteOfDay();
   call_.LastCallDate = TwoDigits(now.month) + TwoDigits(now.day) + TwoDigits(now.year);
   call_.SpeedText = "LOCAL";
   call_.PortSpeedText = "LOCAL";
-  call_.AnsiGraphics = -1;
-  call_.ColourOn = -1;
+  call_.AnsiGraphics = true;
+  call_.ColourOn = true;
   // The sysop plays at the terminal the door was started in.
   const std::string refused = platform_.console.AttachTerminal("");
   if (!refused.empty()) {
@@ -251,15 +251,15 @@ void Door::OpenLine(const Environment& environment) {
     line_opened_ = true;
     return;
   }
-  if (call_.BbsKind == kBbsDoor32Sys && call_.UseFossil != 1) {
+  if (call_.BbsKind == kBbsDoor32Sys && !call_.UseFossil) {
     // DOOR32.SYS names the line itself; BBSes disagree on its lines 1-2.
     switch (ChooseDoor32Line(false, call_.CommType, call_.LineHandle,
                              ProbeDescriptor(call_.LineHandle))) {
       case Door32Line::kStandardStreams:
-        call_.UseFossil = 1;  // opened below, as with /FD
+        call_.UseFossil = true;  // opened below, as with /FD
         break;
       case Door32Line::kLocal:
-        call_.LocalMode = 1;
+        call_.LocalMode = true;
         return;
       case Door32Line::kSocket:
       case Door32Line::kTerminal:
@@ -271,7 +271,7 @@ void Door::OpenLine(const Environment& environment) {
         return;
     }
   }
-  if (call_.UseFossil == 1) {
+  if (call_.UseFossil) {
     request.use_fossil = true;
     request.irq = static_cast<uint16_t>(call_.FossilStatus);
     SetLineRequest(request);

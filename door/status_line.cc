@@ -68,7 +68,7 @@ int TitleColumn(int column_after_name, size_t title_length) {
   return std::max(column, 1);
 }
 
-char YesNo(int16_t flag) { return flag == -1 ? 'Y' : 'N'; }
+char YesNo(bool flag) { return flag ? 'Y' : 'N'; }
 
 }  // namespace
 
@@ -81,7 +81,7 @@ void Door::RestoreTextWindow() {
 
 void Door::DrawStatusLine() {
   UpdateTimeFields();
-  if (call_.LocalDisplay != -1) return;
+  if (!call_.LocalDisplay) return;
   terminal_.HelpShown = 0;
   ScreenGrid& grid = screen_;
   grid.SetCursorVisible(false);
@@ -90,7 +90,7 @@ void Door::DrawStatusLine() {
   // Row 24: who is on, the title, minutes online, the next-call flag and the logon time.
   int column = PutNodeNumber(grid, call_.NodeNumber);
   std::string name = "(" + call_.SpeedText;
-  if (call_.LocalMode == 0 && call_.ErrorCorrecting != 0) name += 'E';
+  if (!call_.LocalMode && call_.ErrorCorrecting) name += 'E';
   name += ") " + call_.UserName;
   PutText(grid, kStatusRow, column, name, kBarAttribute);
   column += static_cast<int>(name.size());
@@ -104,7 +104,7 @@ void Door::DrawStatusLine() {
 
   // Row 25: graphics, last call, security, counts, the help hint, minutes left and the time.
   const int row = kSecondStatusRow;
-  PutText(grid, row, 1, call_.AnsiGraphics == -1 ? "G" : "A", kBarAttribute);
+  PutText(grid, row, 1, call_.AnsiGraphics ? "G" : "A", kBarAttribute);
   PutText(grid, row, 3, "(" + call_.LastCallDate + ")  ", kBarAttribute);
   // The place between the parentheses is reserved and never set.
   PutText(grid, row, 15, "Sec(0)=" + std::to_string(call_.SecurityLevel), kBarAttribute);
@@ -123,11 +123,11 @@ void Door::DrawStatusLine() {
 void Door::ToggleSysopHelp() {
   if (terminal_.HelpShown != 0) {
     terminal_.HelpShown = 0;
-    if (call_.LocalDisplay == -1) DrawStatusLine();
+    if (call_.LocalDisplay) DrawStatusLine();
     return;
   }
   terminal_.HelpShown = 1;
-  if (call_.LocalDisplay != -1) return;
+  if (!call_.LocalDisplay) return;
   ScreenGrid& grid = screen_;
   grid.SetCursorVisible(false);
   BlankStatusRows(grid);

@@ -34,14 +34,14 @@ bool SameTerminal(const struct stat& device, int descriptor) {
 
 std::string Door::AttachSysopConsole(const Environment& environment) {
   const auto device = Lookup(environment, "DOOR_CONSOLE");
-  if (!device || device->empty() || call_.LocalMode != 0) return {};
+  if (!device || device->empty() || call_.LocalMode) return {};
 
   struct stat device_status {};
   if (stat(device->c_str(), &device_status) != 0) {
     return "DOOR_CONSOLE " + *device + ": " + std::strerror(errno) + "; no sysop console";
   }
   std::vector<int> line_descriptors;
-  if (call_.UseFossil != 0) line_descriptors = {STDIN_FILENO, STDOUT_FILENO};
+  if (call_.UseFossil) line_descriptors = {STDIN_FILENO, STDOUT_FILENO};
   if (call_.LineHandle >= 0) line_descriptors.push_back(call_.LineHandle);
   if (platform_.line.WaitDescriptor() >= 0) {
     line_descriptors.push_back(platform_.line.WaitDescriptor());

@@ -27,8 +27,6 @@ enum SysopKey : int {
   kKeyAltN = 0x3100,
 };
 
-void Toggle(int16_t& flag) { flag = flag == -1 ? 0 : -1; }
-
 // A level or adjustment a drop file gave at its field's limit stays there rather than wrapping.
 void Step(int32_t& value, int32_t by) {
   const int64_t stepped = static_cast<int64_t>(value) + by;
@@ -40,15 +38,15 @@ void Step(int32_t& value, int32_t by) {
 void Door::HandleSysopKey(int key_code) {
   const bool pcboard = call_.BbsKind == kBbsPcboardSys || call_.BbsKind == kBbsUsersSys;
   // A switch changes, then the help is drawn afresh so the sysop sees the new mark.
-  auto toggle_and_show_help = [this](int16_t& flag) {
-    Toggle(flag);
+  auto toggle_and_show_help = [this](bool& flag) {
+    flag = !flag;
     terminal_.HelpShown = 0;
     ToggleSysopHelp();
   };
   // The next-call flag takes the key's letter, or goes back to blank when it had it.
   auto toggle_next_flag = [this](const char* letter) {
     call_.SysopNextFlag = call_.SysopNextFlag == letter ? " " : letter;
-    if (call_.LocalDisplay == -1) DrawStatusLine();
+    if (call_.LocalDisplay) DrawStatusLine();
   };
   switch (key_code) {
     case kKeyUp: Step(call_.TimeAdjust, -5); DrawStatusLine(); break;
@@ -76,14 +74,14 @@ void Door::HandleSysopKey(int key_code) {
 }
 
 void Door::ToggleLocalDisplay() {
-  if (call_.LocalDisplay == 0) {
-    call_.LocalDisplay = -1;
+  if (!call_.LocalDisplay) {
+    call_.LocalDisplay = true;
     // The terminal showed a blank screen meanwhile; the grid holds what the caller has now.
     platform_.console.Invalidate();
     DrawStatusLine();
     return;
   }
-  call_.LocalDisplay = 0;
+  call_.LocalDisplay = false;
   ShowBlankScreen(platform_.console);
 }
 

@@ -48,7 +48,7 @@ void Game::StartGame() {
   state_.SavedColourSetting = door_.Call().ColourOn != 0;
 
   door_.DetectAnsi();
-  if (door_.Call().AnsiGraphics == 0) {
+  if (!door_.Call().AnsiGraphics) {
     door_.ClearScreen(0);
     Write("This door program requires ANSI.SYS compatibility.", 7, 0, 1, 1);
     Write("Returning you back to the BBS...", 7, 0, 2, 1);
@@ -62,7 +62,7 @@ void Game::StartGame() {
       door_.ClearScreen(0);
       door_.DoorExit("Y");
     }
-    door_.Call().ColourOn = -1;
+    door_.Call().ColourOn = true;
   }
 
   // The game's own files are checked before the title, so that a sysop's mistake is named at

@@ -22,7 +22,7 @@ constexpr std::array<SpeedCode, 6> kSpeedCodes = {{
 // CALLINFO.BBS: 36 lines, all written back.
 class CallInfoBbsFormat : public LineDropFile {
  public:
-  int16_t Kind() const override { return kBbsCallInfoBbs; }
+  BbsKindCode Kind() const override { return kBbsCallInfoBbs; }
 
   void Read(const std::filesystem::path& path, CallInfo& call,
             const DropFileContext& context) override {
@@ -34,12 +34,12 @@ class CallInfoBbsFormat : public LineDropFile {
     for (const SpeedCode& code : kSpeedCodes) {
       if (line(2) == code.code) call.SpeedText = code.speed;
     }
-    if (call.SpeedText == "LOCAL") call.LocalMode = 1;
+    if (call.SpeedText == "LOCAL") call.LocalMode = true;
     call.City = line(3);
     call.SecurityLevel = Number32(line(4));
     call.MinutesAllowed = Number16(line(5));
     call.GraphicsText = line(6);
-    call.ColourOn = call.GraphicsText == "COLOR" ? -1 : 0;
+    call.ColourOn = call.GraphicsText == "COLOR";
     call.Password = line(7);
     call.UserRecord = Number16(line(8));
     call.MinutesOnline = Number16(line(9));
@@ -63,19 +63,19 @@ class CallInfoBbsFormat : public LineDropFile {
     call.Downloads = Number32(line(26));
     if (Upper(line(28)) == "LOCAL") {
       call.SpeedText = "LOCAL";
-      call.LocalMode = 1;
+      call.LocalMode = true;
     }
     call.PortText = line(29);
     ApplyPortRule(call);
     call.Birthdate = line(30);
     call.NodeNumber = 1;
     if (!line(31).empty()) call.PortSpeedText = line(31);
-    if (line(33).find("MNP") != std::string::npos) call.ErrorCorrecting = -1;
+    if (line(33).find("MNP") != std::string::npos) call.ErrorCorrecting = true;
     if (!line(35).empty()) {
       call.NodeNumber = Number16(line(35));
       if (call.NodeNumber < 1) call.NodeNumber = 1;
     }
-    call.LocalDisplay = -1;
+    call.LocalDisplay = true;
   }
 
   void Write(const CallInfo& call) override {

@@ -10,7 +10,7 @@ namespace {
 // DOOR32.SYS: 11 lines naming the line the caller is on; no BBS reads it back.
 class Door32SysFormat : public LineDropFile {
  public:
-  int16_t Kind() const override { return kBbsDoor32Sys; }
+  BbsKindCode Kind() const override { return kBbsDoor32Sys; }
 
   void Read(const std::filesystem::path& path, CallInfo& call,
             const DropFileContext& context) override {
@@ -34,12 +34,12 @@ class Door32SysFormat : public LineDropFile {
     call.MinutesAllowed = Number16(line(9));
     call.GraphicsText = line(10);
     if (Number16(line(10)) >= 1) {
-      call.AnsiGraphics = -1;
-      call.ColourOn = -1;
+      call.AnsiGraphics = true;
+      call.ColourOn = true;
     }
     call.NodeNumber = Number16(line(11));
     if (call.NodeNumber < 1) call.NodeNumber = 1;
-    call.LocalDisplay = -1;
+    call.LocalDisplay = true;
     LogonNow(call, NowOf(context.clock));
     call.TimesOn = 1;
   }

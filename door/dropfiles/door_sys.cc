@@ -55,7 +55,7 @@ void DoorSysFormat::Read(const std::filesystem::path& path, CallInfo& call,
   call.MinutesAllowed = Number16(line(19));
   call.SecondsAllowed = SecondsGiven(line(18), line(19));
   call.GraphicsText = Upper(line(20));
-  call.ColourOn = call.GraphicsText == "GR" || call.GraphicsText == "RIP" ? -1 : 0;
+  call.ColourOn = call.GraphicsText == "GR" || call.GraphicsText == "RIP";
   call.PageLength = Number16(line(21));
   call.ExpertMode = line(22);
   call.Conferences = line(23);
@@ -138,7 +138,7 @@ void DoorSysFormat::Write(const CallInfo& call) {
           line(35),
           call.Alias,
           line(37),
-          NonzeroYesNo(call.ErrorCorrecting),
+          YesNo(call.ErrorCorrecting),
           line(39),
           line(40),
           KeptNumberLine(line(41), Width::k16),

@@ -8,7 +8,7 @@ namespace door::dropfiles {
 // back, beside USERINFO.DAT.
 class DoorSysFormat : public LineDropFile {
  public:
-  int16_t Kind() const override { return kBbsDoorSys; }
+  BbsKindCode Kind() const override { return kBbsDoorSys; }
   void Read(const std::filesystem::path& path, CallInfo& call,
             const DropFileContext& context) override;
   void Write(const CallInfo& call) override;

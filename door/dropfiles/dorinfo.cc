@@ -10,7 +10,7 @@ namespace {
 // DORINFOx.DEF: 12 or 13 lines, named for the node (DORINFO2.DEF).
 class DorinfoFormat : public LineDropFile {
  public:
-  int16_t Kind() const override { return kBbsDorinfo; }
+  BbsKindCode Kind() const override { return kBbsDorinfo; }
 
   void Read(const std::filesystem::path& path, CallInfo& call,
             const DropFileContext& context) override {
@@ -22,13 +22,13 @@ class DorinfoFormat : public LineDropFile {
     const size_t blank = line(5).find(' ');
     call.SpeedText = blank == std::string::npos ? line(5) : line(5).substr(0, blank);
     ApplyPortRule(call);
-    if (call.PortNumber != 0) call.LocalMode = 0;
+    if (call.PortNumber != 0) call.LocalMode = false;
     call.FirstName = line(7);
     call.LastName = line(8);
     call.UserName = call.FirstName + " " + call.LastName;
     call.City = line(9);
     call.GraphicsText = line(10);
-    call.ColourOn = TrimRight(call.GraphicsText) == "0" ? 0 : -1;
+    call.ColourOn = TrimRight(call.GraphicsText) != "0";
     call.SecurityLevel = Number32(line(11));
     call.MinutesAllowed = Number16(line(12));
 
@@ -37,7 +37,7 @@ class DorinfoFormat : public LineDropFile {
     const std::string last12 = name.size() >= 12 ? name.substr(name.size() - 12) : name;
     call.NodeNumber = Number16(last12.size() >= 8 ? last12.substr(7, 1) : "");
     if (call.NodeNumber == 0) call.NodeNumber = 1;
-    call.LocalDisplay = -1;
+    call.LocalDisplay = true;
     call.PortSpeedText = call.SpeedText;
     LogonNow(call, NowOf(context.clock));
     call.TimesOn = 1;
@@ -50,7 +50,7 @@ class DorinfoFormat : public LineDropFile {
         Trim(call.BbsName),
         line(2),
         line(3),
-        call.LocalMode == 1 ? "COM0" : call.PortText,
+        call.LocalMode ? "COM0" : call.PortText,
         line(5),
         line(6),
         call.FirstName,

@@ -35,7 +35,7 @@ struct DropFileContext {
 class DropFileFormat {
  public:
   virtual ~DropFileFormat() = default;
-  virtual int16_t Kind() const = 0;
+  virtual BbsKindCode Kind() const = 0;
   // Sets BbsKind, checks the file exists (context.check_exists), and fills the call.
   // `path` is the drop file's path as the sysop wrote it (tokens replaced, letter case kept).
   // GTUSER.BBS: DoorInit sets PortNumber and NodeNumber from the configuration file's lines

@@ -37,7 +37,7 @@ int32_t SecurityFromCharacter(unsigned char c) {
 // from the configuration file, set by DoorInit before the reader runs.
 class GtUserFormat : public LineDropFile {
  public:
-  int16_t Kind() const override { return kBbsGtUser; }
+  BbsKindCode Kind() const override { return kBbsGtUser; }
 
   void Read(const std::filesystem::path& path, CallInfo& call,
             const DropFileContext& context) override {
@@ -67,9 +67,9 @@ class GtUserFormat : public LineDropFile {
     }
     if (speed.find("LOCAL") != std::string::npos) {
       call.SpeedText = "LOCAL";
-      call.LocalMode = 1;
+      call.LocalMode = true;
     }
-    if (Field(g, p[5], p[6]) == "ANSI") call.ColourOn = -1;
+    if (Field(g, p[5], p[6]) == "ANSI") call.ColourOn = true;
     call.LastCallDate = Field(g, p[6], p[7]);
     const int64_t limit1 = ParseNumber(Field(g, p[7], p[8]), Width::k16).held;
     const int64_t limit2 = ParseNumber(Field(g, p[8], p[9]), Width::k16).held;
@@ -79,7 +79,7 @@ class GtUserFormat : public LineDropFile {
     const int64_t elapsed = NowOf(context.clock).MinuteOfDay() - int64_t{call.LogonMinute};
     call.MinutesAllowed =
         static_cast<int32_t>(HoldInWidth(std::min(limit1, limit2) - elapsed, Width::k16));
-    call.LocalDisplay = -1;
+    call.LocalDisplay = true;
   }
 
   void Write(const CallInfo&) override {}

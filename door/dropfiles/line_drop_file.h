@@ -17,7 +17,7 @@ class LineDropFile : public DropFileFormat {
 
  protected:
   struct Layout {
-    int16_t kind;
+    BbsKindCode kind;
     int check_location;  // for check_exists
     int read_location;   // for the read itself
     size_t line_count;

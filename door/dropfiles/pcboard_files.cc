@@ -11,7 +11,9 @@ namespace {
 
 constexpr size_t kPcboardDatUsersLine = 29;
 
-int16_t MinusOneFlag(const TextField<2>& field) { return field.Get() == "-1" ? -1 : 0; }
+// PCBoard's flags are the texts "-1" (yes) and " 0".
+bool MinusOneFlag(const TextField<2>& field) { return field.Get() == "-1"; }
+std::string MinusOneFlagText(bool flag) { return flag ? "-1" : " 0"; }
 
 std::string Same(std::string_view text) { return std::string(text); }
 std::string Trimmed(std::string_view text) { return Trim(text); }
@@ -64,10 +66,10 @@ void ReadPcbSys(PcbMode mode, CallInfo& call, const DropFileContext& context, Pc
   call.PageBell = MinusOneFlag(sys.page_bell);
   call.CallerAlarm = MinusOneFlag(sys.caller_alarm);
   call.SysopNextFlag = Trim(sys.sysop_next.Get());
-  call.ErrorCorrecting = sys.error_corrected.Get() == "-1" ? 1 : 0;
+  call.ErrorCorrecting = MinusOneFlag(sys.error_corrected);
   const bool graphics = sys.graphics.Get() == "Y";
   call.GraphicsText = graphics ? "Y" : "N";
-  call.ColourOn = graphics ? -1 : 0;
+  call.ColourOn = graphics;
   call.UserRecord = sys.user_record.Get();
   files.user_record = sys.user_record.Unsigned();
   call.FirstName = Trim(sys.first_name.Get());
@@ -132,11 +134,10 @@ void ReadPcbUser(PcbMode mode, const std::filesystem::path& dat_base, size_t rep
 }
 
 PcbSysRecord UpdatedPcbSys(const CallInfo& call, PcbMode, PcbSysRecord record) {
-  auto flag_text = [](int16_t flag) { return FormatNumber(flag); };  // "-1" or " 0"
-  record.display.Set(flag_text(call.LocalDisplay));
-  record.printer.Set(flag_text(call.PrinterOn));
-  record.page_bell.Set(flag_text(call.PageBell));
-  record.caller_alarm.Set(flag_text(call.CallerAlarm));
+  record.display.Set(MinusOneFlagText(call.LocalDisplay));
+  record.printer.Set(MinusOneFlagText(call.PrinterOn));
+  record.page_bell.Set(MinusOneFlagText(call.PageBell));
+  record.caller_alarm.Set(MinusOneFlagText(call.CallerAlarm));
   record.sysop_next.SetUnlessSame(call.SysopNextFlag, Trimmed);
   record.graphics.Set(call.GraphicsText == "Y" ? "Y" : "N");
   record.minutes_online.Set(HoldInWidth(call.MinutesOnline, Width::k16));

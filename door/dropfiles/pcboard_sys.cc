@@ -9,7 +9,7 @@ namespace {
 // PCBOARD.SYS mode: PCBOARD.SYS and the caller's record of the users file.
 class PcboardSysFormat : public DropFileFormat {
  public:
-  int16_t Kind() const override { return kBbsPcboardSys; }
+  BbsKindCode Kind() const override { return kBbsPcboardSys; }
 
   void Read(const std::filesystem::path& path, CallInfo& call,
             const DropFileContext& context) override {

@@ -12,7 +12,7 @@ namespace {
 // SFDOORS.DAT: 32 or 33 lines.
 class SfDoorsFormat : public LineDropFile {
  public:
-  int16_t Kind() const override { return kBbsSfDoors; }
+  BbsKindCode Kind() const override { return kBbsSfDoors; }
 
   void Read(const std::filesystem::path& path, CallInfo& call,
             const DropFileContext& context) override {
@@ -20,7 +20,7 @@ class SfDoorsFormat : public LineDropFile {
          {kBbsSfDoors, location::kCheckSfDoors, location::kReadSfDoors, 33});
     auto line = [this](size_t n) -> const std::string& { return Line(n); };
     const WallTime now = NowOf(context.clock);
-    call.LocalDisplay = -1;
+    call.LocalDisplay = true;
     char today[16];
     std::snprintf(today, sizeof today, "%02d-%02d-%02d", now.month % 100, now.day % 100,
                   now.year % 100);
@@ -36,8 +36,8 @@ class SfDoorsFormat : public LineDropFile {
     call.PortNumber = Number16(line(6));
     call.MinutesAllowed = Number16(line(7));
     if (Upper(line(10)) == "TRUE") {
-      call.AnsiGraphics = -1;
-      call.ColourOn = -1;
+      call.AnsiGraphics = true;
+      call.ColourOn = true;
     }
     call.SecurityLevel = Number32(line(11));
     call.Uploads = Number32(line(12));
@@ -45,7 +45,7 @@ class SfDoorsFormat : public LineDropFile {
     // Line 15 is the logon time in seconds; the minute of the day keeps the clock's value.
     const int64_t seconds = ParseNumber(line(15), Width::k32).held;
     call.LogonTime = std::to_string(seconds / 3600) + ":" + std::to_string((seconds % 3600) / 60);
-    if (Upper(line(21)) == "TRUE") call.ErrorCorrecting = 1;
+    if (Upper(line(21)) == "TRUE") call.ErrorCorrecting = true;
     call.NodeNumber = Number16(line(24));
     call.FilesToday = Number32(line(26));
     call.DownloadKLimit = Number32(line(27));
@@ -83,7 +83,7 @@ class SfDoorsFormat : public LineDropFile {
         line(18),
         line(19),
         line(20),
-        call.ErrorCorrecting != 0 ? "TRUE" : "FALSE",
+        call.ErrorCorrecting ? "TRUE" : "FALSE",
         line(22),
         line(23),
         number(call.NodeNumber, 24, Width::k16),

@@ -95,11 +95,9 @@ std::string MinutesLine(const CallInfo& call, std::string_view read_text) {
   return FormatNumber(HoldInWidth(std::max(call.MinutesLeft, 0), Width::k16));
 }
 
-int16_t YesFlag(std::string_view text) { return text == "Y" ? -1 : 0; }
+bool YesFlag(std::string_view text) { return text == "Y"; }
 
-std::string YesNo(int16_t flag) { return flag == -1 ? "Y" : "N"; }
-
-std::string NonzeroYesNo(int16_t value) { return value != 0 ? "Y" : "N"; }
+std::string YesNo(bool flag) { return flag ? "Y" : "N"; }
 
 int32_t MinuteOfDayFromText(std::string_view hh_mm) {
   const std::string_view hours = hh_mm.substr(0, std::min<size_t>(2, hh_mm.size()));
@@ -126,7 +124,7 @@ void ApplyPortRule(CallInfo& call) {
   const int64_t port = ParseNumber(text.size() > 3 ? text.substr(3) : "", Width::k16).held;
   if (port < 1 || port > 15) {
     call.PortNumber = 0;
-    call.LocalMode = 1;
+    call.LocalMode = true;
     call.SpeedText = "LOCAL";
   } else {
     call.PortNumber = static_cast<int16_t>(port);

@@ -47,12 +47,10 @@ std::string KeptNumberLine(std::string_view read_text, Width width);
 // field (a BBS's "unlimited") goes back as that count less the minutes the door used.
 std::string MinutesLine(const CallInfo& call, std::string_view read_text);
 
-// -1 for "Y", 0 for anything else.
-int16_t YesFlag(std::string_view text);
-// "Y" for -1, else "N".
-std::string YesNo(int16_t flag);
-// "Y" for any nonzero value, else "N".
-std::string NonzeroYesNo(int16_t value);
+// Yes for "Y", no for anything else.
+bool YesFlag(std::string_view text);
+// "Y" or "N".
+std::string YesNo(bool flag);
 
 // A time text HH:MM as minutes of the day: characters 1-2 × 60 + the last two characters.
 int32_t MinuteOfDayFromText(std::string_view hh_mm);

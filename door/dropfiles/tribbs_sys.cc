@@ -10,7 +10,7 @@ namespace {
 // TRIBBS.SYS: 18 lines, kept as read with their blanks.
 class TriBbsFormat : public LineDropFile {
  public:
-  int16_t Kind() const override { return kBbsTriBbs; }
+  BbsKindCode Kind() const override { return kBbsTriBbs; }
 
   void Read(const std::filesystem::path& path, CallInfo& call,
             const DropFileContext& context) override {
@@ -24,7 +24,7 @@ class TriBbsFormat : public LineDropFile {
     call.Password = line(3);
     call.SecurityLevel = Number32(line(4));
     call.ExpertMode = Trim(line(5));
-    call.AnsiGraphics = Trim(line(6)) == "Y" ? -1 : 0;
+    call.AnsiGraphics = Trim(line(6)) == "Y";
     call.MinutesAllowed = Number16(line(7));
     call.HomePhone = line(8);
     call.City = line(9);
@@ -33,7 +33,7 @@ class TriBbsFormat : public LineDropFile {
     call.PortNumber = Number16(line(12));
     call.SpeedText = Trim(line(13)) == "0" ? "LOCAL" : line(13);
     call.PortSpeedText = Trim(line(14)) == "0" ? call.SpeedText : line(14);
-    call.ErrorCorrecting = Trim(line(16)) == "Y" ? -1 : 0;
+    call.ErrorCorrecting = Trim(line(16)) == "Y";
     call.BbsName = line(17);
     call.SysopName = Trim(line(18));
     const size_t sysop_blank = call.SysopName.find(' ');
@@ -41,7 +41,7 @@ class TriBbsFormat : public LineDropFile {
       call.SysopFirstName = call.SysopName.substr(0, sysop_blank);
       call.SysopLastName = call.SysopName.substr(sysop_blank + 1);
     }
-    call.LocalDisplay = -1;
+    call.LocalDisplay = true;
     LogonNow(call, NowOf(context.clock));
     call.TimesOn = 1;
     call.LastCallDate = "01-01-80";
@@ -58,7 +58,7 @@ class TriBbsFormat : public LineDropFile {
         call.Password,
         number(call.SecurityLevel, 4, Width::k32),
         call.ExpertMode,
-        call.AnsiGraphics == -1 ? "Y" : "N",
+        YesNo(call.AnsiGraphics),
         MinutesLine(call, line(7)),
         call.HomePhone,
         call.City,
@@ -68,7 +68,7 @@ class TriBbsFormat : public LineDropFile {
         call.SpeedText == "LOCAL" ? "0" : call.SpeedText,
         call.PortSpeedText == "LOCAL" ? "0" : call.PortSpeedText,
         line(15),
-        NonzeroYesNo(call.ErrorCorrecting),
+        YesNo(call.ErrorCorrecting),
         call.BbsName,
         call.SysopName,
     };

@@ -11,7 +11,7 @@ namespace {
 // written back.
 class UserInfoFormat : public LineDropFile {
  public:
-  int16_t Kind() const override { return kBbsUserInfo; }
+  BbsKindCode Kind() const override { return kBbsUserInfo; }
 
   void Read(const std::filesystem::path& path, CallInfo& call,
             const DropFileContext& context) override {
@@ -23,7 +23,7 @@ class UserInfoFormat : public LineDropFile {
     auto line = [this](size_t n) -> const std::string& { return Line(n); };
     call.UserName = line(1);
     call.SpeedText = line(2);
-    call.ErrorCorrecting = line(5) == "Y" ? 1 : 0;
+    call.ErrorCorrecting = line(5) == "Y";
     call.LogonTime = Trim(line(6).substr(0, 5));
     call.LogonMinute = MinuteOfDayFromText(call.LogonTime);
     call.MinutesAllowed = Number16(line(8));
@@ -39,7 +39,7 @@ class UserInfoFormat : public LineDropFile {
         call.SpeedText,
         line(3),
         line(4),
-        NonzeroYesNo(call.ErrorCorrecting),
+        YesNo(call.ErrorCorrecting),
         line(6),
         line(7),
         MinutesLine(call, line(8)),

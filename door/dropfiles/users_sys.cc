@@ -46,7 +46,7 @@ int32_t ExpiryDayNumber(std::string_view date) {
 // file. USERS.SYS supplies most of the caller; all three are written back.
 class UsersSysFormat : public DropFileFormat {
  public:
-  int16_t Kind() const override { return kBbsUsersSys; }
+  BbsKindCode Kind() const override { return kBbsUsersSys; }
 
   void Read(const std::filesystem::path& path, CallInfo& call,
             const DropFileContext& context) override {

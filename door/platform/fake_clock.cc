@@ -1,23 +1,9 @@
 #include "door/platform/fake_clock.h"
 
 namespace door {
+namespace {
 
-FakeClock::FakeClock()
-    : now_(TimePoint{} + std::chrono::hours(1000)), wall_base_monotonic_(now_) {
-  SetWallTime(WallTime{2026, 12, 23, 14, 30, 0});
-}
-
-void FakeClock::SetWallTime(const WallTime& wall) {
-  wall_base_monotonic_ = now_;
-  wall_base_seconds_ = DaysFromCivil(wall.year, wall.month, wall.day) * 86400LL +
-                       wall.hour * 3600LL + wall.minute * 60LL + wall.second;
-}
-
-WallTime FakeClock::Now() {
-  auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now_ - wall_base_monotonic_);
-  return WallTimeFromEpochSeconds(wall_base_seconds_ + elapsed.count());
-}
-
+// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
 long long DaysFromCivil(int year, int month, int day) {
   year -= month <= 2;
   const long long era = (year >= 0 ? year : year - 399) / 400;
@@ -49,6 +35,24 @@ WallTime WallTimeFromEpochSeconds(long long seconds) {
   wall.minute = static_cast<int>(rest / 60 % 60);
   wall.second = static_cast<int>(rest % 60);
   return wall;
+}
+
+}  // namespace
+
+FakeClock::FakeClock()
+    : now_(TimePoint{} + std::chrono::hours(1000)), wall_base_monotonic_(now_) {
+  SetWallTime(WallTime{2026, 12, 23, 14, 30, 0});
+}
+
+void FakeClock::SetWallTime(const WallTime& wall) {
+  wall_base_monotonic_ = now_;
+  wall_base_seconds_ = DaysFromCivil(wall.year, wall.month, wall.day) * 86400LL +
+                       wall.hour * 3600LL + wall.minute * 60LL + wall.second;
+}
+
+WallTime FakeClock::Now() {
+  auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now_ - wall_base_monotonic_);
+  return WallTimeFromEpochSeconds(wall_base_seconds_ + elapsed.count());
 }
 
 }  // namespace door

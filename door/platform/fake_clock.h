@@ -25,8 +25,4 @@ class FakeClock : public Clock {
   long long wall_base_seconds_;  // seconds since 1970-01-01 of the wall time last set
 };
 
-// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
-long long DaysFromCivil(int year, int month, int day);
-WallTime WallTimeFromEpochSeconds(long long seconds);
-
 }  // namespace door

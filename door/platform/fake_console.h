@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "door/platform/clock.h"
 #include "door/platform/local_console.h"
@@ -16,7 +15,7 @@ namespace door {
 // real terminal would show.
 class FakeConsole : public LocalConsole {
  public:
-  explicit FakeConsole(Clock& clock, bool attached = false) : clock_(clock), attached_(attached) {}
+  explicit FakeConsole(bool attached = false) : attached_(attached) {}
 
   std::string AttachTerminal(const std::string& device) override {
     attached_device = device;
@@ -38,7 +37,7 @@ class FakeConsole : public LocalConsole {
   void FlushKeys() override;
   std::optional<TimePoint> PendingKeyDeadline() const override { return std::nullopt; }
   int WaitDescriptor() const override { return -1; }
-  void Pump() override;
+  void Pump() override {}  // keys arrive only when a test presses them
   void Suspend() override { ++suspend_count_; suspended_ = true; }
   void Resume() override { ++resume_count_; suspended_ = false; }
   void WriteStandardError(std::string_view line) override { standard_error.append(line); }
@@ -46,7 +45,6 @@ class FakeConsole : public LocalConsole {
 
   // A key waiting now: one byte, or "\0" plus a scan code for an extended key.
   void Press(std::string key) { keys_.push_back(std::move(key)); }
-  void PressAt(TimePoint when, std::string key) { scheduled_.push_back({when, std::move(key)}); }
   static std::string Extended(uint8_t scan_code) { return std::string(1, '\0') + char(scan_code); }
 
   void SetAttached(bool attached) { attached_ = attached; }
@@ -57,7 +55,6 @@ class FakeConsole : public LocalConsole {
   }
   bool TakeResize() { return std::exchange(resized_, false); }
   bool HasPendingKey() const override { return !keys_.empty(); }
-  TimePoint NextEventTime() const;
 
   // What the sysop's terminal shows: the grid as last presented, unless a notice was shown
   // after it.
@@ -70,14 +67,8 @@ class FakeConsole : public LocalConsole {
   bool Suspended() const { return suspended_; }
 
  private:
-  struct Scheduled {
-    TimePoint when;
-    std::string key;
-  };
-  Clock& clock_;
   bool attached_;
   std::deque<std::string> keys_;
-  std::vector<Scheduled> scheduled_;
   std::optional<ScreenGrid> shown_;
   std::optional<std::string> notice_;
   TerminalSize size_{kScreenColumns, kScreenRows};

@@ -21,7 +21,6 @@ void FakeLine::SerialClose() {
 void FakeLine::SerialPurgeInput() {
   Pump();
   received_.clear();
-  ++purge_count_;
 }
 
 bool FakeLine::SerialCharWaiting() {

@@ -48,7 +48,6 @@ class FakeLine : public SerialDriver {
   bool IsOpen() const { return open_; }
   int OpenCount() const { return open_count_; }
   int CloseCount() const { return close_count_; }
-  int PurgeCount() const { return purge_count_; }
   const OpenRequest& LastOpenRequest() const { return last_request_; }
   // The status word SerialOpen answers; the signature unless a test says otherwise.
   uint16_t open_answer = kFossilSignature;
@@ -69,7 +68,7 @@ class FakeLine : public SerialDriver {
   bool open_ = false;
   bool carrier_lost_ = false;
   TimePoint hang_up_at_ = TimePoint::max();
-  int open_count_ = 0, close_count_ = 0, purge_count_ = 0;
+  int open_count_ = 0, close_count_ = 0;
   size_t gathered_ = 0;  // bytes sent since the last write
   int write_count_ = 0;
   OpenRequest last_request_;

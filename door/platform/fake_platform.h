@@ -13,7 +13,7 @@ namespace door {
 struct FakePlatform {
   FakeClock clock;
   FakeLine line{clock};
-  FakeConsole console{clock};
+  FakeConsole console;
   FakeWaiter waiter{clock, line, console};
   FakeShell shell;
 

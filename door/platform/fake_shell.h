@@ -12,10 +12,9 @@ class FakeShell : public CommandInterpreter {
   int RunInteractiveShell() override {
     ++run_count;
     if (while_running) while_running();
-    return exit_status;
+    return 0;
   }
   int run_count = 0;
-  int exit_status = 0;
   std::function<void()> while_running;
 };
 

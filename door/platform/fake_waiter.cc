@@ -40,7 +40,7 @@ WakeReason FakeWaiter::WaitUntil(TimePoint deadline, bool wake_on_input) {
       }
       continue;
     }
-    const TimePoint next = std::min({deadline, line_.NextEventTime(), console_.NextEventTime()});
+    const TimePoint next = std::min(deadline, line_.NextEventTime());
     if (clock_.Monotonic() >= deadline) return WakeReason::kDeadline;
     if (next == TimePoint::max()) return WakeReason::kDeadline;  // nothing can ever happen
     clock_.AdvanceTo(next);

@@ -31,7 +31,6 @@ class FakeWaiter : public Waiter {
   void WhenWaiting(std::function<void()> action);
 
   void RaiseSignal() { signal_pending_ = true; }
-  void ClearSignal() { signal_pending_ = false; }
   bool ScriptDone() const { return script_.empty(); }
   int WaitCount() const { return wait_count_; }
 

@@ -15,7 +15,7 @@ using std::chrono::seconds;
 class CallerKeysInputTest : public DoorFixture {
  protected:
   CallerKeysInputTest() {
-    door.Call().UseFossil = 0;  // the caller's "*" arrives, as on a socket
+    door.Call().UseFossil = false;  // the caller's "*" arrives, as on a socket
     fake.waiter.typing_time = milliseconds(20);  // a slow line: the pieces of one key
   }
   // The game's menu key, and its answer field of eight, both at row 5.

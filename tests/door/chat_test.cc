@@ -92,7 +92,7 @@ TEST_F(ChatTest, F10DuringTheChatOpensNoSecondChat) {
 }
 
 TEST_F(ChatTest, TheSysopSeesTheChatWithTheDisplayOffAndItStaysOffAfter) {
-  door_.Call().LocalDisplay = 0;
+  door_.Call().LocalDisplay = false;
   std::string shown_in_chat;
   fake_.waiter.SysopPresses(kF10);
   fake_.waiter.WhenWaiting([&] { shown_in_chat = Shown(1); });
@@ -100,7 +100,7 @@ TEST_F(ChatTest, TheSysopSeesTheChatWithTheDisplayOffAndItStaysOffAfter) {
   fake_.waiter.CallerTypes("\r");
   WaitForKey();
   EXPECT_THAT(shown_in_chat, HasSubstr("Sysop CHAT active at 14:30"));
-  EXPECT_EQ(door_.Call().LocalDisplay, 0);
+  EXPECT_FALSE(door_.Call().LocalDisplay);
   EXPECT_EQ(Shown(1), std::string(80, ' '));
 }
 

@@ -27,7 +27,7 @@ TEST_F(DisplayTest, ColourSequenceFollowsThePcColourTables) {
     EXPECT_EQ(parts.prefix, E(c.prefix)) << c.foreground;
     EXPECT_EQ(parts.suffix, c.suffix) << c.background;
   }
-  door.Call().ColourOn = 0;
+  door.Call().ColourOn = false;
   EXPECT_EQ(door.ColourSequence(4, 3).prefix, E("[1;37;"));
   EXPECT_EQ(door.ColourSequence(4, 3).suffix, "40m");
 }
@@ -52,11 +52,11 @@ TEST_F(DisplayTest, PositionsEveryWriteAndClampsTheCursor) {
 }
 
 TEST_F(DisplayTest, WithoutColourOrAnsiTheCallerGetsThePlainForm) {
-  door.Call().ColourOn = 0;
+  door.Call().ColourOn = false;
   door.DoorPrint("Hello *{World{ !", 14, 1, 0, 0, 5, 1, 0, 0, 0, 1);
   EXPECT_EQ(Sent(), E("[5HHello World !"));
 
-  door.Call().AnsiGraphics = 0;
+  door.Call().AnsiGraphics = false;
   door.DoorPrint("Hello %{World{ !", 14, 1, 1, 0, 5, 1, 0, 0, 0, 1);
   EXPECT_EQ(Sent(), "Hello World !");
 }
@@ -144,7 +144,7 @@ TEST_F(DisplayTest, BeepCaseFoldAndNewLine) {
 }
 
 TEST_F(DisplayTest, LocalModeSendsNothing) {
-  door.Call().LocalMode = 1;
+  door.Call().LocalMode = true;
   door.DoorPrint("Hi", 7, 0, 0, 1, 1, 1, 1);
   door.NewLines(2);
   door.ClearScreen(0);
@@ -188,7 +188,7 @@ TEST_F(DisplayTest, ClearScreenReducesTheColourToABackground) {
     door.ClearScreen(c.colour);
     EXPECT_EQ(Sent(), E("[0;1;37;") + c.suffix + E("[2J")) << c.colour;
   }
-  door.Call().AnsiGraphics = 0;
+  door.Call().AnsiGraphics = false;
   door.ClearScreen(3);
   EXPECT_EQ(Sent(), "\f");
 }

@@ -16,11 +16,11 @@ class DoorFixture : public ::testing::Test {
  protected:
   DoorFixture() {
     CallInfo& call = door.Call();
-    call.LocalMode = 0;
-    call.LocalDisplay = -1;
-    call.AnsiGraphics = -1;
-    call.ColourOn = -1;
-    call.UseFossil = 1;
+    call.LocalMode = false;
+    call.LocalDisplay = true;
+    call.AnsiGraphics = true;
+    call.ColourOn = true;
+    call.UseFossil = true;
     call.SpeedText = "38400";
     call.MinutesAllowed = 60;
     call.MinutesLeft = 60;

@@ -27,12 +27,12 @@ TEST_F(Ending, ErrorStopShowsTheTextLogsTheLineAndEndsWithZero) {
   const struct {
     int code, location;
     const char* text;
-    int16_t local_mode_after;
+    bool local_mode_after;
   } cases[] = {
-      {53, 30, "File not found", 1},     // a drop-file check: nothing more to the modem
-      {70, 10, "Permission denied", 1},
-      {8, 150, "Undefined error", 0},    // any other location leaves the line alone
-      {61, 73, "Disk Full", 0},
+      {53, 30, "File not found", true},    // a drop-file check: nothing more to the modem
+      {70, 10, "Permission denied", true},
+      {8, 150, "Undefined error", false},  // any other location leaves the line alone
+      {61, 73, "Disk Full", false},
   };
   for (const auto& c : cases) {
     FakePlatform platform;
@@ -43,7 +43,7 @@ TEST_F(Ending, ErrorStopShowsTheTextLogsTheLineAndEndsWithZero) {
     const int exit_code = door.Run([&] { door.ErrorStop(c.code, c.location); });
     EXPECT_EQ(exit_code, 0);
     EXPECT_EQ(door.Call().LocalMode, c.local_mode_after) << c.code;
-    EXPECT_EQ(door.Call().LocalDisplay, c.local_mode_after ? -1 : 0) << c.code;
+    EXPECT_EQ(door.Call().LocalDisplay, c.local_mode_after) << c.code;
     const std::string text = c.text;
     EXPECT_EQ(RowText(door.LocalScreen(), 20, 20, 19 + text.size() + 17), text + "  Aborting.......");
     EXPECT_EQ(door.LocalScreen().At(20, 20).attribute, 0x8C);  // blinking light red on black
@@ -184,11 +184,11 @@ TEST_F(Ending, DoorExitWithNoDropFileReadSaysItCannotWriteIt) {
 
 // A remote call with nothing to write back, the line open, ready for DoorExit.
 void StartRemoteCall(Door& door, FakePlatform& platform, std::string product, std::string bbs,
-                     int16_t ansi) {
+                     bool ansi) {
   CallInfo& call = door.Call();
   call.BbsKind = kBbsGtUser;
-  call.LocalMode = 0;
-  call.LocalDisplay = -1;
+  call.LocalMode = false;
+  call.LocalDisplay = true;
   call.AnsiGraphics = ansi;
   call.ColourOn = ansi;
   call.ProductName = std::move(product);
@@ -213,7 +213,7 @@ TEST_F(Ending, TheFarewellWithoutAnsiIsCentredByBlanksRoundedToEven) {
     Door door(platform.Get());
     door.SetLogDirectory(dir_);
     EXPECT_EQ(door.Run([&] {
-      StartRemoteCall(door, platform, c.product, c.bbs, 0);
+      StartRemoteCall(door, platform, c.product, c.bbs, false);
       door.DoorExit("y");
     }), 0);
     const std::string& sent = platform.line.Sent();
@@ -232,7 +232,7 @@ TEST_F(Ending, TheFarewellWithoutAnsiIsCentredByBlanksRoundedToEven) {
 
 TEST_F(Ending, TheFarewellWithAnsiHighlightsTheNamesAndAnyOtherModeHasNone) {
   EXPECT_EQ(door_.Run([&] {
-    StartRemoteCall(door_, platform_, "Virelanthorne", "Synchronet", -1);
+    StartRemoteCall(door_, platform_, "Virelanthorne", "Synchronet", true);
     door_.DoorExit("Y");
   }), 0);
   const std::string& sent = platform_.line.Sent();
@@ -246,7 +246,7 @@ TEST_F(Ending, TheFarewellWithAnsiHighlightsTheNamesAndAnyOtherModeHasNone) {
   Door door(platform.Get());
   door.SetLogDirectory(dir_);
   door.Run([&] {
-    StartRemoteCall(door, platform, "Virelanthorne", "Synchronet", -1);
+    StartRemoteCall(door, platform, "Virelanthorne", "Synchronet", true);
     door.DoorExit("N");
   });
   EXPECT_EQ(platform.line.Sent(), "");
@@ -279,7 +279,7 @@ TEST_F(Ending, TheErrorScreensDrawTheBigErrorInBlinkingWhiteOnRed) {
 }
 
 TEST_F(Ending, CarrierLostTellsTheLocalScreenAndEndsThroughDoorExit) {
-  door_.Call().LocalDisplay = -1;
+  door_.Call().LocalDisplay = true;
   door_.Call().BbsProgramName = "Synchronet";
   door_.Call().BbsKind = kBbsGtUser;
   door_.SetPendingError(61, 221);  // DoorExit ran: it logged the pending error

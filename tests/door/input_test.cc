@@ -145,7 +145,7 @@ TEST_F(InputTest, ACallersStarNeverArrivesOnTheStandardStreams) {
   fake.waiter.CallerTypes("a*b\r");
   Read(0, 0);
   EXPECT_EQ(Text(), "ab");
-  door.Call().UseFossil = 0;
+  door.Call().UseFossil = false;
   fake.waiter.CallerTypes("a*b\r");
   Read(0, 0);
   EXPECT_EQ(Text(), "a*b");
@@ -341,18 +341,18 @@ TEST_F(InputTest, TheLineIsRefreshedWithoutReleaseWhileIdle) {
   EXPECT_GE(fake.line.OpenCount(), 2);
   EXPECT_EQ(fake.line.CloseCount(), 0);
   EXPECT_EQ(Text(), "k");  // the byte that came during the refresh was kept
-  EXPECT_EQ(door.Call().LocalMode, 0);
+  EXPECT_FALSE(door.Call().LocalMode);
 }
 
 TEST_F(InputTest, ALocalStartIsNeverRefreshed) {
-  door.Call().LocalMode = 1;
+  door.Call().LocalMode = true;
   door.Call().SpeedText = "LOCAL";
   fake.console.SetAttached(true);
   fake.waiter.WhenWaiting([&] { fake.clock.Advance(seconds(51)); });
   fake.waiter.SysopPresses("\r");
   Read(0, 0);
   EXPECT_EQ(fake.line.OpenCount(), 1);
-  EXPECT_EQ(door.Call().LocalMode, 1);
+  EXPECT_TRUE(door.Call().LocalMode);
 }
 
 TEST_F(InputTest, ARefreshWithoutTheLinesAnswerShowsTheNotice) {

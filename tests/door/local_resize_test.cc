@@ -64,7 +64,7 @@ TEST_F(LocalResizeTest, ANarrowOrAShortTerminalIsTooSmallAndALargerOneIsNot) {
   }
   // With the display off, the blanked screen is not drawn onto a small terminal either.
   fake_.console.Resize(40, 10);
-  door_.Call().LocalDisplay = 0;
+  door_.Call().LocalDisplay = false;
   const int presents = fake_.console.PresentCount();
   ShowBlankScreen(fake_.console);
   EXPECT_EQ(fake_.console.PresentCount(), presents);

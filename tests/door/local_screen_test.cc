@@ -21,10 +21,10 @@ TEST_F(LocalScreenTest, DoorPrintColoursTheCellsAsTheCallerSeesThem) {
   EXPECT_EQ(grid.CursorRow(), 3);
   EXPECT_EQ(grid.CursorColumn(), 18);
   EXPECT_EQ(grid.Attribute(), 0x07);  // as the caller's terminal is left: ESC [0m
-  door.Call().AnsiGraphics = 0;
+  door.Call().AnsiGraphics = false;
   door.DoorPrint("plain", 7, 0);
   EXPECT_EQ(grid.Attribute(), 0x0F);  // white on black after a plain write
-  door.Call().AnsiGraphics = -1;
+  door.Call().AnsiGraphics = true;
 
   door.DoorPrint("blink", 12, 0, 1, 0, 4, 1);
   EXPECT_EQ(grid.At(4, 1), (Cell{'b', 0x8C}));
@@ -32,13 +32,13 @@ TEST_F(LocalScreenTest, DoorPrintColoursTheCellsAsTheCallerSeesThem) {
 
 TEST_F(LocalScreenTest, TheGridKeepsEveryWriteAndTheConsoleShowsItOnlyWhenTheDisplayIsOn) {
   fake.console.SetAttached(true);
-  door.Call().LocalMode = 1;  // nothing to the caller; the local copy still
+  door.Call().LocalMode = true;  // nothing to the caller; the local copy still
   door.DoorPrint("local", 7, 0, 0, 0, 2, 1);
   EXPECT_EQ(LocalRow(2).substr(0, 5), "local");
   ASSERT_TRUE(fake.console.Shown().has_value());
   EXPECT_EQ(fake.console.Shown()->At(2, 1).character, 'l');
 
-  door.Call().LocalDisplay = 0;
+  door.Call().LocalDisplay = false;
   const int presented = fake.console.PresentCount();
   door.DoorPrint("hidden", 7, 0, 0, 0, 5, 1);
   EXPECT_EQ(LocalRow(5).substr(0, 6), "hidden");
@@ -113,7 +113,7 @@ TEST_F(LocalScreenTest, LocalWriteIsClippedAndLocalBackspaceBlanksACell) {
 }
 
 TEST_F(LocalScreenTest, BackspaceMovesTheCursorOnBothScreensWhateverTheDisplay) {
-  door.Call().LocalDisplay = 0;
+  door.Call().LocalDisplay = false;
   fake.waiter.CallerTypes("abc\b");
   fake.waiter.WhenWaiting([&] {
     EXPECT_EQ(door.Terminal().CursorColumn, 3);

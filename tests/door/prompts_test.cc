@@ -12,22 +12,22 @@ using PromptsTest = DoorFixture;
 std::string E(const std::string& rest) { return "\x1b" + rest; }
 
 TEST_F(PromptsTest, ALocalRunSendsNothingAndSwitchesAnsiOn) {
-  door.Call().LocalMode = 1;
-  door.Call().AnsiGraphics = 0;
+  door.Call().LocalMode = true;
+  door.Call().AnsiGraphics = false;
   door.DetectAnsi();
-  EXPECT_EQ(door.Call().AnsiGraphics, -1);
+  EXPECT_TRUE(door.Call().AnsiGraphics);
   EXPECT_EQ(Sent(), "");
 }
 
 TEST_F(PromptsTest, AnAnswerEndsTheWaitAtOnceAndIsPurged) {
-  door.Call().AnsiGraphics = 0;
+  door.Call().AnsiGraphics = false;
   fake.line.Receive("junk");  // purged before the request
   fake.line.on_send = [&](std::string_view sent) {
     if (sent == "\x1b[6n") fake.line.ReceiveAt(fake.clock.Monotonic() + std::chrono::milliseconds(300), "\x1b[12;40Rxy");
   };
   const TimePoint start = fake.clock.Monotonic();
   door.DetectAnsi();
-  EXPECT_EQ(door.Call().AnsiGraphics, -1);
+  EXPECT_TRUE(door.Call().AnsiGraphics);
   EXPECT_EQ(Sent(), "\x1b[6n");
   EXPECT_NEAR(SecondsSince(start), 0.3, 0.01);
   EXPECT_FALSE(fake.line.HasBufferedInput());
@@ -37,18 +37,18 @@ TEST_F(PromptsTest, AnswersThatCountAndTerminalsThatNeverAnswer) {
   struct Case {
     int answer_on;        // which request is answered (0: none)
     const char* answer;
-    int16_t want;
+    bool want;
     double seconds_at_most;
   } cases[] = {
-      {1, "\x1b[1;1R", -1, 0.5},
-      {2, "\x1b[1;1R", -1, 2.5},
-      {1, "[", -1, 0.5},     // a bare "[": 100 ms after it
-      {1, "xx[zz", -1, 0.5},  // anything holding "[" counts
-      {1, "R", 0, 4.5},      // no "[": not an answer
-      {0, "", 0, 4.5},
+      {1, "\x1b[1;1R", true, 0.5},
+      {2, "\x1b[1;1R", true, 2.5},
+      {1, "[", true, 0.5},     // a bare "[": 100 ms after it
+      {1, "xx[zz", true, 0.5},  // anything holding "[" counts
+      {1, "R", false, 4.5},    // no "[": not an answer
+      {0, "", false, 4.5},
   };
   for (const Case& c : cases) {
-    door.Call().AnsiGraphics = 0;
+    door.Call().AnsiGraphics = false;
     int requests = 0;
     fake.line.on_send = [&](std::string_view sent) {
       if (sent == "\x1b[6n" && ++requests == c.answer_on) fake.line.Receive(c.answer);
@@ -57,14 +57,14 @@ TEST_F(PromptsTest, AnswersThatCountAndTerminalsThatNeverAnswer) {
     door.DetectAnsi();
     EXPECT_EQ(door.Call().AnsiGraphics, c.want) << c.answer_on << " " << c.answer;
     EXPECT_LE(SecondsSince(start), c.seconds_at_most) << c.answer_on << " " << c.answer;
-    EXPECT_EQ(requests, c.want == -1 ? c.answer_on : 2);
+    EXPECT_EQ(requests, c.want ? c.answer_on : 2);
     Sent();
   }
   // A drop file that said ANSI stays in force when the terminal does not answer.
   fake.line.on_send = nullptr;
-  door.Call().AnsiGraphics = -1;
+  door.Call().AnsiGraphics = true;
   door.DetectAnsi();
-  EXPECT_EQ(door.Call().AnsiGraphics, -1);
+  EXPECT_TRUE(door.Call().AnsiGraphics);
 }
 
 TEST_F(PromptsTest, PressEnterOnRowTwentyThreeAndBackToTheCursor) {
@@ -96,7 +96,7 @@ TEST_F(PromptsTest, PressEnterOnTheLastRowEndsTheLineFirst) {
 }
 
 TEST_F(PromptsTest, PressEnterWithoutAnsiWritesOnAFreshLine) {
-  door.Call().AnsiGraphics = 0;
+  door.Call().AnsiGraphics = false;
   door.DoorPrint("", 7, 0, 0, 0, 5, 10);
   Sent();
   fake.waiter.CallerTypes("\r");
@@ -121,7 +121,7 @@ TEST_F(PromptsTest, PressEnterOrExitReturnsTheKey) {
   door.PressEnterOrExit();
   EXPECT_EQ(door.Terminal().InputText, "");
 
-  door.Call().AnsiGraphics = 0;
+  door.Call().AnsiGraphics = false;
   door.DoorPrint("", 7, 0, 0, 0, 8, 3);
   Sent();
   fake.waiter.CallerTypes("x");

@@ -74,7 +74,7 @@ TEST_P(StartupFromEachFormat, DoorInitReadsTheDropFileAndDoorExitWritesItBack) {
     if (start.kind != kBbsTriBbs) {  // TRIBBS.SYS names its own sysop
       EXPECT_EQ(call.SysopName, "Jane Sysop");
     }
-    EXPECT_EQ(call.LocalMode, 0);  // /FD: the caller is on the standard streams
+    EXPECT_FALSE(call.LocalMode);  // /FD: the caller is on the standard streams
     EXPECT_TRUE(platform.line.IsOpen());
     if (start.kind == kBbsGtUser) {
       EXPECT_EQ(call.PortNumber, 2);  // from the configuration file's lines 5 and 6
@@ -212,7 +212,7 @@ TEST_F(StartedCall, AWriterThatFailsEndsInErrorStopAndLogsNothingElse) {
   const std::string log = ErrorLog();
   EXPECT_EQ(log.find("Gatewright: ERROR #  53  in Line 141  ON 12-23-2026 AT 10:25:"), 0u) << log;
   EXPECT_EQ(log.find("AT LINE"), std::string::npos) << log;  // DoorExit never reached step 5
-  EXPECT_EQ(door_.Call().LocalMode, 0);
+  EXPECT_FALSE(door_.Call().LocalMode);
   EXPECT_FALSE(platform_.line.IsOpen());  // the line is still released
 }
 

@@ -56,7 +56,7 @@ TEST_F(StartupLine, ASocketHandleIsTheLineWhateverTheCommTypeSays) {
     EXPECT_EQ(opened.socket_descriptor, Socket()) << comm_type;
     EXPECT_TRUE(opened.telnet_filter) << comm_type;
     EXPECT_FALSE(opened.utf8_output) << comm_type;
-    EXPECT_EQ(start->door.Call().LocalMode, 0) << comm_type;
+    EXPECT_FALSE(start->door.Call().LocalMode) << comm_type;
   }
   EXPECT_FALSE(ErrorLogExists());
 }
@@ -81,7 +81,7 @@ TEST_F(StartupLine, MinusOneIsTheStandardStreamsForCommTypesOneAndTwo) {
     WriteDoor32(comm_type, -1);
     const auto start = StartAgain({Path("vr.cfg").string()});
     EXPECT_TRUE(start->platform.line.LastOpenRequest().use_fossil) << comm_type;
-    EXPECT_EQ(start->door.Call().LocalMode, 0) << comm_type;
+    EXPECT_FALSE(start->door.Call().LocalMode) << comm_type;
   }
 }
 
@@ -90,7 +90,7 @@ TEST_F(StartupLine, CommTypeZeroIsALocalCallThatOpensNothing) {
     WriteDoor32(0, handle);
     const auto start = StartAgain({Path("vr.cfg").string()});
     EXPECT_EQ(start->platform.line.OpenCount(), 0) << handle;
-    EXPECT_EQ(start->door.Call().LocalMode, 1) << handle;
+    EXPECT_TRUE(start->door.Call().LocalMode) << handle;
   }
 }
 
@@ -117,7 +117,7 @@ TEST_F(StartupLine, SlashSocketIsTheBbssLoopbackPortWhateverTheDropFileSays) {
     EXPECT_EQ(opened.loopback_port, 2323) << comm_type;
     EXPECT_FALSE(opened.use_fossil) << comm_type;
     EXPECT_FALSE(opened.telnet_filter) << comm_type;  // the BBS hands a clean stream
-    EXPECT_EQ(door.Call().LocalMode, 0) << comm_type;
+    EXPECT_FALSE(door.Call().LocalMode) << comm_type;
     EXPECT_FALSE(ErrorLogExists()) << ErrorLog();
   }
   FakePlatform platform;

@@ -127,16 +127,16 @@ TEST_F(Startup, ALocalStartFillsTheCallTakesTheTerminalAndOpensNoLine) {
     EXPECT_EQ(call.BbsProgramName, "Local");
     EXPECT_EQ(call.PortNumber, 1);
     EXPECT_EQ(call.NodeNumber, 1);
-    EXPECT_EQ(call.LocalMode, 1);
-    EXPECT_EQ(call.LocalDisplay, -1);
+    EXPECT_TRUE(call.LocalMode);
+    EXPECT_TRUE(call.LocalDisplay);
     EXPECT_EQ(call.LogonTime, "09:07");
     EXPECT_EQ(call.LogonMinute, 9 * 60 + 7);
     EXPECT_EQ(call.StartMinute, 9 * 60 + 7);
     EXPECT_EQ(call.LastCallDate, "030426");
     EXPECT_EQ(call.SpeedText, "LOCAL");
     EXPECT_EQ(call.PortSpeedText, "LOCAL");
-    EXPECT_EQ(call.AnsiGraphics, -1);
-    EXPECT_EQ(call.ColourOn, -1);
+    EXPECT_TRUE(call.AnsiGraphics);
+    EXPECT_TRUE(call.ColourOn);
     EXPECT_EQ(call.BbsKind, kBbsNone);
     EXPECT_TRUE(platform_.console.Attached());
     EXPECT_EQ(platform_.console.attached_device, "");
@@ -175,7 +175,7 @@ TEST_F(Startup, CheckDropFileShowsItsMessageWaitsAndStopsWithFileNotFound) {
   EXPECT_EQ(during_wait, "Error reading System File!!");
   EXPECT_EQ(attribute, 0x0C);
   EXPECT_EQ(Row(20, 20, 33), "File not found");
-  EXPECT_EQ(door_.Call().LocalMode, 1);
+  EXPECT_TRUE(door_.Call().LocalMode);
   EXPECT_NE(ErrorLog().find("ERROR #  53  in Line 30 "), std::string::npos);
   // Three seconds for the message, two for the error screen.
   EXPECT_EQ(platform_.clock.Monotonic() - start, std::chrono::seconds(5));
@@ -208,7 +208,7 @@ TEST_F(Startup, AMissingDropFileIsToldToTheCallerTheLogAndTheStandardError) {
   EXPECT_EQ(RunInit({Path("vr.cfg").string(), "/FD"}), 0);
   EXPECT_EQ(during_wait, "Error reading System File!!");
   EXPECT_EQ(Row(20, 20, 33), "File not found");
-  EXPECT_EQ(door_.Call().LocalMode, 1);
+  EXPECT_TRUE(door_.Call().LocalMode);
   // The caller hears at once, in plain text, on the line /FD names; nothing else is sent.
   const std::string notice =
       "\r\nVirelanthorne could not start: the drop file was not found. The sysop has been "
@@ -368,7 +368,7 @@ TEST_F(Startup, WithoutFdTheLineIsTheDeviceDoorComNamesAndNoneIsAClearFailure) {
   door.SetLogDirectory(dir_);
   door.Run([&] {
     door.DoorInit({Path("vr.cfg").string(), "/7"}, {{"DOOR_COM1", "/dev/ttyUSB0"}});
-    EXPECT_EQ(door.Call().LocalMode, 0);
+    EXPECT_FALSE(door.Call().LocalMode);
     EXPECT_EQ(door.Call().IrqNumber, 7);
     const OpenRequest& request = platform.line.LastOpenRequest();
     EXPECT_FALSE(request.use_fossil);
@@ -397,7 +397,7 @@ TEST_F(Startup, WithFdAndNoAnswerFromTheLineTheNoticeShowsAndTheCallGoesOn) {
     door_.DoorInit({Path("vr.cfg").string(), "/FD"}, {});
     returned = true;
     EXPECT_EQ(door_.Call().FossilStatus, 0);
-    EXPECT_EQ(door_.Call().LocalMode, 0);
+    EXPECT_FALSE(door_.Call().LocalMode);
     EXPECT_TRUE(platform_.line.IsOpen());
     EXPECT_EQ(Row(10, 25, 54), "Fossil driver not initialized!");
   });
@@ -424,7 +424,7 @@ TEST_F(Startup, ADropFileThatSaysLocalOpensNoLineWithoutFd) {
   WriteFile("vr.cfg", Path("DOOR.SYS").string() + "\nSynchronet\nJane\nSysop\n");
   door_.Run([&] {
     door_.DoorInit({Path("vr.cfg").string()}, {});
-    EXPECT_EQ(door_.Call().LocalMode, 1);
+    EXPECT_TRUE(door_.Call().LocalMode);
     EXPECT_EQ(door_.Call().FirstName, "");  // one word: no first name
   });
   EXPECT_EQ(platform_.line.OpenCount(), 0);

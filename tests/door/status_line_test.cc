@@ -71,9 +71,9 @@ TEST_F(StatusLineTest, NumbersTakeTheirFormats) {
 }
 
 TEST_F(StatusLineTest, ShowsTheCallsKindAndFlags) {
-  door_.Call().AnsiGraphics = 0;
+  door_.Call().AnsiGraphics = false;
   door_.Call().NodeNumber = 12;
-  door_.Call().LocalMode = 1;  // no error correction shown for a local call
+  door_.Call().LocalMode = true;  // no error correction shown for a local call
   door_.DrawStatusLine();
   EXPECT_EQ(Text(24, 1, 10), "12(38400) ");
   EXPECT_EQ(AttributeAt(24, 3), 0x70);
@@ -107,7 +107,7 @@ TEST_F(StatusLineTest, TitleStartsTwoBlanksAfterALongName) {
 }
 
 TEST_F(StatusLineTest, NothingIsDrawnWithTheDisplayOff) {
-  door_.Call().LocalDisplay = 0;
+  door_.Call().LocalDisplay = false;
   door_.DrawStatusLine();
   EXPECT_EQ(Row(24), std::string(80, ' '));
   EXPECT_EQ(door_.Call().MinutesLeft, 60);  // the time fields are still computed
@@ -129,7 +129,7 @@ TEST_F(StatusLineTest, HelpShowsBothLegendsAndTheSwitches) {
   EXPECT_EQ(Text(25, 60, 9), "HOME=Help");
 
   door_.Call().BbsKind = kBbsPcboardSys;
-  door_.Call().PageBell = -1;
+  door_.Call().PageBell = true;
   door_.ToggleSysopHelp();
   EXPECT_EQ(Row(24), Placed({{1, "1 ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   "
                                  "\x1a = Level+   \x1b = Level-"}}));

@@ -29,7 +29,7 @@ struct Pty {
 
 class SysopConsoleTest : public ::testing::Test {
  protected:
-  SysopConsoleTest() : door_(fake_.Get()) { door_.Call().LocalMode = 0; }
+  SysopConsoleTest() : door_(fake_.Get()) { door_.Call().LocalMode = false; }
   FakePlatform fake_;
   Door door_;
 };
@@ -55,7 +55,7 @@ TEST_F(SysopConsoleTest, RefusesTheCallersLineOnAHandle) {
 
 TEST_F(SysopConsoleTest, RefusesTheCallersLineOnTheStandardStreams) {
   Pty caller;
-  door_.Call().UseFossil = 1;
+  door_.Call().UseFossil = true;
   const int saved_input = dup(STDIN_FILENO);
   dup2(caller.slave, STDIN_FILENO);
   const std::string answer = door_.AttachSysopConsole({{"DOOR_CONSOLE", caller.Name()}});
@@ -78,7 +78,7 @@ TEST_F(SysopConsoleTest, SaysWhyNoConsoleWasAttached) {
 TEST_F(SysopConsoleTest, LeavesALocalCallAndAnUnsetVariableAlone) {
   EXPECT_EQ(door_.AttachSysopConsole({}), "");
   Pty sysop;
-  door_.Call().LocalMode = 1;
+  door_.Call().LocalMode = true;
   EXPECT_EQ(door_.AttachSysopConsole({{"DOOR_CONSOLE", sysop.Name()}}), "");
   EXPECT_EQ(fake_.console.attached_device, "");
 }

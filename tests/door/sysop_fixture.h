@@ -20,19 +20,19 @@ class SysopFixture : public ::testing::Test {
     fake_.console.SetAttached(true);
     CallInfo& call = door_.Call();
     call.BbsKind = kBbsDoorSys;
-    call.LocalMode = 0;
-    call.LocalDisplay = -1;
+    call.LocalMode = false;
+    call.LocalDisplay = true;
     call.NodeNumber = 1;
     call.SpeedText = "38400";
-    call.ErrorCorrecting = 1;
+    call.ErrorCorrecting = true;
     call.UserName = "JOHN DOE";
     call.ProductName = "Virelanthorne";
     call.ProductVersion = "  Version 3.2";
     call.LogonTime = "14:05";  // the fake clock starts at 14:30:00
     call.LogonMinute = 14 * 60 + 5;
     call.MinutesAllowed = 60;
-    call.AnsiGraphics = -1;
-    call.ColourOn = -1;
+    call.AnsiGraphics = true;
+    call.ColourOn = true;
     call.LastCallDate = "12-20-26";
     call.SecurityLevel = 110;
     call.TimesOn = 1234;

@@ -60,17 +60,17 @@ TEST_F(SysopKeysTest, ArrowsLeftAndRightChangeTheLevel) {
 TEST_F(SysopKeysTest, SwitchKeysToggleAndShowTheHelpWithTheNewMark) {
   struct Case {
     std::string key;
-    int16_t CallInfo::*flag;
+    bool CallInfo::*flag;
     int mark_column;
   };
   for (const Case& c : {Case{kF3, &CallInfo::PrinterOn, 12}, Case{kF4, &CallInfo::PageBell, 24},
                         Case{kF7, &CallInfo::CallerAlarm, 47}}) {
     SysopPressesDuringInput({c.key});
-    EXPECT_EQ(door_.Call().*c.flag, -1);
+    EXPECT_TRUE(door_.Call().*c.flag);
     EXPECT_EQ(door_.Terminal().HelpShown, 1);
     EXPECT_EQ(Text(25, c.mark_column, 1), "Y");
     SysopPressesDuringInput({c.key});  // the help stays up, the mark goes back
-    EXPECT_EQ(door_.Call().*c.flag, 0);
+    EXPECT_FALSE(door_.Call().*c.flag);
     EXPECT_EQ(door_.Terminal().HelpShown, 1);
     EXPECT_EQ(Text(25, c.mark_column, 1), "N");
   }
@@ -81,7 +81,7 @@ TEST_F(SysopKeysTest, AltXAndAltNMarkTheNextCallOnlyForPcboardFiles) {
   EXPECT_EQ(door_.Call().SysopNextFlag, " ");  // DOOR.SYS: nothing
   EXPECT_EQ(Text(24, 74, 1), " ");
 
-  for (int16_t kind : {kBbsPcboardSys, kBbsUsersSys}) {
+  for (BbsKindCode kind : {kBbsPcboardSys, kBbsUsersSys}) {
     door_.Call().BbsKind = kind;
     SysopPressesDuringInput({kAltX});
     EXPECT_EQ(door_.Call().SysopNextFlag, "X");
@@ -113,7 +113,7 @@ TEST_F(SysopKeysTest, HomeShowsTheHelpUntilTheNextThirtySecondMark) {
 TEST_F(SysopKeysTest, F9TwiceStopsAndRestartsTheDrawingButTheGridKeepsTheCall) {
   door_.DoorPrint("BEFORE", 14, 0, 0, 0, 5, 1);
   SysopPressesDuringInput({kF9});
-  EXPECT_EQ(door_.Call().LocalDisplay, 0);
+  EXPECT_FALSE(door_.Call().LocalDisplay);
   for (int row : {5, 24, 25}) EXPECT_EQ(Shown(row), std::string(80, ' ')) << row;
   const int presented = fake_.console.PresentCount();
   door_.DoorPrint("WHILE OFF", 14, 0, 0, 0, 6, 1);
@@ -121,7 +121,7 @@ TEST_F(SysopKeysTest, F9TwiceStopsAndRestartsTheDrawingButTheGridKeepsTheCall) {
   EXPECT_EQ(Text(6, 1, 9), "WHILE OFF");                // but the grid has it
 
   SysopPressesDuringInput({kF9});
-  EXPECT_EQ(door_.Call().LocalDisplay, -1);
+  EXPECT_TRUE(door_.Call().LocalDisplay);
   EXPECT_EQ(Text(25, 60, 9), "HOME=Help");
   for (int row : {5, 6, 24, 25}) EXPECT_EQ(Shown(row), Row(row)) << row;
   EXPECT_EQ(Shown(5).substr(0, 6), "BEFORE");
@@ -172,8 +172,8 @@ TEST_F(SysopKeysTest, TheCallersBytesNeverReachTheSysopKeys) {
   EXPECT_EQ(door_.Call().TimeAdjust, 0);
   EXPECT_EQ(door_.Call().SecurityLevel, 110);
   EXPECT_EQ(door_.Call().SysopNextFlag, " ");
-  EXPECT_EQ(door_.Call().LocalDisplay, -1);
-  EXPECT_EQ(door_.Call().PrinterOn, 0);
+  EXPECT_TRUE(door_.Call().LocalDisplay);
+  EXPECT_FALSE(door_.Call().PrinterOn);
   EXPECT_EQ(door_.Terminal().HelpShown, 0);
 }
 

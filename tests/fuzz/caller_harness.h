@@ -22,13 +22,13 @@ struct CallerHarness {
     platform.console.SetAttached(true);
     door::CallInfo& call = door.Call();
     call.UserName = "Fuzz Caller";
-    call.LocalMode = 0;
-    call.LocalDisplay = -1;
+    call.LocalMode = false;
+    call.LocalDisplay = true;
     call.MinutesAllowed = 60;
     call.MinutesLeft = 60;
     call.SecurityLevel = kSecurity;
-    call.AnsiGraphics = -1;
-    call.ColourOn = -1;
+    call.AnsiGraphics = true;
+    call.ColourOn = true;
     door.SetLogDirectory(ScratchFolder());
     door.StartTimeAccounting();
     platform.line.SerialOpen(door::OpenRequest{});
@@ -39,7 +39,7 @@ struct CallerHarness {
     const door::CallInfo& call = door.Call();
     VR_FUZZ_CHECK(call.TimeAdjust == 0);
     VR_FUZZ_CHECK(call.SecurityLevel == kSecurity);
-    VR_FUZZ_CHECK(call.LocalDisplay == -1);
+    VR_FUZZ_CHECK(call.LocalDisplay);
     VR_FUZZ_CHECK(platform.shell.run_count == 0);
   }
 };

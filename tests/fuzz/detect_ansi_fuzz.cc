@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string_view> pieces =
       vr_fuzz::Pieces(std::string_view(reinterpret_cast<const char*>(data), size));
   vr_fuzz::CallerHarness harness;
-  harness.door.Call().AnsiGraphics = 0;
+  harness.door.Call().AnsiGraphics = false;
   size_t asked = 0;
   harness.platform.line.on_send = [&](std::string_view sent) {
     if (sent.find("\x1b[6n") == std::string_view::npos) return;
@@ -21,8 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 2; i < pieces.size(); ++i) harness.platform.waiter.CallerTypes(std::string(pieces[i]));
   harness.door.Run([&] {
     harness.door.DetectAnsi();
-    const int16_t ansi = harness.door.Call().AnsiGraphics;
-    VR_FUZZ_CHECK(ansi == 0 || ansi == -1);
     VR_FUZZ_CHECK(asked <= 2);
     harness.door.DoorInput(40, 5, 7, 0, 0, "", 14, 0, 0, 0, 1);
     harness.CheckNoSysopKeyReached();

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "door/dropfiles/drop_file.h"
-#include "door/dropfiles/fuzz_entry.h"
 #include "door/dropfiles/text_fields.h"
 #include "door/platform/fake_clock.h"
 #include "door/run_end.h"
 #include "door/error_codes.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/drop_file_round_trip.h"
 
 namespace {
 
@@ -68,9 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #ifdef VR_FUZZ_INPUT_FILE
   static const vr_fuzz::KeptFixture drop_file{VR_FUZZ_DROP_FILE_FIXTURE};
   vr_fuzz::PutBytes(vr_fuzz::ScratchFolder() / VR_FUZZ_INPUT_FILE, input);
-  door::dropfiles::ReadAndWriteBack(VR_FUZZ_DROP_FILE, drop_file.bytes(), vr_fuzz::ScratchFolder());
+  door::test::ReadAndWriteBack(VR_FUZZ_DROP_FILE, drop_file.bytes(), vr_fuzz::ScratchFolder());
 #else
-  door::dropfiles::ReadAndWriteBack(VR_FUZZ_DROP_FILE, input, vr_fuzz::ScratchFolder());
+  door::test::ReadAndWriteBack(VR_FUZZ_DROP_FILE, input, vr_fuzz::ScratchFolder());
 
   // What the writer hands back must read back as the same call: handed back call after call
   // with nothing changed, the file settles. (A field the format converts on the way, such

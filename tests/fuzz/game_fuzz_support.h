@@ -72,11 +72,11 @@ class GameRun {
     platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 12, 0, 0});
     door::CallInfo& call = door.Call();
     call.UserName = "Fuzz Caller";
-    call.LocalMode = 0;
+    call.LocalMode = false;
     call.MinutesAllowed = 60;
     call.MinutesLeft = 60;
-    call.AnsiGraphics = -1;
-    call.ColourOn = -1;
+    call.AnsiGraphics = true;
+    call.ColourOn = true;
     door.SetLogDirectory(".");
     door.StartTimeAccounting();
     platform.line.SerialOpen(door::OpenRequest{});

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   files.Put();
   vr_fuzz::GameRun run(false);
   run.platform.console.SetAttached(true);
-  run.door.Call().LocalDisplay = -1;
+  run.door.Call().LocalDisplay = true;
   run.door.Call().SecurityLevel = 50;
   for (std::string_view piece :
        vr_fuzz::Pieces(std::string_view(reinterpret_cast<const char*>(data), size))) {

@@ -136,7 +136,7 @@ TEST(BulletinsTest, TheFarewellLeavesTheSysopsCopyMessagesReadable) {
   RecordsHarness h("NO\\SUCH\\FOLDER\\", "NOR\\THIS\\ONE\\");
   h.door.SetLogDirectory(h.Folder());
   h.Put("PLAYERS.DAT", PlayerBytes("Ada", "500", "100", "Peasant", "N", "03-07-1996"));
-  h.door.Call().BbsKind = 11;  // a drop file that is not written back
+  h.door.Call().BbsKind = door::kBbsDoor32Sys;  // a drop file that is not written back
   h.door.ClearScreen(0);       // as the quit path leaves it
   WriteBulletins(h);
   h.door.Run([&] { h.door.DoorExit("Y"); });

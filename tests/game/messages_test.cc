@@ -64,7 +64,7 @@ class MessagesTest : public PlayTest {
 };
 
 TEST_F(MessagesTest, TheColourQuestion) {
-  door.Call().ColourOn = 0;  // the BBS says the caller has no colour
+  door.Call().ColourOn = false;  // the BBS says the caller has no colour
   Step(Prompt::kColourQuestion, [] { return std::string("N"); });
   Run();
   ExpectSent({{1, 1, 7, 0, "The program has detected that your board setting is"},

@@ -76,10 +76,10 @@ class PlayTest : public ::testing::Test {
     fake.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
     door::CallInfo& call = door.Call();
     call.UserName = "Ada Lovelace";
-    call.AnsiGraphics = -1;
-    call.ColourOn = -1;
-    call.LocalMode = 0;
-    call.LocalDisplay = -1;
+    call.AnsiGraphics = true;
+    call.ColourOn = true;
+    call.LocalMode = false;
+    call.LocalDisplay = true;
     call.BbsKind = door::kBbsGtUser;  // nothing to write back at the end
     call.MinutesAllowed = 600;
     call.MinutesLeft = 600;

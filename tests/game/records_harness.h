@@ -19,11 +19,11 @@ namespace game::testing {
 // can be checked) with time enough left (an input with under two minutes left ends the call)
 // on an ANSI colour terminal, at noon on 7 March 1996.
 inline void StartRecordsCall(door::FakePlatform& platform, door::Door& door) {
-  door.Call().LocalMode = 0;
+  door.Call().LocalMode = false;
   door.Call().MinutesAllowed = 60;
   door.Call().MinutesLeft = 60;
-  door.Call().AnsiGraphics = -1;
-  door.Call().ColourOn = -1;
+  door.Call().AnsiGraphics = true;
+  door.Call().ColourOn = true;
   platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 12, 0, 0});
 }
 

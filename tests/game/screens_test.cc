@@ -29,10 +29,10 @@ std::string AsPcTerminalShowsIt(std::string_view sent) {
 class ScreensTest : public ::testing::Test {
  protected:
   ScreensTest() {
-    door.Call().AnsiGraphics = -1;
-    door.Call().ColourOn = -1;
-    door.Call().LocalMode = 0;
-    door.Call().LocalDisplay = -1;
+    door.Call().AnsiGraphics = true;
+    door.Call().ColourOn = true;
+    door.Call().LocalMode = false;
+    door.Call().LocalDisplay = true;
   }
   door::FakePlatform fake;
   door::Door door{fake.Get()};

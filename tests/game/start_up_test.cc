@@ -24,7 +24,7 @@ class StartUpTest : public PlayTest {
 };
 
 TEST_F(StartUpTest, ACallerWithoutAnsiIsSentBack) {
-  door.Call().AnsiGraphics = 0;
+  door.Call().AnsiGraphics = false;
   fake.line.on_send = nullptr;  // the caller's terminal never answers the position request
   Run();
   EXPECT_TRUE(Sent("This door program requires ANSI.SYS compatibility."));
@@ -36,8 +36,8 @@ TEST_F(StartUpTest, TheColourQuestionTakesOnlyYOrN) {
   for (const char* answer : {"N", "Y"}) {
     SCOPED_TRACE(answer);
     testing::AnotherCall call(door.Call(), folder.Path(), 7);
-    call.kit.Call().ColourOn = 0;
-    int16_t colour_during_run = 0;
+    call.kit.Call().ColourOn = false;
+    bool colour_during_run = false;
     call.platform.waiter.CallerTypes("x");
     call.platform.waiter.CallerTypes(answer);
     call.platform.waiter.WhenWaiting([&] { colour_during_run = call.kit.Call().ColourOn; });
@@ -49,29 +49,29 @@ TEST_F(StartUpTest, TheColourQuestionTakesOnlyYOrN) {
     const bool played = call.Sent("M a i n  M e n u");
     EXPECT_EQ(played, std::string(answer) == "Y");
     if (played) {
-      EXPECT_EQ(colour_during_run, -1);
+      EXPECT_TRUE(colour_during_run);
     }
-    EXPECT_EQ(call.kit.Call().ColourOn, 0);  // the BBS's setting is back for the drop file
+    EXPECT_FALSE(call.kit.Call().ColourOn);  // the BBS's setting is back for the drop file
   }
 }
 
 TEST_F(StartUpTest, AMissingSetupFileEndsThroughTheGamesHandler) {
   std::filesystem::remove(folder / "SETUP.DAT");
-  door.Call().ColourOn = 0;
+  door.Call().ColourOn = false;
   Step(Prompt::kColourQuestion, [] { return std::string("Y"); });
   Run();
   EXPECT_NE(ErrorLog().find("in Line 201 "), std::string::npos) << ErrorLog();
-  EXPECT_EQ(door.Call().ColourOn, 0);
+  EXPECT_FALSE(door.Call().ColourOn);
 }
 
 TEST_F(StartUpTest, APlayersFileThatCannotBeOpenedEndsThroughTheHandler) {
   std::filesystem::create_directory(folder / "PLAYERS.DAT");  // a folder where the file goes
-  door.Call().ColourOn = 0;
+  door.Call().ColourOn = false;
   Step(Prompt::kColourQuestion, [] { return std::string("Y"); });
   StartAtMenu();
   Run();
   EXPECT_NE(ErrorLog().find("in Line 213 "), std::string::npos) << ErrorLog();
-  EXPECT_EQ(door.Call().ColourOn, 0);
+  EXPECT_FALSE(door.Call().ColourOn);
   EXPECT_FALSE(Sent("M a i n  M e n u"));
 }
 

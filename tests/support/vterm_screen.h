@@ -39,7 +39,6 @@ class VtermScreen {
   int CursorColumn() const;
   bool CursorVisible() const { return cursor_visible_; }
   int Rows() const { return rows_; }
-  int Columns() const { return columns_; }
 
   // What the terminal answers (a cursor-position report to ESC [6n, say): collected here
   // until taken, or handed to a callback instead when one is set.

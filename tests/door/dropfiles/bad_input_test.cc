@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "door/dropfiles/fuzz_entry.h"
+#include "tests/support/drop_file_round_trip.h"
 #include "tests/door/dropfiles/drop_file_test_support.h"
 
 namespace door::testing {
@@ -31,7 +31,7 @@ TEST(BadInput, NoFormatCrashesOnCutOffOrRandomFiles) {
     folder.Copy("pcboard/main/users", "USERS");
     PutBytes(folder / "PCBOARD.DAT", std::string(28, '\n') + (folder / "USERS").string() + "\n");
     const std::string good = Bytes(Fixture(format.fixture));
-    EXPECT_TRUE(dropfiles::ReadAndWriteBack(format.name, good, folder.Path()));
+    EXPECT_TRUE(test::ReadAndWriteBack(format.name, good, folder.Path()));
     std::vector<std::string> inputs = {"", "\n", std::string(100000, 'x'),
                                        std::string(5000, '9') + "\r\n" + std::string(60, '\n'),
                                        "-99999999999999999999999\n4294967295\n.5\n-.5\n"};
@@ -45,7 +45,7 @@ TEST(BadInput, NoFormatCrashesOnCutOffOrRandomFiles) {
       if (std::string(format.name) == "PCBOARD.SYS" || std::string(format.name) == "USERS.SYS") {
         folder.Copy("pcboard/pcboard.sys", "PCBOARD.SYS");
       }
-      dropfiles::ReadAndWriteBack(format.name, input, folder.Path());
+      test::ReadAndWriteBack(format.name, input, folder.Path());
     }
   }
 }

@@ -83,24 +83,24 @@ INSTANTIATE_TEST_SUITE_P(
                  [](CallInfo& c) {
                    EXPECT_EQ(c.PortText, "COM0:");
                    EXPECT_EQ(c.PortNumber, 0);
-                   EXPECT_EQ(c.LocalMode, 1);
+                   EXPECT_TRUE(c.LocalMode);
                    EXPECT_EQ(c.SpeedText, "LOCAL");
                  }},
         EdgeCase{"DoorSysCom16IsLocal", "DOOR.SYS", Lines(DoorSys({{1, "COM16:"}})),
                  [](CallInfo& c) {
-                   EXPECT_EQ(c.LocalMode, 1);
+                   EXPECT_TRUE(c.LocalMode);
                    EXPECT_EQ(c.SpeedText, "LOCAL");
                  }},
         EdgeCase{"DoorSysCom15IsRemote", "DOOR.SYS", Lines(DoorSys({{1, "COM15:"}})),
                  [](CallInfo& c) {
                    EXPECT_EQ(c.PortNumber, 15);
-                   EXPECT_EQ(c.LocalMode, 0);
+                   EXPECT_FALSE(c.LocalMode);
                    EXPECT_EQ(c.SpeedText, "2400");
                  }},
         EdgeCase{"DoorSysRipIsColour", "DOOR.SYS", Lines(DoorSys({{20, "RIP"}})),
-                 [](CallInfo& c) { EXPECT_EQ(c.ColourOn, -1); }},
+                 [](CallInfo& c) { EXPECT_TRUE(c.ColourOn); }},
         EdgeCase{"DoorSysNgIsNoColour", "DOOR.SYS", Lines(DoorSys({{20, "NG"}})),
-                 [](CallInfo& c) { EXPECT_EQ(c.ColourOn, 0); }},
+                 [](CallInfo& c) { EXPECT_FALSE(c.ColourOn); }},
         EdgeCase{"DoorSysTimeRunOutGoesBackAsZeroNeverNegative", "DOOR.SYS", Lines(DoorSys({})),
                  [](CallInfo& c) { c.MinutesLeft = -3; },
                  {"COM1:", "2400", " 0", " 0", "",   "N",  "N",  "N",     "N",  "",   "",
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"DorinfoLocalWritesCom0", "DORINFO1.DEF",
                  Lines({"BBS", "A", "B", "COM1", "LOCAL", "0", "Jo", "Ko", "Here", "1", "5", "60"}),
                  [](CallInfo& c) {
-                   c.LocalMode = 1;
+                   c.LocalMode = true;
                    c.MinutesLeft = 59;
                  },
                  {"BBS", "A", "B", "COM0", "LOCAL", "0", "Jo", "Ko", "Here", "1", " 5", " 59"}},
@@ -163,13 +163,13 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(c.SecurityLevel, 63);
                    EXPECT_EQ(c.LastName, " ");
                    EXPECT_EQ(c.SpeedText, "LOCAL");
-                   EXPECT_EQ(c.LocalMode, 1);
+                   EXPECT_TRUE(c.LocalMode);
                  }},
         EdgeCase{"Door32CommTypeZeroWithoutHandleIsLocal", "DOOR32.SYS",
                  Lines({"0", "-1", "0", "BBS", "1", "Sysop", "", "255", "60", "0", "1"}, "\n"),
                  [](CallInfo& c) {
                    EXPECT_EQ(c.SpeedText, "LOCAL");
-                   EXPECT_EQ(c.AnsiGraphics, 0);
+                   EXPECT_FALSE(c.AnsiGraphics);
                    EXPECT_EQ(c.MinutesAllowed, 60);
                  }}),
     [](const auto& param_info) { return std::string(param_info.param.name); });

@@ -58,10 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const CallInfo& c) {
                     EXPECT_EQ(c.PortText, "COM1:");
                     EXPECT_EQ(c.PortNumber, 1);
-                    EXPECT_EQ(c.LocalMode, 0);
+                    EXPECT_FALSE(c.LocalMode);
                     EXPECT_EQ(c.SpeedText, "38400");
                     EXPECT_EQ(c.NodeNumber, 1);
-                    EXPECT_EQ(c.LocalDisplay, -1);
+                    EXPECT_TRUE(c.LocalDisplay);
                     EXPECT_EQ(c.UserName, "Ada Lovelace");
                     EXPECT_EQ(c.Password, "SECRET");
                     EXPECT_EQ(c.SecurityLevel, 100);
@@ -69,13 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(c.LastCallDate, "12-25-93");
                     EXPECT_EQ(c.MinutesAllowed, 60);
                     EXPECT_EQ(c.GraphicsText, "GR");
-                    EXPECT_EQ(c.ColourOn, -1);
+                    EXPECT_TRUE(c.ColourOn);
                     EXPECT_EQ(c.Conference, "1");
                     EXPECT_EQ(c.UserRecord, 17);
                     EXPECT_EQ(c.Uploads, 2147483647);  // 4294967295 held at the limit
                     EXPECT_EQ(c.DownloadKLimit, 8192);
                     EXPECT_EQ(c.Alias, "Countess");
-                    EXPECT_EQ(c.ErrorCorrecting, -1);
+                    EXPECT_TRUE(c.ErrorCorrecting);
                     EXPECT_EQ(c.LogonTime, "13:45");
                     EXPECT_EQ(c.LogonMinute, 13 * 60 + 45);
                     EXPECT_EQ(c.FileLimit, 100);
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(c.PortNumber, 2);
                     EXPECT_EQ(c.UserName, "Bob Smith");
                     EXPECT_EQ(c.MinutesAllowed, 32767);  // 99999 held at the limit
-                    EXPECT_EQ(c.ColourOn, 0);
+                    EXPECT_FALSE(c.ColourOn);
                     EXPECT_EQ(c.Birthdate, "");
                     EXPECT_EQ(c.LogonTime, "10:10");  // no line 44: the clock
                     EXPECT_EQ(c.LogonMinute, 610);
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(c.UserName, "Carol Danvers");
                     EXPECT_EQ(c.SpeedText, "300");
                     EXPECT_EQ(c.MinutesAllowed, 90);
-                    EXPECT_EQ(c.ColourOn, -1);
+                    EXPECT_TRUE(c.ColourOn);
                     EXPECT_EQ(c.UserRecord, 12);
                     EXPECT_EQ(c.MinutesOnline, 5);
                     EXPECT_EQ(c.LogonTime, "14:30");
@@ -111,20 +111,20 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(c.TimesOn, 12);
                     EXPECT_EQ(c.PortNumber, 2);
                     EXPECT_EQ(c.PortSpeedText, "19200");
-                    EXPECT_EQ(c.ErrorCorrecting, -1);  // MNP/V42
+                    EXPECT_TRUE(c.ErrorCorrecting);  // MNP/V42
                     EXPECT_EQ(c.NodeNumber, 3);
-                    EXPECT_EQ(c.LocalDisplay, -1);
+                    EXPECT_TRUE(c.LocalDisplay);
                   }},
         RoundTrip{"Dorinfo13LinesNamedForNode2", "DORINFO2.DEF", "DORINFO2.DEF",
                   "dorinfo13.expected", kBbsDorinfo, 40, 40,
                   [](const CallInfo& c) {
                     EXPECT_EQ(c.BbsName, "The Grand Board");
                     EXPECT_EQ(c.PortNumber, 1);
-                    EXPECT_EQ(c.LocalMode, 0);
+                    EXPECT_FALSE(c.LocalMode);
                     EXPECT_EQ(c.SpeedText, "9600");
                     EXPECT_EQ(c.PortSpeedText, "9600");
                     EXPECT_EQ(c.UserName, "ELLA FITZGERALD");
-                    EXPECT_EQ(c.ColourOn, -1);
+                    EXPECT_TRUE(c.ColourOn);
                     EXPECT_EQ(c.SecurityLevel, 100);
                     EXPECT_EQ(c.MinutesAllowed, 45);
                     EXPECT_EQ(c.NodeNumber, 2);
@@ -135,9 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "dorinfo12.expected", kBbsDorinfo, 40, 25,
                   [](const CallInfo& c) {
                     EXPECT_EQ(c.BbsName, "Linux Board");
-                    EXPECT_EQ(c.LocalMode, 1);
+                    EXPECT_TRUE(c.LocalMode);
                     EXPECT_EQ(c.SpeedText, "LOCAL");
-                    EXPECT_EQ(c.ColourOn, 0);
+                    EXPECT_FALSE(c.ColourOn);
                     EXPECT_EQ(c.NodeNumber, 1);  // from the name, not the folder
                   }},
         RoundTrip{"SfDoors", "sfdoors.dat", "SFDOORS.DAT", "sfdoors.expected", kBbsSfDoors, 120,
@@ -149,12 +149,12 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(c.SpeedText, "2400");
                     EXPECT_EQ(c.PortNumber, 1);
                     EXPECT_EQ(c.MinutesAllowed, 75);
-                    EXPECT_EQ(c.AnsiGraphics, -1);
-                    EXPECT_EQ(c.ColourOn, -1);
+                    EXPECT_TRUE(c.AnsiGraphics);
+                    EXPECT_TRUE(c.ColourOn);
                     EXPECT_EQ(c.LogonTime, "1:2");  // 3723 seconds
                     EXPECT_EQ(c.LogonMinute, 610);  // not recomputed: the clock's
                     EXPECT_EQ(c.LastCallDate, "12-23-26");
-                    EXPECT_EQ(c.ErrorCorrecting, 1);
+                    EXPECT_TRUE(c.ErrorCorrecting);
                     EXPECT_EQ(c.NodeNumber, 2);
                     EXPECT_EQ(c.City, "Themyscira");
                   }},
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(c.UserName, "Eve Online");
                     EXPECT_EQ(c.City, "London, UK");  // from the DOOR.SYS beside it
                     EXPECT_EQ(c.SpeedText, "14400");
-                    EXPECT_EQ(c.ErrorCorrecting, 1);
+                    EXPECT_TRUE(c.ErrorCorrecting);
                     EXPECT_EQ(c.LogonTime, "09:15");
                     EXPECT_EQ(c.MinutesAllowed, 55);
                     EXPECT_EQ(c.Alias, "Evie");
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(c.UserName, "John Smith");
                     EXPECT_EQ(c.PortSpeedText, "2400");
                     EXPECT_EQ(c.SpeedText, "9600");
-                    EXPECT_EQ(c.ColourOn, -1);
+                    EXPECT_TRUE(c.ColourOn);
                     EXPECT_EQ(c.LastCallDate, "01-01-94");
                     EXPECT_EQ(c.LogonTime, "10:00");
                     EXPECT_EQ(c.MinutesAllowed, 35);  // smaller limit 45, on for 10 minutes
@@ -189,12 +189,12 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(c.UserName, "Frank Castle ");
                     EXPECT_EQ(c.FirstName, "Frank");
                     EXPECT_EQ(c.ExpertMode, "N");
-                    EXPECT_EQ(c.AnsiGraphics, -1);
-                    EXPECT_EQ(c.ColourOn, 0);
+                    EXPECT_TRUE(c.AnsiGraphics);
+                    EXPECT_FALSE(c.ColourOn);
                     EXPECT_EQ(c.MinutesAllowed, 100);
                     EXPECT_EQ(c.NodeNumber, 2);
                     EXPECT_EQ(c.PortSpeedText, "9600");
-                    EXPECT_EQ(c.ErrorCorrecting, -1);
+                    EXPECT_TRUE(c.ErrorCorrecting);
                     EXPECT_EQ(c.SysopName, "Mark Goodwin");
                     EXPECT_EQ(c.SysopFirstName, "Mark");
                     EXPECT_EQ(c.SysopLastName, "Goodwin");
@@ -211,8 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(c.Alias, "Amazing");
                     EXPECT_EQ(c.SecurityLevel, 255);
                     EXPECT_EQ(c.MinutesAllowed, 32767);
-                    EXPECT_EQ(c.AnsiGraphics, -1);
-                    EXPECT_EQ(c.ColourOn, -1);
+                    EXPECT_TRUE(c.AnsiGraphics);
+                    EXPECT_TRUE(c.ColourOn);
                     EXPECT_EQ(c.NodeNumber, 3);
                   }}),
     [](const auto& param_info) { return std::string(param_info.param.name); });

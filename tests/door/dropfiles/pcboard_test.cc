@@ -45,12 +45,12 @@ TEST_F(PcboardFiles, PcboardSysModeReadsBothRecordsAndWritesOnlyTheChangedFields
   ASSERT_NE(format, nullptr);
   EXPECT_EQ(call_.BbsKind, kBbsPcboardSys);
   EXPECT_EQ(harness_.checks.at(0).second, location::kCheckPcboardSys);
-  EXPECT_EQ(call_.LocalDisplay, -1);
-  EXPECT_EQ(call_.PrinterOn, 0);
-  EXPECT_EQ(call_.CallerAlarm, -1);
-  EXPECT_EQ(call_.ErrorCorrecting, 1);
+  EXPECT_TRUE(call_.LocalDisplay);
+  EXPECT_FALSE(call_.PrinterOn);
+  EXPECT_TRUE(call_.CallerAlarm);
+  EXPECT_TRUE(call_.ErrorCorrecting);
   EXPECT_EQ(call_.GraphicsText, "Y");
-  EXPECT_EQ(call_.ColourOn, -1);
+  EXPECT_TRUE(call_.ColourOn);
   EXPECT_EQ(call_.SpeedText, "TELNE");
   EXPECT_EQ(call_.PortSpeedText, "38400");
   EXPECT_EQ(call_.UserRecord, 2);
@@ -85,7 +85,7 @@ TEST_F(PcboardFiles, PcboardSysModeReadsBothRecordsAndWritesOnlyTheChangedFields
 
 TEST_F(PcboardFiles, ChangedFieldsGoBackInPcboardsForm) {
   auto format = harness_.Read(folder_ / "PCBOARD.SYS", call_);
-  call_.LocalDisplay = 0;
+  call_.LocalDisplay = false;
   call_.GraphicsText = "G";
   call_.LastCallDate = "01-02-95";
   call_.City = "HOLLYWOOD";

@@ -322,7 +322,7 @@ TEST_F(PtyLine, AHungUpTerminalIsALostCarrier) {
 TEST_F(SocketLine, TheWaiterWakesOnInputSignalsAndHangUps) {
   PosixLine line(clock, door_end, door_end);
   line.SerialOpen(StandardStreams());
-  FakeConsole console(clock);
+  FakeConsole console;
   // The signals fixture member is replaced by the waiter's own for this test.
   PosixWaiter waiter(clock, line, console);
 
@@ -349,7 +349,7 @@ TEST_F(SocketLine, TheWaiterWakesOnInputSignalsAndHangUps) {
 TEST_F(SocketLine, TheWaiterReportsAHangUpAtOnce) {
   PosixLine line(clock, door_end, door_end);
   line.SerialOpen(StandardStreams());
-  FakeConsole console(clock);
+  FakeConsole console;
   PosixWaiter waiter(clock, line, console);
   ::close(caller);
   caller = -1;

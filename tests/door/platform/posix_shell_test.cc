@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include "door/platform/fake_clock.h"
 #include "door/platform/fake_console.h"
 
 namespace door {
@@ -27,7 +26,7 @@ namespace {
 // A console whose terminal is the slave side of a pseudo-terminal.
 class PtyConsole : public FakeConsole {
  public:
-  PtyConsole(Clock& clock, int terminal) : FakeConsole(clock, true), terminal_(terminal) {}
+  explicit PtyConsole(int terminal) : FakeConsole(true), terminal_(terminal) {}
   int WaitDescriptor() const override { return terminal_; }
 
  private:
@@ -56,13 +55,12 @@ class PosixShellTest : public ::testing::Test {
     return shown;
   }
 
-  FakeClock clock_;
   int master_ = -1;
   int slave_ = -1;
 };
 
 TEST_F(PosixShellTest, RunsOnTheConsoleTerminalWithTheConsoleSuspendedAround) {
-  PtyConsole console(clock_, slave_);
+  PtyConsole console(slave_);
   PosixShell shell(console, "/bin/sh");
   Type("[ -t 0 ] && [ -t 1 ] && [ -t 2 ] && echo on-terminal-$((6*7)); exit 3\n");
   EXPECT_EQ(shell.RunInteractiveShell(), 3);
@@ -76,7 +74,7 @@ TEST_F(PosixShellTest, InheritsNoDescriptorOfTheDoor) {
   // A descriptor without close-on-exec stands for the caller's line.
   int line[2];
   ASSERT_EQ(pipe(line), 0);
-  PtyConsole console(clock_, slave_);
+  PtyConsole console(slave_);
   PosixShell shell(console, "/bin/sh");
   Type("for n in " + std::to_string(line[0]) + " " + std::to_string(line[1]) + " " +
        std::to_string(master_) +
@@ -96,7 +94,7 @@ TEST_F(PosixShellTest, InterruptAndQuitDuringTheShellLeaveTheDoorRunning) {
   counting.sa_handler = CountSignal;
   sigemptyset(&counting.sa_mask);
   sigaction(SIGINT, &counting, &before);
-  PtyConsole console(clock_, slave_);
+  PtyConsole console(slave_);
   PosixShell shell(console, "/bin/sh");
   // Had the door not ignored them, SIGQUIT would end this test binary.
   Type("kill -INT $PPID; kill -QUIT $PPID; exit 4\n");
@@ -112,7 +110,7 @@ TEST_F(PosixShellTest, TakesTheShellFromShellVariableOtherwiseBinSh) {
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   const char* saved = std::getenv("SHELL");
   const std::string saved_shell = saved != nullptr ? saved : "";
-  PtyConsole console(clock_, slave_);
+  PtyConsole console(slave_);
   PosixShell shell(console);
 
   setenv("SHELL", script.c_str(), 1);
@@ -126,7 +124,7 @@ TEST_F(PosixShellTest, TakesTheShellFromShellVariableOtherwiseBinSh) {
 }
 
 TEST_F(PosixShellTest, WithoutATerminalNothingRuns) {
-  FakeConsole console(clock_, true);  // no descriptor
+  FakeConsole console(true);  // no descriptor
   PosixShell shell(console, "/bin/sh");
   EXPECT_EQ(shell.RunInteractiveShell(), -1);
   EXPECT_EQ(console.SuspendCount(), 0);
@@ -141,8 +139,7 @@ TEST_F(PosixShellTest, ShellHasTheForegroundAndTheDoorTakesItBack) {
   if (door == 0) {
     setsid();
     if (ioctl(slave_, TIOCSCTTY, 0) != 0) _exit(10);
-    FakeClock clock;
-    PtyConsole console(clock, slave_);
+    PtyConsole console(slave_);
     PosixShell shell(console, "/bin/sh");
     // /proc/PID/stat: pid (comm) state ppid pgrp session tty tpgid ...
     const std::string check =
@@ -165,7 +162,7 @@ TEST_F(PosixShellTest, AnEndingSignalHangsTheShellUp) {
   int ending[2];
   ASSERT_EQ(pipe(ending), 0);
   ASSERT_EQ(write(ending[1], "T", 1), 1);  // the signal has come
-  PtyConsole console(clock_, slave_);
+  PtyConsole console(slave_);
   PosixShell shell(console, "/bin/sh");
   shell.SetEndingSignal(ending[0]);
   Type("sleep 30; exit 7\n");
@@ -186,8 +183,7 @@ TEST_F(PosixShellTest, AHungUpTerminalEndsTheShell) {
     setsid();
     if (ioctl(slave_, TIOCSCTTY, 0) != 0) _exit(10);
     signal(SIGHUP, CountSignal);  // the door outlives a hang-up of its terminal
-    FakeClock clock;
-    PtyConsole console(clock, slave_);
+    PtyConsole console(slave_);
     PosixShell shell(console, "/bin/sh");
     const int status = shell.RunInteractiveShell();
     _exit(status == 128 + SIGHUP || (status >= 0 && status != 7) ? 0 : 13);

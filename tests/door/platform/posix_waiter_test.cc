@@ -25,7 +25,7 @@ TEST(PosixWaiter, AHangUpRightAfterAKeyEndsTheNextWaitAtOnce) {
   OpenRequest request;
   request.use_fossil = true;
   line.SerialOpen(request);
-  FakeConsole console(clock);
+  FakeConsole console;
   PosixWaiter waiter(clock, line, console);
 
   // The key and the hang-up arrive together: the wait that takes the key sees the hang-up's
@@ -87,7 +87,7 @@ TEST(PosixWaiter, AResizedTerminalEndsAWaitForInput) {
   OpenRequest request;
   request.use_fossil = true;
   line.SerialOpen(request);
-  FakeConsole console(clock);
+  FakeConsole console;
   PosixWaiter waiter(clock, line, console);
 
   ASSERT_EQ(::raise(SIGWINCH), 0);

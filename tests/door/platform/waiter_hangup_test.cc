@@ -34,7 +34,7 @@ class LineThatFindsTheHangUpWhenRead : public SerialDriver {
 TEST(PosixWaiterHangUp, AHangUpFoundWhileLookingForInputEndsTheWaitAtOnce) {
   PosixClock clock;
   LineThatFindsTheHangUpWhenRead line;
-  FakeConsole console(clock);
+  FakeConsole console;
   PosixWaiter waiter(clock, line, console);
   // Were the hang-up missed, the wait would sleep on until this deadline.
   const TimePoint start = clock.Monotonic();

@@ -1,11 +1,11 @@
-#include "door/dropfiles/fuzz_entry.h"
+#include "tests/support/drop_file_round_trip.h"
 
+#include "door/ascii_text.h"
+#include "door/atomic_file.h"
 #include "door/dropfiles/drop_file.h"
-#include "door/dropfiles/drop_file_io.h"
-#include "door/dropfiles/text_fields.h"
 #include "door/run_end.h"
 
-namespace door::dropfiles {
+namespace door::test {
 
 bool ReadAndWriteBack(std::string_view file_name, std::string_view bytes,
                       const std::filesystem::path& folder, const Environment& environment) {
@@ -26,4 +26,4 @@ bool ReadAndWriteBack(std::string_view file_name, std::string_view bytes,
   }
 }
 
-}  // namespace door::dropfiles
+}  // namespace door::test
