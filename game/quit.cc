@@ -12,12 +12,12 @@ void Game::QuitDoor() {
   WriteAnsiBulletin();
   WriteAsciiBulletin();
   WriteLeagueBulletins();
-  door_.Call().ColourOn = state_.SavedColourSetting ? -1 : 0;
+  door_.Call().ColourOn = state_.SavedColourSetting;
   door_.DoorExit("Y");
 }
 
 void Game::OnGameError(int code, int location) {
-  door_.Call().ColourOn = state_.SavedColourSetting ? -1 : 0;
+  door_.Call().ColourOn = state_.SavedColourSetting;
   door_.ErrorStop(code, location);
 }
 
