@@ -8,6 +8,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "door/platform/file_system.h"
 #include "door/error_codes.h"
 #include "door/run_end.h"
 #include "door/unique_fd.h"
@@ -29,11 +30,13 @@ std::string UtcText(int64_t seconds) {
   return text;
 }
 
-std::optional<LeagueBoard> OpenLeagueBoard(const std::filesystem::path& play_folder,
+std::optional<LeagueBoard> OpenLeagueBoard(door::FileSystem& files,
+                                           const std::filesystem::path& play_folder,
                                            std::string* error) {
   LeagueBoard board;
+  board.files = &files;
   board.play_folder = play_folder;
-  const std::filesystem::path league_file = FindLeagueFile(play_folder);
+  const std::filesystem::path league_file = FindLeagueFile(files, play_folder);
   if (league_file.empty()) {
     *error = "no league file: " + (play_folder / kLeagueFileName).string() + " is missing";
     return std::nullopt;
@@ -42,9 +45,9 @@ std::optional<LeagueBoard> OpenLeagueBoard(const std::filesystem::path& play_fol
   if (!config) return std::nullopt;
   board.config = std::move(*config);
   try {
-    const GameSetup setup = ReadGameSetup(play_folder / "SETUP.DAT");
+    const GameSetup setup = ReadGameSetup(files, play_folder / "SETUP.DAT");
     const auto data_file = [&](std::string_view name) {
-      return FindIgnoringCase(JoinDataPath(play_folder, setup.DataPath, name));
+      return FindIgnoringCase(files, JoinDataPath(play_folder, setup.DataPath, name));
     };
     board.players = data_file("PLAYERS.DAT");
     board.queens = data_file("QUENSLST.DAT");
@@ -61,7 +64,7 @@ std::optional<LeagueBoard> OpenLeagueBoard(const std::filesystem::path& play_fol
 std::optional<LeagueState> LoadLeagueState(const LeagueBoard& board, int64_t now,
                                            std::string* error) {
   std::string bytes;
-  const int failed = ReadWholeFile(board.state_file, &bytes);
+  const int failed = ReadWholeFile(*board.files, board.state_file, &bytes);
   if (failed == ENOENT) {
     LeagueState fresh;
     fresh.league = board.config.league;

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <set>
 
+#include "door/platform/file_system.h"
 #include "game/data_files.h"
 #include "game/league/packet.h"
 #include "game/text.h"
@@ -36,10 +37,10 @@ const LeagueMember* LeagueConfig::FindMember(const FtnAddress& board) const {
   return nullptr;
 }
 
-std::filesystem::path FindLeagueFile(const std::filesystem::path& play_folder) {
-  std::error_code ignored;
-  const std::filesystem::path path = FindIgnoringCase(play_folder / kLeagueFileName);
-  return std::filesystem::is_regular_file(path, ignored) ? path : std::filesystem::path();
+std::filesystem::path FindLeagueFile(door::FileSystem& files,
+                                     const std::filesystem::path& play_folder) {
+  const std::filesystem::path path = FindIgnoringCase(files, play_folder / kLeagueFileName);
+  return files.KindOf(path) == door::PathKind::kFile ? path : std::filesystem::path();
 }
 
 std::optional<LeagueConfig> ReadLeagueConfig(const std::filesystem::path& path,

@@ -25,6 +25,10 @@
 //   member   21:1/100 PUBLICKEY    the hub only: each member board and its public key
 //
 // Relative paths are taken from the play folder.
+namespace door {
+class FileSystem;
+}  // namespace door
+
 namespace game::league {
 
 inline constexpr std::string_view kLeagueFileName = "LEAGUE.CFG";
@@ -56,6 +60,7 @@ struct LeagueConfig {
 std::optional<LeagueConfig> ReadLeagueConfig(const std::filesystem::path& path, std::string* error);
 
 // The league file of a play folder, found ignoring letter case; empty when there is none.
-std::filesystem::path FindLeagueFile(const std::filesystem::path& play_folder);
+std::filesystem::path FindLeagueFile(door::FileSystem& files,
+                                     const std::filesystem::path& play_folder);
 
 }  // namespace game::league

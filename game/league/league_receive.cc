@@ -3,6 +3,7 @@
 #include <system_error>
 #include <vector>
 
+#include "door/platform/file_system.h"
 #include "game/bulletins_file.h"
 #include "game/league/league_run.h"
 #include "game/league/league_run_support.h"
@@ -73,7 +74,7 @@ int RunReceive(const LeagueBoard& board, int64_t now, std::ostream& out) {
   const LeagueConfig& config = board.config;
   std::string error;
   bool held = false;
-  RecordsLockScope lock(held, board.players, board.queens);
+  RecordsLockScope lock(*board.files, held, board.players, board.queens);
   std::optional<LeagueState> loaded = LoadLeagueState(board, now, &error);
   if (!loaded) {
     log.Say("receive: " + error);
@@ -107,7 +108,7 @@ int RunReceive(const LeagueBoard& board, int64_t now, std::ostream& out) {
     std::error_code sized;
     if (std::filesystem::file_size(file, sized) > kMostPacketBytes) {
       problem = "it is larger than any league packet";
-    } else if (int failed = ReadWholeFile(file, &bytes); failed != 0) {
+    } else if (int failed = ReadWholeFile(*board.files, file, &bytes); failed != 0) {
       log.Say("receive: cannot read " + file.string() + ": " +
               std::error_code(failed, std::generic_category()).message());
       continue;

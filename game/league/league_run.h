@@ -17,6 +17,7 @@ namespace game::league {
 // Where a board's files are: its play folder, league file, players file, queens list (whose
 // lock the league state shares) and LEAGUE.DAT.
 struct LeagueBoard {
+  door::FileSystem* files = nullptr;  // where the board's files are
   std::filesystem::path play_folder;
   LeagueConfig config;
   std::filesystem::path players;
@@ -26,7 +27,8 @@ struct LeagueBoard {
 };
 
 // Reads SETUP.DAT and LEAGUE.CFG of the play folder; nullopt with the reason.
-std::optional<LeagueBoard> OpenLeagueBoard(const std::filesystem::path& play_folder,
+std::optional<LeagueBoard> OpenLeagueBoard(door::FileSystem& files,
+                                           const std::filesystem::path& play_folder,
                                            std::string* error);
 
 // LEAGUE.DAT as found, or a new state when there is none; nullopt with the reason when the

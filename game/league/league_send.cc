@@ -3,7 +3,7 @@
 #include <system_error>
 #include <vector>
 
-#include "door/atomic_file.h"
+#include "door/platform/file_system.h"
 #include "game/league/bso_outbound.h"
 #include "game/league/league_run.h"
 #include "game/league/league_run_support.h"
@@ -59,7 +59,7 @@ int RunSend(const LeagueBoard& board, int64_t now, std::ostream& out) {
     return 2;
   }
   bool held = false;
-  RecordsLockScope lock(held, board.players, board.queens);
+  RecordsLockScope lock(*board.files, held, board.players, board.queens);
   std::optional<LeagueState> loaded = LoadLeagueState(board, now, &error);
   if (!loaded) {
     log.Say("send: " + error);
@@ -67,7 +67,7 @@ int RunSend(const LeagueBoard& board, int64_t now, std::ostream& out) {
   }
   LeagueState& state = *loaded;
   const std::map<std::string, Standing> current =
-      OwnStandings(PlayersFile(board.players, true).ReadAllPlayers());
+      OwnStandings(PlayersFile(*board.files, board.players, true).ReadAllPlayers());
 
   // This board's section: what changed since its last send. A player it sent before and no
   // longer has means the players file was emptied: the list starts again, complete, here.
@@ -135,7 +135,7 @@ int RunSend(const LeagueBoard& board, int64_t now, std::ostream& out) {
     const std::filesystem::path file =
         std::filesystem::absolute(board.spool) /
         PacketFileName(config.league, packet.from, packet.to, packet.sequence);
-    if (int failed = door::TryReplaceFileContents(file, SignedPacket(packet, *key)); failed != 0) {
+    if (int failed = board.files->Replace(file, SignedPacket(packet, *key)).system_error; failed != 0) {
       log.Say("send: cannot write " + file.string() + ": " +
               std::error_code(failed, std::generic_category()).message() + "; nothing was sent");
       return 2;

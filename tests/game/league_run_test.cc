@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "door/platform/posix_file_system.h"
 #include "game/league/bso_outbound.h"
 #include "game/league/league_config.h"
 #include "game/league/packet.h"
@@ -57,7 +58,7 @@ class LeagueRun : public ::testing::Test {
 
   int Do(const fs::path& dir, const std::string& command) {
     std::string error;
-    std::optional<LeagueBoard> board = OpenLeagueBoard(dir, &error);
+    std::optional<LeagueBoard> board = OpenLeagueBoard(files_, dir, &error);
     EXPECT_TRUE(board) << error;
     said_.str("");
     if (command == "send") return RunSend(*board, ++now_, said_);
@@ -91,6 +92,7 @@ class LeagueRun : public ::testing::Test {
   TempFolder folder_;
   std::vector<std::string> keys_;
   std::ostringstream said_;
+  door::PosixFileSystem files_;
   int64_t now_ = 0;  // a new state numbers its sends from the time: 1, 2, ... here
 };
 

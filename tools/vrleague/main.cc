@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "door/error_codes.h"
+#include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
 #include "game/league/league_run.h"
 
@@ -53,8 +54,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error;
+  door::PosixFileSystem files;
   std::optional<game::league::LeagueBoard> board =
-      game::league::OpenLeagueBoard(play_folder, &error);
+      game::league::OpenLeagueBoard(files, play_folder, &error);
   if (!board) {
     std::cerr << "vrleague: " << error << "\n";
     return 2;
