@@ -25,6 +25,11 @@ struct FakePlatform {
   FileSystem* files = &disk_files;
 
   Platform Get() { return Platform{clock, line, console, waiter, shell, *files}; }
+  // The same over the files in memory.
+  Platform GetWithFilesInMemory() {
+    files = &memory_files;
+    return Get();
+  }
 };
 
 }  // namespace door
