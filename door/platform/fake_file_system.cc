@@ -267,10 +267,11 @@ FileStatus FakeFileSystem::Open(const std::filesystem::path& path, const OpenOpt
   if (FileStatus fault = Fault(Call::kOpen, path); fault.Failed()) return fault;
   std::shared_ptr<Node> node = Find(path);
   if (node && node->kind != PathKind::kFile) {
-    if (options.plain_file_only || node->kind == PathKind::kFolder) {
+    if (options.plain_file_only) {
       return FileStatus{kErrPathFileAccess, 0,
                         path.string() + " is " + PathKindName(node->kind) + ", not a file"};
     }
+    if (node->kind == PathKind::kFolder) return SystemFileError(EISDIR, path.string());
   }
   if (!node) {
     if (!options.create) return SystemFileError(ENOENT, path.string());

@@ -42,8 +42,10 @@ FileStatus FromError(int error, const std::filesystem::path& path) {
 
 class PosixOpenFile : public OpenFile {
  public:
-  PosixOpenFile(UniqueFd fd, std::filesystem::path path)
-      : fd_(std::move(fd)), path_(std::move(path)) {}
+  // `in_order`: not a plain file (a pipe, a device, opened as one on purpose), read from where
+  // it is rather than at an offset.
+  PosixOpenFile(UniqueFd fd, std::filesystem::path path, bool in_order = false)
+      : fd_(std::move(fd)), path_(std::move(path)), in_order_(in_order) {}
   ~PosixOpenFile() override {
     // A whole-file lock goes before the descriptor, as the lock's holder expects.
     if (locked_ && fd_.Get() >= 0) ::flock(fd_.Get(), LOCK_UN);
@@ -57,6 +59,10 @@ class PosixOpenFile : public OpenFile {
   }
 
   FileStatus ReadAt(int64_t offset, size_t size, std::string* bytes) override {
+    if (in_order_) {
+      bytes->clear();
+      return FromError(ReadToEnd(fd_.Get(), bytes, size), path_);
+    }
     bytes->assign(size, '\0');
     size_t got = 0;
     const int error =
@@ -134,6 +140,7 @@ class PosixOpenFile : public OpenFile {
 
   UniqueFd fd_;
   std::filesystem::path path_;
+  bool in_order_ = false;
   bool locked_ = false;
 };
 
@@ -305,7 +312,9 @@ FileStatus PosixFileSystem::Open(const std::filesystem::path& path, const OpenOp
       fd = ::open(path.c_str(), flags | O_CLOEXEC, options.permissions);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return Errno(path);
-    *file = std::make_unique<PosixOpenFile>(UniqueFd(fd), path);
+    struct stat opened {};
+    const bool in_order = ::fstat(fd, &opened) == 0 && !S_ISREG(opened.st_mode);
+    *file = std::make_unique<PosixOpenFile>(UniqueFd(fd), path, in_order);
     return {};
   }
   // Looked at first, so that a pipe with no writer is named as a pipe rather than failing
