@@ -36,7 +36,7 @@ void Game::LoadLeagueFile() {
   const std::filesystem::path path = league::FindLeagueFile(door_.Files(), options_.directory);
   if (path.empty()) return;
   std::string error;
-  league_ = league::ReadLeagueConfig(path, &error);
+  league_ = league::ReadLeagueConfig(door_.Files(), path, &error);
   if (!league_) {
     // A league file the sysop got wrong must not turn callers away: the game goes on as the
     // single-board game, and the fault is logged at the end of the call (vrleague names the

@@ -338,6 +338,19 @@ FileStatus FakeFileSystem::Remove(const std::filesystem::path& path) {
   return {};
 }
 
+FileStatus FakeFileSystem::MakeFolders(const std::filesystem::path& folder) {
+  const std::filesystem::path normal(Key(folder));
+  if (const auto node = Find(normal)) {
+    return node->kind == PathKind::kFolder ? FileStatus{} : SystemFileError(EEXIST, folder.string());
+  }
+  if (normal.has_parent_path() && normal.parent_path() != normal) {
+    if (FileStatus above = MakeFolders(normal.parent_path()); above.Failed()) return above;
+  }
+  if (auto refused = CannotMake(normal)) return *refused;
+  AddFolder(normal);
+  return {};
+}
+
 FileStatus FakeFileSystem::Rename(const std::filesystem::path& from,
                                   const std::filesystem::path& to) {
   if (FileStatus fault = Fault(Call::kRename, from); fault.Failed()) return fault;

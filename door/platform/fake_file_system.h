@@ -54,6 +54,7 @@ class FakeFileSystem : public FileSystem {
   FileStatus Replace(const std::filesystem::path& path, std::string_view bytes) override;
   FileStatus List(const std::filesystem::path& folder, std::vector<std::string>* names) override;
   FileStatus Remove(const std::filesystem::path& path) override;
+  FileStatus MakeFolders(const std::filesystem::path& folder) override;
   FileStatus Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
 
   // What the open files share with it (the nodes and the locks); public for them alone.

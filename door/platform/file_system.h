@@ -153,6 +153,8 @@ class FileSystem {
   virtual FileStatus List(const std::filesystem::path& folder,
                           std::vector<std::string>* names) = 0;
   virtual FileStatus Remove(const std::filesystem::path& path) = 0;
+  // Makes the folder and every folder above it that is missing; one already there is fine.
+  virtual FileStatus MakeFolders(const std::filesystem::path& folder) = 0;
   virtual FileStatus Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
 
   // Reads a whole file, at most `limit` bytes of it (cut_short says there was more).

@@ -369,6 +369,13 @@ FileStatus PosixFileSystem::Remove(const std::filesystem::path& path) {
   return {};
 }
 
+FileStatus PosixFileSystem::MakeFolders(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return SystemFileError(error.value(), folder.string());
+  return {};
+}
+
 FileStatus PosixFileSystem::Rename(const std::filesystem::path& from,
                                    const std::filesystem::path& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) return Errno(from);

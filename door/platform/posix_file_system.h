@@ -17,6 +17,7 @@ class PosixFileSystem : public FileSystem {
   FileStatus Replace(const std::filesystem::path& path, std::string_view bytes) override;
   FileStatus List(const std::filesystem::path& folder, std::vector<std::string>* names) override;
   FileStatus Remove(const std::filesystem::path& path) override;
+  FileStatus MakeFolders(const std::filesystem::path& folder) override;
   FileStatus Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
 };
 

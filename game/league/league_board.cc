@@ -41,7 +41,7 @@ std::optional<LeagueBoard> OpenLeagueBoard(door::FileSystem& files,
     *error = "no league file: " + (play_folder / kLeagueFileName).string() + " is missing";
     return std::nullopt;
   }
-  std::optional<LeagueConfig> config = ReadLeagueConfig(league_file, error);
+  std::optional<LeagueConfig> config = ReadLeagueConfig(files, league_file, error);
   if (!config) return std::nullopt;
   board.config = std::move(*config);
   try {
@@ -88,6 +88,11 @@ std::optional<LeagueState> LoadLeagueState(const LeagueBoard& board, int64_t now
     return std::nullopt;
   }
   return state;
+}
+
+void RunLog::Say(const std::string& line) {
+  out_ << line << "\n";
+  files_->Append(path_, UtcText(now_) + " " + line + "\n");
 }
 
 // The state is only ever replaced whole: written beside the old one, flushed, and renamed

@@ -1,6 +1,7 @@
 #include "game/league/league_config.h"
 
-#include <fstream>
+#include <limits>
+#include <sstream>
 #include <iterator>
 #include <set>
 
@@ -43,13 +44,18 @@ std::filesystem::path FindLeagueFile(door::FileSystem& files,
   return files.KindOf(path) == door::PathKind::kFile ? path : std::filesystem::path();
 }
 
-std::optional<LeagueConfig> ReadLeagueConfig(const std::filesystem::path& path,
+std::optional<LeagueConfig> ReadLeagueConfig(door::FileSystem& files,
+                                             const std::filesystem::path& path,
                                              std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  door::OpenOptions options;
+  options.plain_file_only = false;
+  const door::WholeFile text =
+      files.ReadWholeFile(path, std::numeric_limits<size_t>::max(), options);
+  if (text.status.Failed()) {
     *error = "cannot read " + path.string();
     return std::nullopt;
   }
+  std::istringstream in(text.bytes);
   const std::filesystem::path folder = path.parent_path();
   const auto local = [&](const std::string& name) {
     std::filesystem::path given(name);

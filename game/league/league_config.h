@@ -57,7 +57,9 @@ struct LeagueConfig {
 
 // Reads the league file. nullopt with the reason ("LEAGUE.CFG line 3: ...") when it is not a
 // whole, consistent league file.
-std::optional<LeagueConfig> ReadLeagueConfig(const std::filesystem::path& path, std::string* error);
+std::optional<LeagueConfig> ReadLeagueConfig(door::FileSystem& files,
+                                             const std::filesystem::path& path,
+                                             std::string* error);
 
 // The league file of a play folder, found ignoring letter case; empty when there is none.
 std::filesystem::path FindLeagueFile(door::FileSystem& files,

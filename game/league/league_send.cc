@@ -20,9 +20,8 @@ namespace {
 size_t AttachPending(const LeagueBoard& board, LeagueState& state, RunLog& log) {
   std::vector<PendingAttach> waiting;
   for (const PendingAttach& pending : state.pending) {
-    std::error_code ignored;
     // A packet no longer there has been sent by the mailer, which deletes it.
-    if (!std::filesystem::exists(pending.file, ignored)) continue;
+    if (!door::PathExists(board.files->KindOf(pending.file))) continue;
     std::string error;
     switch (AttachFile(board.config.outbound, board.config.address.zone, pending.to,
                        board.config.flavour, pending.file, &error)) {
@@ -129,13 +128,13 @@ int RunSend(const LeagueBoard& board, int64_t now, std::ostream& out) {
   if (packets.empty() && !own_changed) {
     log.Say("send: nothing has changed since the last send");
   }
-  std::error_code made;
-  std::filesystem::create_directories(board.spool, made);
+  board.files->MakeFolders(board.spool);  // a spool that cannot be made fails at the write
   for (const Packet& packet : packets) {
     const std::filesystem::path file =
         std::filesystem::absolute(board.spool) /
         PacketFileName(config.league, packet.from, packet.to, packet.sequence);
-    if (int failed = board.files->Replace(file, SignedPacket(packet, *key)).system_error; failed != 0) {
+    if (const int failed = board.files->Replace(file, SignedPacket(packet, *key)).system_error;
+        failed != 0) {
       log.Say("send: cannot write " + file.string() + ": " +
               std::error_code(failed, std::generic_category()).message() + "; nothing was sent");
       return 2;

@@ -160,6 +160,10 @@ TEST_P(FileSystemContract, ReplacesAppendsListsRenamesAndRemoves) {
   EXPECT_FALSE(files().Remove(At("HIGH15.OLD")).Failed());
   EXPECT_EQ(files().Remove(At("HIGH15.OLD")).code, kErrFileNotFound);
   EXPECT_EQ(files().List(At("NONE"), &names).code, kErrFileNotFound);
+  EXPECT_FALSE(files().MakeFolders(At("league-out/deeper")).Failed());
+  EXPECT_FALSE(files().MakeFolders(At("league-out")).Failed());  // already there
+  EXPECT_EQ(files().KindOf(At("league-out/deeper")), PathKind::kFolder);
+  EXPECT_TRUE(files().MakeFolders(At("GATWRT.ERR/below")).Failed());  // a file on the way
 }
 
 TEST_P(FileSystemContract, StampsMoveWithEveryChangeAndTellTwoNamesOfOneFile) {

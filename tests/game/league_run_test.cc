@@ -259,12 +259,13 @@ TEST(LeagueFlowFiles, FollowTheBinkleyOutbound) {
 
 TEST(LeagueFile, IsReadWholeOrRefusedWithItsLine) {
   TempFolder folder;
+  door::PosixFileSystem files;
   const std::string key(64, 'a');
   const std::string member =
       "league L\naddress 1:2/3\nhub 1:2/1 " + key + "\noutbound /o\ninbound i\nkey k\n";
   WriteFile(folder / "LEAGUE.CFG", "# comment\n\n" + member);
   std::string error;
-  std::optional<LeagueConfig> config = ReadLeagueConfig(folder / "LEAGUE.CFG", &error);
+  std::optional<LeagueConfig> config = ReadLeagueConfig(files, folder / "LEAGUE.CFG", &error);
   ASSERT_TRUE(config) << error;
   EXPECT_FALSE(config->IsHub());
   EXPECT_EQ(config->inbound, folder / "i");
@@ -287,7 +288,7 @@ TEST(LeagueFile, IsReadWholeOrRefusedWithItsLine) {
   };
   for (const Case& c : cases) {
     WriteFile(folder / "LEAGUE.CFG", c.text);
-    EXPECT_FALSE(ReadLeagueConfig(folder / "LEAGUE.CFG", &error)) << c.text;
+    EXPECT_FALSE(ReadLeagueConfig(files, folder / "LEAGUE.CFG", &error)) << c.text;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
 }
