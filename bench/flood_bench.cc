@@ -19,8 +19,8 @@
 #include "door/door.h"
 #include "door/platform/posix_clock.h"
 #include "door/platform/posix_console.h"
-#include "door/platform/posix_line.h"
 #include "door/platform/posix_file_system.h"
+#include "door/platform/posix_line.h"
 #include "door/platform/posix_shell.h"
 #include "door/platform/posix_waiter.h"
 
@@ -75,7 +75,8 @@ void BM_FloodAtTheAnswerPrompt(benchmark::State& state) {
     door::PosixWaiter waiter{clock, line, console};
     door::PosixShell shell{console};
     door::PosixFileSystem files;
-    auto kit = std::make_unique<door::Door>(door::Platform{clock, line, console, waiter, shell, files});
+    auto kit = std::make_unique<door::Door>(
+        door::Platform{clock, line, console, waiter, shell, files});
     door::CallInfo& call = kit->Call();
     call.LocalMode = 0;
     call.AnsiGraphics = -1;

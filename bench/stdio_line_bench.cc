@@ -22,8 +22,8 @@
 #include "door/door.h"
 #include "door/platform/posix_clock.h"
 #include "door/platform/posix_console.h"
-#include "door/platform/posix_line.h"
 #include "door/platform/posix_file_system.h"
+#include "door/platform/posix_line.h"
 #include "door/platform/posix_shell.h"
 #include "door/platform/posix_waiter.h"
 #include "game/screens.h"
@@ -61,7 +61,8 @@ struct DoorOnPty {
   std::unique_ptr<door::Door> kit;
 
   DoorOnPty() {
-    kit = std::make_unique<door::Door>(door::Platform{clock, line, console, waiter, shell, files});
+    kit = std::make_unique<door::Door>(
+        door::Platform{clock, line, console, waiter, shell, files});
     door::CallInfo& call = kit->Call();
     call.LocalMode = 0;
     call.AnsiGraphics = -1;

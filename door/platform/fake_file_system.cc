@@ -59,6 +59,11 @@ class FakeOpenFile : public OpenFile {
     return {};
   }
 
+  FileStatus Sync() override {
+    if (!node_) return SystemFileError(EBADF, path_.string());
+    return files_.Fault(FakeFileSystem::Call::kSync, path_);
+  }
+
   FileStatus LockWhole(LockMode mode) override {
     if (FileStatus fault = files_.Fault(FakeFileSystem::Call::kLock, path_); fault.Failed()) {
       return fault;
@@ -273,19 +278,24 @@ FileStatus FakeFileSystem::Open(const std::filesystem::path& path, const OpenOpt
     }
     if (node->kind == PathKind::kFolder) return SystemFileError(EISDIR, path.string());
   }
+  if (node && options.create && options.exclusive) return SystemFileError(EEXIST, path.string());
   if (!node) {
     if (!options.create) return SystemFileError(ENOENT, path.string());
     if (auto refused = CannotMake(path)) return *refused;
     PutFile(path, {});
     node = Find(path);
-  } else if (read_only_ && options.access != OpenFor::kReading) {
+  } else if (read_only_ && (options.access != OpenFor::kReading || options.truncate)) {
     return SystemFileError(EROFS, path.string());
+  } else if (options.truncate) {
+    node->bytes.clear();
+    Changed(*node);
   }
   *file = std::make_unique<FakeOpenFile>(*this, node, path, options.access);
   return {};
 }
 
-FileStatus FakeFileSystem::Append(const std::filesystem::path& path, std::string_view bytes) {
+FileStatus FakeFileSystem::Append(const std::filesystem::path& path, std::string_view bytes,
+                                  bool) {
   if (FileStatus fault = Fault(Call::kAppend, path); fault.Failed()) return fault;
   std::shared_ptr<Node> node = Find(path);
   if (!node) {
@@ -348,6 +358,12 @@ FileStatus FakeFileSystem::MakeFolders(const std::filesystem::path& folder) {
   }
   if (auto refused = CannotMake(normal)) return *refused;
   AddFolder(normal);
+  return {};
+}
+
+FileStatus FakeFileSystem::SyncFolder(const std::filesystem::path& folder) {
+  const auto node = Find(folder);
+  if (!node) return SystemFileError(ENOENT, folder.string());
   return {};
 }
 

@@ -20,8 +20,8 @@ namespace door {
 class FakeFileSystem : public FileSystem {
  public:
   // The kinds of call a fault can be set at.
-  enum class Call { kOpen, kRead, kWrite, kTruncate, kAppend, kReplace, kList, kRemove, kRename,
-                    kLock };
+  enum class Call { kOpen, kRead, kWrite, kTruncate, kSync, kAppend, kReplace, kList, kRemove,
+                    kRename, kLock };
 
   FakeFileSystem();
 
@@ -50,12 +50,14 @@ class FakeFileSystem : public FileSystem {
   int64_t StampClockSeconds() override { return clock_seconds_; }
   FileStatus Open(const std::filesystem::path& path, const OpenOptions& options,
                   std::unique_ptr<OpenFile>* file) override;
-  FileStatus Append(const std::filesystem::path& path, std::string_view bytes) override;
+  FileStatus Append(const std::filesystem::path& path, std::string_view bytes,
+                    bool sync_to_disk = false) override;
   FileStatus Replace(const std::filesystem::path& path, std::string_view bytes) override;
   FileStatus List(const std::filesystem::path& folder, std::vector<std::string>* names) override;
   FileStatus Remove(const std::filesystem::path& path) override;
   FileStatus MakeFolders(const std::filesystem::path& folder) override;
   FileStatus Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  FileStatus SyncFolder(const std::filesystem::path& folder) override;
 
   // What the open files share with it (the nodes and the locks); public for them alone.
   struct Node {

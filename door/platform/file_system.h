@@ -83,6 +83,8 @@ class OpenFile {
   // failure (disk full when the system said nothing else).
   virtual FileStatus WriteAt(int64_t offset, std::string_view bytes) = 0;
   virtual FileStatus Truncate(int64_t length) = 0;
+  // What was written reaches the disk before this returns.
+  virtual FileStatus Sync() = 0;
 
   // A lock on the whole file, shared for readers and exclusive for writers, waited for. It
   // belongs to this open file, not to the process: two open files of one process exclude
@@ -106,6 +108,8 @@ enum class OpenFor { kReading, kWriting, kReadingAndWriting };
 struct OpenOptions {
   OpenFor access = OpenFor::kReading;
   bool create = false;               // made empty when missing
+  bool exclusive = false;            // with create: made new, failing when the name is taken
+  bool truncate = false;             // emptied as it is opened
   unsigned permissions = 0644;       // of a file made, before the umask
   // Refuse anything that only looks like a file, without waiting: a named pipe would hold the
   // door until someone wrote into it, a device could be read for ever, a folder has no bytes.
@@ -137,8 +141,10 @@ class FileSystem {
                           std::unique_ptr<OpenFile>* file) = 0;
 
   // Adds bytes at the end, creating the file when missing; other writers appending at the
-  // same time never interleave inside one call's bytes.
-  virtual FileStatus Append(const std::filesystem::path& path, std::string_view bytes) = 0;
+  // same time never interleave inside one call's bytes. With sync_to_disk they are on the
+  // disk before this returns.
+  virtual FileStatus Append(const std::filesystem::path& path, std::string_view bytes,
+                            bool sync_to_disk = false) = 0;
 
   // Puts a whole file in place for other programs to read, so that none of them ever sees it
   // half written: the new bytes go to a temporary file beside the old one (".NAME." and eight
@@ -156,6 +162,8 @@ class FileSystem {
   // Makes the folder and every folder above it that is missing; one already there is fine.
   virtual FileStatus MakeFolders(const std::filesystem::path& folder) = 0;
   virtual FileStatus Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  // The folder's names (a file renamed into it) reach the disk before this returns.
+  virtual FileStatus SyncFolder(const std::filesystem::path& folder) = 0;
 
   // Reads a whole file, at most `limit` bytes of it (cut_short says there was more).
   WholeFile ReadWholeFile(const std::filesystem::path& path, size_t limit,

@@ -84,6 +84,11 @@ class PosixOpenFile : public OpenFile {
     return {};
   }
 
+  FileStatus Sync() override {
+    if (::fsync(fd_.Get()) != 0) return Errno(path_);
+    return {};
+  }
+
   FileStatus LockWhole(LockMode mode) override {
     const int operation = mode == LockMode::kShared ? LOCK_SH : LOCK_EX;
     while (::flock(fd_.Get(), operation) != 0) {
@@ -306,6 +311,8 @@ FileStatus PosixFileSystem::Open(const std::filesystem::path& path, const OpenOp
               : options.access == OpenFor::kWriting ? O_WRONLY
                                                     : O_RDWR;
   if (options.create) flags |= O_CREAT;
+  if (options.exclusive) flags |= O_EXCL;
+  if (options.truncate) flags |= O_TRUNC;
   if (!options.plain_file_only) {
     int fd;
     do {
@@ -336,11 +343,13 @@ FileStatus PosixFileSystem::Open(const std::filesystem::path& path, const OpenOp
   return {};
 }
 
-FileStatus PosixFileSystem::Append(const std::filesystem::path& path, std::string_view bytes) {
+FileStatus PosixFileSystem::Append(const std::filesystem::path& path, std::string_view bytes,
+                                   bool sync_to_disk) {
   // O_APPEND puts every write at the end even when other nodes append at the same time.
   UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
   if (fd.Get() < 0) return Errno(path);
   if (const int error = WriteAll(fd.Get(), bytes); error != 0) return FromError(error, path);
+  if (sync_to_disk && ::fsync(fd.Get()) != 0) return Errno(path);
   if (fd.Close() != 0 && errno != EINTR) return Errno(path);
   return {};
 }
@@ -373,6 +382,12 @@ FileStatus PosixFileSystem::MakeFolders(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) return SystemFileError(error.value(), folder.string());
+  return {};
+}
+
+FileStatus PosixFileSystem::SyncFolder(const std::filesystem::path& folder) {
+  UniqueFd directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.Get() < 0 || ::fsync(directory.Get()) != 0) return Errno(folder);
   return {};
 }
 

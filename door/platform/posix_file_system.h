@@ -13,12 +13,14 @@ class PosixFileSystem : public FileSystem {
   int64_t StampClockSeconds() override;
   FileStatus Open(const std::filesystem::path& path, const OpenOptions& options,
                   std::unique_ptr<OpenFile>* file) override;
-  FileStatus Append(const std::filesystem::path& path, std::string_view bytes) override;
+  FileStatus Append(const std::filesystem::path& path, std::string_view bytes,
+                    bool sync_to_disk = false) override;
   FileStatus Replace(const std::filesystem::path& path, std::string_view bytes) override;
   FileStatus List(const std::filesystem::path& folder, std::vector<std::string>* names) override;
   FileStatus Remove(const std::filesystem::path& path) override;
   FileStatus MakeFolders(const std::filesystem::path& folder) override;
   FileStatus Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  FileStatus SyncFolder(const std::filesystem::path& folder) override;
 };
 
 }  // namespace door

@@ -23,7 +23,7 @@ size_t AttachPending(const LeagueBoard& board, LeagueState& state, RunLog& log) 
     // A packet no longer there has been sent by the mailer, which deletes it.
     if (!door::PathExists(board.files->KindOf(pending.file))) continue;
     std::string error;
-    switch (AttachFile(board.config.outbound, board.config.address.zone, pending.to,
+    switch (AttachFile(*board.files, board.config.outbound, board.config.address.zone, pending.to,
                        board.config.flavour, pending.file, &error)) {
       case AttachResult::kAttached:
         log.Say("attached " + std::filesystem::path(pending.file).filename().string() + " for " +
