@@ -63,7 +63,7 @@ class PosixOpenFile : public OpenFile {
       bytes->clear();
       return FromError(ReadToEnd(fd_.Get(), bytes, size), path_);
     }
-    bytes->assign(size, '\0');
+    bytes->resize(size);  // what it held is read over: a buffer used again is not cleared
     size_t got = 0;
     const int error =
         ReadFullyAt(fd_.Get(), bytes->data(), size, static_cast<off_t>(offset), &got);
