@@ -22,6 +22,12 @@ class FakeOpenFile : public OpenFile {
     return {};
   }
 
+  FileStatus Stamp(FileStamp* stamp) override {
+    if (!node_) return SystemFileError(EBADF, path_.string());
+    FakeFileSystem::StampOf(*node_, stamp);
+    return {};
+  }
+
   FileStatus ReadAt(int64_t offset, size_t size, std::string* bytes) override {
     bytes->clear();
     if (!node_ || access_ == OpenFor::kWriting) return SystemFileError(EBADF, path_.string());
@@ -259,12 +265,18 @@ PathKind FakeFileSystem::KindOf(const std::filesystem::path& path, bool) {
 FileStatus FakeFileSystem::Stamp(const std::filesystem::path& path, FileStamp* stamp) {
   const auto node = Find(path);
   if (!node) return SystemFileError(ENOENT, path.string());
-  stamp->device = 1;
-  stamp->inode = node->inode;
-  stamp->size = static_cast<int64_t>(node->bytes.size());
-  stamp->modified_seconds = stamp->changed_seconds = node->changed_at;
-  stamp->modified_nanoseconds = stamp->changed_nanoseconds = node->changes;
+  StampOf(*node, stamp);
   return {};
+}
+
+void FakeFileSystem::StampOf(const Node& node, FileStamp* stamp) {
+  stamp->device = 1;
+  stamp->inode = node.inode;
+  stamp->size = static_cast<int64_t>(node.bytes.size());
+  stamp->modified_seconds = stamp->changed_seconds = node.changed_at;
+  stamp->modified_nanoseconds = stamp->changed_nanoseconds = node.changes;
+  stamp->kind = node.kind;
+  stamp->permissions = node.permissions;
 }
 
 FileStatus FakeFileSystem::Open(const std::filesystem::path& path, const OpenOptions& options,
@@ -284,6 +296,7 @@ FileStatus FakeFileSystem::Open(const std::filesystem::path& path, const OpenOpt
     if (auto refused = CannotMake(path)) return *refused;
     PutFile(path, {});
     node = Find(path);
+    node->permissions = options.permissions;
   } else if (read_only_ && (options.access != OpenFor::kReading || options.truncate)) {
     return SystemFileError(EROFS, path.string());
   } else if (options.truncate) {
@@ -319,6 +332,7 @@ FileStatus FakeFileSystem::Replace(const std::filesystem::path& path, std::strin
     return SystemFileError(ENOSPC, path.string());
   }
   PutFile(path, std::string(bytes));
+  if (old) Find(path)->permissions = old->permissions;  // the new file takes the old one's
   return {};
 }
 

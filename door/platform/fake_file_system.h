@@ -66,6 +66,7 @@ class FakeFileSystem : public FileSystem {
     uint64_t inode = 0;
     int64_t changes = 0;    // every change counts, so a stamp moves with each
     int64_t changed_at = 0; // the clock's seconds at the last change
+    unsigned permissions = 0644;
   };
   struct Holders {
     int exclusive = 0;  // the holder's id, 0 for none
@@ -77,6 +78,7 @@ class FakeFileSystem : public FileSystem {
   void Changed(Node& node);
   FileStatus TakeLock(Holders& holders, int holder, LockMode mode, bool wait);
   static void DropLock(Holders& holders, int holder);
+  static void StampOf(const Node& node, FileStamp* stamp);
   bool read_only() const { return read_only_; }
   std::map<std::pair<uint64_t, int64_t>, Holders>& byte_locks() { return byte_locks_; }
   std::map<uint64_t, Holders>& whole_locks() { return whole_locks_; }

@@ -66,6 +66,8 @@ struct FileStamp {
   int64_t modified_nanoseconds = 0;
   int64_t changed_seconds = 0;
   int64_t changed_nanoseconds = 0;
+  PathKind kind = PathKind::kUnknown;
+  unsigned permissions = 0;  // the mode's permission bits (0644, ...)
 
   bool operator==(const FileStamp& other) const = default;
 };
@@ -76,6 +78,8 @@ class OpenFile {
   virtual ~OpenFile() = default;
 
   virtual FileStatus Size(int64_t* size) = 0;
+  // The stamp of the file this is (not of whatever the path names now).
+  virtual FileStatus Stamp(FileStamp* stamp) = 0;
   // Up to `size` bytes from `offset` into *bytes (replacing what it held); fewer when the
   // file ends first. On a failure *bytes holds what was read before it.
   virtual FileStatus ReadAt(int64_t offset, size_t size, std::string* bytes) = 0;
@@ -110,6 +114,7 @@ struct OpenOptions {
   bool create = false;               // made empty when missing
   bool exclusive = false;            // with create: made new, failing when the name is taken
   bool truncate = false;             // emptied as it is opened
+  bool follow_links = true;          // false: a symbolic link at the path is refused
   unsigned permissions = 0644;       // of a file made, before the umask
   // Refuse anything that only looks like a file, without waiting: a named pipe would hold the
   // door until someone wrote into it, a device could be read for ever, a folder has no bytes.

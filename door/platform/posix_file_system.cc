@@ -28,6 +28,18 @@ PathKind KindOfMode(mode_t mode) {
   return PathKind::kOther;
 }
 
+void FillStamp(const struct stat& status, FileStamp* stamp) {
+  stamp->device = status.st_dev;
+  stamp->inode = status.st_ino;
+  stamp->size = status.st_size;
+  stamp->modified_seconds = status.st_mtim.tv_sec;
+  stamp->modified_nanoseconds = status.st_mtim.tv_nsec;
+  stamp->changed_seconds = status.st_ctim.tv_sec;
+  stamp->changed_nanoseconds = status.st_ctim.tv_nsec;
+  stamp->kind = KindOfMode(status.st_mode);
+  stamp->permissions = status.st_mode & 07777;
+}
+
 FileStatus NotAFile(const std::filesystem::path& path, mode_t mode) {
   return FileStatus{kErrPathFileAccess, 0,
                     path.string() + " is " + PathKindName(KindOfMode(mode)) + ", not a file"};
@@ -55,6 +67,13 @@ class PosixOpenFile : public OpenFile {
     struct stat info {};
     if (::fstat(fd_.Get(), &info) != 0) return Errno(path_);
     *size = static_cast<int64_t>(info.st_size);
+    return {};
+  }
+
+  FileStatus Stamp(FileStamp* stamp) override {
+    struct stat info {};
+    if (::fstat(fd_.Get(), &info) != 0) return Errno(path_);
+    FillStamp(info, stamp);
     return {};
   }
 
@@ -289,13 +308,7 @@ PathKind PosixFileSystem::KindOf(const std::filesystem::path& path, bool follow_
 FileStatus PosixFileSystem::Stamp(const std::filesystem::path& path, FileStamp* stamp) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return Errno(path);
-  stamp->device = status.st_dev;
-  stamp->inode = status.st_ino;
-  stamp->size = status.st_size;
-  stamp->modified_seconds = status.st_mtim.tv_sec;
-  stamp->modified_nanoseconds = status.st_mtim.tv_nsec;
-  stamp->changed_seconds = status.st_ctim.tv_sec;
-  stamp->changed_nanoseconds = status.st_ctim.tv_nsec;
+  FillStamp(status, stamp);
   return {};
 }
 
@@ -313,6 +326,7 @@ FileStatus PosixFileSystem::Open(const std::filesystem::path& path, const OpenOp
   if (options.create) flags |= O_CREAT;
   if (options.exclusive) flags |= O_EXCL;
   if (options.truncate) flags |= O_TRUNC;
+  if (!options.follow_links) flags |= O_NOFOLLOW;
   if (!options.plain_file_only) {
     int fd;
     do {

@@ -79,9 +79,9 @@ int RunStandings(const LeagueBoard& board, std::ostream& out) {
   return 0;
 }
 
-int RunKeygen(const std::filesystem::path& key_file, std::ostream& out) {
+int RunKeygen(door::FileSystem& files, const std::filesystem::path& key_file, std::ostream& out) {
   std::string error;
-  std::optional<SigningKey> key = SigningKey::Create(key_file, &error);
+  std::optional<SigningKey> key = SigningKey::Create(files, key_file, &error);
   if (!key) {
     out << "keygen: " << error << "\n";
     return 2;

@@ -45,7 +45,7 @@ int RunStatus(const LeagueBoard& board, std::ostream& out);
 // Every player of the league ranked, one a line: "rank board name gold experience level date".
 int RunStandings(const LeagueBoard& board, std::ostream& out);
 // Makes a new signing key file and prints its public half for the league files.
-int RunKeygen(const std::filesystem::path& key_file, std::ostream& out);
+int RunKeygen(door::FileSystem& files, const std::filesystem::path& key_file, std::ostream& out);
 
 // "2026-12-24 21:05:00 UTC"
 std::string UtcText(int64_t seconds);

@@ -52,7 +52,7 @@ int RunSend(const LeagueBoard& board, int64_t now, std::ostream& out) {
   RunLog log(board, now, out);
   const LeagueConfig& config = board.config;
   std::string error;
-  std::optional<SigningKey> key = SigningKey::Load(config.key_file, &error);
+  std::optional<SigningKey> key = SigningKey::Load(*board.files, config.key_file, &error);
   if (!key) {
     log.Say("send: " + error);
     return 2;

@@ -183,6 +183,31 @@ TEST_P(FileSystemContract, StampsMoveWithEveryChangeAndTellTwoNamesOfOneFile) {
   EXPECT_FALSE(files().SameFile(At("PLAYERS.DAT"), At("NONE.DAT")));
 }
 
+TEST_P(FileSystemContract, ANewFileCanBeMadeOnlyNewAndAnOldOneEmptiedAsItOpens) {
+  OpenOptions only_new;
+  only_new.access = OpenFor::kWriting;
+  only_new.create = true;
+  only_new.exclusive = true;
+  only_new.permissions = 0600;
+  std::unique_ptr<OpenFile> file;
+  ASSERT_FALSE(files().Open(At("league.key"), only_new, &file).Failed());
+  EXPECT_FALSE(file->WriteAt(0, "secret\n").Failed());
+  EXPECT_FALSE(file->Sync().Failed());
+  FileStamp stamp;
+  EXPECT_FALSE(file->Stamp(&stamp).Failed());
+  EXPECT_EQ(stamp.kind, PathKind::kFile);
+  EXPECT_EQ(stamp.permissions & 0077, 0u);
+  EXPECT_FALSE(file->Close().Failed());
+  EXPECT_EQ(files().Open(At("league.key"), only_new, &file).system_error, EEXIST);
+
+  OpenOptions emptied;
+  emptied.access = OpenFor::kWriting;
+  emptied.truncate = true;
+  ASSERT_FALSE(files().Open(At("league.key"), emptied, &file).Failed());
+  EXPECT_FALSE(file->Close().Failed());
+  EXPECT_EQ(Whole("league.key"), "");
+}
+
 // Two opens in one process exclude each other as two nodes do.
 TEST_P(FileSystemContract, ByteLocksOfTwoOpensExcludeEachOther) {
   const auto first = Open("VRPLAY.LCK", OpenFor::kReadingAndWriting, true);

@@ -37,7 +37,8 @@ class LeagueRun : public ::testing::Test {
     std::ostringstream ignored;
     std::string error;
     for (const fs::path& dir : {Hub(), Member(), Stranger()}) {
-      keys_.push_back(PublicKeyText(SigningKey::Create(dir / "league.key", &error)->Public()));
+      keys_.push_back(
+          PublicKeyText(SigningKey::Create(files_, dir / "league.key", &error)->Public()));
     }
     WriteFile(Hub() / "LEAGUE.CFG",
               "league SUNRISE\naddress 21:1/1\nhub 21:1/1\nflavour hold\n"
@@ -184,7 +185,7 @@ TEST_F(LeagueRun, EachBoardAloneSpeaksForItsPlayers) {
   WriteFile(Member() / "PLAYERS.DAT", PlayerBytes("Joan", "900", "10", "Peasant", "N", "d"));
   std::string error;
   const auto signed_by = [&](const fs::path& dir, Packet packet) {
-    return SignedPacket(packet, *SigningKey::Load(dir / "league.key", &error));
+    return SignedPacket(packet, *SigningKey::Load(files_, dir / "league.key", &error));
   };
   const Standing rich{1, 9999999, 9999999, "Princess", "12-24-2026", "Joan"};
   // The hub's packet with standings for the member's own board and for a third board: the

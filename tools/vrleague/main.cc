@@ -41,8 +41,9 @@ int main(int argc, char** argv) {
       rest.push_back(words[i]);
     }
   }
+  door::PosixFileSystem files;
   if (rest.size() == 2 && rest[0] == "keygen") {
-    return game::league::RunKeygen(std::string(rest[1]), std::cout);
+    return game::league::RunKeygen(files, std::string(rest[1]), std::cout);
   }
   if (rest.size() != 1) {
     std::cerr << kUsage;
@@ -54,7 +55,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error;
-  door::PosixFileSystem files;
   std::optional<game::league::LeagueBoard> board =
       game::league::OpenLeagueBoard(files, play_folder, &error);
   if (!board) {
