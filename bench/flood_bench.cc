@@ -19,6 +19,7 @@
 #include "door/door.h"
 #include "door/platform/posix_clock.h"
 #include "door/platform/posix_console.h"
+#include "door/platform/posix_file_system.h"
 #include "door/platform/posix_line.h"
 #include "door/platform/posix_shell.h"
 #include "door/platform/posix_waiter.h"
@@ -73,7 +74,9 @@ void BM_FloodAtTheAnswerPrompt(benchmark::State& state) {
     door::PosixConsole console{clock};
     door::PosixWaiter waiter{clock, line, console};
     door::PosixShell shell{console};
-    auto kit = std::make_unique<door::Door>(door::Platform{clock, line, console, waiter, shell});
+    door::PosixFileSystem files;
+    auto kit = std::make_unique<door::Door>(
+        door::Platform{clock, line, console, waiter, shell, files});
     door::CallInfo& call = kit->Call();
     call.LocalMode = false;
     call.AnsiGraphics = true;

@@ -67,7 +67,8 @@ void BM_ReadAndVerifyPackets(benchmark::State& state) {
       fs::temp_directory_path() / ("vr-bench-league-" + std::to_string(::getpid()));
   fs::create_directories(folder);
   std::string error;
-  const std::optional<SigningKey> key = SigningKey::Create(folder / "key", &error);
+  door::PosixFileSystem files;
+  const std::optional<SigningKey> key = SigningKey::Create(files, folder / "key", &error);
   fs::remove_all(folder);
   std::vector<std::string> packets;
   int64_t bytes = 0;

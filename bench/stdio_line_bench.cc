@@ -22,6 +22,7 @@
 #include "door/door.h"
 #include "door/platform/posix_clock.h"
 #include "door/platform/posix_console.h"
+#include "door/platform/posix_file_system.h"
 #include "door/platform/posix_line.h"
 #include "door/platform/posix_shell.h"
 #include "door/platform/posix_waiter.h"
@@ -56,10 +57,12 @@ struct DoorOnPty {
   door::PosixConsole console{clock};
   door::PosixWaiter waiter{clock, line, console};
   door::PosixShell shell{console};
+  door::PosixFileSystem files;
   std::unique_ptr<door::Door> kit;
 
   DoorOnPty() {
-    kit = std::make_unique<door::Door>(door::Platform{clock, line, console, waiter, shell});
+    kit = std::make_unique<door::Door>(
+        door::Platform{clock, line, console, waiter, shell, files});
     door::CallInfo& call = kit->Call();
     call.LocalMode = false;
     call.AnsiGraphics = true;

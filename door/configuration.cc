@@ -1,19 +1,14 @@
 #include "door/configuration.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
 #include <cctype>
 #include <cerrno>
 
 #include "door/ascii_text.h"
-#include "door/descriptor_io.h"
 #include "door/error_codes.h"
 #include "door/error_locations.h"
-#include "door/plain_file.h"
 #include "door/run_end.h"
-#include "door/unique_fd.h"
+#include "door/file_failure.h"
 
 namespace door {
 namespace {
@@ -22,13 +17,12 @@ constexpr size_t kMostBytesRead = 1 << 20;
 
 }  // namespace
 
-std::vector<std::string> ReadTextLines(const std::filesystem::path& path, int open_location,
-                                       int read_location) {
-  UniqueFd fd = OpenPlainFile(path, O_RDONLY, open_location);
-  std::string content;
-  if (const int error = ReadToEnd(fd.Get(), &content, kMostBytesRead); error != 0) {
-    ThrowSystemFailure(error, read_location, path.string());
-  }
+std::vector<std::string> ReadTextLines(FileSystem& files, const std::filesystem::path& path,
+                                       int open_location, int read_location) {
+  // Only the start of a file beyond the bound is read.
+  const WholeFile whole = files.ReadWholeFile(path, kMostBytesRead);
+  CheckFile(whole.status, whole.failed_opening ? open_location : read_location);
+  const std::string& content = whole.bytes;
 
   std::vector<std::string> lines;
   size_t start = 0;

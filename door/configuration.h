@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "door/environment.h"
+#include "door/platform/file_system.h"
 
 namespace door {
 
@@ -14,8 +15,8 @@ namespace door {
 // files read this way are a few short lines, and a device named by mistake must not fill
 // memory. A named pipe, a device or a folder is refused at open_location without waiting.
 // Throws RuntimeFailure with the table's code at open_location or read_location.
-std::vector<std::string> ReadTextLines(const std::filesystem::path& path, int open_location,
-                                       int read_location);
+std::vector<std::string> ReadTextLines(FileSystem& files, const std::filesystem::path& path,
+                                       int open_location, int read_location);
 
 // Replaces the first %PCBDRIVE%, %PCBDIR%, %PCBNODE% and %WCNODEID% (in that order, any letter
 // case) by their variables as the environment holds them; an unset variable gives "".

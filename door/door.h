@@ -53,6 +53,7 @@ class Door {
   ScreenGrid& LocalScreen() { return screen_; }
   const ScreenGrid& LocalScreen() const { return screen_; }
   Platform& GetPlatform() { return platform_; }
+  FileSystem& Files() { return platform_.files; }
 
   // Runs the program's body: catches the end of the run and any run-time failure (which goes
   // to the installed failure handler), restores the terminal and the line on every path, and

@@ -100,7 +100,7 @@ void Door::DoorExit(std::string_view mode) {
       WriteDropFileBack();
     }
     for (const PendingError& pending : pending_errors_) {
-      AppendErrorLog(log_directory_,
+      AppendErrorLog(platform_.files, log_directory_,
                      FormatErrorLogLine(ErrorLogForm::kDoorExit, pending.code,
                                         pending.location, platform_.clock.Now()));
     }
@@ -164,7 +164,7 @@ void Door::ErrorStop(int code, int location) {
                            (detail.empty() ? "" : ": " + detail) + "\n";
   }
   try {
-    AppendErrorLog(log_directory_, log_lines);
+    AppendErrorLog(platform_.files, log_directory_, log_lines);
   } catch (const RuntimeFailure& failure) {
     LocalPrint(23, 1, ("Could not write " + std::string(kErrorLogName) + ": " +
                        std::string(ErrorText(failure.Code()))),

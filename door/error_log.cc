@@ -1,15 +1,9 @@
 #include "door/error_log.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 
-#include "door/descriptor_io.h"
-#include "door/error_codes.h"
 #include "door/error_locations.h"
-#include "door/unique_fd.h"
+#include "door/file_failure.h"
 
 namespace door {
 namespace {
@@ -51,17 +45,11 @@ std::string FormatErrorLogDetail(std::string_view detail) {
   return "    " + std::string(detail) + "\r\n";
 }
 
-void AppendErrorLog(const std::filesystem::path& directory, std::string_view line) {
-  const std::filesystem::path path = directory / std::string(kErrorLogName);
-  // O_APPEND puts every line at the end even when other nodes append at the same time.
-  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
-  if (fd.Get() < 0) ThrowSystemFailure(errno, location::kErrorLogAppend, path.string());
-  if (const int error = WriteAll(fd.Get(), line); error != 0) {
-    ThrowSystemFailure(error, location::kErrorLogAppend, path.string());
-  }
-  if (fd.Close() != 0 && errno != EINTR) {
-    ThrowSystemFailure(errno, location::kErrorLogAppend, path.string());
-  }
+void AppendErrorLog(FileSystem& files, const std::filesystem::path& directory,
+                    std::string_view line) {
+  // Appended, so that every line goes at the end even when other nodes log at the same time.
+  CheckFile(files.Append(directory / std::string(kErrorLogName), line),
+            location::kErrorLogAppend);
 }
 
 }  // namespace door

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "door/platform/clock.h"
+#include "door/platform/file_system.h"
 
 namespace door {
 
@@ -24,6 +25,7 @@ std::string FormatErrorLogDetail(std::string_view detail);
 
 // Appends the line to GATWRT.ERR in the directory, creating the file when there is none.
 // Throws RuntimeFailure (location kErrorLogAppend) when it cannot.
-void AppendErrorLog(const std::filesystem::path& directory, std::string_view line);
+void AppendErrorLog(FileSystem& files, const std::filesystem::path& directory,
+                    std::string_view line);
 
 }  // namespace door

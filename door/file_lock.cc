@@ -1,72 +1,39 @@
 #include "door/file_lock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <utility>
 
-#include "door/error_codes.h"
-#include "door/plain_file.h"
+#include "door/file_failure.h"
+#include "door/platform/file_system.h"
+#include "door/run_end.h"
 
 namespace door {
 
-FileLock::FileLock(int descriptor, LockMode mode, int location) : descriptor_(descriptor) {
+FileLock::FileLock(OpenFile& file, LockMode mode, int location) : file_(&file) {
   Acquire(mode, location);
 }
 
-FileLock::FileLock(const std::filesystem::path& path, LockMode mode, int location) {
+FileLock::FileLock(FileSystem& files, const std::filesystem::path& path, LockMode mode,
+                   int location) {
   // A pipe in the lock file's place would hold the door in its open: refused instead.
-  owned_ = OpenPlainFile(path, O_RDONLY | O_CREAT, location, 0666);
-  descriptor_ = owned_.Get();
+  OpenOptions options;
+  options.create = true;
+  options.permissions = 0666;
+  CheckFile(files.Open(path, options, &owned_), location);
+  file_ = owned_.get();
   Acquire(mode, location);
 }
 
 void FileLock::Acquire(LockMode mode, int location) {
-  const int operation = mode == LockMode::kShared ? LOCK_SH : LOCK_EX;
-  while (::flock(descriptor_, operation) != 0) {
-    if (errno == EINTR) continue;
-    // A file system that keeps no locks (some network and FUSE mounts): the files are used
-    // as they always were, unlocked, rather than every operation on them failing.
-    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) return;
-    ThrowSystemFailure(errno, location);
+  if (const FileStatus status = file_->LockWhole(mode); status.Failed()) {
+    throw RuntimeFailure(status.code, location);
   }
 }
 
 FileLock::FileLock(FileLock&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)), owned_(std::move(other.owned_)) {}
+    : file_(std::exchange(other.file_, nullptr)), owned_(std::move(other.owned_)) {}
 
 FileLock::~FileLock() {
-  if (descriptor_ >= 0) ::flock(descriptor_, LOCK_UN);
-}
-
-namespace {
-
-int ByteRange(int descriptor, int64_t offset, short type, bool wait) {
-  struct flock range {};
-  range.l_type = type;
-  range.l_whence = SEEK_SET;
-  range.l_start = static_cast<off_t>(offset);
-  range.l_len = 1;
-  range.l_pid = 0;  // required of OFD locks
-  while (::fcntl(descriptor, wait ? F_OFD_SETLKW : F_OFD_SETLK, &range) != 0) {
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EACCES) return EWOULDBLOCK;
-    return errno;
-  }
-  return 0;
-}
-
-}  // namespace
-
-int LockByte(int descriptor, int64_t offset, LockMode mode, bool wait) {
-  return ByteRange(descriptor, offset,
-                   static_cast<short>(mode == LockMode::kShared ? F_RDLCK : F_WRLCK), wait);
-}
-
-void UnlockByte(int descriptor, int64_t offset) {
-  ByteRange(descriptor, offset, static_cast<short>(F_UNLCK), false);
+  if (file_ != nullptr) file_->UnlockWhole();
 }
 
 }  // namespace door

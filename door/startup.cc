@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -133,7 +131,7 @@ void Door::LocalStart() {
 void Door::ReadConfiguration(const Environment& environment) {
   try {
     config_lines_ =
-        ReadTextLines(options_.config_path, location::kConfigOpen, location::kConfigRead);
+        ReadTextLines(platform_.files, options_.config_path, location::kConfigOpen, location::kConfigRead);
   } catch (const RuntimeFailure& failure) {
     if (failure.Code() != kErrFileNotFound) throw;
     std::error_code error;
@@ -186,7 +184,7 @@ void Door::ChooseAndReadDropFile(const Environment& environment) {
   }
   const DropFileContext context{
       [this](const std::filesystem::path& path, int location) { CheckDropFile(path, location); },
-      environment, &platform_.clock,
+      environment, platform_.files, &platform_.clock,
       [this](std::string_view notice) {
         LocalBeep();
         LocalPrint(0, 0, std::string(notice) + "\r\n", PackAttribute(7, 0));
@@ -196,7 +194,7 @@ void Door::ChooseAndReadDropFile(const Environment& environment) {
       }};
   // The BBS may write the name in another letter case than the sysop's configuration has it.
   StartupStep("the drop file's name", "matches more than one file");
-  const std::filesystem::path found = dropfiles::FindIgnoringCase(call_.DropFilePath);
+  const std::filesystem::path found = dropfiles::FindIgnoringCase(platform_.files, call_.DropFilePath);
   StartupStep("the drop file");
   drop_file_->Read(found, call_, context);
   // A caller's name (and the board's) is shown to other callers and written into the
@@ -209,8 +207,7 @@ void Door::ChooseAndReadDropFile(const Environment& environment) {
 }
 
 void Door::CheckDropFile(const std::filesystem::path& path, int location) {
-  struct stat status;
-  if (::stat(path.c_str(), &status) == 0 || (errno != ENOENT && errno != ENOTDIR)) {
+  if (platform_.files.KindOf(path) != PathKind::kMissing) {
     return;  // there is a file; a reader that cannot open it reports why
   }
   StartupStep("the drop file");

@@ -1,16 +1,15 @@
 #include "game/bulletin_copy.h"
 
 #include <string>
-#include <system_error>
 
-#include "door/atomic_file.h"
+#include "door/platform/file_system.h"
 #include "game/bulletins_file.h"
 #include "game/data_files.h"
 #include "game/text.h"
 
 namespace game {
 
-std::filesystem::path BulletinCopyPath(std::string_view destination,
+std::filesystem::path BulletinCopyPath(door::FileSystem& files, std::string_view destination,
                                        const std::filesystem::path& play_folder,
                                        const std::filesystem::path& source) {
   std::string text(TrimBlanks(destination));
@@ -24,19 +23,21 @@ std::filesystem::path BulletinCopyPath(std::string_view destination,
   if (target.is_relative()) target = play_folder / target;
   // A DOS setup names folders in any letter case: an existing file or folder is found
   // ignoring it, and a new file goes into its folder found the same way.
-  std::error_code ignored;
-  target = FindIgnoringCase(target);
-  if (!std::filesystem::exists(target, ignored) && target.has_parent_path()) {
-    target = FindIgnoringCase(target.parent_path()) / target.filename();
+  target = FindIgnoringCase(files, target);
+  if (!door::PathExists(files.KindOf(target)) && target.has_parent_path()) {
+    target = FindIgnoringCase(files, target.parent_path()) / target.filename();
   }
-  if (names_folder || std::filesystem::is_directory(target, ignored)) target /= source.filename();
+  if (names_folder || files.KindOf(target) == door::PathKind::kFolder) {
+    target /= source.filename();
+  }
   return target;
 }
 
-int CopyBulletin(const std::filesystem::path& source, const std::filesystem::path& destination) {
+int CopyBulletin(door::FileSystem& files, const std::filesystem::path& source,
+                 const std::filesystem::path& destination) {
   std::string bytes;
-  if (int error = ReadWholeFile(source, &bytes); error != 0) return error;
-  return door::TryReplaceFileContents(destination, bytes);
+  if (int error = ReadWholeFile(files, source, &bytes); error != 0) return error;
+  return files.Replace(destination, bytes).system_error;
 }
 
 }  // namespace game

@@ -1,19 +1,19 @@
 #include "game/bulletins_file.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
+#include <limits>
 
-#include "door/descriptor_io.h"
-#include "door/unique_fd.h"
+#include "door/platform/file_system.h"
 
 namespace game {
 
-int ReadWholeFile(const std::filesystem::path& path, std::string* bytes) {
-  door::UniqueFd descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (descriptor.Get() < 0) return errno;
-  bytes->clear();
-  return door::ReadToEnd(descriptor.Get(), bytes);
+int ReadWholeFile(door::FileSystem& files, const std::filesystem::path& path, std::string* bytes) {
+  door::OpenOptions options;
+  options.plain_file_only = false;
+  door::WholeFile whole = files.ReadWholeFile(path, std::numeric_limits<size_t>::max(), options);
+  *bytes = std::move(whole.bytes);
+  if (!whole.status.Failed()) return 0;
+  return whole.status.system_error != 0 ? whole.status.system_error : EIO;
 }
 
 }  // namespace game

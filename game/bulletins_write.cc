@@ -2,7 +2,7 @@
 #include <string>
 
 #include "door/ascii_text.h"
-#include "door/atomic_file.h"
+#include "door/file_failure.h"
 #include "door/error_codes.h"
 #include "game/bulletin_copy.h"
 #include "game/bulletins.h"
@@ -62,13 +62,13 @@ void Game::PutBulletin(bool ansi) {
   const std::string bytes =
       ansi ? AnsiBulletinBytes(queen_line, lines) : AsciiBulletinBytes(queen_line, lines);
   const std::filesystem::path path = DataFile(kind.file_name);
-  door::ReplaceFileContents(path, bytes, kind.write_location);
+  door::ReplaceFileContents(door_.Files(), path, bytes, kind.write_location);
 
   if (TrimBlanks(copy_destination).empty()) return;
   door_.LocalWrite(kind.message_row, 1, kind.message, kLocalGrey);
   const std::filesystem::path target =
-      BulletinCopyPath(copy_destination, options_.directory, path);
-  if (int error = CopyBulletin(path, target); error != 0) {
+      BulletinCopyPath(door_.Files(), copy_destination, options_.directory, path);
+  if (int error = CopyBulletin(door_.Files(), path, target); error != 0) {
     // The bulletin itself is written; a copy that fails is told to the sysop and logged at
     // the end of the call, and the caller leaves as usual.
     const int code = door::ErrorCodeFromErrno(error);

@@ -1,8 +1,9 @@
 #include "game/data_files.h"
 
 #include <string>
-#include <system_error>
+#include <vector>
 
+#include "door/platform/file_system.h"
 #include "game/text.h"
 
 namespace game {
@@ -18,16 +19,15 @@ std::filesystem::path JoinDataPath(const std::filesystem::path& play_folder,
   return play_folder / path;
 }
 
-std::filesystem::path FindIgnoringCase(const std::filesystem::path& wanted) {
-  std::error_code error;
-  if (std::filesystem::exists(wanted, error)) return wanted;
+std::filesystem::path FindIgnoringCase(door::FileSystem& files, const std::filesystem::path& wanted) {
+  if (door::PathExists(files.KindOf(wanted))) return wanted;
   // Walk down the path: each component that is not there as written is looked for in its
   // folder ignoring case; from the first one that is not there at all, the rest is as asked.
   std::filesystem::path found;
   bool matching = true;
   for (const auto& part : wanted) {
     const std::filesystem::path next = found.empty() ? part : found / part;
-    if (!matching || std::filesystem::exists(next, error) || part == "/" || part == "." ||
+    if (!matching || door::PathExists(files.KindOf(next)) || part == "/" || part == "." ||
         part == "..") {
       found = next;
       continue;
@@ -35,9 +35,11 @@ std::filesystem::path FindIgnoringCase(const std::filesystem::path& wanted) {
     const std::filesystem::path folder = found.empty() ? std::filesystem::path(".") : found;
     const std::string want = UpperCase(part.string());
     std::filesystem::path match;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-      if (UpperCase(entry.path().filename().string()) == want) {
-        match = entry.path().filename();
+    std::vector<std::string> names;
+    files.List(folder, &names);  // a folder that cannot be listed matches nothing
+    for (const std::string& name : names) {
+      if (UpperCase(name) == want) {
+        match = name;
         break;
       }
     }

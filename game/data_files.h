@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <string_view>
 
+namespace door {
+class FileSystem;
+}  // namespace door
+
 namespace game {
 
 // Where a data file lies: the setup file's DataPath put directly in front of the name (no
@@ -13,6 +17,6 @@ std::filesystem::path JoinDataPath(const std::filesystem::path& play_folder,
 // The file to open for a wanted path: the path itself when it exists, else an existing file
 // whose every missing component matches ignoring letter case, else the wanted path (so a new
 // file gets exactly the name asked for).
-std::filesystem::path FindIgnoringCase(const std::filesystem::path& wanted);
+std::filesystem::path FindIgnoringCase(door::FileSystem& files, const std::filesystem::path& wanted);
 
 }  // namespace game

@@ -22,11 +22,11 @@ void Game::ShowForAWhile(std::initializer_list<NoticeLine> lines, int units) {
 }
 
 std::filesystem::path Game::DataFile(std::string_view name) const {
-  return FindIgnoringCase(JoinDataPath(options_.directory, setup_.DataPath, name));
+  return FindIgnoringCase(door_.Files(), JoinDataPath(options_.directory, setup_.DataPath, name));
 }
 
 PlayersFile Game::Players() const {
-  return PlayersFile(DataFile("PLAYERS.DAT"), records_locked_);
+  return PlayersFile(door_.Files(), DataFile("PLAYERS.DAT"), records_locked_);
 }
 
 }  // namespace game

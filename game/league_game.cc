@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "door/atomic_file.h"
+#include "door/file_failure.h"
 #include "door/error_codes.h"
 #include "game/bulletin_copy.h"
 #include "game/bulletins_file.h"
@@ -33,10 +33,10 @@ struct Game::LeagueView {
 };
 
 void Game::LoadLeagueFile() {
-  const std::filesystem::path path = league::FindLeagueFile(options_.directory);
+  const std::filesystem::path path = league::FindLeagueFile(door_.Files(), options_.directory);
   if (path.empty()) return;
   std::string error;
-  league_ = league::ReadLeagueConfig(path, &error);
+  league_ = league::ReadLeagueConfig(door_.Files(), path, &error);
   if (!league_) {
     // A league file the sysop got wrong must not turn callers away: the game goes on as the
     // single-board game, and the fault is logged at the end of the call (vrleague names the
@@ -49,7 +49,7 @@ std::unique_ptr<Game::LeagueView> Game::BuildLeagueView() {
   auto view = std::make_unique<LeagueView>();
   const std::filesystem::path state_file = DataFile("LEAGUE.DAT");
   std::string bytes;
-  const int failed = ReadWholeFile(state_file, &bytes);
+  const int failed = ReadWholeFile(door_.Files(), state_file, &bytes);
   if (failed == 0) {
     std::string error;
     std::optional<league::LeagueState> state = league::ReadState(bytes, &error);
@@ -110,7 +110,8 @@ void Game::WriteLeagueBulletins() {
     const bool ansi = kind.file_name == "LEAGUE.ANS";
     const std::filesystem::path path = DataFile(kind.file_name);
     door::ReplaceFileContents(
-        path, ansi ? LeagueAnsiBulletinBytes(view->lines) : LeagueAsciiBulletinBytes(view->lines),
+        door_.Files(), path,
+        ansi ? LeagueAnsiBulletinBytes(view->lines) : LeagueAsciiBulletinBytes(view->lines),
         kind.write_location);
     if (TrimBlanks(kind.copy_destination).empty()) continue;
     door_.LocalWrite(kind.message_row, 1, kind.message, kLocalGrey);
@@ -118,7 +119,7 @@ void Game::WriteLeagueBulletins() {
     // beside the score bulletin's copy when the destination names a file (in small letters
     // when that name is in small letters).
     std::filesystem::path target =
-        BulletinCopyPath(kind.copy_destination, options_.directory, path);
+        BulletinCopyPath(door_.Files(), kind.copy_destination, options_.directory, path);
     if (target.filename() != path.filename()) {
       const std::string named = target.filename().string();
       const bool small =
@@ -130,7 +131,7 @@ void Game::WriteLeagueBulletins() {
       }
       target = target.parent_path() / name;
     }
-    if (int error = CopyBulletin(path, target); error != 0) {
+    if (int error = CopyBulletin(door_.Files(), path, target); error != 0) {
       const int code = door::ErrorCodeFromErrno(error);
       std::string message = "Could not copy " + std::string(kind.file_name) + " to " +
                             target.string() + ": " + std::string(door::ErrorText(code));

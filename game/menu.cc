@@ -6,7 +6,7 @@
 namespace game {
 
 PlayMarks& Game::Marks() {
-  if (!marks_) marks_.emplace(DataFile("VRPLAY.LCK"));
+  if (!marks_) marks_.emplace(door_.Files(), DataFile("VRPLAY.LCK"));
   return *marks_;
 }
 

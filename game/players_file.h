@@ -19,8 +19,8 @@ class PlayersFile {
  public:
   // With locked_by_caller the caller holds an exclusive lock over the file already (see
   // RecordsLockScope), and the operations take none of their own.
-  explicit PlayersFile(std::filesystem::path path, bool locked_by_caller = false)
-      : path_(std::move(path)), locked_by_caller_(locked_by_caller) {}
+  PlayersFile(door::FileSystem& files, std::filesystem::path path, bool locked_by_caller = false)
+      : files_(&files), path_(std::move(path)), locked_by_caller_(locked_by_caller) {}
 
   // The number of whole records.
   int64_t CountPlayers() const;
@@ -48,9 +48,10 @@ class PlayersFile {
  private:
   // The file for one operation, locked for its duration as OwnLock says.
   RecordFile Open(int location, door::LockMode mode) const {
-    return RecordFile(path_, kPlayerRecordSize, location, OwnLock(locked_by_caller_, mode));
+    return RecordFile(*files_, path_, kPlayerRecordSize, location, OwnLock(locked_by_caller_, mode));
   }
 
+  door::FileSystem* files_;
   std::filesystem::path path_;
   bool locked_by_caller_ = false;
 };

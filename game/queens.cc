@@ -19,7 +19,7 @@ bool Game::CrownNewQueen() {
     // Another node may have crowned a Queen or credited her since this play began: the crown
     // test is made again against the Queen the file holds now, and the sequence dethrones
     // her, under one lock over both files.
-    RecordsLockScope lock(records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
+    RecordsLockScope lock(door_.Files(), records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
     FindReigningQueen();
     if (!WinsCrown(state_.Gold, ReigningQueenGold())) {
       // A richer Queen was crowned meanwhile: the caller stays a Princess and plays on.
@@ -42,7 +42,7 @@ int64_t Game::DaysOfReign(std::string_view crowned_on) const {
 }
 
 void Game::WriteCoronation() {
-  const QueensList list(QueensListPath(), records_locked_);
+  const QueensList list(door_.Files(), QueensListPath(), records_locked_);
   const PlayersFile players = Players();
   ReigningQueenCopy& queen = state_.ReigningQueen;
 
@@ -91,7 +91,7 @@ void Game::WriteCoronation() {
 
 void Game::CloseReign() {
   if (!state_.QueenExists) return;
-  const QueensList list(QueensListPath(), records_locked_);
+  const QueensList list(door_.Files(), QueensListPath(), records_locked_);
   list.CloseReign([this](std::string_view crowned_on) { return DaysOfReign(crowned_on); });
 }
 
@@ -102,12 +102,12 @@ void Game::AddQueen() {
   entry.Experience.Set(DecimalText(state_.Experience));
   entry.Days.Set("C");
   entry.CrownedOn.Set(TodayText());
-  QueensList(QueensListPath(), records_locked_).AddQueen(entry);
+  QueensList(door_.Files(), QueensListPath(), records_locked_).AddQueen(entry);
 }
 
 void Game::UpdateQueenEntry() {
   if (!state_.QueenExists) return;
-  QueensList(QueensListPath(), records_locked_)
+  QueensList(door_.Files(), QueensListPath(), records_locked_)
       .UpdateQueenEntry(state_.ReigningQueen.Gold, state_.ReigningQueen.Experience);
 }
 
@@ -134,7 +134,7 @@ PlayerRecord Game::ReigningQueenRecord() const {
 
 void Game::SaveQueenRecord() {
   // Her record and her entry change together; the callers re-read her under the same lock.
-  RecordsLockScope lock(records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
+  RecordsLockScope lock(door_.Files(), records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
   if (!state_.QueenExists) return;  // and her entry is not touched either
   // Her record first, the entry's copy of her numbers after it: when the entry cannot be
   // written, her record is put back, and the two files still agree.
@@ -149,7 +149,7 @@ void Game::SaveQueenRecord() {
 }
 
 bool Game::LoadQueensList() {
-  queens_table_ = QueensList(QueensListPath(), records_locked_).LoadQueensList();
+  queens_table_ = QueensList(door_.Files(), QueensListPath(), records_locked_).LoadQueensList();
   if (!queens_table_.empty()) return false;
   ShowForAWhile({{"Nobody has ever been crowned Queen.  Will you be the first?", 13, 0, 22, 11}},
                 3);

@@ -21,8 +21,8 @@ class QueensList {
  public:
   // With locked_by_caller the caller holds an exclusive lock over the file already (see
   // RecordsLockScope), and the operations take none of their own.
-  explicit QueensList(std::filesystem::path path, bool locked_by_caller = false)
-      : path_(std::move(path)), locked_by_caller_(locked_by_caller) {}
+  QueensList(door::FileSystem& files, std::filesystem::path path, bool locked_by_caller = false)
+      : files_(&files), path_(std::move(path)), locked_by_caller_(locked_by_caller) {}
 
   // Every whole entry, oldest first.
   std::vector<QueenRecord> LoadQueensList() const;
@@ -53,9 +53,10 @@ class QueensList {
  private:
   // The file for one operation, locked for its duration as OwnLock says.
   RecordFile Open(int location, door::LockMode mode) const {
-    return RecordFile(path_, kQueenRecordSize, location, OwnLock(locked_by_caller_, mode));
+    return RecordFile(*files_, path_, kQueenRecordSize, location, OwnLock(locked_by_caller_, mode));
   }
 
+  door::FileSystem* files_;
   std::filesystem::path path_;
   bool locked_by_caller_ = false;
 };

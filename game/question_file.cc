@@ -1,10 +1,11 @@
 #include "game/question_file.h"
 
-#include <fcntl.h>
+#include <limits>
+#include <memory>
 
-#include "door/descriptor_io.h"
 #include "door/error_codes.h"
-#include "door/plain_file.h"
+#include "door/file_failure.h"
+#include "door/platform/file_system.h"
 #include "door/record_bytes.h"
 #include "door/run_end.h"
 #include "game/text.h"
@@ -42,23 +43,21 @@ bool NumberFieldIs(const QuestionRecord& record, int number) {
   return TrimBlanks(record.Number.Text()) == DecimalText(number);
 }
 
-std::vector<QuestionRecord> ReadQuestionRecords(const std::filesystem::path& path, int location) {
+std::vector<QuestionRecord> ReadQuestionRecords(door::FileSystem& files,
+                                                const std::filesystem::path& path, int location) {
   // Read only: the door never makes a question file, not even an empty one where the sysop's
   // is missing.
-  const door::UniqueFd fd = door::OpenPlainFile(path, O_RDONLY, location);
-  std::string bytes;
-  if (const int error = door::ReadToEnd(fd.Get(), &bytes); error != 0) {
-    door::ThrowSystemFailure(error, location, path.string());
-  }
-  return QuestionRecordsOf(bytes);
+  const door::WholeFile whole = files.ReadWholeFile(path, std::numeric_limits<size_t>::max());
+  door::CheckFile(whole.status, location);
+  return QuestionRecordsOf(whole.bytes);
 }
 
-void CheckQuestionFile(const std::filesystem::path& path, int location) {
-  try {
-    door::OpenPlainFile(path, O_RDONLY, location);
-  } catch (const door::RuntimeFailure& failure) {
-    if (failure.Code() != door::kErrFileNotFound) throw;
-    throw door::RuntimeFailure(failure.Code(), location,
+void CheckQuestionFile(door::FileSystem& files, const std::filesystem::path& path, int location) {
+  std::unique_ptr<door::OpenFile> file;
+  const door::FileStatus opened = files.Open(path, door::OpenOptions{}, &file);
+  if (opened.Failed()) {
+    if (opened.code != door::kErrFileNotFound) door::ThrowFileFailure(opened, location);
+    throw door::RuntimeFailure(opened.code, location,
                                path.string() + " was not found, nor " +
                                    path.filename().string() + " in any letter case there; " +
                                    "vrquest builds it from a question source");

@@ -9,6 +9,10 @@
 
 #include "game/fixed_field.h"
 
+namespace door {
+class FileSystem;
+}  // namespace door
+
 namespace game {
 
 // One record of the question file VRQUEST1.DAT (119 bytes, no header): the question's number
@@ -50,9 +54,10 @@ bool NumberFieldIs(const QuestionRecord& record, int number);
 std::vector<QuestionRecord> QuestionRecordsOf(std::string_view bytes);
 // Every whole record of a question file, in file order (location for failures given). The
 // file is opened read-only: a missing file is "File not found", and none is ever created.
-std::vector<QuestionRecord> ReadQuestionRecords(const std::filesystem::path& path, int location);
+std::vector<QuestionRecord> ReadQuestionRecords(door::FileSystem& files,
+                                                const std::filesystem::path& path, int location);
 // The check before the title: the question file is there and is a plain file. Throws
 // door::RuntimeFailure at `location` naming it.
-void CheckQuestionFile(const std::filesystem::path& path, int location);
+void CheckQuestionFile(door::FileSystem& files, const std::filesystem::path& path, int location);
 
 }  // namespace game

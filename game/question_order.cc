@@ -53,7 +53,7 @@ bool Game::LoadQuestion(int number) {
   state_.AwardGold = 1000;
   state_.AwardExperience = 300;
   const std::vector<QuestionRecord> records =
-      ReadQuestionRecords(QuestionFilePath(), location::kQuestionsLoad);
+      ReadQuestionRecords(door_.Files(), QuestionFilePath(), location::kQuestionsLoad);
   const QuestionRecord* record = FindQuestion(records, number);
   if (record == nullptr) return false;
   TakeQuestion(*record);
@@ -67,7 +67,7 @@ void Game::DrawNextQuestion() {
   state_.AwardGold = 1000;
   state_.AwardExperience = 300;
   const std::vector<QuestionRecord> records =
-      ReadQuestionRecords(QuestionFilePath(), location::kQuestionsLoad);
+      ReadQuestionRecords(door_.Files(), QuestionFilePath(), location::kQuestionsLoad);
   if (records.empty()) {
     throw door::RuntimeFailure(door::kErrInputPastEnd, location::kQuestionsNone,
                                "the question file holds no question");

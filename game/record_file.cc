@@ -1,31 +1,31 @@
 #include "game/record_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
-#include "door/descriptor_io.h"
 #include "door/error_codes.h"
-#include "door/plain_file.h"
+#include "door/file_failure.h"
+#include "door/platform/file_system.h"
 #include "door/run_end.h"
 
 namespace game {
 
-RecordFile::RecordFile(const std::filesystem::path& path, int64_t record_size, int location,
-                       std::optional<door::LockMode> lock)
+RecordFile::RecordFile(door::FileSystem& files, const std::filesystem::path& path,
+                       int64_t record_size, int location, std::optional<door::LockMode> lock)
     : record_size_(record_size), location_(location), name_(path.string()) {
   // A pipe, a device or a folder in the file's place is an error, never a wait.
-  descriptor_ = door::OpenPlainFile(path, O_RDWR | O_CREAT, location_);
-  if (lock) lock_.emplace(descriptor_.Get(), *lock, location_);
+  door::OpenOptions options;
+  options.access = door::OpenFor::kReadingAndWriting;
+  options.create = true;
+  door::CheckFile(files.Open(path, options, &file_), location_);
+  if (lock) lock_.emplace(*file_, *lock, location_);
 }
 
+RecordFile::~RecordFile() = default;
+
 int64_t RecordFile::Length() const {
-  struct stat info {};
-  if (::fstat(descriptor_.Get(), &info) != 0) door::ThrowSystemFailure(errno, location_, name_);
-  return static_cast<int64_t>(info.st_size);
+  int64_t size = 0;
+  door::CheckFile(file_->Size(&size), location_);
+  return size;
 }
 
 int64_t RecordFile::Count() const { return Length() / record_size_; }
@@ -38,26 +38,24 @@ void RecordFile::CheckNumber(int64_t n) const {
 
 std::string RecordFile::Read(int64_t n) const {
   CheckNumber(n);
-  std::string bytes(static_cast<size_t>(record_size_), '\0');
-  size_t got = 0;
-  const int error = door::ReadFullyAt(descriptor_.Get(), bytes.data(), bytes.size(),
-                                      static_cast<off_t>((n - 1) * record_size_), &got);
-  if (error != 0) door::ThrowSystemFailure(error, location_, name_);
-  if (got < bytes.size()) throw door::RuntimeFailure(door::kErrInputPastEnd, location_, name_);
+  std::string bytes;
+  door::CheckFile(file_->ReadAt((n - 1) * record_size_, static_cast<size_t>(record_size_), &bytes),
+                  location_);
+  if (bytes.size() < static_cast<size_t>(record_size_)) {
+    throw door::RuntimeFailure(door::kErrInputPastEnd, location_, name_);
+  }
   return bytes;
 }
 
 int64_t RecordFile::ScanRecords(const RecordTest& stop_at) const {
   const int64_t count = Count();
   const int64_t per_block = std::max<int64_t>(1, kScanBlockBytes / record_size_);
-  std::string block(static_cast<size_t>(std::min(count, per_block) * record_size_), '\0');
+  std::string block;
   for (int64_t first = 1; first <= count; first += per_block) {
     const int64_t records = std::min(per_block, count - first + 1);
     const size_t want = static_cast<size_t>(records * record_size_);
-    size_t got = 0;
-    const int error = door::ReadFullyAt(descriptor_.Get(), block.data(), want,
-                                        static_cast<off_t>((first - 1) * record_size_), &got);
-    if (error != 0) door::ThrowSystemFailure(error, location_, name_);
+    door::CheckFile(file_->ReadAt((first - 1) * record_size_, want, &block), location_);
+    const size_t got = block.size();
     // The whole records that did come are looked at before a short read is reported, in the
     // order a record-by-record scan would have reached them.
     const int64_t whole = static_cast<int64_t>(got) / record_size_;
@@ -72,37 +70,25 @@ int64_t RecordFile::ScanRecords(const RecordTest& stop_at) const {
 }
 
 std::string RecordFile::ReadAll() const {
-  std::string bytes(static_cast<size_t>(Length()), '\0');
-  size_t got = 0;
-  const int error = door::ReadFullyAt(descriptor_.Get(), bytes.data(), bytes.size(), 0, &got);
-  if (error != 0) door::ThrowSystemFailure(error, location_, name_);
-  bytes.resize(got);
+  std::string bytes;
+  door::CheckFile(file_->ReadAt(0, static_cast<size_t>(Length()), &bytes), location_);
   return bytes;
 }
 
-void RecordFile::CutTo(int64_t length) const {
-  int result;
-  do {
-    result = ::ftruncate(descriptor_.Get(), static_cast<off_t>(length));
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) door::ThrowSystemFailure(errno, location_, name_);
-}
+void RecordFile::CutTo(int64_t length) const { door::CheckFile(file_->Truncate(length), location_); }
 
 void RecordFile::Write(int64_t n, const void* bytes) const {
   CheckNumber(n);
   const int64_t old_length = Length();
-  const off_t offset = static_cast<off_t>((n - 1) * record_size_);
-  ssize_t put;
-  do {
-    put = ::pwrite(descriptor_.Get(), bytes, static_cast<size_t>(record_size_), offset);
-  } while (put < 0 && errno == EINTR);
-  if (put == record_size_) return;
-  const int error = put < 0 ? errno : ENOSPC;
+  const int64_t offset = (n - 1) * record_size_;
+  const door::FileStatus written = file_->WriteAt(
+      offset, std::string_view(static_cast<const char*>(bytes), static_cast<size_t>(record_size_)));
+  if (!written.Failed()) return;
   if (offset + record_size_ > old_length) {
     // The record was to lengthen the file: take back whatever part of it went in.
-    if (::ftruncate(descriptor_.Get(), static_cast<off_t>(old_length)) != 0) { /* reported below */ }
+    file_->Truncate(old_length);  // its own failure is not the one reported
   }
-  door::ThrowSystemFailure(error, location_, name_);
+  door::ThrowFileFailure(written, location_);
 }
 
 }  // namespace game

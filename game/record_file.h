@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +11,11 @@
 
 #include "door/file_lock.h"
 #include "door/record_bytes.h"
-#include "door/unique_fd.h"
+
+namespace door {
+class FileSystem;
+class OpenFile;
+}  // namespace door
 
 namespace game {
 
@@ -20,8 +25,9 @@ namespace game {
 // that doors on other nodes never see a record half written.
 class RecordFile {
  public:
-  RecordFile(const std::filesystem::path& path, int64_t record_size, int location,
-             std::optional<door::LockMode> lock = std::nullopt);
+  RecordFile(door::FileSystem& files, const std::filesystem::path& path, int64_t record_size,
+             int location, std::optional<door::LockMode> lock = std::nullopt);
+  ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
@@ -76,8 +82,8 @@ class RecordFile {
 
   void CheckNumber(int64_t n) const;
 
-  door::UniqueFd descriptor_;
-  std::optional<door::FileLock> lock_;  // released before the descriptor is closed
+  std::unique_ptr<door::OpenFile> file_;
+  std::optional<door::FileLock> lock_;  // released before the file is closed
   int64_t record_size_;
   int location_;
   std::string name_;

@@ -1,34 +1,24 @@
 #include "game/records_lock.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <string>
 
+#include "door/platform/file_system.h"
 #include "game/error_locations.h"
 #include "game/text.h"
 
 namespace game {
-namespace {
 
-bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-  struct stat first {}, second {};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-}  // namespace
-
-RecordsLockScope::RecordsLockScope(bool& held, const std::filesystem::path& players,
+RecordsLockScope::RecordsLockScope(door::FileSystem& files, bool& held,
+                                   const std::filesystem::path& players,
                                    const std::filesystem::path& queens)
     : held_(held) {
   if (held_) return;
-  players_.emplace(players, door::LockMode::kExclusive, location::kPlayersLock);
+  players_.emplace(files, players, door::LockMode::kExclusive, location::kPlayersLock);
   // Two names for one file (a data path the system cuts short at a zero byte, a link) take
   // one lock: a second lock of our own on it would wait for the first for ever.
-  if (!SameFile(players, queens)) {
-    queens_.emplace(queens, door::LockMode::kExclusive, location::kQueensLock);
+  if (!files.SameFile(players, queens)) {
+    queens_.emplace(files, queens, door::LockMode::kExclusive, location::kQueensLock);
   }
   held_ = true;
   took_ = true;
@@ -45,39 +35,45 @@ namespace {
 constexpr int64_t kCallsByte = 0;
 }  // namespace
 
-PlayMarks::PlayMarks(const std::filesystem::path& lock_file) {
-  int descriptor;
-  do {
-    descriptor = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) open_error_ = errno;
-  descriptor_ = door::UniqueFd(descriptor);
+PlayMarks::PlayMarks(door::FileSystem& files, const std::filesystem::path& lock_file) {
+  door::OpenOptions options;
+  options.access = door::OpenFor::kReadingAndWriting;
+  options.create = true;
+  options.permissions = 0666;
+  options.plain_file_only = false;
+  if (const door::FileStatus opened = files.Open(lock_file, options, &file_); opened.Failed()) {
+    open_error_ = opened.system_error;
+    file_.reset();
+  }
 }
 
+PlayMarks::~PlayMarks() = default;
+
 void PlayMarks::MarkInCall() {
-  if (descriptor_.Get() < 0) return;
-  door::LockByte(descriptor_.Get(), kCallsByte, door::LockMode::kShared, true);
+  if (!file_) return;
+  file_->LockByte(kCallsByte, door::LockMode::kShared, true);
 }
 
 bool PlayMarks::MarkInPlay(std::string_view name) {
-  if (descriptor_.Get() < 0) return true;
+  if (!file_) return true;
   ClearInPlay();
   const int64_t byte = PlayerByte(name);
-  const int result = door::LockByte(descriptor_.Get(), byte, door::LockMode::kExclusive, false);
-  if (result == EWOULDBLOCK) return false;
-  if (result == 0) in_play_ = byte;
+  const door::FileStatus result = file_->LockByte(byte, door::LockMode::kExclusive, false);
+  if (result.Busy()) return false;
+  if (!result.Failed()) in_play_ = byte;
   return true;  // a file system without such locks: played unmarked
 }
 
 void PlayMarks::ClearInPlay() {
   if (!in_play_) return;
-  door::UnlockByte(descriptor_.Get(), *in_play_);
+  file_->UnlockByte(*in_play_);
   in_play_.reset();
 }
 
 int PlayMarks::HoldForReset(bool wait) {
-  if (descriptor_.Get() < 0) return open_error_;
-  return door::LockByte(descriptor_.Get(), kCallsByte, door::LockMode::kExclusive, wait);
+  if (!file_) return open_error_;
+  const door::FileStatus result = file_->LockByte(kCallsByte, door::LockMode::kExclusive, wait);
+  return result.Failed() ? result.system_error : 0;
 }
 
 int64_t PlayMarks::PlayerByte(std::string_view name) {

@@ -2,12 +2,17 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "door/file_lock.h"
-#include "door/unique_fd.h"
+
+namespace door {
+class FileSystem;
+class OpenFile;
+}  // namespace door
 
 namespace game {
 
@@ -22,7 +27,7 @@ namespace game {
 // would wait for the first).
 class RecordsLockScope {
  public:
-  RecordsLockScope(bool& held, const std::filesystem::path& players,
+  RecordsLockScope(door::FileSystem& files, bool& held, const std::filesystem::path& players,
                    const std::filesystem::path& queens);
   ~RecordsLockScope();
   RecordsLockScope(const RecordsLockScope&) = delete;
@@ -40,13 +45,15 @@ class RecordsLockScope {
 // which so never runs under a call; and a byte for each player's name (upper-cased, blanks
 // removed at both ends, cut to 30 characters, as the look-up compares names) is held by the
 // node where she plays, so the same player cannot play on two nodes at once. Every mark is a
-// lock of this process (door::LockByte): any end of the call lets go of it.
+// lock of this process's open lock file (door::OpenFile::LockByte): any end of the call lets
+// go of it.
 //
 // Where the lock file cannot be opened or locked (a data folder the door may not write), the
 // marks are not kept and the game plays as it did without them.
 class PlayMarks {
  public:
-  explicit PlayMarks(const std::filesystem::path& lock_file);
+  PlayMarks(door::FileSystem& files, const std::filesystem::path& lock_file);
+  ~PlayMarks();
 
   // This node is in a call; waits while a reset runs.
   void MarkInCall();
@@ -64,8 +71,8 @@ class PlayMarks {
   static int64_t PlayerByte(std::string_view name);
 
  private:
-  door::UniqueFd descriptor_;
-  int open_error_ = 0;  // why the lock file could not be opened
+  std::unique_ptr<door::OpenFile> file_;
+  int open_error_ = 0;  // why the lock file could not be opened (the system's error number)
   std::optional<int64_t> in_play_;
 };
 

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
-#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,12 +25,14 @@ std::string ScoreLineText(const PlayerRecord& record);
 // What the players file was when a ranking was built from it: a later build can keep the
 // ranking while the file is the same one, unchanged.
 struct FileStamp {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = -1;
-  timespec modified{};
-  timespec changed{};
-  bool operator==(const FileStamp& other) const;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = -1;
+  int64_t modified_seconds = 0;
+  int64_t modified_nanoseconds = 0;
+  int64_t changed_seconds = 0;
+  int64_t changed_nanoseconds = 0;
+  bool operator==(const FileStamp& other) const = default;
 };
 
 // The ranking: every player but the reigning Queen, ranked by gold, and the score lines of its

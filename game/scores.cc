@@ -1,11 +1,10 @@
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <limits>
 #include <string>
 
 #include "door/ascii_text.h"
 #include "door/error_codes.h"
+#include "door/platform/file_system.h"
 #include "door/run_end.h"
 #include "game/bulletins.h"
 #include "game/error_locations.h"
@@ -24,36 +23,27 @@ constexpr size_t kFirstLines = 18;
 static_assert(kFirstLines >= kBulletinRanks);
 // A file changed within this long of being read may change again without its times showing
 // it (they are kept in coarse steps), so such a ranking is built afresh next time.
-constexpr time_t kSettledSeconds = 2;
-
-bool SameTime(const timespec& a, const timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
+constexpr int64_t kSettledSeconds = 2;
 
 // The stamp of the file as it is now; reusable only when its last change is settled.
-FileStamp StampOf(const std::filesystem::path& path, bool& settled) {
-  struct stat status {};
+FileStamp StampOf(door::FileSystem& files, const std::filesystem::path& path, bool& settled) {
   settled = false;
   FileStamp stamp;
-  if (::stat(path.c_str(), &status) != 0) return stamp;
-  stamp.device = status.st_dev;
-  stamp.inode = status.st_ino;
-  stamp.size = status.st_size;
-  stamp.modified = status.st_mtim;
-  stamp.changed = status.st_ctim;
-  timespec now {};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  const time_t latest = std::max(stamp.modified.tv_sec, stamp.changed.tv_sec);
-  settled = now.tv_sec - latest >= kSettledSeconds;
+  door::FileStamp now_stamp;
+  if (files.Stamp(path, &now_stamp).Failed()) return stamp;
+  stamp.device = now_stamp.device;
+  stamp.inode = now_stamp.inode;
+  stamp.size = now_stamp.size;
+  stamp.modified_seconds = now_stamp.modified_seconds;
+  stamp.modified_nanoseconds = now_stamp.modified_nanoseconds;
+  stamp.changed_seconds = now_stamp.changed_seconds;
+  stamp.changed_nanoseconds = now_stamp.changed_nanoseconds;
+  const int64_t latest = std::max(stamp.modified_seconds, stamp.changed_seconds);
+  settled = files.StampClockSeconds() - latest >= kSettledSeconds;
   return stamp;
 }
 
 }  // namespace
-
-bool FileStamp::operator==(const FileStamp& other) const {
-  return device == other.device && inode == other.inode && size == other.size &&
-         SameTime(modified, other.modified) && SameTime(changed, other.changed);
-}
 
 // A name stored before names were read as text may still hold control bytes: they are shown
 // as text, never sent to another caller's terminal as a command.
@@ -71,10 +61,10 @@ bool Game::BuildScoreTable(EmptyRanking empty) {
   {
     // The whole ranking is read under one shared lock: the keys and the first lines are the
     // same records, whatever other nodes write.
-    RecordFile file(players.Path(), kPlayerRecordSize, location::kPlayersReadAll,
+    RecordFile file(door_.Files(), players.Path(), kPlayerRecordSize, location::kPlayersReadAll,
                     OwnLock(records_locked_, door::LockMode::kShared));
     bool settled = false;
-    const FileStamp stamp = StampOf(players.Path(), settled);
+    const FileStamp stamp = StampOf(door_.Files(), players.Path(), settled);
     if (!(score_table_.reusable && stamp == score_table_.stamp)) {
       score_table_ = ScoreTable{};
       const int64_t count = file.Count();
@@ -116,7 +106,7 @@ std::string Game::ScoreLineAt(size_t place) {
   // A later page: its records are read as it is shown. One that is gone (the sysop emptied
   // the file meanwhile) shows blank.
   const PlayersFile players = Players();
-  RecordFile file(players.Path(), kPlayerRecordSize, location::kPlayersReadAll,
+  RecordFile file(door_.Files(), players.Path(), kPlayerRecordSize, location::kPlayersReadAll,
                   OwnLock(records_locked_, door::LockMode::kShared));
   const uint32_t record = score_table_.keys[place].record;
   if (record > file.Count()) return std::string(74, ' ');

@@ -69,7 +69,7 @@ void Game::CreditQueen() {
   // The share goes to the Queen as the file holds her now: the copy read when play began may
   // be stale (another node credited her, or crowned someone else), and writing it back would
   // undo that.
-  RecordsLockScope lock(records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
+  RecordsLockScope lock(door_.Files(), records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
   FindReigningQueen();
   ReigningQueenCopy& queen = state_.ReigningQueen;
   const Points credited =
@@ -111,7 +111,7 @@ void Game::SavePlayer() {
   // gold (a dethroned Queen may have none), so the day she began is on file.
   if (!player_on_file_ && state_.Gold == 0) return;
   state_.LastPlayed = TodayText();
-  RecordsLockScope lock(records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
+  RecordsLockScope lock(door_.Files(), records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
   const PlayersFile players = Players();
   state_.RecordNumber = FindOwnRecord(players);
   players.WritePlayerRecord(state_.RecordNumber, OwnRecord());

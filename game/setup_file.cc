@@ -1,13 +1,10 @@
 #include "game/setup_file.h"
 
-#include <fcntl.h>
-
 #include <string>
 #include <string_view>
 
-#include "door/descriptor_io.h"
 #include "door/error_codes.h"
-#include "door/plain_file.h"
+#include "door/file_failure.h"
 #include "door/run_end.h"
 #include "game/error_locations.h"
 #include "game/text.h"
@@ -21,12 +18,10 @@ constexpr size_t kMostSetupBytes = 64 * 1024;
 
 }  // namespace
 
-GameSetup ReadGameSetup(const std::filesystem::path& path) {
-  const door::UniqueFd fd = door::OpenPlainFile(path, O_RDONLY, location::kSetupOpen);
-  std::string content;
-  if (const int error = door::ReadToEnd(fd.Get(), &content, kMostSetupBytes); error != 0) {
-    door::ThrowSystemFailure(error, location::kSetupOpen, path.string());
-  }
+GameSetup ReadGameSetup(door::FileSystem& files, const std::filesystem::path& path) {
+  const door::WholeFile whole = files.ReadWholeFile(path, kMostSetupBytes);
+  door::CheckFile(whole.status, location::kSetupOpen);
+  const std::string& content = whole.bytes;
   std::string lines[kSetupLines];
   int count = 0;
   std::string_view rest = content;

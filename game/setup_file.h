@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <string>
 
+namespace door {
+class FileSystem;
+}  // namespace door
+
 namespace game {
 
 // SETUP.DAT, five lines in the play folder: the data path, an unused line, where the ANSI and
@@ -15,6 +19,6 @@ struct GameSetup {
 
 // Reads the setup file. A missing file, one that is not a plain file (a pipe, a device, a
 // folder) or a missing line throws door::RuntimeFailure naming the file.
-GameSetup ReadGameSetup(const std::filesystem::path& path);
+GameSetup ReadGameSetup(door::FileSystem& files, const std::filesystem::path& path);
 
 }  // namespace game

@@ -70,7 +70,7 @@ void Game::StartGame() {
   door_.StartupStep("SETUP.DAT");
   ReadGameSetup();
   door_.StartupStep("the question file");
-  CheckQuestionFile(QuestionFilePath(), location::kQuestionsAtStart);
+  CheckQuestionFile(door_.Files(), QuestionFilePath(), location::kQuestionsAtStart);
   door_.StartupDone();
   LoadLeagueFile();
   // This node is in a call until the process ends; a sysop's reset waits for it.
@@ -93,7 +93,7 @@ void Game::StartGame() {
   MainLoop();
 }
 
-void Game::ReadGameSetup() { setup_ = game::ReadGameSetup(options_.directory / "SETUP.DAT"); }
+void Game::ReadGameSetup() { setup_ = game::ReadGameSetup(door_.Files(), options_.directory / "SETUP.DAT"); }
 
 void Game::FindOrEnrolPlayer() {
   const std::string& user_name = door_.Call().UserName;

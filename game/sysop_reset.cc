@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "door/error_codes.h"
+#include "door/platform/file_system.h"
 #include "door/run_end.h"
 #include "game/data_files.h"
 #include "game/dates.h"
@@ -54,17 +55,18 @@ struct ResetPlan {
 };
 
 // Reads the plan; false (after saying why) when a coronation date is impossible.
-bool ReadPlan(const std::filesystem::path& players, const std::filesystem::path& queens,
-              int32_t today_number, std::ostream& out, ResetPlan& plan) {
+bool ReadPlan(door::FileSystem& files, const std::filesystem::path& players,
+              const std::filesystem::path& queens, int32_t today_number, std::ostream& out,
+              ResetPlan& plan) {
   plan = ResetPlan{};
-  std::error_code error;
-  plan.players_exist = std::filesystem::is_regular_file(players, error);
+  plan.players_exist = files.KindOf(players) == door::PathKind::kFile;
   if (plan.players_exist) {
-    const auto size = std::filesystem::file_size(players, error);
-    plan.player_count = error ? 0 : static_cast<int64_t>(size) / kPlayerRecordSize;
+    door::FileStamp stamp;
+    plan.player_count =
+        files.Stamp(players, &stamp).Failed() ? 0 : stamp.size / kPlayerRecordSize;
   }
-  if (!std::filesystem::is_regular_file(queens, error)) return true;
-  for (const QueenRecord& entry : QueensList(queens).LoadQueensList()) {
+  if (files.KindOf(queens) != door::PathKind::kFile) return true;
+  for (const QueenRecord& entry : QueensList(files, queens).LoadQueensList()) {
     if (!IsReigning(entry)) continue;
     std::optional<int64_t> days = DaysOfReign(entry.CrownedOn.Text(), today_number);
     if (!days) {
@@ -81,9 +83,9 @@ bool ReadPlan(const std::filesystem::path& players, const std::filesystem::path&
 
 // Holds every call off (the game's mark of a call in progress), waiting for the calls in
 // progress when asked to. Returns 0 once held, or the exit code after saying why not.
-int HoldOffCalls(const std::filesystem::path& lock_file, bool wait, std::ostream& out,
-                 std::optional<PlayMarks>& hold) {
-  hold.emplace(lock_file);
+int HoldOffCalls(door::FileSystem& files, const std::filesystem::path& lock_file, bool wait,
+                 std::ostream& out, std::optional<PlayMarks>& hold) {
+  hold.emplace(files, lock_file);
   int result = hold->HoldForReset(false);
   if (result == EWOULDBLOCK && wait) {
     out << "Waiting for the calls in the game to end...\n" << std::flush;
@@ -103,14 +105,14 @@ int HoldOffCalls(const std::filesystem::path& lock_file, bool wait, std::ostream
 
 }  // namespace
 
-int RunSysopReset(const ResetRequest& request, std::istream& answers, std::ostream& out,
+int RunSysopReset(door::FileSystem& files, const ResetRequest& request, std::istream& answers, std::ostream& out,
                   const door::WallTime& today) {
   const std::string today_text = DateText(today);
   const int32_t today_number = DayNumberOf(today_text).value_or(0);
   try {
-    const GameSetup setup = ReadGameSetup(request.play_folder / "SETUP.DAT");
+    const GameSetup setup = ReadGameSetup(files, request.play_folder / "SETUP.DAT");
     const auto data_file = [&](std::string_view name) {
-      return FindIgnoringCase(JoinDataPath(request.play_folder, setup.DataPath, name));
+      return FindIgnoringCase(files, JoinDataPath(request.play_folder, setup.DataPath, name));
     };
     const std::filesystem::path players = data_file("PLAYERS.DAT");
     const std::filesystem::path queens = data_file("QUENSLST.DAT");
@@ -119,9 +121,9 @@ int RunSysopReset(const ResetRequest& request, std::istream& answers, std::ostre
     // No call runs while the files are read and changed: a call's next save would write its
     // player at her old number in a file that has shrunk.
     std::optional<PlayMarks> hold;
-    if (const int refused = HoldOffCalls(lock_file, request.wait, out, hold)) return refused;
+    if (const int refused = HoldOffCalls(files, lock_file, request.wait, out, hold)) return refused;
     ResetPlan plan;
-    if (!ReadPlan(players, queens, today_number, out, plan)) return 2;
+    if (!ReadPlan(files, players, queens, today_number, out, plan)) return 2;
 
     // What will be done.
     if (plan.players_exist) {
@@ -151,22 +153,22 @@ int RunSysopReset(const ResetRequest& request, std::istream& answers, std::ostre
         out << "Nothing was changed.\n";
         return 1;
       }
-      if (const int refused = HoldOffCalls(lock_file, request.wait, out, hold)) return refused;
-      if (!ReadPlan(players, queens, today_number, out, plan)) return 2;
+      if (const int refused = HoldOffCalls(files, lock_file, request.wait, out, hold)) return refused;
+      if (!ReadPlan(files, players, queens, today_number, out, plan)) return 2;
     }
 
     // The game's own locks over both files, as a coronation takes them (the players file
     // first), though no call is in progress.
     std::optional<door::FileLock> players_lock, queens_lock;
     if (plan.players_exist) {
-      players_lock.emplace(players, door::LockMode::kExclusive, location::kPlayersLock);
+      players_lock.emplace(files, players, door::LockMode::kExclusive, location::kPlayersLock);
     }
     const bool closing = request.close_reign && !plan.open_reigns.empty();
-    if (closing) queens_lock.emplace(queens, door::LockMode::kExclusive, location::kQueensLock);
+    if (closing) queens_lock.emplace(files, queens, door::LockMode::kExclusive, location::kQueensLock);
 
     // The reigns first: if the list cannot be written, the players file is still there.
     if (closing) {
-      const QueensList list(queens, /*locked_by_caller=*/true);
+      const QueensList list(files, queens, /*locked_by_caller=*/true);
       for (const OpenReign& reign : plan.open_reigns) {
         list.CloseReign([&](std::string_view crowned_on) {
           return DaysOfReign(crowned_on, today_number).value_or(reign.days);
@@ -175,9 +177,10 @@ int RunSysopReset(const ResetRequest& request, std::istream& answers, std::ostre
       }
     }
     if (plan.players_exist) {
-      std::error_code error;
-      if (!std::filesystem::remove(players, error) && error) {
-        out << "Could not remove " << players.string() << ": " << error.message() << ".\n";
+      if (const door::FileStatus removed = files.Remove(players);
+          removed.Failed() && removed.system_error != ENOENT) {
+        out << "Could not remove " << players.string() << ": "
+            << std::strerror(removed.system_error) << ".\n";
         return 2;
       }
       out << "Removed " << players.string() << ".\n";

@@ -5,6 +5,10 @@
 
 #include "door/platform/clock.h"
 
+namespace door {
+class FileSystem;
+}  // namespace door
+
 namespace game {
 
 // What the sysop asked of vrreset.
@@ -26,7 +30,7 @@ inline constexpr int kResetRefusedInCall = 3;
 // marks them, and refuses (or, asked to, waits) while any call is in progress. Returns the
 // exit code: 0 done (or nothing to do), 1 the sysop said no, 2 a failure (nothing is changed
 // when the files cannot be read or a date is impossible), 3 a node is in a call.
-int RunSysopReset(const ResetRequest& request, std::istream& answers, std::ostream& out,
+int RunSysopReset(door::FileSystem& files, const ResetRequest& request, std::istream& answers, std::ostream& out,
                   const door::WallTime& today);
 
 }  // namespace game

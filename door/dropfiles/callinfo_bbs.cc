@@ -125,7 +125,7 @@ class CallInfoBbsFormat : public LineDropFile {
         number(call.NodeNumber, 35, Width::k16),
         line(36),
     };
-    WriteLineFile(path_, out, location::kWriteCallInfoBbs);
+    WriteLineFile(*files_, path_, out, location::kWriteCallInfoBbs);
   }
 };
 

@@ -157,7 +157,7 @@ void DoorSysFormat::Write(const CallInfo& call) {
       out.insert(out.end(), rest.begin(), rest.end());
     }
   }
-  WriteLineFile(path_, out, location::kWriteDoorSys);
+  WriteLineFile(*files_, path_, out, location::kWriteDoorSys);
 }
 
 std::unique_ptr<DropFileFormat> MakeDoorSys() { return std::make_unique<DoorSysFormat>(); }

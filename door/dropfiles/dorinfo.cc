@@ -61,7 +61,7 @@ class DorinfoFormat : public LineDropFile {
         MinutesLine(call, line(12)),
     };
     if (!line(13).empty()) out.push_back(line(13));
-    WriteLineFile(path_, out, location::kWriteDorinfo);
+    WriteLineFile(*files_, path_, out, location::kWriteDorinfo);
   }
 };
 

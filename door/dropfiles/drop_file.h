@@ -9,6 +9,7 @@
 #include "door/call_info.h"
 #include "door/environment.h"
 #include "door/platform/clock.h"
+#include "door/platform/file_system.h"
 
 namespace door {
 
@@ -18,6 +19,8 @@ struct DropFileContext {
   std::function<void(const std::filesystem::path& path, int location)> check_exists;
   // PCBDAT names PCBoard's PCBOARD.DAT when set.
   const Environment& environment;
+  // Where the drop files are read and written. Not owned; the format keeps it for Write.
+  FileSystem& files;
   // The wall clock: readers take the logon time or today's date from it where a drop file
   // lacks them, and USERS.SYS's writer stamps the time of day. Not owned; the format keeps it
   // for Write, so it must outlive the format. When null, midnight of 01-01-1980 is used.

@@ -1,20 +1,13 @@
 #include "door/dropfiles/drop_file_io.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <system_error>
+#include <memory>
 
-#include "door/descriptor_io.h"
 #include "door/dropfiles/text_fields.h"
 #include "door/error_codes.h"
 #include "door/error_locations.h"
-#include "door/plain_file.h"
+#include "door/file_failure.h"
 #include "door/run_end.h"
-#include "door/unique_fd.h"
 
 namespace door::dropfiles {
 namespace {
@@ -23,32 +16,29 @@ namespace {
 // rather than read cut short, since the writer would then hand the BBS back the cut copy.
 constexpr size_t kMaxFileBytes = 1024 * 1024;
 
-[[noreturn]] void Fail(int location, const std::filesystem::path& path) {
-  ThrowSystemFailure(errno, location, path.string());
-}
-
-// Throws for a failed step's errno; 0 passes.
-void Check(int error, int location, const std::filesystem::path& path) {
-  if (error != 0) ThrowSystemFailure(error, location, path.string());
+std::unique_ptr<OpenFile> OpenAt(FileSystem& files, const std::filesystem::path& path,
+                                 OpenFor access, int location) {
+  OpenOptions options;
+  options.access = access;
+  std::unique_ptr<OpenFile> file;
+  CheckFile(files.Open(path, options, &file), location);
+  return file;
 }
 
 }  // namespace
 
-std::string ReadWholeFile(const std::filesystem::path& path, int location) {
-  UniqueFd fd = OpenPlainFile(path, O_RDONLY, location);
-  std::string bytes;
-  Check(ReadToEnd(fd.Get(), &bytes, kMaxFileBytes + 1), location, path);
-  if (bytes.size() > kMaxFileBytes) {
-    struct stat status {};
-    const long long size =
-        ::fstat(fd.Get(), &status) == 0 ? static_cast<long long>(status.st_size) : -1;
+std::string ReadWholeFile(FileSystem& files, const std::filesystem::path& path, int location) {
+  WholeFile whole = files.ReadWholeFile(path, kMaxFileBytes);
+  CheckFile(whole.status, location);
+  if (whole.cut_short) {
     throw RuntimeFailure(kErrOverflow, location,
                          path.string() + " is " +
-                             (size > 0 ? std::to_string(size) + " bytes" : "too large") +
+                             (whole.size > 0 ? std::to_string(whole.size) + " bytes"
+                                             : "too large") +
                              "; the door reads " + std::to_string(kMaxFileBytes) +
                              " bytes at most and has left it as it is");
   }
-  return bytes;
+  return std::move(whole.bytes);
 }
 
 std::vector<std::string> SplitLines(std::string_view bytes, size_t count, bool trim) {
@@ -67,45 +57,40 @@ std::vector<std::string> SplitLines(std::string_view bytes, size_t count, bool t
   return lines;
 }
 
-void WriteLineFile(const std::filesystem::path& path, const std::vector<std::string>& lines,
-                   int location) {
+void WriteLineFile(FileSystem& files, const std::filesystem::path& path,
+                   const std::vector<std::string>& lines, int location) {
   std::string bytes;
   for (const std::string& line : lines) {
     bytes += line;
     bytes += "\r\n";
   }
-  ReplaceFileContents(path, bytes, location);
+  ReplaceFileContents(files, path, bytes, location);
 }
 
-std::string ReadBytesAt(const std::filesystem::path& path, uint64_t offset, size_t size,
-                        int location) {
-  UniqueFd fd = OpenPlainFile(path, O_RDONLY, location);
-  std::string bytes(size, '\0');
-  size_t have = 0;
-  Check(ReadFullyAt(fd.Get(), bytes.data(), size, static_cast<off_t>(offset), &have), location,
-        path);
-  bytes.resize(have);
+std::string ReadBytesAt(FileSystem& files, const std::filesystem::path& path, uint64_t offset,
+                        size_t size, int location) {
+  const std::unique_ptr<OpenFile> file = OpenAt(files, path, OpenFor::kReading, location);
+  std::string bytes;
+  CheckFile(file->ReadAt(static_cast<int64_t>(offset), size, &bytes), location);
   return bytes;
 }
 
-void WriteBytesAt(const std::filesystem::path& path, uint64_t offset, std::string_view bytes,
-                  int location) {
-  UniqueFd fd = OpenPlainFile(path, O_WRONLY, location);
-  Check(WriteAllAt(fd.Get(), bytes, static_cast<off_t>(offset)), location, path);
-  if (fd.Close() != 0) Fail(location, path);
+void WriteBytesAt(FileSystem& files, const std::filesystem::path& path, uint64_t offset,
+                  std::string_view bytes, int location) {
+  const std::unique_ptr<OpenFile> file = OpenAt(files, path, OpenFor::kWriting, location);
+  CheckFile(file->WriteAt(static_cast<int64_t>(offset), bytes), location);
+  CheckFile(file->Close(), location);
 }
 
-std::filesystem::path FindIgnoringCase(const std::filesystem::path& path) {
-  struct stat found {};
-  if (::lstat(path.c_str(), &found) == 0) return path;
+std::filesystem::path FindIgnoringCase(FileSystem& files, const std::filesystem::path& path) {
+  if (PathExists(files.KindOf(path, /*follow_links=*/false))) return path;
   const std::filesystem::path folder =
       path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   const std::string wanted = Upper(path.filename().string());
-  std::error_code error;
+  std::vector<std::string> names;
   std::vector<std::string> matches;
-  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-       entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
+  files.List(folder, &names);  // a folder that cannot be listed matches nothing
+  for (const std::string& name : names) {
     if (Upper(name) == wanted) matches.push_back(name);
   }
   if (matches.empty()) return path;
@@ -113,25 +98,27 @@ std::filesystem::path FindIgnoringCase(const std::filesystem::path& path) {
     // Which of them the BBS meant cannot be told; reading the wrong caller's file is worse
     // than not starting.
     std::sort(matches.begin(), matches.end());
-    std::string names;
-    for (const std::string& name : matches) names += (names.empty() ? "" : ", ") + name;
+    std::string names_text;
+    for (const std::string& name : matches) {
+      names_text += (names_text.empty() ? "" : ", ") + name;
+    }
     throw RuntimeFailure(kErrBadFileName, location::kDropFileNameAmbiguous,
                          path.string() + " is not there, and in " + folder.string() +
-                             " these names differ from it only in letter case: " + names);
+                             " these names differ from it only in letter case: " + names_text);
   }
   return path.has_parent_path() ? folder / matches.front() : std::filesystem::path(matches.front());
 }
 
-std::filesystem::path DerivedPath(const std::filesystem::path& path, size_t replace_last,
-                                  std::string_view replacement) {
+std::filesystem::path DerivedPath(FileSystem& files, const std::filesystem::path& path,
+                                  size_t replace_last, std::string_view replacement) {
   std::string text = path.string();
   text.resize(text.size() - std::min(replace_last, text.size()));
   text += replacement;
-  return FindIgnoringCase(text);
+  return FindIgnoringCase(files, text);
 }
 
-std::filesystem::path PathFromDosText(std::string_view text, std::string_view where,
-                                      int location) {
+std::filesystem::path PathFromDosText(FileSystem& files, std::string_view text,
+                                      std::string_view where, int location) {
   const std::string trimmed = Trim(text);
   const auto is_letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
   if (trimmed.size() >= 2 && is_letter(trimmed[0]) && trimmed[1] == ':') {
@@ -141,7 +128,7 @@ std::filesystem::path PathFromDosText(std::string_view text, std::string_view wh
   }
   std::string unix_text = trimmed;
   std::replace(unix_text.begin(), unix_text.end(), '\\', '/');
-  return FindIgnoringCase(unix_text);
+  return FindIgnoringCase(files, unix_text);
 }
 
 }  // namespace door::dropfiles

@@ -10,7 +10,8 @@ void LineDropFile::Load(const std::filesystem::path& path, CallInfo& call,
   if (context.check_exists) context.check_exists(path, layout.check_location);
   path_ = path;
   clock_ = context.clock;
-  const std::string bytes = ReadWholeFile(path, layout.read_location);
+  files_ = &context.files;
+  const std::string bytes = ReadWholeFile(context.files, path, layout.read_location);
   lines_ = SplitLines(bytes, layout.line_count, layout.trim);
 }
 

@@ -29,6 +29,7 @@ class LineDropFile : public DropFileFormat {
 
   std::filesystem::path path_;
   Clock* clock_ = nullptr;
+  FileSystem* files_ = nullptr;  // the context's, kept for Write
 
  private:
   std::vector<std::string> lines_;

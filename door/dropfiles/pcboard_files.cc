@@ -48,8 +48,9 @@ void EndWithNotice(const DropFileContext& context, std::string_view notice, int 
 }  // namespace
 
 void ReadPcbSys(PcbMode mode, CallInfo& call, const DropFileContext& context, PcbFiles& files) {
-  const std::string bytes =
-      ReadBytesAt(files.pcboard_sys, 0, sizeof(PcbSysRecord), location::kReadPcboardSys);
+  files.disk = &context.files;
+  const std::string bytes = ReadBytesAt(context.files, files.pcboard_sys, 0, sizeof(PcbSysRecord),
+                                        location::kReadPcboardSys);
   if (bytes.size() < sizeof(PcbSysRecord)) {
     EndWithNotice(context, "Error reading PCBOARD.SYS", location::kShortPcboardSys);
   }
@@ -88,27 +89,27 @@ void ReadPcbUser(PcbMode mode, const std::filesystem::path& dat_base, size_t rep
                  PcbFiles& files) {
   std::filesystem::path dat;
   if (auto named = Lookup(context.environment, "PCBDAT")) {
-    dat = PathFromDosText(*named, "PCBDAT", location::kUsersFilePath);
+    dat = PathFromDosText(context.files, *named, "PCBDAT", location::kUsersFilePath);
   } else {
-    dat = DerivedPath(Trim(dat_base.string()), replace_last, dat_name);
+    dat = DerivedPath(context.files, Trim(dat_base.string()), replace_last, dat_name);
   }
-  const auto lines =
-      SplitLines(ReadWholeFile(dat, location::kReadPcboardDat), kPcboardDatUsersLine, true);
+  const auto lines = SplitLines(ReadWholeFile(context.files, dat, location::kReadPcboardDat),
+                                kPcboardDatUsersLine, true);
   const std::string& users_line = lines[kPcboardDatUsersLine - 1];
   if (users_line.empty()) {
     throw RuntimeFailure(kErrFileNotFound, location::kReadPcboardDat,
                          dat.string() + " line 29 names no users file");
   }
-  files.users_file =
-      PathFromDosText(users_line, dat.string() + " line 29", location::kUsersFilePath);
+  files.users_file = PathFromDosText(context.files, users_line, dat.string() + " line 29",
+                                     location::kUsersFilePath);
 
   if (files.user_record == 0) {
     throw RuntimeFailure(kErrBadRecordNumber, location::kUsersFileRecordNumber,
                          "PCBOARD.SYS gives user record 0");
   }
   const uint64_t offset = uint64_t{files.user_record - 1u} * sizeof(PcbUserRecord);
-  const std::string bytes =
-      ReadBytesAt(files.users_file, offset, sizeof(PcbUserRecord), location::kReadUsersFile);
+  const std::string bytes = ReadBytesAt(context.files, files.users_file, offset,
+                                        sizeof(PcbUserRecord), location::kReadUsersFile);
   if (bytes.size() < sizeof(PcbUserRecord)) {
     throw RuntimeFailure(kErrInputPastEnd, location::kReadUsersFile,
                          files.users_file.string() + " has no whole record " +
@@ -169,8 +170,8 @@ PcbUserRecord UpdatedPcbUser(const CallInfo& call, PcbUserRecord record) {
 
 void WritePcbRecords(const PcbFiles& files, const PcbUserRecord& user, const PcbSysRecord& sys) {
   const uint64_t offset = uint64_t{files.user_record - 1u} * sizeof(PcbUserRecord);
-  WriteBytesAt(files.users_file, offset, BytesOf(user), location::kWriteUsersFile);
-  WriteBytesAt(files.pcboard_sys, 0, BytesOf(sys), location::kWritePcboardSys);
+  WriteBytesAt(*files.disk, files.users_file, offset, BytesOf(user), location::kWriteUsersFile);
+  WriteBytesAt(*files.disk, files.pcboard_sys, 0, BytesOf(sys), location::kWritePcboardSys);
 }
 
 }  // namespace door::dropfiles

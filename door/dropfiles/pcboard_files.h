@@ -15,6 +15,7 @@ namespace door::dropfiles {
 enum class PcbMode { kPcboardSys, kUsersSys };
 
 struct PcbFiles {
+  FileSystem* disk = nullptr;  // where they are, from the reader's context
   std::filesystem::path pcboard_sys;
   std::filesystem::path users_file;
   uint16_t user_record = 0;  // as PCBOARD.SYS gives it, 1-65535

@@ -97,7 +97,7 @@ class SfDoorsFormat : public LineDropFile {
         call.City,
     };
     if (!line(33).empty()) out.push_back(line(33));
-    WriteLineFile(path_, out, location::kWriteSfDoors);
+    WriteLineFile(*files_, path_, out, location::kWriteSfDoors);
   }
 };
 

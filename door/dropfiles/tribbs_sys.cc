@@ -72,7 +72,7 @@ class TriBbsFormat : public LineDropFile {
         call.BbsName,
         call.SysopName,
     };
-    WriteLineFile(path_, out, location::kWriteTriBbs);
+    WriteLineFile(*files_, path_, out, location::kWriteTriBbs);
   }
 };
 

@@ -16,7 +16,7 @@ class UserInfoFormat : public LineDropFile {
   void Read(const std::filesystem::path& path, CallInfo& call,
             const DropFileContext& context) override {
     DoorSysFormat beside;
-    beside.Read(DerivedPath(path, 12, "DOOR.SYS"), call, context);
+    beside.Read(DerivedPath(context.files, path, 12, "DOOR.SYS"), call, context);
 
     Load(path, call, context,
          {kBbsUserInfo, location::kCheckUserInfo, location::kReadUserInfo, 19});
@@ -55,7 +55,7 @@ class UserInfoFormat : public LineDropFile {
         KeptNumberLine(line(18), Width::k32),
         Trim(call.LastScanDate),
     };
-    WriteLineFile(path_, out, location::kWriteUserInfo);
+    WriteLineFile(*files_, path_, out, location::kWriteUserInfo);
   }
 };
 

@@ -53,11 +53,11 @@ class UsersSysFormat : public DropFileFormat {
     call.BbsKind = kBbsUsersSys;
     users_sys_ = path;
     clock_ = context.clock;
-    files_.pcboard_sys = DerivedPath(path, 9, "PCBOARD.SYS");
+    files_.pcboard_sys = DerivedPath(context.files, path, 9, "PCBOARD.SYS");
     ReadPcbSys(PcbMode::kUsersSys, call, context, files_);
     ReadPcbUser(PcbMode::kUsersSys, path, 9, "PCBOARD.DAT", call, context, files_);
 
-    std::string bytes = ReadBytesAt(path, 0, sizeof(UsersSysAliasRecord), location::kReadUsersSys);
+    std::string bytes = ReadBytesAt(context.files, path, 0, sizeof(UsersSysAliasRecord), location::kReadUsersSys);
     if (bytes.size() >= 2) {
       const WordField version{{static_cast<uint8_t>(bytes[0]), static_cast<uint8_t>(bytes[1])}};
       with_alias_ = version.Get() >= kAliasRecordVersion;
@@ -110,7 +110,7 @@ class UsersSysFormat : public DropFileFormat {
 
     WritePcbRecords(files_, user, sys);
     const std::string bytes = BytesOf(updated);
-    WriteBytesAt(users_sys_, 0,
+    WriteBytesAt(*files_.disk, users_sys_, 0,
                  std::string_view(bytes).substr(0, with_alias_ ? sizeof(UsersSysAliasRecord)
                                                                : sizeof(UsersSysRecord)),
                  location::kWriteUsersSys);

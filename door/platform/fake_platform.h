@@ -1,11 +1,13 @@
 #pragma once
 
 #include "door/platform/fake_clock.h"
+#include "door/platform/fake_file_system.h"
 #include "door/platform/fake_console.h"
 #include "door/platform/fake_line.h"
 #include "door/platform/fake_shell.h"
 #include "door/platform/fake_waiter.h"
 #include "door/platform/platform.h"
+#include "door/platform/posix_file_system.h"
 
 namespace door {
 
@@ -16,8 +18,18 @@ struct FakePlatform {
   FakeConsole console;
   FakeWaiter waiter{clock, line, console};
   FakeShell shell;
+  // The files: the machine's own, in a test's temporary folder, unless the test points
+  // `files` at the ones in memory (a full disk, a read-only mount, a call that fails).
+  PosixFileSystem disk_files;
+  FakeFileSystem memory_files;
+  FileSystem* files = &disk_files;
 
-  Platform Get() { return Platform{clock, line, console, waiter, shell}; }
+  Platform Get() { return Platform{clock, line, console, waiter, shell, *files}; }
+  // The same over the files in memory.
+  Platform GetWithFilesInMemory() {
+    files = &memory_files;
+    return Get();
+  }
 };
 
 }  // namespace door

@@ -2,6 +2,7 @@
 
 #include "door/platform/clock.h"
 #include "door/platform/command_interpreter.h"
+#include "door/platform/file_system.h"
 #include "door/platform/local_console.h"
 #include "door/platform/serial_driver.h"
 #include "door/platform/waiter.h"
@@ -15,6 +16,7 @@ struct Platform {
   LocalConsole& console;
   Waiter& waiter;
   CommandInterpreter& shell;
+  FileSystem& files;
 };
 
 }  // namespace door

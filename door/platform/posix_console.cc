@@ -13,7 +13,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "door/descriptor_io.h"
+#include "door/platform/descriptor_io.h"
 #include "door/screen/cp437.h"
 
 namespace door {

@@ -2,6 +2,7 @@
 
 #include "door/platform/platform.h"
 #include "door/platform/posix_clock.h"
+#include "door/platform/posix_file_system.h"
 #include "door/platform/posix_console.h"
 #include "door/platform/posix_line.h"
 #include "door/platform/posix_shell.h"
@@ -16,6 +17,7 @@ struct PosixPlatform {
   PosixConsole console{clock};
   PosixWaiter waiter{clock, line, console};
   PosixShell shell{console};
+  PosixFileSystem files;
 
   // An ending signal cuts a blocked send short instead of waiting out its time-out.
   PosixPlatform() {
@@ -24,7 +26,7 @@ struct PosixPlatform {
     shell.SetEndingSignal(waiter.SignalDescriptor());
   }
 
-  Platform Get() { return Platform{clock, line, console, waiter, shell}; }
+  Platform Get() { return Platform{clock, line, console, waiter, shell, files}; }
 };
 
 }  // namespace door

@@ -1,16 +1,16 @@
 #include "game/league/bso_outbound.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <limits>
+#include <memory>
 #include <sstream>
+#include <system_error>
 
-#include "door/unique_fd.h"
+#include "door/platform/file_system.h"
 
 namespace game::league {
 namespace {
@@ -45,8 +45,12 @@ std::filesystem::path WithExtension(std::filesystem::path stem, const std::strin
 }
 
 // The flow file's lines name their file after an optional ^, #, ~ or - prefix.
-bool Lists(const std::filesystem::path& flow, const std::string& file) {
-  std::ifstream in(flow);
+bool Lists(door::FileSystem& files, const std::filesystem::path& flow, const std::string& file) {
+  door::OpenOptions options;
+  options.plain_file_only = false;
+  // A flow file not there yet lists nothing.
+  std::istringstream in(
+      files.ReadWholeFile(flow, std::numeric_limits<size_t>::max(), options).bytes);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -65,45 +69,45 @@ std::filesystem::path FlowFilePath(const std::filesystem::path& outbound, uint16
   return WithExtension(NodeStem(outbound, own_zone, to), std::string(".") + flavour + "lo");
 }
 
-AttachResult AttachFile(const std::filesystem::path& outbound, uint16_t own_zone,
-                        const FtnAddress& to, char flavour, const std::filesystem::path& file,
-                        std::string* error) {
+AttachResult AttachFile(door::FileSystem& files, const std::filesystem::path& outbound,
+                        uint16_t own_zone, const FtnAddress& to, char flavour,
+                        const std::filesystem::path& file, std::string* error) {
   const std::filesystem::path stem = NodeStem(outbound, own_zone, to);
-  std::error_code made;
-  std::filesystem::create_directories(stem.parent_path(), made);
-  if (made) {
-    *error =
-        "cannot make the outbound folder " + stem.parent_path().string() + ": " + made.message();
+  if (const door::FileStatus made = files.MakeFolders(stem.parent_path()); made.Failed()) {
+    *error = "cannot make the outbound folder " + stem.parent_path().string() + ": " +
+             std::error_code(made.system_error, std::generic_category()).message();
     return AttachResult::kFailed;
   }
   const std::filesystem::path busy = WithExtension(stem, ".bsy");
-  door::UniqueFd busy_fd(::open(busy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-  if (busy_fd.Get() < 0) {
-    if (errno == EEXIST) return AttachResult::kBusy;
-    *error = "cannot hold " + busy.string() + ": " + std::strerror(errno);
+  door::OpenOptions hold;
+  hold.access = door::OpenFor::kWriting;
+  hold.create = true;
+  hold.exclusive = true;
+  hold.plain_file_only = false;
+  std::unique_ptr<door::OpenFile> busy_file;
+  if (const door::FileStatus held = files.Open(busy, hold, &busy_file); held.Failed()) {
+    if (held.system_error == EEXIST) return AttachResult::kBusy;
+    *error = "cannot hold " + busy.string() + ": " + std::strerror(held.system_error);
     return AttachResult::kFailed;
   }
-  const std::string pid = std::to_string(::getpid()) + "\n";
-  (void)!::write(busy_fd.Get(), pid.data(), pid.size());
+  busy_file->WriteAt(0, std::to_string(::getpid()) + "\n");  // for the mailer's eyes only
 
   AttachResult result = AttachResult::kAttached;
   const std::filesystem::path flow = FlowFilePath(outbound, own_zone, to, flavour);
-  if (Lists(flow, file.string())) {
+  if (Lists(files, flow, file.string())) {
     result = AttachResult::kAlreadyListed;
   } else {
-    door::UniqueFd flow_fd(::open(flow.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
     std::string line = "^";
     line += file.string();
     line += '\n';
-    if (flow_fd.Get() < 0 ||
-        ::write(flow_fd.Get(), line.data(), line.size()) != static_cast<ssize_t>(line.size()) ||
-        ::fsync(flow_fd.Get()) != 0) {
-      *error = "cannot write " + flow.string() + ": " + std::strerror(errno);
+    if (const door::FileStatus listed = files.Append(flow, line, /*sync_to_disk=*/true);
+        listed.Failed()) {
+      *error = "cannot write " + flow.string() + ": " + std::strerror(listed.system_error);
       result = AttachResult::kFailed;
     }
   }
-  busy_fd = door::UniqueFd();
-  ::unlink(busy.c_str());
+  busy_file.reset();
+  files.Remove(busy);
   return result;
 }
 

@@ -5,6 +5,10 @@
 
 #include "game/league/ftn_address.h"
 
+namespace door {
+class FileSystem;
+}  // namespace door
+
 // File attaches in a Binkley-style outbound (BSO), the folder layout every FTN mailer reads:
 // a flow file per destination lists the files to send, one a line, "^" before a file the
 // mailer deletes once it is sent. The outbound of this board's own zone is the configured
@@ -26,8 +30,8 @@ enum class AttachResult {
 };
 
 // Lists `file` (an absolute path) in the flow file for `to`, creating the folders it needs.
-AttachResult AttachFile(const std::filesystem::path& outbound, uint16_t own_zone,
-                        const FtnAddress& to, char flavour, const std::filesystem::path& file,
-                        std::string* error);
+AttachResult AttachFile(door::FileSystem& files, const std::filesystem::path& outbound,
+                        uint16_t own_zone, const FtnAddress& to, char flavour,
+                        const std::filesystem::path& file, std::string* error);
 
 }  // namespace game::league

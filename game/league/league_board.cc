@@ -1,16 +1,14 @@
 // A board's league files: found through its play folder, its state read and replaced whole.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <system_error>
 
 #include "door/error_codes.h"
+#include "door/platform/file_system.h"
 #include "door/run_end.h"
-#include "door/unique_fd.h"
 #include "game/bulletins_file.h"
 #include "game/data_files.h"
 #include "game/league/league_run.h"
@@ -29,22 +27,24 @@ std::string UtcText(int64_t seconds) {
   return text;
 }
 
-std::optional<LeagueBoard> OpenLeagueBoard(const std::filesystem::path& play_folder,
+std::optional<LeagueBoard> OpenLeagueBoard(door::FileSystem& files,
+                                           const std::filesystem::path& play_folder,
                                            std::string* error) {
   LeagueBoard board;
+  board.files = &files;
   board.play_folder = play_folder;
-  const std::filesystem::path league_file = FindLeagueFile(play_folder);
+  const std::filesystem::path league_file = FindLeagueFile(files, play_folder);
   if (league_file.empty()) {
     *error = "no league file: " + (play_folder / kLeagueFileName).string() + " is missing";
     return std::nullopt;
   }
-  std::optional<LeagueConfig> config = ReadLeagueConfig(league_file, error);
+  std::optional<LeagueConfig> config = ReadLeagueConfig(files, league_file, error);
   if (!config) return std::nullopt;
   board.config = std::move(*config);
   try {
-    const GameSetup setup = ReadGameSetup(play_folder / "SETUP.DAT");
+    const GameSetup setup = ReadGameSetup(files, play_folder / "SETUP.DAT");
     const auto data_file = [&](std::string_view name) {
-      return FindIgnoringCase(JoinDataPath(play_folder, setup.DataPath, name));
+      return FindIgnoringCase(files, JoinDataPath(play_folder, setup.DataPath, name));
     };
     board.players = data_file("PLAYERS.DAT");
     board.queens = data_file("QUENSLST.DAT");
@@ -61,7 +61,7 @@ std::optional<LeagueBoard> OpenLeagueBoard(const std::filesystem::path& play_fol
 std::optional<LeagueState> LoadLeagueState(const LeagueBoard& board, int64_t now,
                                            std::string* error) {
   std::string bytes;
-  const int failed = ReadWholeFile(board.state_file, &bytes);
+  const int failed = ReadWholeFile(*board.files, board.state_file, &bytes);
   if (failed == ENOENT) {
     LeagueState fresh;
     fresh.league = board.config.league;
@@ -87,6 +87,11 @@ std::optional<LeagueState> LoadLeagueState(const LeagueBoard& board, int64_t now
   return state;
 }
 
+void RunLog::Say(const std::string& line) {
+  out_ << line << "\n";
+  files_->Append(path_, UtcText(now_) + " " + line + "\n");
+}
+
 // The state is only ever replaced whole: written beside the old one, flushed, and renamed
 // over it, then the folder flushed, so a crash at any point leaves the old state or the new.
 // (Unlike a bulletin, it is never rewritten in place: a half-written state is not readable.)
@@ -95,24 +100,28 @@ bool SaveLeagueState(const LeagueBoard& board, const LeagueState& state, std::st
   std::filesystem::path temporary = path;
   temporary += ".new";
   const std::string bytes = StateBytes(state);
-  const auto fail = [&](const std::string& step) {
-    *error = "cannot " + step + " " + path.string() + ": " + std::strerror(errno);
-    ::unlink(temporary.c_str());
+  door::FileSystem& files = *board.files;
+  const auto fail = [&](const std::string& step, const door::FileStatus& status) {
+    *error = "cannot " + step + " " + path.string() + ": " + std::strerror(status.system_error);
+    files.Remove(temporary);
     return false;
   };
-  door::UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (fd.Get() < 0) return fail("write");
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t wrote = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return fail("write");
-    done += static_cast<size_t>(wrote);
+  door::OpenOptions options;
+  options.access = door::OpenFor::kWriting;
+  options.create = true;
+  options.truncate = true;
+  options.plain_file_only = false;
+  std::unique_ptr<door::OpenFile> file;
+  if (const door::FileStatus opened = files.Open(temporary, options, &file); opened.Failed()) {
+    return fail("write", opened);
   }
-  if (::fsync(fd.Get()) != 0 || fd.Close() != 0) return fail("write");
-  if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("replace");
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  door::UniqueFd directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (directory.Get() >= 0) ::fsync(directory.Get());
+  if (door::FileStatus wrote = file->WriteAt(0, bytes); wrote.Failed()) return fail("write", wrote);
+  if (door::FileStatus synced = file->Sync(); synced.Failed()) return fail("write", synced);
+  if (door::FileStatus closed = file->Close(); closed.Failed()) return fail("write", closed);
+  if (const door::FileStatus renamed = files.Rename(temporary, path); renamed.Failed()) {
+    return fail("replace", renamed);
+  }
+  files.SyncFolder(path.has_parent_path() ? path.parent_path() : ".");  // done as far as it can be
   return true;
 }
 

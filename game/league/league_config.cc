@@ -1,9 +1,11 @@
 #include "game/league/league_config.h"
 
-#include <fstream>
+#include <limits>
+#include <sstream>
 #include <iterator>
 #include <set>
 
+#include "door/platform/file_system.h"
 #include "game/data_files.h"
 #include "game/league/packet.h"
 #include "game/text.h"
@@ -36,19 +38,24 @@ const LeagueMember* LeagueConfig::FindMember(const FtnAddress& board) const {
   return nullptr;
 }
 
-std::filesystem::path FindLeagueFile(const std::filesystem::path& play_folder) {
-  std::error_code ignored;
-  const std::filesystem::path path = FindIgnoringCase(play_folder / kLeagueFileName);
-  return std::filesystem::is_regular_file(path, ignored) ? path : std::filesystem::path();
+std::filesystem::path FindLeagueFile(door::FileSystem& files,
+                                     const std::filesystem::path& play_folder) {
+  const std::filesystem::path path = FindIgnoringCase(files, play_folder / kLeagueFileName);
+  return files.KindOf(path) == door::PathKind::kFile ? path : std::filesystem::path();
 }
 
-std::optional<LeagueConfig> ReadLeagueConfig(const std::filesystem::path& path,
+std::optional<LeagueConfig> ReadLeagueConfig(door::FileSystem& files,
+                                             const std::filesystem::path& path,
                                              std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  door::OpenOptions options;
+  options.plain_file_only = false;
+  const door::WholeFile text =
+      files.ReadWholeFile(path, std::numeric_limits<size_t>::max(), options);
+  if (text.status.Failed()) {
     *error = "cannot read " + path.string();
     return std::nullopt;
   }
+  std::istringstream in(text.bytes);
   const std::filesystem::path folder = path.parent_path();
   const auto local = [&](const std::string& name) {
     std::filesystem::path given(name);

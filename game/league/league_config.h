@@ -25,6 +25,10 @@
 //   member   21:1/100 PUBLICKEY    the hub only: each member board and its public key
 //
 // Relative paths are taken from the play folder.
+namespace door {
+class FileSystem;
+}  // namespace door
+
 namespace game::league {
 
 inline constexpr std::string_view kLeagueFileName = "LEAGUE.CFG";
@@ -53,9 +57,12 @@ struct LeagueConfig {
 
 // Reads the league file. nullopt with the reason ("LEAGUE.CFG line 3: ...") when it is not a
 // whole, consistent league file.
-std::optional<LeagueConfig> ReadLeagueConfig(const std::filesystem::path& path, std::string* error);
+std::optional<LeagueConfig> ReadLeagueConfig(door::FileSystem& files,
+                                             const std::filesystem::path& path,
+                                             std::string* error);
 
 // The league file of a play folder, found ignoring letter case; empty when there is none.
-std::filesystem::path FindLeagueFile(const std::filesystem::path& play_folder);
+std::filesystem::path FindLeagueFile(door::FileSystem& files,
+                                     const std::filesystem::path& play_folder);
 
 }  // namespace game::league

@@ -1,8 +1,10 @@
 // vrleague receive: the inbound's league packets checked, merged or kept aside.
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
 #include <vector>
 
+#include "door/platform/file_system.h"
 #include "game/bulletins_file.h"
 #include "game/league/league_run.h"
 #include "game/league/league_run_support.h"
@@ -14,20 +16,23 @@ namespace {
 
 // A refused packet goes aside under its own name (numbered when that is taken).
 void SetAside(const LeagueBoard& board, const std::filesystem::path& file, RunLog& log) {
-  std::error_code error;
-  std::filesystem::create_directories(board.config.bad_folder, error);
+  door::FileSystem& files = *board.files;
+  files.MakeFolders(board.config.bad_folder);  // a folder that cannot be made fails the move
   std::filesystem::path target = board.config.bad_folder / file.filename();
-  for (int n = 1; std::filesystem::exists(target, error); ++n) {
+  for (int n = 1; door::PathExists(files.KindOf(target)); ++n) {
     target = board.config.bad_folder / (file.filename().string() + "." + std::to_string(n));
   }
-  std::filesystem::rename(file, target, error);
-  if (error == std::errc::cross_device_link) {
+  int error = files.Rename(file, target).system_error;
+  if (error == EXDEV) {
     // The bad folder is on another file system than the inbound.
-    error.clear();
-    std::filesystem::copy_file(file, target, error);
-    if (!error) std::filesystem::remove(file, error);
+    std::error_code copied;
+    std::filesystem::copy_file(file, target, copied);
+    error = copied ? copied.value() : files.Remove(file).system_error;
   }
-  if (error) log.Say("cannot move " + file.string() + " aside: " + error.message());
+  if (error != 0) {
+    log.Say("cannot move " + file.string() + " aside: " +
+            std::error_code(error, std::generic_category()).message());
+  }
 }
 
 // Why a well-formed packet is refused, or empty when it is good. `key` gets the key that
@@ -73,7 +78,7 @@ int RunReceive(const LeagueBoard& board, int64_t now, std::ostream& out) {
   const LeagueConfig& config = board.config;
   std::string error;
   bool held = false;
-  RecordsLockScope lock(held, board.players, board.queens);
+  RecordsLockScope lock(*board.files, held, board.players, board.queens);
   std::optional<LeagueState> loaded = LoadLeagueState(board, now, &error);
   if (!loaded) {
     log.Say("receive: " + error);
@@ -82,18 +87,18 @@ int RunReceive(const LeagueBoard& board, int64_t now, std::ostream& out) {
   LeagueState& state = *loaded;
 
   std::vector<std::filesystem::path> files;
-  std::error_code listing;
-  for (const auto& entry : std::filesystem::directory_iterator(config.inbound, listing)) {
-    std::error_code ignored;
-    if (entry.is_regular_file(ignored) &&
-        IsLeaguePacketName(config.league, entry.path().filename().string())) {
-      files.push_back(entry.path());
-    }
-  }
-  if (listing) {
+  std::vector<std::string> names;
+  const door::FileStatus listing = board.files->List(config.inbound, &names);
+  if (listing.Failed()) {
     log.Say("receive: cannot read the inbound " + config.inbound.string() + ": " +
-            listing.message());
+            std::error_code(listing.system_error, std::generic_category()).message());
     return 2;
+  }
+  for (const std::string& entry : names) {
+    if (IsLeaguePacketName(config.league, entry) &&
+        board.files->KindOf(config.inbound / entry) == door::PathKind::kFile) {
+      files.push_back(config.inbound / entry);
+    }
   }
   std::sort(files.begin(), files.end());
 
@@ -104,10 +109,12 @@ int RunReceive(const LeagueBoard& board, int64_t now, std::ostream& out) {
     std::string bytes;
     std::string problem;
     PacketReading reading;
-    std::error_code sized;
-    if (std::filesystem::file_size(file, sized) > kMostPacketBytes) {
+    door::FileStamp stamp;
+    // A file whose size cannot be told is taken for one too large to read.
+    if (board.files->Stamp(file, &stamp).Failed() ||
+        static_cast<uint64_t>(stamp.size) > kMostPacketBytes) {
       problem = "it is larger than any league packet";
-    } else if (int failed = ReadWholeFile(file, &bytes); failed != 0) {
+    } else if (int failed = ReadWholeFile(*board.files, file, &bytes); failed != 0) {
       log.Say("receive: cannot read " + file.string() + ": " +
               std::error_code(failed, std::generic_category()).message());
       continue;
@@ -155,8 +162,7 @@ int RunReceive(const LeagueBoard& board, int64_t now, std::ostream& out) {
     }
   }
   for (const std::filesystem::path& file : merged) {
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
+    board.files->Remove(file);  // as before, a packet that cannot be removed stays where it is
   }
   if (files.empty()) log.Say("receive: no league packets in " + config.inbound.string());
   return refused == 0 ? 0 : 1;

@@ -1,6 +1,7 @@
 // vrleague status, standings and keygen.
 #include <map>
 
+#include "door/platform/file_system.h"
 #include "game/league/league_run.h"
 #include "game/league/league_standings.h"
 #include "game/league/line_tokens.h"
@@ -65,8 +66,8 @@ int RunStandings(const LeagueBoard& board, std::ostream& out) {
   bool held = false;
   std::map<std::string, Standing> own;
   {
-    RecordsLockScope lock(held, board.players, board.queens);
-    own = OwnStandings(PlayersFile(board.players, true).ReadAllPlayers());
+    RecordsLockScope lock(*board.files, held, board.players, board.queens);
+    own = OwnStandings(PlayersFile(*board.files, board.players, true).ReadAllPlayers());
   }
   int rank = 0;
   for (const LeagueLine& line : RankLeague(*loaded, board.config.address, own)) {
@@ -78,9 +79,9 @@ int RunStandings(const LeagueBoard& board, std::ostream& out) {
   return 0;
 }
 
-int RunKeygen(const std::filesystem::path& key_file, std::ostream& out) {
+int RunKeygen(door::FileSystem& files, const std::filesystem::path& key_file, std::ostream& out) {
   std::string error;
-  std::optional<SigningKey> key = SigningKey::Create(key_file, &error);
+  std::optional<SigningKey> key = SigningKey::Create(files, key_file, &error);
   if (!key) {
     out << "keygen: " << error << "\n";
     return 2;

@@ -17,6 +17,7 @@ namespace game::league {
 // Where a board's files are: its play folder, league file, players file, queens list (whose
 // lock the league state shares) and LEAGUE.DAT.
 struct LeagueBoard {
+  door::FileSystem* files = nullptr;  // where the board's files are
   std::filesystem::path play_folder;
   LeagueConfig config;
   std::filesystem::path players;
@@ -26,7 +27,8 @@ struct LeagueBoard {
 };
 
 // Reads SETUP.DAT and LEAGUE.CFG of the play folder; nullopt with the reason.
-std::optional<LeagueBoard> OpenLeagueBoard(const std::filesystem::path& play_folder,
+std::optional<LeagueBoard> OpenLeagueBoard(door::FileSystem& files,
+                                           const std::filesystem::path& play_folder,
                                            std::string* error);
 
 // LEAGUE.DAT as found, or a new state when there is none; nullopt with the reason when the
@@ -43,7 +45,7 @@ int RunStatus(const LeagueBoard& board, std::ostream& out);
 // Every player of the league ranked, one a line: "rank board name gold experience level date".
 int RunStandings(const LeagueBoard& board, std::ostream& out);
 // Makes a new signing key file and prints its public half for the league files.
-int RunKeygen(const std::filesystem::path& key_file, std::ostream& out);
+int RunKeygen(door::FileSystem& files, const std::filesystem::path& key_file, std::ostream& out);
 
 // "2026-12-24 21:05:00 UTC"
 std::string UtcText(int64_t seconds);

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -15,14 +14,12 @@ namespace game::league {
 class RunLog {
  public:
   RunLog(const LeagueBoard& board, int64_t now, std::ostream& out)
-      : path_(board.config.log_file), now_(now), out_(out) {}
-  void Say(const std::string& line) {
-    out_ << line << "\n";
-    std::ofstream log(path_, std::ios::app);
-    log << UtcText(now_) << " " << line << "\n";
-  }
+      : files_(board.files), path_(board.config.log_file), now_(now), out_(out) {}
+  // A log that cannot be written is not a reason to stop the run: the terminal has it.
+  void Say(const std::string& line);
 
  private:
+  door::FileSystem* files_;
   std::filesystem::path path_;
   int64_t now_;
   std::ostream& out_;

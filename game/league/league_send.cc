@@ -3,7 +3,7 @@
 #include <system_error>
 #include <vector>
 
-#include "door/atomic_file.h"
+#include "door/platform/file_system.h"
 #include "game/league/bso_outbound.h"
 #include "game/league/league_run.h"
 #include "game/league/league_run_support.h"
@@ -20,11 +20,10 @@ namespace {
 size_t AttachPending(const LeagueBoard& board, LeagueState& state, RunLog& log) {
   std::vector<PendingAttach> waiting;
   for (const PendingAttach& pending : state.pending) {
-    std::error_code ignored;
     // A packet no longer there has been sent by the mailer, which deletes it.
-    if (!std::filesystem::exists(pending.file, ignored)) continue;
+    if (!door::PathExists(board.files->KindOf(pending.file))) continue;
     std::string error;
-    switch (AttachFile(board.config.outbound, board.config.address.zone, pending.to,
+    switch (AttachFile(*board.files, board.config.outbound, board.config.address.zone, pending.to,
                        board.config.flavour, pending.file, &error)) {
       case AttachResult::kAttached:
         log.Say("attached " + std::filesystem::path(pending.file).filename().string() + " for " +
@@ -53,13 +52,13 @@ int RunSend(const LeagueBoard& board, int64_t now, std::ostream& out) {
   RunLog log(board, now, out);
   const LeagueConfig& config = board.config;
   std::string error;
-  std::optional<SigningKey> key = SigningKey::Load(config.key_file, &error);
+  std::optional<SigningKey> key = SigningKey::Load(*board.files, config.key_file, &error);
   if (!key) {
     log.Say("send: " + error);
     return 2;
   }
   bool held = false;
-  RecordsLockScope lock(held, board.players, board.queens);
+  RecordsLockScope lock(*board.files, held, board.players, board.queens);
   std::optional<LeagueState> loaded = LoadLeagueState(board, now, &error);
   if (!loaded) {
     log.Say("send: " + error);
@@ -67,7 +66,7 @@ int RunSend(const LeagueBoard& board, int64_t now, std::ostream& out) {
   }
   LeagueState& state = *loaded;
   const std::map<std::string, Standing> current =
-      OwnStandings(PlayersFile(board.players, true).ReadAllPlayers());
+      OwnStandings(PlayersFile(*board.files, board.players, true).ReadAllPlayers());
 
   // This board's section: what changed since its last send. A player it sent before and no
   // longer has means the players file was emptied: the list starts again, complete, here.
@@ -129,13 +128,13 @@ int RunSend(const LeagueBoard& board, int64_t now, std::ostream& out) {
   if (packets.empty() && !own_changed) {
     log.Say("send: nothing has changed since the last send");
   }
-  std::error_code made;
-  std::filesystem::create_directories(board.spool, made);
+  board.files->MakeFolders(board.spool);  // a spool that cannot be made fails at the write
   for (const Packet& packet : packets) {
     const std::filesystem::path file =
         std::filesystem::absolute(board.spool) /
         PacketFileName(config.league, packet.from, packet.to, packet.sequence);
-    if (int failed = door::TryReplaceFileContents(file, SignedPacket(packet, *key)); failed != 0) {
+    if (const int failed = board.files->Replace(file, SignedPacket(packet, *key)).system_error;
+        failed != 0) {
       log.Say("send: cannot write " + file.string() + ": " +
               std::error_code(failed, std::generic_category()).message() + "; nothing was sent");
       return 2;

@@ -1,14 +1,12 @@
 #include "game/league/signing_key.h"
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
-#include "door/unique_fd.h"
+#include "door/platform/file_system.h"
 #include "game/league/line_tokens.h"
 
 namespace game::league {
@@ -39,35 +37,46 @@ Signature SigningKey::Sign(std::string_view bytes) const {
   return signature;
 }
 
-std::optional<SigningKey> SigningKey::Load(const std::filesystem::path& path, std::string* error) {
+std::optional<SigningKey> SigningKey::Load(door::FileSystem& files,
+                                           const std::filesystem::path& path,
+                                           std::string* error) {
   if (!SodiumReady()) {
     *error = "the signing library could not start";
     return std::nullopt;
   }
-  door::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  if (fd.Get() < 0) {
-    *error = "cannot open the key file " + path.string() + ": " + std::strerror(errno);
+  // Never through a link: the key is the file the league file names.
+  door::OpenOptions options;
+  options.follow_links = false;
+  options.plain_file_only = false;
+  std::unique_ptr<door::OpenFile> file;
+  if (const door::FileStatus opened = files.Open(path, options, &file); opened.Failed()) {
+    *error = "cannot open the key file " + path.string() + ": " +
+             std::strerror(opened.system_error);
     return std::nullopt;
   }
-  struct stat status {};
-  if (::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+  door::FileStamp status;
+  if (file->Stamp(&status).Failed() || status.kind != door::PathKind::kFile) {
     *error = "the key file " + path.string() + " is not a regular file";
     return std::nullopt;
   }
-  if ((status.st_mode & 077) != 0) {
+  if ((status.permissions & 077) != 0) {
     *error = "the key file " + path.string() +
              " may be read by others: chmod 600 it (and make a new key if others have read it)";
     return std::nullopt;
   }
-  // 64 hex digits and a line end; a few bytes more tell a longer file.
-  char text[80];
-  ssize_t got = ::read(fd.Get(), text, sizeof text);
-  std::string_view line(text, got > 0 ? static_cast<size_t>(got) : 0);
+  // 64 hex digits and a line end; a few bytes more tell a longer file. The text is read into
+  // one buffer, cleared once it is parsed.
+  constexpr size_t kMostKeyBytes = 80;
+  std::string text;
+  text.reserve(kMostKeyBytes);
+  file->ReadAt(0, kMostKeyBytes, &text);  // a key file that cannot be read holds no key
+  std::string_view line(text);
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   unsigned char seed[kSeedSize];
   const bool parsed = ParseHex(line, seed, kSeedSize);
-  sodium_memzero(text, sizeof text);
+  text.resize(kMostKeyBytes);
+  sodium_memzero(text.data(), text.size());
   if (!parsed) {
     sodium_memzero(seed, sizeof seed);
     *error = "the key file " + path.string() + " does not hold a league key";
@@ -79,28 +88,38 @@ std::optional<SigningKey> SigningKey::Load(const std::filesystem::path& path, st
   return key;
 }
 
-std::optional<SigningKey> SigningKey::Create(const std::filesystem::path& path,
+std::optional<SigningKey> SigningKey::Create(door::FileSystem& files,
+                                             const std::filesystem::path& path,
                                              std::string* error) {
   if (!SodiumReady()) {
     *error = "the signing library could not start";
     return std::nullopt;
   }
-  door::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-  if (fd.Get() < 0) {
-    *error = "cannot create the key file " + path.string() + ": " + std::strerror(errno);
+  // Never over a key: a new file, the owner's alone.
+  door::OpenOptions options;
+  options.access = door::OpenFor::kWriting;
+  options.create = true;
+  options.exclusive = true;
+  options.permissions = 0600;
+  options.plain_file_only = false;
+  std::unique_ptr<door::OpenFile> file;
+  if (const door::FileStatus opened = files.Open(path, options, &file); opened.Failed()) {
+    *error = "cannot create the key file " + path.string() + ": " +
+             std::strerror(opened.system_error);
     return std::nullopt;
   }
   unsigned char seed[kSeedSize];
   randombytes_buf(seed, sizeof seed);
   std::string line = HexText(seed, sizeof seed) + "\n";
-  const bool written =
-      ::write(fd.Get(), line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
-      ::fsync(fd.Get()) == 0;
+  door::FileStatus written = file->WriteAt(0, line);
+  if (!written.Failed()) written = file->Sync();
   sodium_memzero(line.data(), line.size());
-  if (!written) {
+  if (written.Failed()) {
     sodium_memzero(seed, sizeof seed);
-    *error = "cannot write the key file " + path.string() + ": " + std::strerror(errno);
-    ::unlink(path.c_str());
+    *error = "cannot write the key file " + path.string() + ": " +
+             std::strerror(written.system_error);
+    file.reset();
+    files.Remove(path);
     return std::nullopt;
   }
   SigningKey key;

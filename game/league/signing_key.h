@@ -8,6 +8,10 @@
 
 // The league's signatures: Ed25519 through libsodium. A board's secret key lives in a file of
 // its own, readable by its owner only; only its public half is ever shown or written elsewhere.
+namespace door {
+class FileSystem;
+}  // namespace door
+
 namespace game::league {
 
 inline constexpr size_t kPublicKeySize = 32;
@@ -28,9 +32,11 @@ class SigningKey {
   // Reads the key file: one line, the 32-byte seed in hex. Refused (nullopt, with the reason)
   // when the file is not a regular file, when its group or others have any permission on it,
   // or when it does not hold a key. The key's bytes never appear in the reason.
-  static std::optional<SigningKey> Load(const std::filesystem::path& path, std::string* error);
+  static std::optional<SigningKey> Load(door::FileSystem& files, const std::filesystem::path& path,
+                                        std::string* error);
   // Makes a new key in a new file (never over an existing one) with permissions 0600.
-  static std::optional<SigningKey> Create(const std::filesystem::path& path, std::string* error);
+  static std::optional<SigningKey> Create(door::FileSystem& files,
+                                          const std::filesystem::path& path, std::string* error);
 
  private:
   SigningKey() = default;

@@ -1,6 +1,6 @@
 // Putting a file in place whole: what a writer killed before its rename leaves is cleared by
 // the next replace, and nothing else is.
-#include "door/atomic_file.h"
+#include "door/platform/posix_file_system.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -42,14 +42,15 @@ TEST(ReplaceFileContentsTest, RemovesOnlyLeftoversOfItsOwnNamingThatNoLiveWriter
   ASSERT_GE(writer, 0);
   ASSERT_EQ(::flock(writer, LOCK_EX), 0);
 
-  ASSERT_EQ(TryReplaceFileContents(folder / "HIGH15.ANS", "new"), 0);
+  PosixFileSystem files;
+  ASSERT_FALSE(files.Replace(folder / "HIGH15.ANS", "new").Failed());
   EXPECT_EQ(ReadFile(folder / "HIGH15.ANS"), "new");
   std::set<std::string> expected{"HIGH15.ANS", being_written};
   for (const char* name : not_ours) expected.insert(name);
   EXPECT_EQ(Names(folder.Path()), expected);
 
   ::close(writer);  // the other writer is gone without renaming: the next replace clears it
-  ASSERT_EQ(TryReplaceFileContents(folder / "HIGH15.ANS", "newer"), 0);
+  ASSERT_FALSE(files.Replace(folder / "HIGH15.ANS", "newer").Failed());
   expected.erase(being_written);
   EXPECT_EQ(Names(folder.Path()), expected);
 }

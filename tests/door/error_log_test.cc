@@ -10,6 +10,7 @@
 
 #include "door/error_codes.h"
 #include "door/error_locations.h"
+#include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
 #include "tests/support/temp_folder.h"
 
@@ -32,23 +33,24 @@ class ErrorLogFile : public ::testing::Test {
   std::string Content() const { return test::ReadFile(dir_ / "GATWRT.ERR"); }
   test::TempFolder folder_;
   std::filesystem::path dir_ = folder_.Path();
+  PosixFileSystem files_;
 };
 
 TEST_F(ErrorLogFile, AppendsToWhatIsThereAndCreatesWhenMissing) {
-  AppendErrorLog(dir_, "first\r\n");
+  AppendErrorLog(files_, dir_, "first\r\n");
   EXPECT_EQ(Content(), "first\r\n");
   {
     // A log another program wrote, with no line end at its end: nothing of it is lost.
     std::ofstream out(dir_ / "GATWRT.ERR", std::ios::binary | std::ios::app);
     out << "older";
   }
-  AppendErrorLog(dir_, "second\r\n");
+  AppendErrorLog(files_, dir_, "second\r\n");
   EXPECT_EQ(Content(), "first\r\nolder" "second\r\n");
 }
 
 TEST_F(ErrorLogFile, AFolderThatIsNotThereIsARunTimeFailureAtItsOwnLocation) {
   try {
-    AppendErrorLog(dir_ / "gone", "line\r\n");
+    AppendErrorLog(files_, dir_ / "gone", "line\r\n");
     FAIL() << "no failure";
   } catch (const RuntimeFailure& failure) {
     EXPECT_EQ(failure.Code(), kErrFileNotFound);

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "door/error_codes.h"
+#include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
 #include "tests/support/temp_folder.h"
 
@@ -38,17 +39,18 @@ class FileLockTest : public ::testing::Test {
 
   test::TempFolder folder_;
   fs::path path_;
+  PosixFileSystem files_;
 };
 
 TEST_F(FileLockTest, ReadersShareWritersExclude) {
   {
-    FileLock reader(path_, LockMode::kShared, 250);
+    FileLock reader(files_, path_, LockMode::kShared, 250);
     EXPECT_TRUE(fs::exists(path_));  // created empty, as the data operations would
     EXPECT_TRUE(OtherNodeCouldLock(LockMode::kShared));
     EXPECT_FALSE(OtherNodeCouldLock(LockMode::kExclusive));
   }
   {
-    FileLock writer(path_, LockMode::kExclusive, 250);
+    FileLock writer(files_, path_, LockMode::kExclusive, 250);
     EXPECT_FALSE(OtherNodeCouldLock(LockMode::kShared));
     EXPECT_FALSE(OtherNodeCouldLock(LockMode::kExclusive));
   }
@@ -56,7 +58,7 @@ TEST_F(FileLockTest, ReadersShareWritersExclude) {
 }
 
 TEST_F(FileLockTest, SurvivesTheFileBeingOpenedAndClosedUnderIt) {
-  FileLock writer(path_, LockMode::kExclusive, 250);
+  FileLock writer(files_, path_, LockMode::kExclusive, 250);
   // The record operations under the lock open and close the file; a per-process lock
   // (fcntl) would be dropped by the first close.
   const int data = ::open(path_.c_str(), O_RDWR);
@@ -65,26 +67,29 @@ TEST_F(FileLockTest, SurvivesTheFileBeingOpenedAndClosedUnderIt) {
   EXPECT_FALSE(OtherNodeCouldLock(LockMode::kShared));
 }
 
-TEST_F(FileLockTest, LocksADescriptorTheCallerKeeps) {
-  const int data = ::open(path_.c_str(), O_RDWR | O_CREAT, 0644);
-  ASSERT_GE(data, 0);
+TEST_F(FileLockTest, LocksAnOpenFileTheCallerKeeps) {
+  std::unique_ptr<OpenFile> data;
+  OpenOptions options;
+  options.access = OpenFor::kReadingAndWriting;
+  options.create = true;
+  ASSERT_FALSE(files_.Open(path_, options, &data).Failed());
   {
-    FileLock writer(data, LockMode::kExclusive, 250);
+    FileLock writer(*data, LockMode::kExclusive, 250);
     EXPECT_FALSE(OtherNodeCouldLock(LockMode::kShared));
   }
   EXPECT_TRUE(OtherNodeCouldLock(LockMode::kExclusive));
-  EXPECT_NE(::fcntl(data, F_GETFD), -1);  // still open: the caller closes it
-  ::close(data);
+  EXPECT_FALSE(data->WriteAt(0, "x").Failed());  // still open: the caller closes it
+  EXPECT_FALSE(data->Close().Failed());
 }
 
 TEST_F(FileLockTest, AWaitingNodeGetsTheLockWhenTheHolderLetsGo) {
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
-  auto holder = std::make_unique<FileLock>(path_, LockMode::kExclusive, 250);
+  auto holder = std::make_unique<FileLock>(files_, path_, LockMode::kExclusive, 250);
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(ready[0]);
-    FileLock waiter(path_, LockMode::kExclusive, 250);  // blocks until the parent lets go
+    FileLock waiter(files_, path_, LockMode::kExclusive, 250);  // blocks until the parent lets go
     ::_exit(::write(ready[1], "k", 1) == 1 ? 0 : 1);
   }
   ::close(ready[1]);
@@ -99,7 +104,7 @@ TEST_F(FileLockTest, AWaitingNodeGetsTheLockWhenTheHolderLetsGo) {
 
 TEST_F(FileLockTest, AFolderThatIsNotThereIsPathNotFoundAtTheCallersLocation) {
   try {
-    FileLock lock(folder_ / "missing" / "PLAYERS.DAT", LockMode::kShared, 251);
+    FileLock lock(files_, folder_ / "missing" / "PLAYERS.DAT", LockMode::kShared, 251);
     ADD_FAILURE() << "locked";
   } catch (const RuntimeFailure& failure) {
     EXPECT_EQ(failure.Code(), ErrorCodeFromErrno(ENOENT));

@@ -12,8 +12,9 @@
 #include "door/configuration.h"
 #include "door/dropfiles/drop_file_io.h"
 #include "door/error_codes.h"
+#include "door/file_failure.h"
 #include "door/file_lock.h"
-#include "door/plain_file.h"
+#include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
 #include "tests/support/temp_folder.h"
 
@@ -29,16 +30,25 @@ TEST(PlainFile, EveryReaderRefusesAPipeADeviceAndAFolderAtItsLocation) {
   const std::filesystem::path sub = folder / "PCBOARD.DAT";
   std::filesystem::create_directory(sub);
 
+  PosixFileSystem files;
   const struct {
     const char* reader;
     std::function<void(const std::filesystem::path&)> read;
   } readers[] = {
-      {"configuration lines", [](const auto& p) { ReadTextLines(p, 7, 8); }},
-      {"whole drop file", [](const auto& p) { dropfiles::ReadWholeFile(p, 7); }},
-      {"record at an offset", [](const auto& p) { dropfiles::ReadBytesAt(p, 128, 64, 7); }},
-      {"record written back", [](const auto& p) { dropfiles::WriteBytesAt(p, 0, "x", 7); }},
-      {"record file", [](const auto& p) { OpenPlainFile(p, O_RDWR | O_CREAT, 7); }},
-      {"lock file", [](const auto& p) { FileLock(p, LockMode::kShared, 7); }},
+      {"configuration lines", [&](const auto& p) { ReadTextLines(files, p, 7, 8); }},
+      {"whole drop file", [&](const auto& p) { dropfiles::ReadWholeFile(files, p, 7); }},
+      {"record at an offset",
+       [&](const auto& p) { dropfiles::ReadBytesAt(files, p, 128, 64, 7); }},
+      {"record written back", [&](const auto& p) { dropfiles::WriteBytesAt(files, p, 0, "x", 7); }},
+      {"record file",
+       [&](const auto& p) {
+         std::unique_ptr<OpenFile> file;
+         OpenOptions options;
+         options.access = OpenFor::kReadingAndWriting;
+         options.create = true;
+         CheckFile(files.Open(p, options, &file), 7);
+       }},
+      {"lock file", [&](const auto& p) { FileLock(files, p, LockMode::kShared, 7); }},
   };
   const struct {
     std::filesystem::path path;
@@ -63,26 +73,37 @@ TEST(PlainFile, EveryReaderRefusesAPipeADeviceAndAFolderAtItsLocation) {
   }
 }
 
+// The descriptor this process holds open on the path, -1 when there is none.
+int DescriptorOf(const std::filesystem::path& path) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error) == path) {
+      return std::stoi(entry.path().filename().string());
+    }
+  }
+  return -1;
+}
+
 TEST(PlainFile, AFileOpensAndBlocksAsUsual) {
   test::TempFolder folder;
   test::WriteFile(folder / "DOOR.SYS", "COM1:\r\n");
-  const UniqueFd fd = OpenPlainFile(folder / "DOOR.SYS", O_RDONLY, 7);
-  EXPECT_EQ(::fcntl(fd.Get(), F_GETFL) & O_NONBLOCK, 0);
-  EXPECT_NE(::fcntl(fd.Get(), F_GETFD) & FD_CLOEXEC, 0);
-  try {
-    OpenPlainFile(folder / "NONE.SYS", O_RDONLY, 7);
-    ADD_FAILURE();
-  } catch (const RuntimeFailure& failure) {
-    EXPECT_EQ(failure.Code(), kErrFileNotFound);
-  }
+  PosixFileSystem files;
+  std::unique_ptr<OpenFile> file;
+  ASSERT_FALSE(files.Open(folder / "DOOR.SYS", OpenOptions{}, &file).Failed());
+  const int fd = DescriptorOf(folder / "DOOR.SYS");
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+  EXPECT_EQ(files.Open(folder / "NONE.SYS", OpenOptions{}, &file).code, kErrFileNotFound);
 }
 
 TEST(PlainFile, ADropFileBeyondTheBoundIsRefusedNotReadCut) {
   test::TempFolder folder;
+  PosixFileSystem files;
   const std::string big = "COM1:\r\n" + std::string(2 * 1024 * 1024, 'x');
   test::WriteFile(folder / "DOOR.SYS", big);
   try {
-    dropfiles::ReadWholeFile(folder / "DOOR.SYS", 140);
+    dropfiles::ReadWholeFile(files, folder / "DOOR.SYS", 140);
     ADD_FAILURE() << "read it";
   } catch (const RuntimeFailure& failure) {
     EXPECT_EQ(failure.Code(), kErrOverflow);
@@ -93,7 +114,7 @@ TEST(PlainFile, ADropFileBeyondTheBoundIsRefusedNotReadCut) {
   }
   // Exactly the bound is still a drop file.
   test::WriteFile(folder / "DOOR.SYS", std::string(1024 * 1024, '\n'));
-  EXPECT_EQ(dropfiles::ReadWholeFile(folder / "DOOR.SYS", 140).size(), 1024u * 1024u);
+  EXPECT_EQ(dropfiles::ReadWholeFile(files, folder / "DOOR.SYS", 140).size(), 1024u * 1024u);
 }
 
 }  // namespace

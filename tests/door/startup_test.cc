@@ -4,6 +4,7 @@
 #include "door/configuration.h"
 #include "door/error_codes.h"
 #include "door/error_locations.h"
+#include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
 #include "tests/door/startup_fixture.h"
 
@@ -433,7 +434,8 @@ TEST_F(Startup, ADropFileThatSaysLocalOpensNoLineWithoutFd) {
 TEST(ConfigurationFile, LinesEndWithCrLfOrLfAlone) {
   test::TempFolder dir;
   test::WriteFile(dir / "mixed.cfg", "one\r\ntwo\nthree\r\n\r\nlast");
-  EXPECT_EQ(ReadTextLines(dir / "mixed.cfg", 100, 101),
+  PosixFileSystem files;
+  EXPECT_EQ(ReadTextLines(files, dir / "mixed.cfg", 100, 101),
             (std::vector<std::string>{"one", "two", "three", "", "last"}));
 }
 

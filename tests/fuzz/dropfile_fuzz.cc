@@ -10,6 +10,7 @@
 #include "door/dropfiles/drop_file.h"
 #include "door/dropfiles/text_fields.h"
 #include "door/platform/fake_clock.h"
+#include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
 #include "door/error_codes.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -45,7 +46,9 @@ struct Surroundings {
   static door::FakeClock clock;
   clock.SetWallTime(door::WallTime{2026, 12, 23, 10, 10, 0});
   const door::Environment environment;
-  door::DropFileContext context{[](const std::filesystem::path&, int) {}, environment, &clock, {}};
+  static door::PosixFileSystem files;
+  door::DropFileContext context{[](const std::filesystem::path&, int) {}, environment, files,
+                                &clock, {}};
   try {
     door::CallInfo call;
     format->Read(path, call, context);

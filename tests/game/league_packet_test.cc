@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "door/platform/posix_file_system.h"
 #include "game/league/league_state.h"
 #include "game/league/line_tokens.h"
 #include "game/league/packet.h"
@@ -27,8 +28,8 @@ class LeaguePacket : public ::testing::Test {
  protected:
   LeaguePacket() {
     std::string error;
-    key_.emplace(*SigningKey::Create(folder_ / "a.key", &error));
-    other_.emplace(*SigningKey::Create(folder_ / "b.key", &error));
+    key_.emplace(*SigningKey::Create(files_, folder_ / "a.key", &error));
+    other_.emplace(*SigningKey::Create(files_, folder_ / "b.key", &error));
     packet_.league = "SUNRISE";
     packet_.from = Address("21:1/1");
     packet_.to = Address("2:5020/1234.5");
@@ -45,6 +46,7 @@ class LeaguePacket : public ::testing::Test {
   }
 
   TempFolder folder_;
+  door::PosixFileSystem files_;
   std::optional<SigningKey> key_, other_;
   Packet packet_;
 };
@@ -197,27 +199,28 @@ TEST(LeagueStateFile, RoundTripsByteForByteAndACutShortFileIsRefused) {
 
 TEST(LeagueKeyFile, IsRefusedWhenOthersMayReadItAndNeverNamesItsBytes) {
   TempFolder folder;
+  door::PosixFileSystem files;
   std::string error;
-  std::optional<SigningKey> made = SigningKey::Create(folder / "league.key", &error);
+  std::optional<SigningKey> made = SigningKey::Create(files, folder / "league.key", &error);
   ASSERT_TRUE(made) << error;
   struct stat status {};
   ASSERT_EQ(::stat((folder / "league.key").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
-  EXPECT_FALSE(SigningKey::Create(folder / "league.key", &error)) << "never over a key";
+  EXPECT_FALSE(SigningKey::Create(files, folder / "league.key", &error)) << "never over a key";
 
-  std::optional<SigningKey> loaded = SigningKey::Load(folder / "league.key", &error);
+  std::optional<SigningKey> loaded = SigningKey::Load(files, folder / "league.key", &error);
   ASSERT_TRUE(loaded) << error;
   EXPECT_EQ(loaded->Public(), made->Public());
   const std::string secret = game::testing::ReadFile(folder / "league.key");
   for (mode_t mode : {0640, 0604, 0660}) {
     ::chmod((folder / "league.key").c_str(), mode);
-    EXPECT_FALSE(SigningKey::Load(folder / "league.key", &error)) << std::oct << mode;
+    EXPECT_FALSE(SigningKey::Load(files, folder / "league.key", &error)) << std::oct << mode;
     EXPECT_NE(error.find("may be read by others"), std::string::npos) << error;
     EXPECT_EQ(error.find(secret.substr(0, 16)), std::string::npos);
   }
   WriteFile(folder / "short.key", "abcd\n");
   ::chmod((folder / "short.key").c_str(), 0600);
-  EXPECT_FALSE(SigningKey::Load(folder / "short.key", &error));
+  EXPECT_FALSE(SigningKey::Load(files, folder / "short.key", &error));
   EXPECT_NE(error.find("does not hold a league key"), std::string::npos) << error;
 }
 

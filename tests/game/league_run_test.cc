@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "door/platform/posix_file_system.h"
 #include "game/league/bso_outbound.h"
 #include "game/league/league_config.h"
 #include "game/league/packet.h"
@@ -36,7 +37,8 @@ class LeagueRun : public ::testing::Test {
     std::ostringstream ignored;
     std::string error;
     for (const fs::path& dir : {Hub(), Member(), Stranger()}) {
-      keys_.push_back(PublicKeyText(SigningKey::Create(dir / "league.key", &error)->Public()));
+      keys_.push_back(
+          PublicKeyText(SigningKey::Create(files_, dir / "league.key", &error)->Public()));
     }
     WriteFile(Hub() / "LEAGUE.CFG",
               "league SUNRISE\naddress 21:1/1\nhub 21:1/1\nflavour hold\n"
@@ -57,7 +59,7 @@ class LeagueRun : public ::testing::Test {
 
   int Do(const fs::path& dir, const std::string& command) {
     std::string error;
-    std::optional<LeagueBoard> board = OpenLeagueBoard(dir, &error);
+    std::optional<LeagueBoard> board = OpenLeagueBoard(files_, dir, &error);
     EXPECT_TRUE(board) << error;
     said_.str("");
     if (command == "send") return RunSend(*board, ++now_, said_);
@@ -91,6 +93,7 @@ class LeagueRun : public ::testing::Test {
   TempFolder folder_;
   std::vector<std::string> keys_;
   std::ostringstream said_;
+  door::PosixFileSystem files_;
   int64_t now_ = 0;  // a new state numbers its sends from the time: 1, 2, ... here
 };
 
@@ -182,7 +185,7 @@ TEST_F(LeagueRun, EachBoardAloneSpeaksForItsPlayers) {
   WriteFile(Member() / "PLAYERS.DAT", PlayerBytes("Joan", "900", "10", "Peasant", "N", "d"));
   std::string error;
   const auto signed_by = [&](const fs::path& dir, Packet packet) {
-    return SignedPacket(packet, *SigningKey::Load(dir / "league.key", &error));
+    return SignedPacket(packet, *SigningKey::Load(files_, dir / "league.key", &error));
   };
   const Standing rich{1, 9999999, 9999999, "Princess", "12-24-2026", "Joan"};
   // The hub's packet with standings for the member's own board and for a third board: the
@@ -257,12 +260,13 @@ TEST(LeagueFlowFiles, FollowTheBinkleyOutbound) {
 
 TEST(LeagueFile, IsReadWholeOrRefusedWithItsLine) {
   TempFolder folder;
+  door::PosixFileSystem files;
   const std::string key(64, 'a');
   const std::string member =
       "league L\naddress 1:2/3\nhub 1:2/1 " + key + "\noutbound /o\ninbound i\nkey k\n";
   WriteFile(folder / "LEAGUE.CFG", "# comment\n\n" + member);
   std::string error;
-  std::optional<LeagueConfig> config = ReadLeagueConfig(folder / "LEAGUE.CFG", &error);
+  std::optional<LeagueConfig> config = ReadLeagueConfig(files, folder / "LEAGUE.CFG", &error);
   ASSERT_TRUE(config) << error;
   EXPECT_FALSE(config->IsHub());
   EXPECT_EQ(config->inbound, folder / "i");
@@ -285,7 +289,7 @@ TEST(LeagueFile, IsReadWholeOrRefusedWithItsLine) {
   };
   for (const Case& c : cases) {
     WriteFile(folder / "LEAGUE.CFG", c.text);
-    EXPECT_FALSE(ReadLeagueConfig(folder / "LEAGUE.CFG", &error)) << c.text;
+    EXPECT_FALSE(ReadLeagueConfig(files, folder / "LEAGUE.CFG", &error)) << c.text;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
 }

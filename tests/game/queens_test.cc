@@ -2,6 +2,7 @@
 // a reign, the share credited to a reigning Queen, and damaged queens lists.
 #include <gtest/gtest.h>
 
+#include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
 #include "game/error_locations.h"
 #include "game/rules.h"
@@ -178,10 +179,11 @@ TEST(SaveQueenRecordTest, WithoutAQueenNothingIsWritten) {
 }
 
 TEST(QueensListFileTest, APartialEntryAtTheEndIsNeverReadAndTheNextEntryCoversIt) {
+  door::PosixFileSystem files;
   RecordsHarness h;
   const std::string entry = QueenBytes("Bea", "39000", "13000", "12", "01-01-1996");
   h.Put("QUENSLST.DAT", entry + "Half an ent");
-  QueensList list(h / "QUENSLST.DAT");
+  QueensList list(files, h / "QUENSLST.DAT");
   ASSERT_EQ(list.LoadQueensList().size(), 1u);
   h.game.State().PlayerName = "Ada";
   h.game.State().Gold = 33001;

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "door/platform/posix_file_system.h"
 #include "game/players_file.h"
 #include "game/text.h"
 #include "tests/game/stored_records.h"
@@ -34,6 +35,7 @@ std::string PlayersBytes(const std::set<int64_t>& wanted, const std::string& tai
 }
 
 TEST(RecordScanTest, MatchesAcrossBlockEdgesAreFoundAsRecordByRecord) {
+  door::PosixFileSystem files;
   static_assert(kPerBlock > 1 && RecordFile::kScanBlockBytes % kPlayerRecordSize != 0,
                 "the block holds whole records with bytes to spare");
   const std::string wanted_tail = testing::PlayerBytes("Wanted", "1", "0", "Peasant", "Y",
@@ -54,7 +56,7 @@ TEST(RecordScanTest, MatchesAcrossBlockEdgesAreFoundAsRecordByRecord) {
   for (const Case& c : cases) {
     TempFolder folder;
     WriteFile(folder / "PLAYERS.DAT", PlayersBytes(c.wanted, c.tail));
-    PlayersFile players(folder / "PLAYERS.DAT");
+    PlayersFile players(files, folder / "PLAYERS.DAT");
     PlayerRecord by_name;
     PlayerRecord queen;
     EXPECT_EQ(players.FindPlayerByName("WANTED ", &by_name), c.found) << c.what;

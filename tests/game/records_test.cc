@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "door/error_codes.h"
+#include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
 #include "game/error_locations.h"
 #include "game/players_file.h"
@@ -49,8 +50,9 @@ TEST(NumberValueTest, ReadsTheDecimalValueAFieldSpells) {
 }
 
 TEST(PlayersFileTest, AMissingFileIsCreatedEmptyAndFindsNobody) {
+  door::PosixFileSystem files;
   TempFolder folder;
-  PlayersFile players(folder / "PLAYERS.DAT");
+  PlayersFile players(files, folder / "PLAYERS.DAT");
   EXPECT_EQ(players.FindPlayerByName("Ada", nullptr), 0);
   EXPECT_EQ(players.CountPlayers(), 0);
   EXPECT_TRUE(std::filesystem::exists(folder / "PLAYERS.DAT"));
@@ -58,11 +60,12 @@ TEST(PlayersFileTest, AMissingFileIsCreatedEmptyAndFindsNobody) {
 }
 
 TEST(PlayersFileTest, NamesMatchIgnoringCaseAndBlanksAndTheFirstRecordWins) {
+  door::PosixFileSystem files;
   TempFolder folder;
   WriteFile(folder / "PLAYERS.DAT", StoredRecord("   ada lovelace", "100", "N") +
                                         StoredRecord("Grace Hopper", "200", "N") +
                                         StoredRecord("ADA LOVELACE", "300", "N"));
-  PlayersFile players(folder / "PLAYERS.DAT");
+  PlayersFile players(files, folder / "PLAYERS.DAT");
   PlayerRecord found;
   EXPECT_EQ(players.FindPlayerByName("ADA LOVELACE ", &found), 1);
   EXPECT_EQ(TrimBlanks(found.Gold.Text()), "100");
@@ -73,25 +76,28 @@ TEST(PlayersFileTest, NamesMatchIgnoringCaseAndBlanksAndTheFirstRecordWins) {
 // A record stored before names were read as text still holds the caller's escape bytes; her
 // name now arrives with the stand-in in their place, and she is still the same player.
 TEST(PlayersFileTest, ANameStoredWithControlBytesIsFoundByItsVisibleForm) {
+  door::PosixFileSystem files;
   TempFolder folder;
   WriteFile(folder / "PLAYERS.DAT", StoredRecord("Eve\x1b[2J\x7f", "100", "N"));
-  PlayersFile players(folder / "PLAYERS.DAT");
+  PlayersFile players(files, folder / "PLAYERS.DAT");
   EXPECT_EQ(players.FindPlayerByName("EVE?[2J?", nullptr), 1);
   EXPECT_EQ(players.FindPlayerByName("Eve?[2J", nullptr), 0);
 }
 
 TEST(PlayersFileTest, ALongNameIsFoundByTheThirtyCharactersStored) {
+  door::PosixFileSystem files;
   TempFolder folder;
   const std::string name = "Bartholomew Ignatius Fotheringay-Smythe";  // 39 characters
-  PlayersFile players(folder / "PLAYERS.DAT");
+  PlayersFile players(files, folder / "PLAYERS.DAT");
   players.WritePlayerRecord(1, MakePlayerRecord(name, 1000, 300, "Peasant", "N", "01-01-2000"));
   EXPECT_EQ(players.FindPlayerByName(name, nullptr), 1);
 }
 
 TEST(PlayersFileTest, APartialTailIsIgnoredAndCoveredByTheNextNewRecord) {
+  door::PosixFileSystem files;
   TempFolder folder;
   WriteFile(folder / "PLAYERS.DAT", StoredRecord("Ada", "100", "N") + "Grace Hop");
-  PlayersFile players(folder / "PLAYERS.DAT");
+  PlayersFile players(files, folder / "PLAYERS.DAT");
   ASSERT_EQ(players.CountPlayers(), 1);
   EXPECT_EQ(players.FindPlayerByName("Grace Hop", nullptr), 0);
   const PlayerRecord grace = MakePlayerRecord("Grace", 750, 200, "Peasant", "N", "01-02-2000");
@@ -100,11 +106,12 @@ TEST(PlayersFileTest, APartialTailIsIgnoredAndCoveredByTheNextNewRecord) {
 }
 
 TEST(PlayersFileTest, ARewriteReplacesExactlyItsOwnSixtyFiveBytes) {
+  door::PosixFileSystem files;
   TempFolder folder;
   WriteFile(folder / "PLAYERS.DAT", StoredRecord("Ada", "100", "N") +
                                         StoredRecord("Grace", "200", "N") +
                                         StoredRecord("Hedy", "300", "N"));
-  PlayersFile players(folder / "PLAYERS.DAT");
+  PlayersFile players(files, folder / "PLAYERS.DAT");
   const PlayerRecord grace = MakePlayerRecord("Grace", 950, 500, "Peasant", "Y", "01-02-2000");
   players.WritePlayerRecord(2, grace);
   EXPECT_EQ(ReadFile(folder / "PLAYERS.DAT"), StoredRecord("Ada", "100", "N") + Bytes(grace) +
@@ -112,8 +119,9 @@ TEST(PlayersFileTest, ARewriteReplacesExactlyItsOwnSixtyFiveBytes) {
 }
 
 TEST(PlayersFileTest, RecordNumberZeroAndAnUnreachableFolderAreFailuresAtTheirLocations) {
+  door::PosixFileSystem files;
   TempFolder folder;
-  PlayersFile players(folder / "PLAYERS.DAT");
+  PlayersFile players(files, folder / "PLAYERS.DAT");
   try {
     players.WritePlayerRecord(0, PlayerRecord{});
     FAIL() << "record 0 was written";
@@ -121,7 +129,7 @@ TEST(PlayersFileTest, RecordNumberZeroAndAnUnreachableFolderAreFailuresAtTheirLo
     EXPECT_EQ(failure.Code(), door::kErrBadRecordNumber);
     EXPECT_EQ(failure.Location(), location::kPlayersWrite);
   }
-  PlayersFile nowhere(folder / "no-such-folder" / "PLAYERS.DAT");
+  PlayersFile nowhere(files, folder / "no-such-folder" / "PLAYERS.DAT");
   try {
     nowhere.CountPlayers();
     FAIL() << "a file in a missing folder was opened";
@@ -132,10 +140,11 @@ TEST(PlayersFileTest, RecordNumberZeroAndAnUnreachableFolderAreFailuresAtTheirLo
 }
 
 TEST(PlayersFileTest, AnAppendCutShortLeavesNoHalfRecord) {
+  door::PosixFileSystem files;
   TempFolder folder;
   const std::string ada = StoredRecord("Ada", "100", "N");
   WriteFile(folder / "PLAYERS.DAT", ada);
-  PlayersFile players(folder / "PLAYERS.DAT");
+  PlayersFile players(files, folder / "PLAYERS.DAT");
   // A file-size limit of 100 bytes lets only 35 bytes of the second record in, as a disk
   // that fills up part-way through the write would.
   struct rlimit old_limit {};

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "door/platform/posix_file_system.h"
 #include "game/sysop_reset.h"
 #include "tests/game/records_harness.h"
 
@@ -26,7 +27,8 @@ ResetRun Reset(const RecordsHarness& h, std::string answers, bool close_reign, b
   std::istringstream in(answers);
   std::ostringstream out;
   ResetRequest request{h.Folder(), close_reign, yes};
-  const int code = RunSysopReset(request, in, out, kToday);
+  door::PosixFileSystem files;
+  const int code = RunSysopReset(files, request, in, out, kToday);
   return {code, out.str()};
 }
 

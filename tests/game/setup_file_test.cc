@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "door/error_codes.h"
+#include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
 #include "game/data_files.h"
 #include "game/error_locations.h"
@@ -15,15 +16,17 @@ using testing::TempFolder;
 using testing::WriteFile;
 
 TEST(SetupFileTest, ReadsFiveLinesAndTrimsTheDataPath) {
+  door::PosixFileSystem files;
   TempFolder folder;
   WriteFile(folder / "SETUP.DAT", "  GAME\\  \r\nunused\r\nC:\\BULL\\\r\n\r\nunused\r\n");
-  const GameSetup setup = ReadGameSetup(folder / "SETUP.DAT");
+  const GameSetup setup = ReadGameSetup(files, folder / "SETUP.DAT");
   EXPECT_EQ(setup.DataPath, "GAME\\");
   EXPECT_EQ(setup.AnsiBulletinCopy, "C:\\BULL\\");
   EXPECT_EQ(setup.AsciiBulletinCopy, "");
 }
 
 TEST(SetupFileTest, AMissingFileOrLineIsAFailure) {
+  door::PosixFileSystem files;
   TempFolder folder;
   struct Case {
     const char* contents;  // nullptr: no file
@@ -38,7 +41,7 @@ TEST(SetupFileTest, AMissingFileOrLineIsAFailure) {
     std::filesystem::remove(folder / "SETUP.DAT");
     if (c.contents) WriteFile(folder / "SETUP.DAT", c.contents);
     try {
-      ReadGameSetup(folder / "SETUP.DAT");
+      ReadGameSetup(files, folder / "SETUP.DAT");
       ADD_FAILURE() << "read a setup file of " << (c.contents ? c.contents : "(none)");
     } catch (const door::RuntimeFailure& failure) {
       EXPECT_EQ(failure.Code(), c.code);
@@ -47,7 +50,7 @@ TEST(SetupFileTest, AMissingFileOrLineIsAFailure) {
   }
   // Five lines, the last without its line end, are enough.
   WriteFile(folder / "SETUP.DAT", "\n\n\n\nlast");
-  EXPECT_NO_THROW(ReadGameSetup(folder / "SETUP.DAT"));
+  EXPECT_NO_THROW(ReadGameSetup(files, folder / "SETUP.DAT"));
 }
 
 TEST(DataFilesTest, TheDataPathIsAPrefixAndABackslashASeparator) {
@@ -61,13 +64,14 @@ TEST(DataFilesTest, TheDataPathIsAPrefixAndABackslashASeparator) {
 
 TEST(DataFilesTest, AnExistingFileIsFoundIgnoringCaseAndANewOneKeepsItsName) {
   TempFolder folder;
+  door::PosixFileSystem files;
   std::filesystem::create_directory(folder / "Game");
   WriteFile(folder / "Game" / "players.dat", "x");
-  EXPECT_EQ(FindIgnoringCase(folder / "GAME" / "PLAYERS.DAT"), folder / "Game" / "players.dat");
-  EXPECT_EQ(FindIgnoringCase(folder / "GAME" / "QUENSLST.DAT"), folder / "Game" / "QUENSLST.DAT");
-  EXPECT_EQ(FindIgnoringCase(folder / "NEW" / "A.DAT"), folder / "NEW" / "A.DAT");
+  EXPECT_EQ(FindIgnoringCase(files, folder / "GAME" / "PLAYERS.DAT"), folder / "Game" / "players.dat");
+  EXPECT_EQ(FindIgnoringCase(files, folder / "GAME" / "QUENSLST.DAT"), folder / "Game" / "QUENSLST.DAT");
+  EXPECT_EQ(FindIgnoringCase(files, folder / "NEW" / "A.DAT"), folder / "NEW" / "A.DAT");
   WriteFile(folder / "PLAYERS.DAT", "y");
-  EXPECT_EQ(FindIgnoringCase(folder / "PLAYERS.DAT"), folder / "PLAYERS.DAT");
+  EXPECT_EQ(FindIgnoringCase(files, folder / "PLAYERS.DAT"), folder / "PLAYERS.DAT");
 }
 
 }  // namespace

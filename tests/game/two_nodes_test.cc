@@ -286,6 +286,7 @@ TEST(TwoNodesTest, ASaveAfterTheFileChangedUnderItFindsItsPlayerByName) {
 
 // The marks belong to the process that holds them: a node killed outright lets go of them.
 TEST(TwoNodesTest, APlayersMarkIsHersAloneAndGoesWithTheProcessThatHeldIt) {
+  door::PosixFileSystem files;
   RecordsHarness h;
   const auto lock_file = h / "VRPLAY.LCK";
   int taken[2];
@@ -293,7 +294,7 @@ TEST(TwoNodesTest, APlayersMarkIsHersAloneAndGoesWithTheProcessThatHeldIt) {
   const pid_t node = ::fork();
   ASSERT_GE(node, 0);
   if (node == 0) {
-    PlayMarks marks(lock_file);
+    PlayMarks marks(files, lock_file);
     marks.MarkInCall();
     char byte = marks.MarkInPlay("Ada Lovelace") ? 'y' : 'n';
     (void)!::write(taken[1], &byte, 1);
@@ -303,16 +304,16 @@ TEST(TwoNodesTest, APlayersMarkIsHersAloneAndGoesWithTheProcessThatHeldIt) {
   ASSERT_EQ(::read(taken[0], &byte, 1), 1);
   ASSERT_EQ(byte, 'y');
   {
-    PlayMarks here(lock_file);
+    PlayMarks here(files, lock_file);
     EXPECT_FALSE(here.MarkInPlay("  ada lovelace "));  // the name as the look-up compares it
     EXPECT_TRUE(here.MarkInPlay("Bea Arthur"));
-    EXPECT_EQ(PlayMarks(lock_file).HoldForReset(false), EWOULDBLOCK);  // a node is in a call
+    EXPECT_EQ(PlayMarks(files, lock_file).HoldForReset(false), EWOULDBLOCK);  // a node is in a call
   }
   ::kill(node, SIGKILL);
   ::waitpid(node, nullptr, 0);
-  PlayMarks after(lock_file);
+  PlayMarks after(files, lock_file);
   EXPECT_TRUE(after.MarkInPlay("Ada Lovelace"));
-  EXPECT_EQ(PlayMarks(lock_file).HoldForReset(false), 0);
+  EXPECT_EQ(PlayMarks(files, lock_file).HoldForReset(false), 0);
   for (int end : taken) ::close(end);
 }
 
@@ -330,27 +331,29 @@ bool OtherNodeCouldLock(const std::filesystem::path& path, int operation) {
 }
 
 TEST(TwoNodesTest, RecordOperationsShareForReadingAndExcludeForWriting) {
+  door::PosixFileSystem files;
   RecordsHarness h;
   const auto players = h / "PLAYERS.DAT";
   {
-    RecordFile reading(players, 65, 211, door::LockMode::kShared);
+    RecordFile reading(files, players, 65, 211, door::LockMode::kShared);
     EXPECT_TRUE(OtherNodeCouldLock(players, LOCK_SH));
     EXPECT_FALSE(OtherNodeCouldLock(players, LOCK_EX));
   }
   {
-    RecordFile writing(players, 65, 212, door::LockMode::kExclusive);
+    RecordFile writing(files, players, 65, 212, door::LockMode::kExclusive);
     EXPECT_FALSE(OtherNodeCouldLock(players, LOCK_SH));
   }
   EXPECT_TRUE(OtherNodeCouldLock(players, LOCK_EX));
 }
 
 TEST(TwoNodesTest, TheRecordsLockHoldsBothFilesOnceForANestedScope) {
+  door::PosixFileSystem files;
   RecordsHarness h;
   bool held = false;
   {
-    RecordsLockScope outer(held, h / "PLAYERS.DAT", h / "QUENSLST.DAT");
+    RecordsLockScope outer(files, held, h / "PLAYERS.DAT", h / "QUENSLST.DAT");
     {
-      RecordsLockScope inner(held, h / "PLAYERS.DAT", h / "QUENSLST.DAT");  // takes nothing
+      RecordsLockScope inner(files, held, h / "PLAYERS.DAT", h / "QUENSLST.DAT");  // takes nothing
     }
     EXPECT_TRUE(held);  // the inner scope's end does not let go of the outer lock
     EXPECT_FALSE(OtherNodeCouldLock(h / "PLAYERS.DAT", LOCK_SH));
@@ -364,10 +367,11 @@ TEST(TwoNodesTest, TheRecordsLockHoldsBothFilesOnceForANestedScope) {
 // A data path the system cuts short at a zero byte names one file for both: one lock, not a
 // second that waits for the first for ever.
 TEST(TwoNodesTest, TheRecordsLockOverOneFileUnderTwoNamesTakesItOnce) {
+  door::PosixFileSystem files;
   RecordsHarness h;
   bool held = false;
   {
-    RecordsLockScope lock(held, h / "D", h.Folder() / "." / "D");
+    RecordsLockScope lock(files, held, h / "D", h.Folder() / "." / "D");
     EXPECT_FALSE(OtherNodeCouldLock(h / "D", LOCK_SH));
   }
   EXPECT_TRUE(OtherNodeCouldLock(h / "D", LOCK_EX));

@@ -1,8 +1,11 @@
 #include "tests/support/drop_file_round_trip.h"
 
 #include "door/ascii_text.h"
-#include "door/atomic_file.h"
 #include "door/dropfiles/drop_file.h"
+#include "door/dropfiles/drop_file_io.h"
+#include "door/dropfiles/text_fields.h"
+#include "door/file_failure.h"
+#include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
 
 namespace door::test {
@@ -13,9 +16,10 @@ bool ReadAndWriteBack(std::string_view file_name, std::string_view bytes,
   auto format = SelectDropFileFormat(Upper(path.string()));
   if (format == nullptr) return false;
   try {
-    ReplaceFileContents(path, bytes, 0);
+    PosixFileSystem files;
+    ReplaceFileContents(files, path, bytes, 0);
     CallInfo call;
-    format->Read(path, call, DropFileContext{nullptr, environment});
+    format->Read(path, call, DropFileContext{nullptr, environment, files});
     call.MinutesLeft = call.MinutesAllowed > 0 ? call.MinutesAllowed - 1 : 0;
     format->Write(call);
     return true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "door/error_codes.h"
+#include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
 #include "game/league/league_run.h"
 
@@ -40,8 +41,9 @@ int main(int argc, char** argv) {
       rest.push_back(words[i]);
     }
   }
+  door::PosixFileSystem files;
   if (rest.size() == 2 && rest[0] == "keygen") {
-    return game::league::RunKeygen(std::string(rest[1]), std::cout);
+    return game::league::RunKeygen(files, std::string(rest[1]), std::cout);
   }
   if (rest.size() != 1) {
     std::cerr << kUsage;
@@ -54,7 +56,7 @@ int main(int argc, char** argv) {
   }
   std::string error;
   std::optional<game::league::LeagueBoard> board =
-      game::league::OpenLeagueBoard(play_folder, &error);
+      game::league::OpenLeagueBoard(files, play_folder, &error);
   if (!board) {
     std::cerr << "vrleague: " << error << "\n";
     return 2;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "door/atomic_file.h"
+#include "door/platform/posix_file_system.h"
 #include "game/question_file.h"
 #include "game/question_source.h"
 
@@ -116,7 +116,9 @@ int Build(const std::string& source_path, const std::string& out_path) {
   PrintWarnings(source_path, source);
   // Written beside and renamed into place, so a game starting meanwhile reads the old file or
   // the new one, never half of one.
-  const int error = door::TryReplaceFileContents(out_path, game::QuestionFileBytes(source.questions));
+  door::PosixFileSystem files;
+  const int error =
+      files.Replace(out_path, game::QuestionFileBytes(source.questions)).system_error;
   if (error != 0) {
     std::cerr << "vrquest: cannot write " << out_path << ": " << std::strerror(error) << "\n";
     return 1;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "door/platform/posix_clock.h"
+#include "door/platform/posix_file_system.h"
 #include "game/sysop_reset.h"
 
 namespace {
@@ -43,5 +44,6 @@ int main(int argc, char** argv) {
     }
   }
   door::PosixClock clock;
-  return game::RunSysopReset(request, std::cin, std::cout, clock.Now());
+  door::PosixFileSystem files;
+  return game::RunSysopReset(files, request, std::cin, std::cout, clock.Now());
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
 #include "game/data_files.h"
 #include "game/setup_file.h"
@@ -118,7 +119,8 @@ bool MakePlayFolder(const BbsKind& kind, const Choices& choices, const Sources& 
   said << "Play folder " << folder.string() << " for " << kind.shown << ":\n";
 
   // The setup file: the sysop's own once it is there (it says where the data files are).
-  const fs::path setup_path = game::FindIgnoringCase(folder / "SETUP.DAT");
+  door::PosixFileSystem files;
+  const fs::path setup_path = game::FindIgnoringCase(files, folder / "SETUP.DAT");
   if (fs::exists(setup_path)) {
     Report(said, "kept", setup_path.filename().string() + " (already there)");
   } else {
@@ -132,13 +134,13 @@ bool MakePlayFolder(const BbsKind& kind, const Choices& choices, const Sources& 
   }
   game::GameSetup setup;
   try {
-    setup = game::ReadGameSetup(setup_path);
+    setup = game::ReadGameSetup(files, setup_path);
   } catch (const door::RuntimeFailure&) {
     error = setup_path.string() + " does not hold its five lines; mend it or remove it";
     return false;
   }
   auto data_file = [&](std::string_view name) {
-    return game::FindIgnoringCase(game::JoinDataPath(folder, setup.DataPath, name));
+    return game::FindIgnoringCase(files, game::JoinDataPath(folder, setup.DataPath, name));
   };
 
   // The question file: the bundled bank unless the sysop put another one there.

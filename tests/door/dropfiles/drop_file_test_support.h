@@ -10,6 +10,7 @@
 #include "door/dropfiles/drop_file.h"
 #include "door/dropfiles/text_fields.h"
 #include "door/platform/fake_clock.h"
+#include "door/platform/posix_file_system.h"
 #include "tests/support/temp_folder.h"
 
 namespace door::testing {
@@ -51,6 +52,7 @@ class TempFolder : public test::TempFolder {
 struct ReaderHarness {
   FakeClock clock;
   Environment environment;
+  PosixFileSystem files;
   std::vector<std::pair<std::filesystem::path, int>> checks;
 
   ReaderHarness() { clock.SetWallTime(WallTime{2026, 12, 23, 10, 10, 0}); }
@@ -60,7 +62,7 @@ struct ReaderHarness {
         [this](const std::filesystem::path& path, int location) {
           checks.emplace_back(path, location);
         },
-        environment};
+        environment, files};
     context.clock = &clock;
     return context;
   }

@@ -1,4 +1,4 @@
-#include "door/descriptor_io.h"
+#include "door/platform/descriptor_io.h"
 
 #include <unistd.h>
 
