@@ -91,7 +91,11 @@ void BM_FloodAtTheAnswerPrompt(benchmark::State& state) {
     std::thread drain([&] { caller.Drain(); });
     std::thread flood([&] { caller.Flood(); });
     const double cpu_before = ThreadCpuSeconds();
-    kit->DoorInput(8, 0, 0, 7, 0, "", 13, 0, 12, 17, 1);  // the answer field
+    const door::InputResult typed =  // the answer field
+        kit->Input({.max_length = 8,
+                    .style = {.foreground = 0, .background = 7},
+                    .prompt_style = {.foreground = 13},
+                    .place = {.row = 12, .column = 17}});
     const double cpu = ThreadCpuSeconds() - cpu_before;
     flood.join();
     usleep(100 * 1000);  // what is still in the pseudo-terminal
@@ -102,7 +106,7 @@ void BM_FloodAtTheAnswerPrompt(benchmark::State& state) {
     state.counters["bytes_in"] = static_cast<double>(kFloodBytes);
     state.counters["bytes_out"] = static_cast<double>(caller.received.load());
     state.counters["answer_ok"] =
-        kit->Terminal().InputText == (state.range(0) == 0 ? std::string(8, 'x') : "") ? 1 : 0;
+        typed.text == (state.range(0) == 0 ? std::string(8, 'x') : "") ? 1 : 0;
     kit.reset();
     line.SerialClose();
   }

@@ -1,5 +1,5 @@
 // The real standard-streams line on a pseudo-terminal, as a native door gets it:
-//  - what a DoorInput costs while it waits 10 seconds with no key (CPU share, wakeups);
+//  - what a Input costs while it waits 10 seconds with no key (CPU share, wakeups);
 //  - the time from a caller's byte arriving to its echo leaving, beside a bare blocking
 //    read/write echo loop on the same kind of line;
 //  - the title screen through the line: its write() calls and time, beside one write of a
@@ -107,7 +107,10 @@ void BM_IdleDoorInput(benchmark::State& state) {
     const long long wakes_before = pty.waiter.WakeCount();
     const auto start = Clock::now();
     // Gives up after 9 + 1 whole seconds: the wait of 10 seconds with no key.
-    pty.kit->DoorInput(0, 9, 7, 0, 0, "", 7, 0, 5, 1, 1);
+    pty.kit->Input({.time_out = std::chrono::seconds(9),
+                    .style = {.foreground = 7},
+                    .prompt_style = {.foreground = 7},
+                    .place = {.row = 5, .column = 1}});
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(wall);
     state.counters["wall_s"] = wall;
@@ -127,7 +130,11 @@ void ReportLatency(benchmark::State& state, std::vector<double>& samples) {
 
 void BM_EchoLatencyDoorInput(benchmark::State& state) {
   DoorOnPty pty;
-  std::thread door_side([&] { pty.kit->DoorInput(0, 0, 7, 0, 0, "", 7, 0, 5, 1, 1); });
+  std::thread door_side([&] {
+    pty.kit->Input({.style = {.foreground = 7},
+                    .prompt_style = {.foreground = 7},
+                    .place = {.row = 5, .column = 1}});
+  });
   std::string seen;
   ReadUntil(pty.master, "\x1b[5H", seen);  // the prompt's place, sent as the input waits
   std::vector<double> samples;

@@ -20,7 +20,7 @@ enum BbsKindCode : int16_t {
   kBbsDoor32Sys = 11,
 };
 
-// The facts of the current call, filled by DoorInit and the drop-file reader, read back by the
+// The facts of the current call, filled by Start and the drop-file reader, read back by the
 // writer at the end. Flags hold -1 (yes) or 0 unless said. Texts are CP437 byte strings.
 // Numbers that a drop file gives too large for their field are held at the field's limit;
 // the readers keep the text as read so that the writer can put it back unchanged.

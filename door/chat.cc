@@ -32,7 +32,8 @@ void Door::SysopChat() {
   const std::string saved_input = terminal_.InputText;
 
   ClearScreen(0);
-  DoorPrint("Sysop CHAT active at " + HourMinuteText(platform_.clock.Now()), 15, 0, 0, 0, 0, 0, 1);
+  Print("Sysop CHAT active at " + HourMinuteText(platform_.clock.Now()), {.foreground = 15}, {},
+        {.new_line = true});
   const int64_t start_mark = MinuteMark(start_time_, platform_.clock.Monotonic());
 
   terminal_.ChatActive = 1;
@@ -43,12 +44,13 @@ void Door::SysopChat() {
     screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
     PresentLocal();
     if (terminal_.InputText == "\x1b") break;
-    DoorInput(0, 0, 10, 0, 0, "", 0, 0, 0, 0, 1);
+    Input({.style = {.foreground = 10}, .prompt_style = {.foreground = 0}});
   }
 
   terminal_.InputText.clear();
   NewLines(2);
-  DoorPrint("Sysop CHAT ended at " + HourMinuteText(platform_.clock.Now()), 15, 0, 0, 0, 0, 0, 1);
+  Print("Sysop CHAT ended at " + HourMinuteText(platform_.clock.Now()), {.foreground = 15}, {},
+        {.new_line = true});
   const int64_t end_mark = MinuteMark(start_time_, platform_.clock.Monotonic());
   call_.TimeAdjust -= static_cast<int32_t>(end_mark - start_mark);
   DrawStatusLine();
@@ -59,7 +61,7 @@ void Door::SysopChat() {
 
   PressEnter();
   RepaintScreen(saved);
-  DoorPrint("", 15, 0, 0, 0, saved_row, saved_column);
+  Print("", {.foreground = 15}, {.row = saved_row, .column = saved_column});
   terminal_.InputText = saved_input;
 }
 

@@ -62,9 +62,9 @@ void EraseFirstTwo(std::string& text, char code) {
   }
 }
 
-char FoldByte(char c, int case_fold) {
-  if (case_fold == 1 && c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-  if (case_fold == -1 && c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+char FoldByte(char c, const PrintOptions& options) {
+  if (options.upper_case && c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  if (options.lower_case && c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
   return c;
 }
 
@@ -72,7 +72,7 @@ int Clamp(int value, int low, int high) { return std::min(std::max(value, low), 
 
 }  // namespace
 
-Door::SgrParts Door::ColourSequence(int foreground, int background) const {
+SgrParts Door::ColourSequence(int foreground, int background) const {
   if (call_.ColourOn == 0) return {std::string(1, kEsc) + "[1;37;", "40m"};
   SgrParts parts;
   parts.prefix = std::string(1, kEsc);
@@ -98,19 +98,22 @@ std::string Door::ColourForm(int foreground, int background, bool blink) const {
   return twice;
 }
 
-void Door::DoorPrint(std::string_view text, int foreground, int background, int blink, int beep,
-                     int row, int column, int new_line, int centre, int case_fold, int markup) {
+void Door::Print(std::string_view text, Style style, Place place, PrintOptions options) {
+  const int foreground = style.foreground;
+  const int background = style.background;
+  const int row = place.row;
+  const int column = place.column;
   AsOutput([&] {
     if (row != 0) terminal_.CursorRow = static_cast<int16_t>(Clamp(row, -32768, 32767));
     if (column != 0) terminal_.CursorColumn = static_cast<int16_t>(Clamp(column, -32768, 32767));
 
     std::string body(text.substr(0, std::min(text.size(), kMaxTextLength)));
-    for (char& c : body) c = FoldByte(c, case_fold);
+    for (char& c : body) c = FoldByte(c, options);
 
-    std::string coloured = ColourForm(foreground, background, blink != 0) + body;
+    std::string coloured = ColourForm(foreground, background, style.blink) + body;
     std::string plain = body;
 
-    if (markup != 0) {
+    if (options.markup) {
       if (plain.find_first_of("*%") != std::string::npos) StripMarkers(plain);
       size_t scan = 0;
       while (scan < coloured.size()) {
@@ -139,7 +142,7 @@ void Door::DoorPrint(std::string_view text, int foreground, int background, int 
         rebuilt += ColourForm(highlight, background, blinking);
         rebuilt += coloured.substr(open + 1, close - open - 1);
         rebuilt += kReset;
-        rebuilt += ColourForm(foreground, background, blink != 0);
+        rebuilt += ColourForm(foreground, background, style.blink);
         rebuilt += coloured.substr(close + 1);
         coloured = std::move(rebuilt);
         scan = open + 1;
@@ -149,7 +152,7 @@ void Door::DoorPrint(std::string_view text, int foreground, int background, int 
     terminal_.CursorRow = static_cast<int16_t>(Clamp(terminal_.CursorRow, 1, kTextWindowRows));
     terminal_.CursorColumn = static_cast<int16_t>(Clamp(terminal_.CursorColumn, 1, kScreenColumns));
 
-    if (centre == 1 && plain.size() <= kScreenColumns) {
+    if (options.centre && plain.size() <= kScreenColumns) {
       const int d = kScreenColumns - static_cast<int>(plain.size());
       terminal_.CursorColumn = static_cast<int16_t>(d <= 1 ? 1 : d / 2);
     }
@@ -168,12 +171,12 @@ void Door::DoorPrint(std::string_view text, int foreground, int background, int 
     screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
     screen_.Write(output);
 
-    if (beep != 0) output += '\a';
+    if (options.beep) output += '\a';
     SendToCaller(output);
 
     terminal_.CursorColumn = static_cast<int16_t>(
         std::min<size_t>(terminal_.CursorColumn + plain.size(), kScreenColumns));
-    if (new_line != 0) NewLines(1);
+    if (options.new_line) NewLines(1);
     // After an ANSI write the local screen keeps the state the caller's terminal is left in
     // (ESC [0m): a later "5;" sequence, which resets no boldness, must look the same on both.
     if (call_.AnsiGraphics != -1) screen_.SetAttribute(kWhiteOnBlack);
@@ -234,11 +237,11 @@ void Door::ClearToEndOfLine(int row, int column, int background) {
     screen_.Write(clearing);
 
     if (call_.LocalMode == 0) {
-      DoorPrint("", 0, 0, 0, 0, row, column);
+      Print("", {.foreground = 0}, {.row = row, .column = column});
       // A terminal without ANSI would show the sequence as text.
       if (call_.AnsiGraphics == -1) SendToCaller(clearing);
     }
-    DoorPrint("", 0, 0, 0, 0, terminal_.CursorRow, terminal_.CursorColumn);
+    Print("", {.foreground = 0}, {.row = terminal_.CursorRow, .column = terminal_.CursorColumn});
     screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
   });
 }

@@ -9,6 +9,11 @@ Door::Door(Platform platform) : platform_(platform) {}
 
 Door::~Door() = default;
 
+void Door::SetProduct(std::string name, std::string version) {
+  call_.ProductName = std::move(name);
+  call_.ProductVersion = std::move(version);
+}
+
 // Runs only between steps. An ending signal ends the call the way a hang-up does, so the drop
 // file still goes back to the BBS.
 void Door::DeliverEvents() {

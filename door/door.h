@@ -14,6 +14,7 @@
 #include "door/caller_keys.h"
 #include "door/dropfiles/drop_file.h"
 #include "door/environment.h"
+#include "door/face.h"
 #include "door/platform/platform.h"
 #include "door/screen/screen_grid.h"
 #include "door/screen/wire_encoder.h"
@@ -36,18 +37,21 @@ struct CommandLine {
 // A saved local screen: 2000 cells, row by row; low byte character, high byte attribute.
 using SavedScreen = std::array<uint16_t, kScreenRows * kScreenColumns>;
 
-// The door kit. One object per run holds the call's records and drives the platform; the game
-// reaches the caller only through its operations. The operations that do not return
-// (DoorExit, CarrierLost, ErrorStop) throw RunEnded, which Run catches.
-class Door {
+// The door kit. One object per run holds the call's records and drives the platform; a door
+// program reaches the caller only through its Face. The operations that do not return (Exit,
+// CarrierLost, ErrorStop, StopRun) throw RunEnded, which Run catches.
+class Door : public Face {
  public:
   explicit Door(Platform platform);
-  ~Door();
+  ~Door() override;
   Door(const Door&) = delete;
   Door& operator=(const Door&) = delete;
 
   CallInfo& Call() { return call_; }
-  const CallInfo& Call() const { return call_; }
+  const CallInfo& Call() const override { return call_; }
+  void SetProduct(std::string name, std::string version) override;
+  void SetColour(bool on) override { call_.ColourOn = on ? -1 : 0; }
+  WallTime WallClock() override { return platform_.clock.Now(); }
   TerminalState& Terminal() { return terminal_; }
   const TerminalState& Terminal() const { return terminal_; }
   ScreenGrid& LocalScreen() { return screen_; }
@@ -59,45 +63,39 @@ class Door {
   // returns the exit code.
   int Run(const std::function<void()>& body);
 
-  // The failure handler: receives a run-time failure's code and location; must end the run
-  // (normally through ErrorStop). DoorInit installs the kit's own.
-  using FailureHandler = std::function<void(int code, int location)>;
-  void SetFailureHandler(FailureHandler handler);
+  // The failure handler (see Face); Start installs the kit's own.
+  void SetFailureHandler(FailureHandler handler) override;
   // Sends a failure to the installed handler; does not return.
   [[noreturn]] void Fail(int code, int location);
 
   // Start-up and ending.
-  void DoorInit(const std::vector<std::string>& arguments, const Environment& environment);
-  [[noreturn]] void DoorExit(std::string_view mode);
+  void Start(const std::vector<std::string>& arguments, const Environment& environment) override;
+  [[noreturn]] void Exit(Ending ending);
   [[noreturn]] void CarrierLost();
   [[noreturn]] void ErrorStop(int code, int location);
-  // A failure that does not end the run (a bulletin copy, say); DoorExit logs every one, in
-  // the order they were set.
-  void SetPendingError(int code, int location);
+  [[noreturn]] void StopRun();
+  // A failure that does not end the run (a bulletin copy, say); Exit logs every one, in the
+  // order they were set.
+  void SetPendingError(int code, int location) override;
   // Ends the run with "Error reading System File!!" when no file matches the path.
   void CheckDropFile(const std::filesystem::path& path, int location);
   // While the program starts, a failure that ends it also tells the caller, in plain text on
   // whatever line can be opened, that it could not start and what failed; GATWRT.ERR gets a
   // line of detail under the usual one, and the standard error stream (which BBSes log) one
-  // line saying the same. DoorInit runs as a start-up of its own; a program checking its own
+  // line saying the same. Start runs as a start-up of its own; a program checking its own
   // files afterwards names each one here ("SETUP.DAT") and ends its start-up with StartupDone.
-  void StartupStep(std::string subject, std::string failed = "could not be read");
-  void StartupDone() { starting_ = false; }
+  void StartupStep(std::string subject, std::string failed = "could not be read") override;
+  void StartupDone() override { starting_ = false; }
   const CommandLine& Options() const { return options_; }
   // Where GATWRT.ERR is written: the current directory unless a test says otherwise.
   void SetLogDirectory(std::filesystem::path directory) { log_directory_ = std::move(directory); }
 
   // Text output.
-  void DoorPrint(std::string_view text, int foreground, int background, int blink = 0,
-                 int beep = 0, int row = 0, int column = 0, int new_line = 0, int centre = 0,
-                 int case_fold = 0, int markup = 0);
-  struct SgrParts {
-    std::string prefix;  // ESC "[a;3f;"
-    std::string suffix;  // "4bm"
-  };
-  SgrParts ColourSequence(int foreground, int background) const;
+  void Print(std::string_view text, Style style = {}, Place place = {},
+             PrintOptions options = {}) override;
+  SgrParts ColourSequence(int foreground, int background) const override;
   void NewLines(int count);
-  void ClearScreen(int colour);
+  void ClearScreen(int colour = 0) override;
   void ClearToEndOfLine(int row, int column, int background);
   void DrawBigText(std::string_view text, std::string_view fill, int row, int column,
                    uint8_t attribute);
@@ -108,7 +106,8 @@ class Door {
   };
   static Colours UnpackAttribute(uint8_t attribute);
   // Writes text to the local screen alone, at a position, in an attribute (status line, notices).
-  void LocalWrite(int row, int column, std::string_view text, uint8_t attribute);
+  void LocalWrite(int row, int column, std::string_view text, uint8_t attribute) override;
+  int LocalCursorRow() const override { return screen_.CursorRow(); }
   // Output to the caller is gathered; this sends it, with the cursor where the door has it.
   // The kit flushes whenever it waits (for a key, a pause, the shell) and when the call ends.
   void FlushOutput();
@@ -117,24 +116,22 @@ class Door {
   void ForgetCallerTerminal() { wire_.Forget(); }
 
   // Input.
-  void DoorInput(int max_length, int32_t timeout_seconds, int foreground, int background,
-                 int auto_enter, std::string_view prompt, int prompt_foreground,
-                 int prompt_background, int row, int column, int echo);
+  // Reads a line or a key; the kit's own copy of the text is Terminal().InputText.
+  InputResult Input(const InputRequest& request) override;
   void CheckTimeLimits();
-  int32_t ClockSeconds();
   static int KeyCodeOf(std::string_view text);
-  void Delay(int units);
-  void FlushInput(int which);
+  void Pause(PauseUnits length) override;
+  void FlushInput(InputSource source) override;
   void LocalBackspace(int16_t& row, int16_t& column);
 
   // Terminal detection and prompts.
-  void DetectAnsi();
-  void PressEnter();
-  void PressEnterOrExit();
+  void DetectAnsi() override;
+  InputResult PressEnter() override;
+  InputResult PressEnterOrExit() override;
 
   // Time accounting: MinutesUsed (monotonic), MinutesOnline and MinutesLeft.
   void UpdateTimeFields();
-  // Starts counting the call's time now (DoorInit): the monotonic start and StartMinute.
+  // Starts counting the call's time now (Start): the monotonic start and StartMinute.
   void StartTimeAccounting();
   // True when the caller's time is up: no seconds left where the drop file gave seconds,
   // else fewer than 2 minutes left.
@@ -159,13 +156,17 @@ class Door {
   // Delivers a lost carrier or an ending signal between two steps of the kit or the game.
   // Nothing is delivered once the call is ending, so an ending never re-enters itself.
   void DeliverEvents();
-  // The carrier watch (DoorInit arms it once the line is open; the line refresh disarms it
+  // The carrier watch (Start arms it once the line is open; the line refresh disarms it
   // around the reopen).
   void SetCarrierWatch(bool armed) { carrier_watch_armed_ = armed; }
-  // What DoorInit opened the caller's line with; the line refresh reopens with the same.
+  // What Start opened the caller's line with; the line refresh reopens with the same.
   void SetLineRequest(const OpenRequest& request) { line_request_ = request; }
 
  private:
+  void EndCall(Ending ending) override { Exit(ending); }
+  void EndOnFailure(int code, int location) override { ErrorStop(code, location); }
+  void EndAtOnce() override { StopRun(); }
+
   // Sends bytes to the caller when LocalMode is 0; the carrier event follows at the next step.
   void SendToCaller(std::string_view bytes);
   // Draws the grid on the sysop's terminal when one is attached and the display is on.
@@ -185,7 +186,7 @@ class Door {
   // The start-up failure's notice for the caller, sent once; opens a line for it when none
   // is open yet and one can be, and gives up quietly when none can.
   void TellCallerStartFailed(int code);
-  // The line the notice can go out on before DoorInit opened the caller's line; nullopt when
+  // The line the notice can go out on before Start opened the caller's line; nullopt when
   // there is none to be had (a local start, a direct port without DOOR_COMn).
   std::optional<OpenRequest> NoticeLineRequest() const;
   std::string StartupFailureSentence(int code) const;
@@ -211,9 +212,9 @@ class Door {
       DeliverEvents();
     }
   }
-  // The SGR sequence of a colour pair, blinking as DoorPrint makes it blink.
+  // The SGR sequence of a colour pair, blinking as Print makes it blink.
   std::string ColourForm(int foreground, int background, bool blink) const;
-  // One pass of DoorInput's echo and word wrap, and its rub-out; see input.cc.
+  // One pass of Input's echo and word wrap, and its rub-out; see input.cc.
   struct InputLine;
   void EchoCharacter(InputLine& line, char character);
   void RubOut(InputLine& line);
@@ -227,7 +228,7 @@ class Door {
   void PurgeCallerInput();
   // The line refresh of CheckTimeLimits.
   void RefreshLine();
-  // The deadline DoorInput's wait must wake by: the next check any time limit needs.
+  // The deadline Input's wait must wake by: the next check any time limit needs.
   TimePoint NextInputDeadline(TimePoint input_deadline);
   // True when a 30-second mark of the wall clock has passed since UpdateTimeFields last ran;
   // and the monotonic instant of the next mark, for the input's wait.
@@ -253,19 +254,19 @@ class Door {
   std::vector<PendingError> pending_errors_;  // failures that did not end the run, in order
   std::vector<std::string> config_lines_;  // the configuration file, as read
   std::string failure_detail_;     // shown under the error text (a file name); never a password
-  Environment environment_;        // as DoorInit was given it
+  Environment environment_;        // as Start was given it
   bool starting_ = false;          // the program is starting: see StartupStep
   std::string startup_subject_;    // what is being started or read ("the drop file")
   std::string startup_failed_;     // what is said of it when it fails ("could not be read")
   bool caller_told_ = false;       // the start-up notice has gone out
-  bool line_opened_ = false;       // DoorInit opened the caller's line
-  bool in_door_init_ = false;      // DoorInit is running
+  bool line_opened_ = false;       // Start opened the caller's line
+  bool in_door_init_ = false;      // Start is running
   std::string standard_error_line_;  // written to the standard error stream as the run ends
-  bool ending_ = false;            // DoorExit, CarrierLost or ErrorStop is running
+  bool ending_ = false;              // Exit, CarrierLost or ErrorStop is running
   bool stopping_ = false;          // ErrorStop is running: a failure now just ends the run
   bool handling_failure_ = false;  // the failure handler is running: a failure in it ends here
   bool carrier_watch_armed_ = false;
-  TimePoint start_time_{};         // monotonic time DoorInit ran: MinutesUsed counts from it
+  TimePoint start_time_{};         // monotonic time Start ran: MinutesUsed counts from it
   TimePoint last_status_mark_{};   // the last 30-second mark the status line was drawn for
   int64_t time_fields_mark_ = -1;  // the wall clock's 30-second mark UpdateTimeFields last ran in
   OpenRequest line_request_{};

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 
 #include "door/ascii_text.h"
 #include "door/door.h"
@@ -42,20 +41,22 @@ void Door::Farewell() {
   const std::string thanks = "Thank you for using " + call_.ProductName;
   const std::string thanks_marked = "Thank you for using ^" + call_.ProductName + "^";
   if (ansi) {
-    DoorPrint(thanks_marked, 14, 0, 0, 0, 0, 0, 1, 1, 0, 1);
+    Print(thanks_marked, {.foreground = 14}, {},
+          {.new_line = true, .centre = true, .markup = true});
   } else {
-    DoorPrint(CentringBlanks(thanks) + thanks_marked, 14, 0, 0, 0, 0, 0, 1, 0, 0, 1);
+    Print(CentringBlanks(thanks) + thanks_marked, {.foreground = 14}, {},
+          {.new_line = true, .markup = true});
   }
   NewLines(1);
   const std::string bbs = Trimmed(call_.BbsProgramName);
   const std::string wait = "Please wait while " + bbs + " RELOADS.";
   const std::string wait_marked = "Please wait while |" + bbs + "| reloads.";
   if (ansi) {
-    DoorPrint(wait_marked, 11, 0, 0, 0, 0, 0, 0, 1, 0, 1);
+    Print(wait_marked, {.foreground = 11}, {}, {.centre = true, .markup = true});
   } else {
-    DoorPrint(CentringBlanks(wait) + wait_marked, 11, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+    Print(CentringBlanks(wait) + wait_marked, {.foreground = 11}, {}, {.markup = true});
   }
-  DoorPrint(" ", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  Print(" ", {.foreground = 15}, {}, {.new_line = true});
 }
 
 void Door::WriteDropFileBack() {
@@ -83,10 +84,10 @@ void Door::WriteDropFileBack() {
       break;
   }
   ShowBigError("Error writing System File!!", 20, 20, PackAttribute(7, 0));
-  Delay(4);
+  Pause(PauseUnits{4});
 }
 
-void Door::DoorExit(std::string_view mode) {
+void Door::Exit(Ending ending) {
   ending_ = true;
   InstallKitFailureHandler();
   try {
@@ -94,9 +95,7 @@ void Door::DoorExit(std::string_view mode) {
       LocalPrint(0, 0, "\r\nReturning you to the shell\r\n", PackAttribute(7, 0));
       PresentLocal();
     } else {
-      if (mode.size() == 1 && std::toupper(static_cast<unsigned char>(mode[0])) == 'Y') {
-        Farewell();
-      }
+      if (ending == Ending::kFarewell) Farewell();
       WriteDropFileBack();
     }
     for (const PendingError& pending : pending_errors_) {
@@ -127,7 +126,7 @@ void Door::CarrierLost() {
     LocalPrint(0, 0, " Loading " + call_.BbsProgramName + "\r\n", PackAttribute(11, 0));
     PresentLocal();
   }
-  DoorExit("N");
+  Exit(Ending::kQuiet);
 }
 
 void Door::ErrorStop(int code, int location) {
@@ -173,6 +172,8 @@ void Door::ErrorStop(int code, int location) {
   }
   throw RunEnded(0);
 }
+
+void Door::StopRun() { throw RunEnded(0); }
 
 void Door::SetPendingError(int code, int location) {
   if (code != 0) pending_errors_.push_back({code, location});

@@ -20,9 +20,6 @@ constexpr int kInactivityLimitSeconds = 300;
 constexpr size_t kMaxWrappedPieces = 20;
 // Refused keys closer together than this are one burst, with one beep.
 constexpr auto kRefusedBurstGap = std::chrono::milliseconds(500);
-// A Delay unit: 18 ticks of the PC's 18.2-per-second timer.
-constexpr auto kDelayUnit = std::chrono::microseconds(18 * 54925);
-
 int64_t WholeSeconds(Duration duration) {
   return std::chrono::duration_cast<seconds>(duration).count();
 }
@@ -40,11 +37,11 @@ bool InRefreshWindow(int64_t idle) {
 
 }  // namespace
 
-// What one DoorInput call keeps while it runs.
+// What one Input call keeps while it runs.
 struct Door::InputLine {
   int foreground;
   int background;
-  int echo;
+  Echo echo;
   int start_column;                  // the cursor column before the prompt
   std::vector<std::string> wrapped;  // pieces moved off by word wrap, oldest first
   size_t wrapped_length = 0;
@@ -54,9 +51,10 @@ struct Door::InputLine {
   size_t Typed(const std::string& text) const { return text.size() + wrapped_length; }
 };
 
-void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, int background,
-                     int auto_enter, std::string_view prompt, int prompt_foreground,
-                     int prompt_background, int row, int column, int echo) {
+InputResult Door::Input(const InputRequest& request) {
+  const int max_length = request.max_length;
+  const int64_t timeout_seconds = request.time_out.count();
+  const bool auto_enter = request.auto_enter;
   std::string& text = terminal_.InputText;
   SerialDriver& line = platform_.line;
 
@@ -64,14 +62,14 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
   text.clear();
   const TimePoint start = platform_.clock.Monotonic();
   terminal_.LastActivity = start;
-  InputLine input{foreground, background, echo, terminal_.CursorColumn, {}, 0};
-  DoorPrint(prompt, prompt_foreground, prompt_background, 0, 0, row, column, 0, 0, 0, 1);
+  InputLine input{request.style.foreground, request.style.background, request.echo,
+                  terminal_.CursorColumn, {}, 0};
+  Print(request.prompt, {request.prompt_style.foreground, request.prompt_style.background},
+        request.place, {.markup = true});
 
   // "Greater than" in whole seconds: the input gives up once a full second more has gone.
   const TimePoint input_deadline =
-      timeout_seconds == 0
-          ? TimePoint::max()
-          : start + seconds(std::llabs(static_cast<long long>(timeout_seconds)) + 1);
+      timeout_seconds == 0 ? TimePoint::max() : start + seconds(std::llabs(timeout_seconds) + 1);
 
   auto finish = [&] {
     if (terminal_.NoNewlineOnce != 0) {
@@ -82,10 +80,11 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
     std::string whole;
     for (const std::string& piece : input.wrapped) whole += piece;
     text = whole + text;
+    return InputResult{InputEnd::kEntered, text};
   };
   auto full = [&] {
     const size_t typed = input.Typed(text);
-    return (max_length > 0 && typed == static_cast<size_t>(max_length) && auto_enter == 0) ||
+    return (max_length > 0 && typed == static_cast<size_t>(max_length) && !auto_enter) ||
            typed >= kMaxTextLength;
   };
 
@@ -97,7 +96,7 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
       if (call_.LocalMode == 0) {
         if (!ending_) CarrierLost();
         text.clear();  // the run is already ending and nobody is left to type
-        return;
+        return InputResult{InputEnd::kCallEnded, {}};
       }
       // Nothing is sent to a line in local mode; a dead one would only keep waking the wait.
       line.SerialClose();
@@ -126,10 +125,7 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
       RubOut(input);
       local_typed = local_byte == 8;
     }
-    if (caller == 13 || local_byte == 13) {
-      finish();
-      return;
-    }
+    if (caller == 13 || local_byte == 13) return finish();
     if (caller >= 32 || local_byte >= 32) {
       local_typed = local_typed || local_byte >= 32;
       if (caller <= 126 && local_byte <= 126) {
@@ -139,10 +135,9 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
         } else {
           input.refusing = false;
           EchoCharacter(input, static_cast<char>(local_byte >= 32 ? local_byte : caller));
-          if (max_length > 0 && auto_enter == 1 &&
+          if (max_length > 0 && auto_enter &&
               input.Typed(text) >= static_cast<size_t>(max_length)) {
-            finish();
-            return;
+            return finish();
           }
         }
       }
@@ -178,7 +173,7 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
       terminal_.LastKeyCode = static_cast<int16_t>(code);
       if (terminal_.ChatActive != 0 && *local == "\x1b") {
         text = "\x1b";
-        return;
+        return InputResult{InputEnd::kChatEnded, {}};
       }
       if (!local_typed) HandleSysopKey(code);
     }
@@ -186,12 +181,12 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
     if (terminal_.ChatActive != 0 && !platform_.console.Attached()) {
       // The sysop's terminal went away (closed, hung up): nobody is left to press Esc.
       text = "\x1b";
-      return;
+      return InputResult{InputEnd::kChatEnded, {}};
     }
 
     if (timeout_seconds != 0 && platform_.clock.Monotonic() >= input_deadline) {
       text = "-1";
-      return;
+      return InputResult{InputEnd::kTimedOut, {}};
     }
 
     if (!caller_came && !local) {
@@ -200,7 +195,7 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
       const WakeReason reason = platform_.waiter.WaitUntil(NextInputDeadline(input_deadline), true);
       if (reason == WakeReason::kSignal && ending_) {
         text.clear();  // the run is already ending
-        return;
+        return InputResult{InputEnd::kCallEnded, {}};
       }
     }
   }
@@ -211,7 +206,7 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
 void Door::RefuseKey(InputLine& input) {
   const TimePoint now = terminal_.LastActivity;
   if (!input.refusing || now - input.last_refused >= kRefusedBurstGap) {
-    DoorPrint("", input.foreground, input.background, 0, 1);
+    Print("", {.foreground = input.foreground, .background = input.background}, {}, {.beep = true});
   }
   input.refusing = true;
   input.last_refused = now;
@@ -250,7 +245,8 @@ void Door::PurgeCallerInput() {
 
 void Door::EchoCharacter(InputLine& input, char character) {
   std::string& text = terminal_.InputText;
-  if (input.echo == 1) DoorPrint(std::string(1, character), input.foreground, input.background);
+  const Style style{input.foreground, input.background};
+  if (input.echo == Echo::kShown) Print(std::string(1, character), style);
   text += character;
   if (terminal_.CursorColumn < kScreenColumns) return;
 
@@ -265,8 +261,8 @@ void Door::EchoCharacter(InputLine& input, char character) {
   terminal_.CursorColumn = static_cast<int16_t>(std::max<long long>(
       1, static_cast<long long>(terminal_.CursorColumn) + static_cast<long long>(kept) -
              static_cast<long long>(text.size())));
-  DoorPrint(std::string(tail.size(), ' '), input.foreground, input.background, 0, 0, 0, 0, 1);
-  DoorPrint(tail, input.foreground, input.background);
+  Print(std::string(tail.size(), ' '), style, {}, {.new_line = true});
+  Print(tail, style);
   text = tail;
 }
 
@@ -275,7 +271,7 @@ void Door::RubOut(InputLine& input) {
   // A blind input rubs nothing out: its characters were never shown, and the cells before
   // the cursor belong to the prompt.
   if (!text.empty()) {
-    if (input.echo == 1) {
+    if (input.echo == Echo::kShown) {
       LocalBackspace(terminal_.CursorRow, terminal_.CursorColumn);
       SendToCaller("\b \b");
     }
@@ -287,7 +283,7 @@ void Door::RubOut(InputLine& input) {
     const size_t origin = input.wrapped.size() == 1 ? static_cast<size_t>(input.start_column) : 1;
     terminal_.CursorColumn = static_cast<int16_t>(std::min<size_t>(text.size() + origin, 32767));
     terminal_.CursorRow = static_cast<int16_t>(terminal_.CursorRow - 1);
-    DoorPrint("", 15, 0, 0, 0, terminal_.CursorRow, terminal_.CursorColumn);
+    Print("", {.foreground = 15}, {.row = terminal_.CursorRow, .column = terminal_.CursorColumn});
     input.wrapped.pop_back();
     input.wrapped_length = 0;
     for (const std::string& piece : input.wrapped) input.wrapped_length += piece.size();
@@ -318,14 +314,16 @@ void Door::CheckTimeLimits() {
 
   if (idle > kInactivityLimitSeconds) {
     NewLines(2);
-    DoorPrint(KeyboardTimeoutText(), 12, 0, 0, 1, 0, 0, 1, 1);
-    Delay(3);
-    DoorExit("Y");
+    Print(KeyboardTimeoutText(), {.foreground = 12}, {},
+          {.beep = true, .new_line = true, .centre = true});
+    Pause(PauseUnits{3});
+    Exit(Ending::kFarewell);
   }
   if (TimeExpired()) {
     NewLines(1);
-    DoorPrint("Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1);
-    DoorExit("Y");
+    Print("Sorry, but your time has expired!", {.foreground = 12}, {},
+          {.beep = true, .new_line = true, .centre = true});
+    Exit(Ending::kFarewell);
   }
   screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
   if (InRefreshWindow(idle) && !(call_.LocalMode == 1 && call_.SpeedText == "LOCAL")) {
@@ -333,11 +331,11 @@ void Door::CheckTimeLimits() {
   }
 }
 
-// Re-initialises the caller's line the way DoorInit opened it, without releasing it (closing
+// Re-initialises the caller's line the way Start opened it, without releasing it (closing
 // a socket or a terminal would hang the caller up) and without dropping its input.
 void Door::RefreshLine() {
   carrier_watch_armed_ = false;
-  Delay(2);
+  Pause(PauseUnits{2});
   OpenRequest request = line_request_;
   request.use_fossil = call_.UseFossil == 1;
   if (request.port == 0) request.port = call_.PortNumber;
@@ -345,15 +343,14 @@ void Door::RefreshLine() {
   wire_.Forget();  // a reopened line may have been reset under the caller's terminal
   if (request.use_fossil && answer != kFossilSignature) {
     ClearScreen(0);
-    DoorPrint("Fossil driver not initialized!", 12, 0, 1, 0, 10, 0, 1, 1);
-    Delay(5);
+    Print("Fossil driver not initialized!", {.foreground = 12, .blink = true}, {.row = 10},
+          {.new_line = true, .centre = true});
+    Pause(PauseUnits{5});
   }
   if (platform_.line.SerialCarrierLost() && !ending_) CarrierLost();
   carrier_watch_armed_ = true;
   call_.LocalMode = 0;
 }
-
-int32_t Door::ClockSeconds() { return platform_.clock.Now().SecondOfDay(); }
 
 int Door::KeyCodeOf(std::string_view text) {
   const int low = text.size() > 0 ? static_cast<uint8_t>(text[0]) : 0;
@@ -363,9 +360,9 @@ int Door::KeyCodeOf(std::string_view text) {
 
 // Wakes at once when the carrier goes or a signal arrives, so a hang-up never waits out a
 // pause; the next step delivers the event. Input that arrives meanwhile is kept.
-void Door::Delay(int units) {
-  if (units <= 0) return;
-  const TimePoint deadline = platform_.clock.Monotonic() + units * kDelayUnit;
+void Door::Pause(PauseUnits length) {
+  if (length <= PauseUnits::zero()) return;
+  const TimePoint deadline = platform_.clock.Monotonic() + length;
   PresentLocal();
   FlushOutput();
   while (platform_.clock.Monotonic() < deadline) {
@@ -374,9 +371,9 @@ void Door::Delay(int units) {
   }
 }
 
-void Door::FlushInput(int which) {
-  if (which != 2) PurgeCallerInput();
-  if (which != 1) platform_.console.FlushKeys();
+void Door::FlushInput(InputSource source) {
+  if (source != InputSource::kLocal) PurgeCallerInput();
+  if (source != InputSource::kCaller) platform_.console.FlushKeys();
 }
 
 void Door::LocalBackspace(int16_t& row, int16_t& column) {

@@ -8,7 +8,7 @@
 namespace door {
 namespace {
 
-// About two seconds, as long as the original pause of two Delay units.
+// About two seconds, as long as a pause of two PauseUnits.
 constexpr auto kAnswerWait = std::chrono::milliseconds(1977);
 // Once the "[" of an answer is in, the rest of it follows within this.
 constexpr auto kAnswerTail = std::chrono::milliseconds(100);
@@ -62,30 +62,35 @@ void Door::DetectAnsi() {
   }
 }
 
-void Door::PressEnter() {
+InputResult Door::PressEnter() {
   if (terminal_.CursorRow == kTextWindowRows) NewLines(1);
   const int16_t row = terminal_.CursorRow;
   const int16_t column = terminal_.CursorColumn;
   if (call_.AnsiGraphics == -1) {
     ClearToEndOfLine(kTextWindowRows, 1, 0);
-    DoorPrint(" Press (%}ENTER}) to Continue ", 12, 0, 0, 0, kTextWindowRows, 1, 0, 1, 0, 1);
+    Print(" Press (%}ENTER}) to Continue ", {.foreground = 12},
+          {.row = kTextWindowRows, .column = 1}, {.centre = true, .markup = true});
   } else {
     if (terminal_.CursorRow < kTextWindowRows) NewLines(1);
-    DoorPrint(std::string(27, ' ') + " Press (ENTER) to Continue ", 15, 0);
+    Print(std::string(27, ' ') + " Press (ENTER) to Continue ", {.foreground = 15});
   }
   terminal_.NoNewlineOnce = 1;
-  DoorInput(80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
+  InputResult result = Input({.max_length = 80,
+                              .style = {.foreground = 0},
+                              .prompt_style = {.foreground = 11},
+                              .echo = Echo::kHidden});
   if (call_.AnsiGraphics == -1) {
     ClearToEndOfLine(kTextWindowRows, 1, 0);
     terminal_.CursorRow = row;
     terminal_.CursorColumn = column;
   }
+  return result;
 }
 
 // The cursor is remembered before row 23 is cleared, and a plain terminal gets no clearing
 // (it has no sequence for it): otherwise the clear would move the tracked cursor to row 23,
 // the listing would go on from there, and a plain prompt would not start on a fresh line.
-void Door::PressEnterOrExit() {
+InputResult Door::PressEnterOrExit() {
   if (terminal_.CursorRow == kTextWindowRows) NewLines(1);
   const int16_t row = terminal_.CursorRow;
   const int16_t column = terminal_.CursorColumn;
@@ -93,20 +98,25 @@ void Door::PressEnterOrExit() {
     ClearToEndOfLine(kTextWindowRows, 1, 0);
   }
   if (call_.AnsiGraphics == -1) {
-    DoorPrint(" Press (%}ENTER}) to Continue or (%}E}) to Exit ", 12, 0, 0, 0, kTextWindowRows, 1,
-              0, 1, 0, 1);
+    Print(" Press (%}ENTER}) to Continue or (%}E}) to Exit ", {.foreground = 12},
+          {.row = kTextWindowRows, .column = 1}, {.centre = true, .markup = true});
   } else {
     if (terminal_.CursorRow < kTextWindowRows) NewLines(1);
-    DoorPrint(std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit", 15, 0, 0, 0, 0, 0,
-              1);
+    Print(std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit", {.foreground = 15}, {},
+          {.new_line = true});
   }
   terminal_.NoNewlineOnce = 1;
-  DoorInput(1, 0, 10, 0, 1, "", 11, 0, 0, 0, 0);
+  InputResult result = Input({.max_length = 1,
+                              .style = {.foreground = 10},
+                              .auto_enter = true,
+                              .prompt_style = {.foreground = 11},
+                              .echo = Echo::kHidden});
   if (call_.AnsiGraphics == -1) {
     ClearToEndOfLine(kTextWindowRows, 1, 0);
     terminal_.CursorRow = row;
     terminal_.CursorColumn = column;
   }
+  return result;
 }
 
 }  // namespace door

@@ -19,15 +19,15 @@ void Door::RepaintScreen(const SavedScreen& buffer) {
   struct Pen {
     int foreground = 0;
     int background = 0;
-    int blink = 0;
+    bool blink = false;
     bool operator==(const Pen&) const = default;
   };
   auto pen_of = [](uint16_t cell) {
     Colours colours = UnpackAttribute(static_cast<uint8_t>(cell >> 8));
-    Pen pen{colours.foreground, colours.background, 0};
+    Pen pen{colours.foreground, colours.background, false};
     if (pen.foreground > 15) {
       pen.foreground -= 16;
-      pen.blink = 1;
+      pen.blink = true;
     }
     return pen;
   };
@@ -41,14 +41,20 @@ void Door::RepaintScreen(const SavedScreen& buffer) {
       if (pen == pending_pen) {
         pending += character;
       } else {
-        DoorPrint(pending, pending_pen.foreground, pending_pen.background, pending_pen.blink);
-        DoorPrint(std::string(1, character), pen.foreground, pen.background, pen.blink);
+        Print(pending, {.foreground = pending_pen.foreground,
+                        .background = pending_pen.background,
+                        .blink = pending_pen.blink});
+        Print(std::string(1, character),
+              {.foreground = pen.foreground, .background = pen.background, .blink = pen.blink});
         pending.clear();
       }
       pending_pen = pen;
     }
-    DoorPrint(pending, pending_pen.foreground, pending_pen.background, pending_pen.blink, 0, 0, 0,
-              row == kTextWindowRows ? 0 : 1);
+    Print(pending,
+          {.foreground = pending_pen.foreground,
+           .background = pending_pen.background,
+           .blink = pending_pen.blink},
+          {}, {.new_line = row != kTextWindowRows});
     pending.clear();
   }
 }

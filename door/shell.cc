@@ -14,7 +14,7 @@ void Door::SysopShell() {
   const std::string saved_input = terminal_.InputText;
 
   NewLines(1);
-  DoorPrint("Sysop has exited to the shell ...", 12, 0, 0, 0, 0, 0, 1);
+  Print("Sysop has exited to the shell ...", {.foreground = 12}, {}, {.new_line = true});
   NewLines(1);
 
   // The shell has the sysop's terminal to itself (the interpreter hands it over in its normal
@@ -27,10 +27,11 @@ void Door::SysopShell() {
 
   ClearScreen(0);
   NewLines(2);
-  DoorPrint("I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1);
+  Print("I'm back. Thanks for waiting!", {.foreground = 11}, {},
+        {.new_line = true, .centre = true});
   PressEnter();
   RepaintScreen(saved);
-  DoorPrint("", 15, 0, 0, 0, saved_row, saved_column);
+  Print("", {.foreground = 15}, {.row = saved_row, .column = saved_column});
   terminal_.InputText = saved_input;
 }
 

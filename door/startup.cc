@@ -29,7 +29,7 @@ constexpr size_t kRequiredConfigLines = 4;
 
 }  // namespace
 
-void Door::DoorInit(const std::vector<std::string>& arguments, const Environment& environment) {
+void Door::Start(const std::vector<std::string>& arguments, const Environment& environment) {
   InstallKitFailureHandler();
   environment_ = environment;
   starting_ = true;
@@ -64,7 +64,7 @@ void Door::DoorInit(const std::vector<std::string>& arguments, const Environment
       TellCallerStartFailed(0);
       standard_error_line_ = StartupFailureSentence(0) + "\n";
       ShowBigError("No Configuration file has been specified!", 20, 20, PackAttribute(7, 0));
-      Delay(3);
+      Pause(PauseUnits{3});
       throw RunEnded(0);
     }
     StartupStep("the configuration file");
@@ -96,7 +96,7 @@ void Door::DoorInit(const std::vector<std::string>& arguments, const Environment
   starting_ = false;
   in_door_init_ = false;
   // After the line is open, so that the console is checked against the caller's own line.
-  // A console that cannot be had does not stop the call; DoorExit logs it.
+  // A console that cannot be had does not stop the call; Exit logs it.
   if (!options_.local && !AttachSysopConsole(environment).empty()) {
     SetPendingError(kErrDeviceUnavailable, location::kSysopConsoleAttach);
   }
@@ -279,8 +279,9 @@ void Door::OpenLine(const Environment& environment) {
     line_opened_ = true;
     if (static_cast<uint16_t>(call_.FossilStatus) != kFossilSignature) {
       ClearScreen(0);
-      DoorPrint("Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 0);
-      Delay(5);
+      Print("Fossil driver not initialized!", {.foreground = 12, .blink = true},
+            {.row = 10, .column = 1}, {.new_line = true, .centre = true});
+      Pause(PauseUnits{5});
     }
     return;
   }

@@ -64,7 +64,7 @@ void Door::TellCallerStartFailed(int code) {
   const std::string notice =
       "\r\n" + StartupFailureSentence(code) + ". The sysop has been told.\r\n";
   try {
-    // Once DoorInit is done, a remote call's line is open and a local call has no caller.
+    // Once Start is done, a remote call's line is open and a local call has no caller.
     if (!line_opened_ && !in_door_init_ && call_.LocalMode != 0) return;
     if (!line_opened_ && in_door_init_) {
       const std::optional<OpenRequest> request = NoticeLineRequest();

@@ -1,4 +1,4 @@
-// The sysop's keys. DoorInput hands over only keys of the local console, never the caller's
+// The sysop's keys. Input hands over only keys of the local console, never the caller's
 // bytes, so nothing a caller sends can reach the shell or the chat.
 #include <algorithm>
 #include <cstdint>
@@ -60,7 +60,8 @@ void Door::HandleSysopKey(int key_code) {
     case kKeyF4: toggle_and_show_help(call_.PageBell); break;
     case kKeyF7: toggle_and_show_help(call_.CallerAlarm); break;
     case kKeyF5: SysopShell(); break;
-    case kKeyF8: DoorExit("Y");
+    case kKeyF8:
+      Exit(Ending::kFarewell);  // does not return
     case kKeyF9: ToggleLocalDisplay(); break;
     case kKeyF10:
       if (terminal_.ChatActive != 1) SysopChat();
@@ -71,7 +72,8 @@ void Door::HandleSysopKey(int key_code) {
     case kKeyAltN:
       if (pcboard) toggle_next_flag("N");
       break;
-    default: break;  // Esc ends a chat inside DoorInput; every other key means nothing here
+    default:
+      break;  // Esc ends a chat inside Input; every other key means nothing here
   }
 }
 

@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "door/door.h"
+#include "door/face.h"
 #include "game/league/league_config.h"
 #include "game/player_record.h"
 #include "game/players_file.h"
+#include "game/queen_record.h"
 #include "game/question_file.h"
 #include "game/records_lock.h"
-#include "game/queen_record.h"
 #include "game/score_table.h"
 #include "game/setup_file.h"
 
@@ -94,17 +94,17 @@ struct GameOptions {
 // One run of the game for one caller. Owns GameSetup and GameState; drives the kit.
 class Game {
  public:
-  explicit Game(door::Door& door, GameOptions options = {});
+  explicit Game(door::Face& door, GameOptions options = {});
 
-  // The whole program after the kit object exists: product name, DoorInit, then StartGame.
+  // The whole program after the kit object exists: product name, Start, then StartGame.
   void RunDoor(const std::vector<std::string>& arguments, const door::Environment& environment);
-  // Everything after DoorInit: the failure handler, ANSI, colour, setup file, title, the
-  // caller's record, the question order and the main loop. Ends by throwing door::RunEnded.
+  // Everything after Start: the failure handler, ANSI, colour, setup file, title, the
+  // caller's record, the question order and the main loop. Ends the run through the kit.
   void StartGame();
 
   GameState& State() { return state_; }
   const GameSetup& Setup() const { return setup_; }
-  door::Door& Kit() { return door_; }
+  door::Face& Kit() { return door_; }
 
   // --- Start-up, menu and quit.
   void ReadGameSetup();
@@ -210,7 +210,7 @@ class Game {
   void ShowForAWhile(std::initializer_list<NoticeLine> lines, int units);
 
  private:
-  door::Door& door_;
+  door::Face& door_;
   GameOptions options_;
   GameSetup setup_;
   GameState state_;

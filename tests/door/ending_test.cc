@@ -168,7 +168,7 @@ TEST_F(Ending, DoorExitLogsEveryPendingErrorInOrderInItsOwnFormAndReleasesTheLin
   door_.SetPendingError(70, 222);
   EXPECT_EQ(door_.Run([&] {
     platform_.line.SerialOpen({});
-    door_.DoorExit("N");
+    door_.Exit(door::Ending::kQuiet);
   }), 0);
   EXPECT_EQ(ErrorLog(),
             "Gatewright: ERROR #  61  AT LINE  221  ON 12-23-2026 AT 14:05:09\r\n"
@@ -177,12 +177,12 @@ TEST_F(Ending, DoorExitLogsEveryPendingErrorInOrderInItsOwnFormAndReleasesTheLin
 }
 
 TEST_F(Ending, DoorExitWithNoDropFileReadSaysItCannotWriteIt) {
-  EXPECT_EQ(door_.Run([&] { door_.DoorExit("N"); }), 0);
+  EXPECT_EQ(door_.Run([&] { door_.Exit(door::Ending::kQuiet); }), 0);
   EXPECT_EQ(Row(20, 20, 46), "Error writing System File!!");
   EXPECT_FALSE(ErrorLogExists());
 }
 
-// A remote call with nothing to write back, the line open, ready for DoorExit.
+// A remote call with nothing to write back, the line open, ready for Exit.
 void StartRemoteCall(Door& door, FakePlatform& platform, std::string product, std::string bbs,
                      int16_t ansi) {
   CallInfo& call = door.Call();
@@ -214,7 +214,7 @@ TEST_F(Ending, TheFarewellWithoutAnsiIsCentredByBlanksRoundedToEven) {
     door.SetLogDirectory(dir_);
     EXPECT_EQ(door.Run([&] {
       StartRemoteCall(door, platform, c.product, c.bbs, 0);
-      door.DoorExit("y");
+      door.Exit(door::Ending::kFarewell);
     }), 0);
     const std::string& sent = platform.line.Sent();
     const std::string bbs = c.bbs == "  Synchronet " ? "Synchronet" : c.bbs;
@@ -233,7 +233,7 @@ TEST_F(Ending, TheFarewellWithoutAnsiIsCentredByBlanksRoundedToEven) {
 TEST_F(Ending, TheFarewellWithAnsiHighlightsTheNamesAndAnyOtherModeHasNone) {
   EXPECT_EQ(door_.Run([&] {
     StartRemoteCall(door_, platform_, "Virelanthorne", "Synchronet", -1);
-    door_.DoorExit("Y");
+    door_.Exit(door::Ending::kFarewell);
   }), 0);
   const std::string& sent = platform_.line.Sent();
   // Light red and light magenta; each colour change is what the terminal lacks.
@@ -247,7 +247,7 @@ TEST_F(Ending, TheFarewellWithAnsiHighlightsTheNamesAndAnyOtherModeHasNone) {
   door.SetLogDirectory(dir_);
   door.Run([&] {
     StartRemoteCall(door, platform, "Virelanthorne", "Synchronet", -1);
-    door.DoorExit("N");
+    door.Exit(door::Ending::kQuiet);
   });
   EXPECT_EQ(platform.line.Sent(), "");
 }
@@ -255,7 +255,9 @@ TEST_F(Ending, TheFarewellWithAnsiHighlightsTheNamesAndAnyOtherModeHasNone) {
 TEST_F(Ending, TheErrorScreensDrawTheBigErrorInBlinkingWhiteOnRed) {
   const std::function<void(Door&)> endings[] = {
       [](Door& door) { door.ErrorStop(53, 30); },
-      [](Door& door) { door.DoorExit("N"); },  // no drop file: "Error writing System File!!"
+      [](Door& door) {
+        door.Exit(door::Ending::kQuiet);
+      },  // no drop file: "Error writing System File!!"
   };
   for (const auto& ending : endings) {
     FakePlatform platform;
@@ -282,7 +284,7 @@ TEST_F(Ending, CarrierLostTellsTheLocalScreenAndEndsThroughDoorExit) {
   door_.Call().LocalDisplay = -1;
   door_.Call().BbsProgramName = "Synchronet";
   door_.Call().BbsKind = kBbsGtUser;
-  door_.SetPendingError(61, 221);  // DoorExit ran: it logged the pending error
+  door_.SetPendingError(61, 221);  // Exit ran: it logged the pending error
   EXPECT_EQ(door_.Run([&] { door_.CarrierLost(); }), 0);
   EXPECT_EQ(Row(10, 20, 54), "Carrier lost ... Loading Synchronet");
   EXPECT_EQ(AttributeAt(10, 20), 0x0C);

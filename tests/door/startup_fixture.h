@@ -38,9 +38,9 @@ class StartupFixture : public ::testing::Test {
   std::string ErrorLog() const { return ReadFile(dir_ / "GATWRT.ERR"); }
   bool ErrorLogExists() const { return std::filesystem::exists(dir_ / "GATWRT.ERR"); }
 
-  // Runs DoorInit with the arguments inside Run, as main does; returns the exit code.
+  // Runs Start with the arguments inside Run, as main does; returns the exit code.
   int RunInit(const std::vector<std::string>& arguments, const Environment& environment = {}) {
-    return door_.Run([&] { door_.DoorInit(arguments, environment); });
+    return door_.Run([&] { door_.Start(arguments, environment); });
   }
 
   // The characters of one row of a screen grid, columns from..to (1-based, inclusive).

@@ -1,4 +1,4 @@
-// Which line DoorInit opens: DOOR32.SYS's comm type and handle, /FD, and the environment's
+// Which line Start opens: DOOR32.SYS's comm type and handle, /FD, and the environment's
 // line settings.
 #include <sys/socket.h>
 #include <unistd.h>
@@ -39,7 +39,7 @@ class StartupLine : public StartupFixture {
   std::unique_ptr<Start> StartAgain(const std::vector<std::string>& arguments) {
     auto start = std::make_unique<Start>();
     start->door.SetLogDirectory(dir_);
-    start->door.Run([&] { start->door.DoorInit(arguments, {}); });
+    start->door.Run([&] { start->door.Start(arguments, {}); });
     return start;
   }
 
@@ -111,7 +111,7 @@ TEST_F(StartupLine, SlashSocketIsTheBbssLoopbackPortWhateverTheDropFileSays) {
     FakePlatform platform;
     Door door(platform.Get());
     door.SetLogDirectory(dir_);
-    door.Run([&] { door.DoorInit({Path("vr.cfg").string(), "/SOCKET=2323"}, {}); });
+    door.Run([&] { door.Start({Path("vr.cfg").string(), "/SOCKET=2323"}, {}); });
     const OpenRequest& opened = platform.line.LastOpenRequest();
     EXPECT_EQ(platform.line.OpenCount(), 1) << comm_type;
     EXPECT_EQ(opened.loopback_port, 2323) << comm_type;
@@ -122,9 +122,7 @@ TEST_F(StartupLine, SlashSocketIsTheBbssLoopbackPortWhateverTheDropFileSays) {
   }
   FakePlatform platform;
   Door door(platform.Get());
-  door.Run([&] {
-    door.DoorInit({Path("vr.cfg").string(), "/SOCKET=2323"}, {{"DOOR_TELNET", "1"}});
-  });
+  door.Run([&] { door.Start({Path("vr.cfg").string(), "/SOCKET=2323"}, {{"DOOR_TELNET", "1"}}); });
   EXPECT_TRUE(platform.line.LastOpenRequest().telnet_filter);  // asked for
 }
 
