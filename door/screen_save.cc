@@ -2,11 +2,11 @@
 // so the caller finds the game where it was.
 #include <string>
 
-#include "door/door.h"
+#include "door/caller_screen.h"
 
 namespace door {
 
-void Door::SaveLocalScreen(SavedScreen& buffer) const {
+void CallerScreen::SaveLocalScreen(SavedScreen& buffer) const {
   const auto& cells = screen_.Cells();
   for (size_t i = 0; i < cells.size(); ++i) {
     buffer[i] = static_cast<uint16_t>(cells[i].character | (cells[i].attribute << 8));
@@ -14,7 +14,7 @@ void Door::SaveLocalScreen(SavedScreen& buffer) const {
 }
 
 // Rows 1-23 go out as runs of one colour; rows 24 and 25 stay the sysop's status line.
-void Door::RepaintScreen(const SavedScreen& buffer) {
+void CallerScreen::RepaintScreen(const SavedScreen& buffer) {
   ClearScreen(0);
   struct Pen {
     int foreground = 0;

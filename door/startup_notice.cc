@@ -1,24 +1,24 @@
 // What a start-up failure tells the caller, and the line it is told on.
-#include "door/door.h"
 #include "door/error_codes.h"
 #include "door/line_choice.h"
 #include "door/run_end.h"
+#include "door/startup.h"
 
 namespace door {
 
-void Door::StartupStep(std::string subject, std::string failed) {
+void Startup::StartupStep(std::string subject, std::string failed) {
   starting_ = true;
   startup_subject_ = std::move(subject);
   startup_failed_ = std::move(failed);
 }
 
-std::string Door::StartupFailureSentence(int code) const {
+std::string Startup::StartupFailureSentence(int code) const {
   const std::string product = call_.ProductName.empty() ? "The door" : call_.ProductName;
   return product + " could not start: " + startup_subject_ + " " +
          (code == kErrFileNotFound ? std::string("was not found") : startup_failed_);
 }
 
-std::optional<OpenRequest> Door::NoticeLineRequest() const {
+std::optional<OpenRequest> Startup::NoticeLineRequest() const {
   if (options_.local) return std::nullopt;
   OpenRequest request;
   request.port = call_.PortNumber;
@@ -57,7 +57,7 @@ std::optional<OpenRequest> Door::NoticeLineRequest() const {
   return request;
 }
 
-void Door::TellCallerStartFailed(int code) {
+void Startup::TellCallerStartFailed(int code) {
   if (caller_told_ || options_.local) return;
   caller_told_ = true;
   // Plain text: whether the caller's terminal knows ANSI is not known yet.
@@ -65,8 +65,8 @@ void Door::TellCallerStartFailed(int code) {
       "\r\n" + StartupFailureSentence(code) + ". The sysop has been told.\r\n";
   try {
     // Once Start is done, a remote call's line is open and a local call has no caller.
-    if (!line_opened_ && !in_door_init_ && call_.LocalMode != 0) return;
-    if (!line_opened_ && in_door_init_) {
+    if (!line_opened_ && !in_start_ && call_.LocalMode != 0) return;
+    if (!line_opened_ && in_start_) {
       const std::optional<OpenRequest> request = NoticeLineRequest();
       if (!request) return;
       platform_.line.SerialOpen(*request);

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "door/door.h"
+#include "door/call_time.h"
+#include "door/caller_screen.h"
+#include "door/sysop_console.h"
 #include "door/sysop_screen.h"
 
 namespace door {
@@ -72,15 +74,8 @@ char YesNo(int16_t flag) { return flag == -1 ? 'Y' : 'N'; }
 
 }  // namespace
 
-void Door::RestoreTextWindow() {
-  screen_.SetWindow(1, kTextWindowRows);
-  screen_.SetAttribute(0x0F);
-  screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
-  screen_.SetCursorVisible(true);
-}
-
-void Door::DrawStatusLine() {
-  UpdateTimeFields();
+void SysopConsole::DrawStatusLine() {
+  time_.UpdateTimeFields();
   if (call_.LocalDisplay != -1) return;
   terminal_.HelpShown = 0;
   ScreenGrid& grid = screen_;
@@ -116,11 +111,11 @@ void Door::DrawStatusLine() {
   PutMinutes(grid, row, call_.MinutesLeft);
   PutText(grid, row, 75, HourMinuteText(platform_.clock.Now()), kBarAttribute);
 
-  RestoreTextWindow();
-  PresentLocal();
+  output_.RestoreTextWindow();
+  output_.PresentLocal();
 }
 
-void Door::ToggleSysopHelp() {
+void SysopConsole::ToggleSysopHelp() {
   if (terminal_.HelpShown != 0) {
     terminal_.HelpShown = 0;
     if (call_.LocalDisplay == -1) DrawStatusLine();
@@ -146,8 +141,8 @@ void Door::ToggleSysopHelp() {
   keys[24 - 1] = YesNo(call_.PageBell);
   keys[47 - 1] = YesNo(call_.CallerAlarm);
   PutText(grid, kSecondStatusRow, 1, keys, kBarAttribute);
-  RestoreTextWindow();
-  PresentLocal();
+  output_.RestoreTextWindow();
+  output_.PresentLocal();
 }
 
 }  // namespace door

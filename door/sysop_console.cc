@@ -1,6 +1,8 @@
 // A sysop's console for a remote call: the terminal named by DOOR_CONSOLE shows the local
 // screen and gives the sysop's keys. It must never be the caller's own line, or the caller
 // would be handed the sysop's keys (and with them a shell).
+#include "door/sysop_console.h"
+
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
@@ -11,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "door/door.h"
+#include "door/caller_screen.h"
 
 namespace door {
 namespace {
@@ -32,7 +34,7 @@ bool SameTerminal(const struct stat& device, int descriptor) {
 
 }  // namespace
 
-std::string Door::AttachSysopConsole(const Environment& environment) {
+std::string SysopConsole::AttachSysopConsole(const Environment& environment) {
   const auto device = Lookup(environment, "DOOR_CONSOLE");
   if (!device || device->empty() || call_.LocalMode != 0) return {};
 
@@ -55,7 +57,7 @@ std::string Door::AttachSysopConsole(const Environment& environment) {
   std::string error = platform_.console.AttachTerminal(*device);
   if (!error.empty()) return "DOOR_CONSOLE " + *device + ": " + error + "; no sysop console";
   platform_.console.Invalidate();
-  PresentLocal();
+  output_.PresentLocal();
   return {};
 }
 

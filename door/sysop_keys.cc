@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "door/door.h"
+#include "door/call_end.h"
+#include "door/sysop_console.h"
 #include "door/sysop_screen.h"
 
 namespace door {
@@ -37,7 +38,7 @@ void Step(int32_t& value, int32_t by) {
 
 }  // namespace
 
-void Door::HandleSysopKey(int key_code) {
+void SysopConsole::HandleSysopKey(int key_code) {
   const bool pcboard = call_.BbsKind == kBbsPcboardSys || call_.BbsKind == kBbsUsersSys;
   // A switch changes, then the help is drawn afresh so the sysop sees the new mark.
   auto toggle_and_show_help = [this](int16_t& flag) {
@@ -61,7 +62,7 @@ void Door::HandleSysopKey(int key_code) {
     case kKeyF7: toggle_and_show_help(call_.CallerAlarm); break;
     case kKeyF5: SysopShell(); break;
     case kKeyF8:
-      Exit(Ending::kFarewell);  // does not return
+      end_.Exit(Ending::kFarewell);  // does not return
     case kKeyF9: ToggleLocalDisplay(); break;
     case kKeyF10:
       if (terminal_.ChatActive != 1) SysopChat();
@@ -77,7 +78,7 @@ void Door::HandleSysopKey(int key_code) {
   }
 }
 
-void Door::ToggleLocalDisplay() {
+void SysopConsole::ToggleLocalDisplay() {
   if (call_.LocalDisplay == 0) {
     call_.LocalDisplay = -1;
     // The terminal showed a blank screen meanwhile; the grid holds what the caller has now.

@@ -1,12 +1,16 @@
 // Text output: every character the door shows goes through here, once to the caller's line
 // (as ANSI when the caller has it) and once into the local screen's grid.
 
+#include "door/caller_screen.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "door/door.h"
+#include "door/call_end.h"
 #include "door/screen/font8x8.h"
+#include "door/sysop_console.h"
+#include "door/sysop_screen.h"
 
 namespace door {
 namespace {
@@ -72,7 +76,7 @@ int Clamp(int value, int low, int high) { return std::min(std::max(value, low), 
 
 }  // namespace
 
-SgrParts Door::ColourSequence(int foreground, int background) const {
+SgrParts CallerScreen::ColourSequence(int foreground, int background) const {
   if (call_.ColourOn == 0) return {std::string(1, kEsc) + "[1;37;", "40m"};
   SgrParts parts;
   parts.prefix = std::string(1, kEsc);
@@ -85,7 +89,7 @@ SgrParts Door::ColourSequence(int foreground, int background) const {
 
 // A dark colour blinks by its attribute digit; a bright one keeps its bold sequence and gets a
 // second, blinking copy, because "5" in place of "1" would lose the brightness.
-std::string Door::ColourForm(int foreground, int background, bool blink) const {
+std::string CallerScreen::ColourForm(int foreground, int background, bool blink) const {
   const SgrParts parts = ColourSequence(foreground, background);
   std::string sequence = parts.prefix + parts.suffix;
   if (!blink) return sequence;
@@ -98,7 +102,7 @@ std::string Door::ColourForm(int foreground, int background, bool blink) const {
   return twice;
 }
 
-void Door::Print(std::string_view text, Style style, Place place, PrintOptions options) {
+void CallerScreen::Print(std::string_view text, Style style, Place place, PrintOptions options) {
   const int foreground = style.foreground;
   const int background = style.background;
   const int row = place.row;
@@ -183,7 +187,7 @@ void Door::Print(std::string_view text, Style style, Place place, PrintOptions o
   });
 }
 
-void Door::NewLines(int count) {
+void CallerScreen::NewLines(int count) {
   if (count < 1) return;
   AsOutput([&] {
     for (int n = 0; n < count; ++n) {
@@ -201,7 +205,7 @@ void Door::NewLines(int count) {
   });
 }
 
-void Door::ClearScreen(int colour) {
+void CallerScreen::ClearScreen(int colour) {
   AsOutput([&] {
     terminal_.CursorRow = 1;
     terminal_.CursorColumn = 1;
@@ -221,11 +225,11 @@ void Door::ClearScreen(int colour) {
     } else {
       screen_.ClearWindow();
     }
-    DrawStatusLine();
+    console_.DrawStatusLine();
   });
 }
 
-void Door::ClearToEndOfLine(int row, int column, int background) {
+void CallerScreen::ClearToEndOfLine(int row, int column, int background) {
   if (row < 1 || row > kTextWindowRows || column < 1 || column > kScreenColumns) return;
   AsOutput([&] {
     const SgrParts parts = ColourSequence(15, background);
@@ -246,16 +250,16 @@ void Door::ClearToEndOfLine(int row, int column, int background) {
   });
 }
 
-uint8_t Door::PackAttribute(int foreground, int background) {
+uint8_t PackAttribute(int foreground, int background) {
   return static_cast<uint8_t>(background * 16 + ((foreground & 16) ? 128 : 0) + (foreground & 15));
 }
 
-Door::Colours Door::UnpackAttribute(uint8_t attribute) {
+Colours UnpackAttribute(uint8_t attribute) {
   return {(attribute % 16) + ((attribute & 0x80) ? 16 : 0), (attribute >> 4) & 7};
 }
 
-void Door::DrawBigText(std::string_view text, std::string_view fill, int row, int column,
-                       uint8_t attribute) {
+void CallerScreen::DrawBigText(std::string_view text, std::string_view fill, int row, int column,
+                               uint8_t attribute) {
   const uint8_t fill_character = fill.empty() ? 219 : static_cast<uint8_t>(fill[0]);
   for (size_t index = 0; index < text.size(); ++index) {
     const uint8_t code = static_cast<uint8_t>(text[index]);
@@ -274,7 +278,7 @@ void Door::DrawBigText(std::string_view text, std::string_view fill, int row, in
   PresentLocal();
 }
 
-void Door::LocalWrite(int row, int column, std::string_view text, uint8_t attribute) {
+void CallerScreen::LocalWrite(int row, int column, std::string_view text, uint8_t attribute) {
   if (row < 1 || row > kScreenRows) return;
   for (size_t index = 0; index < text.size(); ++index) {
     const long long c = column + static_cast<long long>(index);
@@ -284,5 +288,79 @@ void Door::LocalWrite(int row, int column, std::string_view text, uint8_t attrib
   }
   PresentLocal();
 }
+
+void CallerScreen::SendToCaller(std::string_view bytes) {
+  if (call_.LocalMode != 0 || bytes.empty()) return;
+  if (call_.AnsiGraphics != -1) {
+    // Plain text goes as it is; and whatever it did to the terminal is not followed.
+    wire_.Forget();
+    platform_.line.SerialSendText(bytes);
+    return;
+  }
+  wire_out_.clear();
+  wire_.Encode(bytes, wire_out_);
+  if (!wire_out_.empty()) platform_.line.SerialSendText(wire_out_);
+}
+
+void CallerScreen::FlushOutput() {
+  if (call_.LocalMode == 0 && call_.AnsiGraphics == -1) {
+    wire_out_.clear();
+    wire_.Settle(wire_out_);
+    if (!wire_out_.empty()) platform_.line.SerialSendText(wire_out_);
+  }
+  platform_.line.SerialFlush();
+}
+
+void CallerScreen::PresentLocal() {
+  if (call_.LocalDisplay == -1 && platform_.console.Attached()) {
+    ShowLocalScreen(platform_.console, screen_);
+  }
+}
+
+void CallerScreen::RestoreTextWindow() {
+  screen_.SetWindow(1, kTextWindowRows);
+  screen_.SetAttribute(0x0F);
+  screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
+  screen_.SetCursorVisible(true);
+}
+
+void CallerScreen::LocalPrint(int row, int column, std::string_view text, uint8_t attribute) {
+  if (row > 0 || column > 0) {
+    screen_.MoveCursor(row > 0 ? row : screen_.CursorRow(),
+                       column > 0 ? column : screen_.CursorColumn());
+  }
+  screen_.SetAttribute(attribute);
+  screen_.Write(text);
+}
+
+void CallerScreen::LocalBeep() { screen_.Write("\a"); }
+
+void CallerScreen::ShowBigError(std::string_view message, int row, int column, uint8_t attribute) {
+  LocalBeep();
+  screen_.SetAttribute(PackAttribute(7, 0));
+  screen_.ClearWindow();
+  DrawBigText("ERROR!", "#", 8, 20, PackAttribute(31, 4));
+  LocalPrint(row, column, message, attribute);
+  PresentLocal();
+}
+
+void CallerScreen::LocalBackspace(int16_t& row, int16_t& column) {
+  int r = std::clamp<int>(row, 1, kTextWindowRows);
+  int c = std::clamp<int>(column, 1, kScreenColumns);
+  if (c > 1) {
+    --c;
+  } else if (r > 1) {
+    --r;
+    c = kScreenColumns;
+  }
+  Cell cell = screen_.At(r, c);
+  cell.character = ' ';
+  screen_.Put(r, c, cell);
+  screen_.MoveCursor(r, c);
+  row = static_cast<int16_t>(r);
+  column = static_cast<int16_t>(c);
+}
+
+void CallerScreen::DeliverEvents() { end_.DeliverEvents(); }
 
 }  // namespace door
