@@ -20,7 +20,9 @@
 #include "door/platform/posix_clock.h"
 #include "door/platform/posix_console.h"
 #include "door/platform/posix_line.h"
+#include "door/platform/posix_process_signals.h"
 #include "door/platform/posix_shell.h"
+#include "door/platform/posix_terminal_checks.h"
 #include "door/platform/posix_waiter.h"
 
 namespace {
@@ -73,7 +75,10 @@ void BM_FloodAtTheAnswerPrompt(benchmark::State& state) {
     door::PosixConsole console{clock};
     door::PosixWaiter waiter{clock, line, console};
     door::PosixShell shell{console};
-    auto kit = std::make_unique<door::Door>(door::Platform{clock, line, console, waiter, shell});
+    door::PosixProcessSignals signals;
+    door::PosixTerminalChecks terminals;
+    auto kit = std::make_unique<door::Door>(
+        door::Platform{clock, line, console, waiter, shell, signals, terminals});
     door::CallInfo& call = kit->Call();
     call.LocalMode = 0;
     call.AnsiGraphics = -1;

@@ -23,7 +23,9 @@
 #include "door/platform/posix_clock.h"
 #include "door/platform/posix_console.h"
 #include "door/platform/posix_line.h"
+#include "door/platform/posix_process_signals.h"
 #include "door/platform/posix_shell.h"
+#include "door/platform/posix_terminal_checks.h"
 #include "door/platform/posix_waiter.h"
 #include "game/screens.h"
 
@@ -56,10 +58,13 @@ struct DoorOnPty {
   door::PosixConsole console{clock};
   door::PosixWaiter waiter{clock, line, console};
   door::PosixShell shell{console};
+  door::PosixProcessSignals signals;
+  door::PosixTerminalChecks terminals;
   std::unique_ptr<door::Door> kit;
 
   DoorOnPty() {
-    kit = std::make_unique<door::Door>(door::Platform{clock, line, console, waiter, shell});
+    kit = std::make_unique<door::Door>(
+        door::Platform{clock, line, console, waiter, shell, signals, terminals});
     door::CallInfo& call = kit->Call();
     call.LocalMode = 0;
     call.AnsiGraphics = -1;

@@ -1,6 +1,5 @@
 // Run and the failure handler: every end of the run and every run-time failure comes back
 // here, and the terminal and the line are given back on every path.
-#include <csignal>
 #include <exception>
 #include <new>
 
@@ -34,7 +33,7 @@ void CallEnd::Fail(int code, int location) {
 
 int CallEnd::Run(const std::function<void()>& body) {
   // A file that grows past the size limit must fail its write (Disk Full), not kill the door.
-  std::signal(SIGXFSZ, SIG_IGN);
+  platform_.signals.IgnoreFileSizeSignal();
   int exit_code = 0;
   try {
     try {

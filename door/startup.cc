@@ -248,65 +248,45 @@ void Startup::CheckDropFile(const std::filesystem::path& path, int location) {
 }
 
 void Startup::OpenLine(const Environment& environment) {
-  OpenRequest request;
-  request.port = call_.PortNumber;
-  ApplyLineEnvironment(environment, request);
-  if (options_.socket_port > 0) {
-    // The BBS listens for the door (its "socket" mode, DOOR32.SYS line 2 then -1): the caller
-    // is on the connection the door makes, whatever the drop file says of the line.
-    request.loopback_port = options_.socket_port;
-    request.telnet_filter = TelnetFilterOnLoopback(environment);
-    time_.SetLineRequest(request);
-    platform_.line.SerialOpen(request);
-    line_opened_ = true;
-    return;
+  LineFacts facts{.socket_port = options_.socket_port,
+                  .fossil = call_.UseFossil == 1,
+                  .bbs_kind = call_.BbsKind,
+                  .comm_type = call_.CommType,
+                  .handle = call_.LineHandle,
+                  .port = call_.PortNumber};
+  if (call_.BbsKind == kBbsDoor32Sys) facts.handle_kind = ProbeDescriptor(call_.LineHandle);
+  LineChoice choice = ChooseCallerLine(facts, environment);
+  OpenRequest& request = choice.request;
+  switch (choice.kind) {
+    case LineChoice::Kind::kLocal:
+      call_.LocalMode = 1;
+      return;
+    case LineChoice::Kind::kNoDevice:
+      throw RuntimeFailure(kErrDeviceUnavailable, location::kSerialDeviceMissing,
+                           choice.device_variable + " names no device: set it to the port (" +
+                               choice.device_variable + "=/dev/ttyS0), or start the door with /FD");
+    case LineChoice::Kind::kStandardStreams:
+      call_.UseFossil = 1;
+      request.irq = static_cast<uint16_t>(call_.FossilStatus);
+      time_.SetLineRequest(request);
+      call_.FossilStatus = static_cast<int16_t>(platform_.line.SerialOpen(request));
+      line_opened_ = true;
+      if (static_cast<uint16_t>(call_.FossilStatus) != kFossilSignature) {
+        output_.ClearScreen(0);
+        output_.Print("Fossil driver not initialized!", {.foreground = 12, .blink = true},
+                      {.row = 10, .column = 1}, {.new_line = true, .centre = true});
+        time_.Pause(PauseUnits{5});
+      }
+      return;
+    case LineChoice::Kind::kHandle:
+    case LineChoice::Kind::kDevice:
+      request.irq = static_cast<uint16_t>(call_.IrqNumber);
+      break;
+    case LineChoice::Kind::kLoopback:
+      break;
   }
-  if (call_.BbsKind == kBbsDoor32Sys && call_.UseFossil != 1) {
-    // DOOR32.SYS names the line itself; BBSes disagree on its lines 1-2.
-    switch (ChooseDoor32Line(false, call_.CommType, call_.LineHandle,
-                             ProbeDescriptor(call_.LineHandle))) {
-      case Door32Line::kStandardStreams:
-        call_.UseFossil = 1;  // opened below, as with /FD
-        break;
-      case Door32Line::kLocal:
-        call_.LocalMode = 1;
-        return;
-      case Door32Line::kSocket:
-      case Door32Line::kTerminal:
-        request.socket_descriptor = call_.LineHandle;
-        request.irq = static_cast<uint16_t>(call_.IrqNumber);
-        time_.SetLineRequest(request);
-        platform_.line.SerialOpen(request);
-        line_opened_ = true;
-        return;
-    }
-  }
-  if (call_.UseFossil == 1) {
-    request.use_fossil = true;
-    request.irq = static_cast<uint16_t>(call_.FossilStatus);
-    time_.SetLineRequest(request);
-    call_.FossilStatus = static_cast<int16_t>(platform_.line.SerialOpen(request));
-    line_opened_ = true;
-    if (static_cast<uint16_t>(call_.FossilStatus) != kFossilSignature) {
-      output_.ClearScreen(0);
-      output_.Print("Fossil driver not initialized!", {.foreground = 12, .blink = true},
-                    {.row = 10, .column = 1}, {.new_line = true, .centre = true});
-      time_.Pause(PauseUnits{5});
-    }
-    return;
-  }
-  // A direct port is the device the sysop named for it. Without one the door must not guess
-  // a serial port of the host.
-  const std::string variable = "DOOR_COM" + std::to_string(call_.PortNumber);
-  const std::string device = Lookup(environment, variable).value_or("");
-  if (device.empty()) {
-    throw RuntimeFailure(kErrDeviceUnavailable, location::kSerialDeviceMissing,
-                         variable + " names no device: set it to the port (" + variable +
-                             "=/dev/ttyS0), or start the door with /FD");
-  }
-  request.irq = static_cast<uint16_t>(call_.IrqNumber);
-  request.device_path = device;
-  time_.SetLineRequest(request);  // the line refresh reopens this same device
+  // The line refresh reopens this same line.
+  time_.SetLineRequest(request);
   platform_.line.SerialOpen(request);
   line_opened_ = true;
 }

@@ -20,41 +20,29 @@ std::string Startup::StartupFailureSentence(int code) const {
 
 std::optional<OpenRequest> Startup::NoticeLineRequest() const {
   if (options_.local) return std::nullopt;
-  OpenRequest request;
-  request.port = call_.PortNumber;
-  ApplyLineEnvironment(environment_, request);
-  if (options_.socket_port > 0) {
-    request.loopback_port = options_.socket_port;
-    request.telnet_filter = TelnetFilterOnLoopback(environment_);
-    return request;
-  }
-  if (options_.fossil) {
-    request.use_fossil = true;
-    return request;
-  }
-  if (call_.BbsKind == kBbsDoor32Sys) {
-    try {
-      switch (ChooseDoor32Line(false, call_.CommType, call_.LineHandle,
-                               ProbeDescriptor(call_.LineHandle))) {
-        case Door32Line::kStandardStreams:
-          request.use_fossil = true;
-          return request;
-        case Door32Line::kSocket:
-        case Door32Line::kTerminal:
-          request.socket_descriptor = call_.LineHandle;
-          return request;
-        case Door32Line::kLocal:
-          return std::nullopt;
-      }
-    } catch (const RuntimeFailure&) {
-      return std::nullopt;
+  LineFacts facts{.socket_port = options_.socket_port,
+                  .fossil = options_.fossil,
+                  .bbs_kind = call_.BbsKind,
+                  .comm_type = call_.CommType,
+                  .handle = call_.LineHandle,
+                  .port = call_.PortNumber};
+  if (call_.BbsKind == kBbsDoor32Sys) facts.handle_kind = ProbeDescriptor(call_.LineHandle);
+  try {
+    const LineChoice choice = ChooseCallerLine(facts, environment_);
+    switch (choice.kind) {
+      case LineChoice::Kind::kLocal:
+      case LineChoice::Kind::kNoDevice:
+        return std::nullopt;
+      case LineChoice::Kind::kDevice:
+        // A direct port only when the sysop named its device; no serial port is guessed.
+        if (call_.PortNumber < 1) return std::nullopt;
+        return choice.request;
+      default:
+        return choice.request;
     }
+  } catch (const RuntimeFailure&) {
+    return std::nullopt;
   }
-  // A direct port only when the sysop named its device; no serial port is guessed.
-  const auto device = Lookup(environment_, "DOOR_COM" + std::to_string(call_.PortNumber));
-  if (call_.PortNumber < 1 || !device || device->empty()) return std::nullopt;
-  request.device_path = *device;
-  return request;
 }
 
 void Startup::TellCallerStartFailed(int code) {

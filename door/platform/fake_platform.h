@@ -3,7 +3,9 @@
 #include "door/platform/fake_clock.h"
 #include "door/platform/fake_console.h"
 #include "door/platform/fake_line.h"
+#include "door/platform/fake_process_signals.h"
 #include "door/platform/fake_shell.h"
+#include "door/platform/fake_terminal_checks.h"
 #include "door/platform/fake_waiter.h"
 #include "door/platform/platform.h"
 
@@ -16,8 +18,16 @@ struct FakePlatform {
   FakeConsole console{clock};
   FakeWaiter waiter{clock, line, console};
   FakeShell shell;
+  FakeProcessSignals signals;
+  FakeTerminalChecks terminals;
+  // A test of what the system itself does (a signal that would kill the process, a real
+  // terminal under two names) puts a real backend here in place of the fake.
+  ProcessSignals* process_signals = &signals;
+  TerminalChecks* terminal_checks = &terminals;
 
-  Platform Get() { return Platform{clock, line, console, waiter, shell}; }
+  Platform Get() {
+    return Platform{clock, line, console, waiter, shell, *process_signals, *terminal_checks};
+  }
 };
 
 }  // namespace door

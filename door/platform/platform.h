@@ -3,7 +3,9 @@
 #include "door/platform/clock.h"
 #include "door/platform/command_interpreter.h"
 #include "door/platform/local_console.h"
+#include "door/platform/process_signals.h"
 #include "door/platform/serial_driver.h"
+#include "door/platform/terminal_checks.h"
 #include "door/platform/waiter.h"
 
 namespace door {
@@ -15,6 +17,8 @@ struct Platform {
   LocalConsole& console;
   Waiter& waiter;
   CommandInterpreter& shell;
+  ProcessSignals& signals;
+  TerminalChecks& terminals;
 };
 
 }  // namespace door

@@ -4,7 +4,9 @@
 #include "door/platform/posix_clock.h"
 #include "door/platform/posix_console.h"
 #include "door/platform/posix_line.h"
+#include "door/platform/posix_process_signals.h"
 #include "door/platform/posix_shell.h"
+#include "door/platform/posix_terminal_checks.h"
 #include "door/platform/posix_waiter.h"
 
 namespace door {
@@ -16,6 +18,8 @@ struct PosixPlatform {
   PosixConsole console{clock};
   PosixWaiter waiter{clock, line, console};
   PosixShell shell{console};
+  PosixProcessSignals signals;
+  PosixTerminalChecks terminals;
 
   // An ending signal cuts a blocked send short instead of waiting out its time-out.
   PosixPlatform() {
@@ -24,7 +28,7 @@ struct PosixPlatform {
     shell.SetEndingSignal(waiter.SignalDescriptor());
   }
 
-  Platform Get() { return Platform{clock, line, console, waiter, shell}; }
+  Platform Get() { return Platform{clock, line, console, waiter, shell, signals, terminals}; }
 };
 
 }  // namespace door

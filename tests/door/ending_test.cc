@@ -11,6 +11,7 @@
 #include "door/error_codes.h"
 
 #include "door/error_locations.h"
+#include "door/platform/posix_process_signals.h"
 #include "door/run_end.h"
 #include "tests/door/startup_fixture.h"
 
@@ -144,9 +145,14 @@ TEST_F(Ending, AFileGrowingPastTheSizeLimitIsDiskFullNotTheEndOfTheProcess) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // The signal's real disposition: without it the kernel would kill this process.
+    PosixProcessSignals signals;
+    platform_.process_signals = &signals;
+    Door door(platform_.Get());
+    door.SetLogDirectory(dir_);
     const rlimit limit{4096, 4096};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    const int exit_code = door_.Run([&] {
+    const int exit_code = door.Run([&] {
       const int fd = ::open(Path("big.dat").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const std::string block(8192, 'x');
       if (::write(fd, block.data(), block.size()) < 0 || ::write(fd, block.data(), 1) < 0) {
@@ -160,6 +166,10 @@ TEST_F(Ending, AFileGrowingPastTheSizeLimitIsDiskFullNotTheEndOfTheProcess) {
   ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 42);
   EXPECT_NE(ErrorLog().find("ERROR #  61  in Line 230 "), std::string::npos) << ErrorLog();
+}
+
+TEST_F(Ending, RunHasTheFileSizeSignalIgnoredFirst) {
+  EXPECT_EQ(door_.Run([&] { EXPECT_TRUE(platform_.signals.file_size_signal_ignored); }), 0);
 }
 
 TEST_F(Ending, DoorExitLogsEveryPendingErrorInOrderInItsOwnFormAndReleasesTheLine) {
