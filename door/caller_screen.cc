@@ -198,7 +198,7 @@ void CallerScreen::NewLines(int count) {
         terminal_.CursorRow = kTextWindowRows;
         // A caller's terminal of 24 rows has one more line below ours: this keeps its row 23
         // level with the local screen's.
-        if (terminal_.InputText != "\r") SendToCaller(terminal_.CrLf);
+        SendToCaller(terminal_.CrLf);
       }
     }
     terminal_.CursorColumn = 1;

@@ -44,7 +44,6 @@ void Startup::Start(const std::vector<std::string>& arguments, const Environment
   // There is no DOS version to ask here: the check always passes.
   call_.TimeAdjust = 0;
   terminal_.CrLf = "\r\n";
-  terminal_.Esc = "\x1b";
 
   time_.StartTimeAccounting();
   terminal_.LastActivity = time_.StartTime();

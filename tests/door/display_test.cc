@@ -170,10 +170,6 @@ TEST_F(DisplayTest, NewLinesAtTheBottomSendAnExtraLineEnd) {
   EXPECT_EQ(door.Terminal().CursorRow, 23);
   EXPECT_EQ(door.Terminal().CursorColumn, 1);
 
-  door.Terminal().InputText = "\r";  // after a bare Enter the bottom line end is sent once
-  door.NewLines(1);
-  EXPECT_EQ(Sent(), "\r\n");
-
   door.NewLines(0);
   door.NewLines(-2);
   EXPECT_EQ(Sent(), "");
