@@ -1,5 +1,6 @@
 // The call's time: minutes spent in the door from the monotonic clock (so neither midnight nor
-// a clock set back changes them), minutes online and the minutes the caller has left.
+// a clock set back changes them), minutes online and the minutes the caller has left; the
+// limits that end a call, the line refresh of an idle one, and the kit's pauses.
 
 #include "door/call_time.h"
 

@@ -1,5 +1,6 @@
 // Text output: every character the door shows goes through here, once to the caller's line
-// (as ANSI when the caller has it) and once into the local screen's grid.
+// (as ANSI when the caller has it, through the wire encoder) and once into the local screen's
+// grid; and the writes to the local screen alone.
 
 #include "door/caller_screen.h"
 
