@@ -300,6 +300,18 @@ TEST_F(InputTest, TimesOutAfterItsSecondsEvenWhileTheCallerTypes) {
   EXPECT_EQ(Sent().find("\r\n"), std::string::npos);  // no line end
 }
 
+// A time-out leaves no text behind, so a caller who types "-1" is not taken for one.
+TEST_F(InputTest, ACallerTypingMinusOneIsNotATimeOut) {
+  fake.waiter.CallerTypes("-1\r");
+  Read(0, 0, 1, 9);
+  EXPECT_EQ(Ended(), InputEnd::kEntered);
+  EXPECT_EQ(Text(), "-1");
+  fake.waiter.CallerTypes("-");  // typed, then nothing more until the time-out
+  Read(0, 0, 1, 9);
+  EXPECT_EQ(Ended(), InputEnd::kTimedOut);
+  EXPECT_EQ(Text(), "");
+}
+
 TEST_F(InputTest, AnIdleWaitBlocksInsteadOfPolling) {
   const TimePoint start = fake.clock.Monotonic();
   Read(0, 0, 1, 9);
