@@ -39,7 +39,7 @@ void SysopConsole::SysopChat() {
                 {}, {.new_line = true});
   const int64_t start_mark = MinuteMark(time_.StartTime(), platform_.clock.Monotonic());
 
-  terminal_.ChatActive = true;
+  chat_active_ = true;
   terminal_.CursorRow = 3;
   terminal_.CursorColumn = 1;
   terminal_.InputText.clear();  // the interrupted line is kept aside, not taken for the chat's
@@ -58,7 +58,7 @@ void SysopConsole::SysopChat() {
   call_.TimeAdjust -= static_cast<int32_t>(end_mark - start_mark);
   DrawStatusLine();
 
-  terminal_.ChatActive = false;
+  chat_active_ = false;
   call_.LocalDisplay = saved_display;
   if (saved_display == 0) ShowBlankScreen(platform_.console);
 

@@ -132,6 +132,11 @@ class Door : public Face {
   void SetLineRequest(const OpenRequest& request) { time_.SetLineRequest(request); }
 
   void DrawStatusLine() { console_.DrawStatusLine(); }
+  bool ChatActive() const { return console_.ChatActive(); }
+  void SetChatActive(bool active) { console_.SetChatActive(active); }
+  bool HelpShown() const { return console_.HelpShown(); }
+  void SkipNextLineEnd(bool skip) { input_.SkipNextLineEnd(skip); }
+  bool SkipsNextLineEnd() const { return input_.SkipsNextLineEnd(); }
   void ToggleSysopHelp() { console_.ToggleSysopHelp(); }
   void HandleSysopKey(int key_code) { console_.HandleSysopKey(key_code); }
   void ToggleLocalDisplay() { console_.ToggleLocalDisplay(); }

@@ -67,8 +67,8 @@ InputResult InputLine::Input(const InputRequest& request) {
       timeout_seconds == 0 ? TimePoint::max() : start + seconds(std::llabs(timeout_seconds) + 1);
 
   auto finish = [&] {
-    if (terminal_.NoNewlineOnce) {
-      terminal_.NoNewlineOnce = false;
+    if (no_line_end_once_) {
+      no_line_end_once_ = false;
     } else {
       output_.NewLines(1);
     }
@@ -166,14 +166,14 @@ InputResult InputLine::Input(const InputRequest& request) {
       terminal_.LastActivity = platform_.clock.Monotonic();
       const int code = KeyCodeOf(*local);
       terminal_.LastKeyCode = static_cast<int16_t>(code);
-      if (terminal_.ChatActive && *local == "\x1b") {
+      if (console_.ChatActive() && *local == "\x1b") {
         text = "\x1b";
         return InputResult{InputEnd::kChatEnded, {}};
       }
       if (!local_typed) console_.HandleSysopKey(code);
     }
 
-    if (terminal_.ChatActive && !platform_.console.Attached()) {
+    if (console_.ChatActive() && !platform_.console.Attached()) {
       // The sysop's terminal went away (closed, hung up): nobody is left to press Esc.
       text = "\x1b";
       return InputResult{InputEnd::kChatEnded, {}};

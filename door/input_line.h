@@ -3,7 +3,8 @@
 // The input line: reading a line or a key from the caller and the sysop, with echo, word
 // wrap, rub-out and the time-out; the caller's bytes decoded into keys (kept across inputs,
 // so a key's sequence cut between two reads is still one key); terminal detection and the
-// pause prompts. Owns the caller-key decoder.
+// pause prompts. Owns the caller-key decoder and the prompts' request that the next input
+// end without its line end.
 
 #include <cstdint>
 #include <optional>
@@ -48,6 +49,9 @@ class InputLine {
   void FlushInput(InputSource source);
   // Drops the caller's keys and bytes not yet read (a half-read sequence stays known).
   void PurgeCallerInput();
+  // The next input ends without its line end (the prompts' own inputs, which clear the row).
+  void SkipNextLineEnd(bool skip) { no_line_end_once_ = skip; }
+  bool SkipsNextLineEnd() const { return no_line_end_once_; }
 
   // Terminal detection and prompts.
   void DetectAnsi();
@@ -77,6 +81,7 @@ class InputLine {
   SysopConsole& console_;
   CallEnd& end_;
   CallerKeyDecoder caller_keys_;  // the caller's bytes as keys, across inputs
+  bool no_line_end_once_ = false;  // the next input ends without a line end (a pause prompt's)
 };
 
 }  // namespace door

@@ -76,7 +76,7 @@ InputResult InputLine::PressEnter() {
     if (terminal_.CursorRow < kTextWindowRows) output_.NewLines(1);
     output_.Print(std::string(27, ' ') + " Press (ENTER) to Continue ", {.foreground = 15});
   }
-  terminal_.NoNewlineOnce = true;
+  no_line_end_once_ = true;
   InputResult result = Input({.max_length = 80,
                               .style = {.foreground = 0},
                               .prompt_style = {.foreground = 11},
@@ -107,7 +107,7 @@ InputResult InputLine::PressEnterOrExit() {
     output_.Print(std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit",
                   {.foreground = 15}, {}, {.new_line = true});
   }
-  terminal_.NoNewlineOnce = true;
+  no_line_end_once_ = true;
   InputResult result = Input({.max_length = 1,
                               .style = {.foreground = 10},
                               .auto_enter = true,

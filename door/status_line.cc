@@ -77,7 +77,7 @@ char YesNo(int16_t flag) { return flag == -1 ? 'Y' : 'N'; }
 void SysopConsole::DrawStatusLine() {
   time_.UpdateTimeFields();
   if (call_.LocalDisplay != -1) return;
-  terminal_.HelpShown = false;
+  help_shown_ = false;
   ScreenGrid& grid = screen_;
   grid.SetCursorVisible(false);
   BlankStatusRows(grid);
@@ -116,12 +116,12 @@ void SysopConsole::DrawStatusLine() {
 }
 
 void SysopConsole::ToggleSysopHelp() {
-  if (terminal_.HelpShown) {
-    terminal_.HelpShown = false;
+  if (help_shown_) {
+    help_shown_ = false;
     if (call_.LocalDisplay == -1) DrawStatusLine();
     return;
   }
-  terminal_.HelpShown = true;
+  help_shown_ = true;
   if (call_.LocalDisplay != -1) return;
   ScreenGrid& grid = screen_;
   grid.SetCursorVisible(false);

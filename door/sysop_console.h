@@ -3,7 +3,8 @@
 // The sysop's console: the status line and key help on rows 24 and 25 of the local screen,
 // the sysop's keys (time and level, the switches, the shell, the chat, the display), and the
 // terminal a remote call's sysop watches it on. Nothing a caller sends reaches it: the input
-// hands over only keys of the local console.
+// hands over only keys of the local console. Owns whether the chat is running and whether
+// the key help is shown.
 
 #include <string>
 
@@ -49,6 +50,13 @@ class SysopConsole {
   // or it could not be opened) for the error log; the call goes on either way.
   std::string AttachSysopConsole(const Environment& environment);
 
+  // The chat is running: Esc at the local keyboard ends the input it reads with.
+  bool ChatActive() const { return chat_active_; }
+  // The key help is on rows 24-25 in place of the status line.
+  bool HelpShown() const { return help_shown_; }
+  // For a test of the input alone: as if a chat were running.
+  void SetChatActive(bool active) { chat_active_ = active; }
+
  private:
   Platform& platform_;
   CallInfo& call_;
@@ -58,6 +66,8 @@ class SysopConsole {
   CallTime& time_;
   InputLine& input_;
   CallEnd& end_;
+  bool chat_active_ = false;
+  bool help_shown_ = false;
 };
 
 }  // namespace door

@@ -43,7 +43,7 @@ void SysopConsole::HandleSysopKey(int key_code) {
   // A switch changes, then the help is drawn afresh so the sysop sees the new mark.
   auto toggle_and_show_help = [this](int16_t& flag) {
     Toggle(flag);
-    terminal_.HelpShown = false;
+    help_shown_ = false;
     ToggleSysopHelp();
   };
   // The next-call flag takes the key's letter, or goes back to blank when it had it.
@@ -65,7 +65,7 @@ void SysopConsole::HandleSysopKey(int key_code) {
       end_.Exit(Ending::kFarewell);  // does not return
     case kKeyF9: ToggleLocalDisplay(); break;
     case kKeyF10:
-      if (!terminal_.ChatActive) SysopChat();
+      if (!chat_active_) SysopChat();
       break;
     case kKeyAltX:
       if (pcboard) toggle_next_flag("X");

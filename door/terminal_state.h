@@ -14,9 +14,6 @@ struct TerminalState {
   std::string InputText;        // the last line or key read; at most kMaxTextLength bytes
   int16_t LastKeyCode = 0;
   TimePoint LastActivity{};     // monotonic time of the last keystroke (idle time counts from it)
-  bool ChatActive = false;      // the sysop's chat is running: Esc at the local keyboard ends it
-  bool NoNewlineOnce = false;   // the next input ends without a line end (a pause prompt's)
-  bool HelpShown = false;       // the sysop's key help is on rows 24-25 instead of the status
   std::string CrLf = "\r\n";
 };
 

@@ -47,7 +47,7 @@ TEST_F(ChatTest, ASevenMinuteChatLeavesTheMinutesLeftWhereTheyWere) {
   EXPECT_EQ(door_.Call().TimeAdjust, -7);
   EXPECT_EQ(door_.Call().MinutesLeft, before);
   EXPECT_EQ(Text(25, 71, 3), " 60");
-  EXPECT_FALSE(door_.Terminal().ChatActive);
+  EXPECT_FALSE(door_.ChatActive());
   EXPECT_EQ(typed_.text, "P");
   const std::string& sent = fake_.line.Sent();
   EXPECT_THAT(sent, HasSubstr("Sysop CHAT active at 14:30"));
@@ -74,7 +74,7 @@ TEST_F(ChatTest, TheChatEndsWhenTheSysopsTerminalGoesAway) {
   fake_.waiter.CallerTypes("x");   // typed into the chat, which then ends
   fake_.waiter.CallerTypes("\r");  // the pause after the chat
   WaitForKey("P");
-  EXPECT_FALSE(door_.Terminal().ChatActive);
+  EXPECT_FALSE(door_.ChatActive());
   EXPECT_EQ(typed_.text, "P");
   EXPECT_THAT(fake_.line.Sent(), HasSubstr("Sysop CHAT ended at"));
 }

@@ -39,11 +39,11 @@ TEST_F(InputTest, OneKeyWithAutoEnterFinishesAndEndsTheLine) {
   EXPECT_EQ(Sent(), std::string(kAtRowFive) + "y\r\n");
   EXPECT_EQ(door.Terminal().LastKeyCode, 'y');
 
-  door.Terminal().NoNewlineOnce = true;
+  door.SkipNextLineEnd(true);
   fake.waiter.CallerTypes("n");
   Read(1, 1);
   EXPECT_EQ(Sent(), "\x1b[An");  // one row up from the next line's start
-  EXPECT_FALSE(door.Terminal().NoNewlineOnce);
+  EXPECT_FALSE(door.SkipsNextLineEnd());
 }
 
 // At an answer prompt (black on grey) the terminal already has the place and the colours of
@@ -185,7 +185,7 @@ TEST_F(InputTest, LocalKeysTypeAndEnterToo) {
 
 TEST_F(InputTest, EscEndsTheInputDuringChat) {
   fake.console.SetAttached(true);
-  door.Terminal().ChatActive = true;
+  door.SetChatActive(true);
   fake.waiter.CallerTypes("ab");
   fake.waiter.SysopPresses("\x1b");
   Read(0, 0);

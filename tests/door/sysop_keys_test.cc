@@ -67,11 +67,11 @@ TEST_F(SysopKeysTest, SwitchKeysToggleAndShowTheHelpWithTheNewMark) {
                         Case{kF7, &CallInfo::CallerAlarm, 47}}) {
     SysopPressesDuringInput({c.key});
     EXPECT_EQ(door_.Call().*c.flag, -1);
-    EXPECT_TRUE(door_.Terminal().HelpShown);
+    EXPECT_TRUE(door_.HelpShown());
     EXPECT_EQ(Text(25, c.mark_column, 1), "Y");
     SysopPressesDuringInput({c.key});  // the help stays up, the mark goes back
     EXPECT_EQ(door_.Call().*c.flag, 0);
-    EXPECT_TRUE(door_.Terminal().HelpShown);
+    EXPECT_TRUE(door_.HelpShown());
     EXPECT_EQ(Text(25, c.mark_column, 1), "N");
   }
 }
@@ -108,7 +108,7 @@ TEST_F(SysopKeysTest, HomeShowsTheHelpUntilTheNextThirtySecondMark) {
                .auto_enter = true,
                .prompt_style = {.foreground = 13}});
   EXPECT_THAT(row_while_help, HasSubstr("F10=Chat"));
-  EXPECT_FALSE(door_.Terminal().HelpShown);
+  EXPECT_FALSE(door_.HelpShown());
   EXPECT_EQ(Text(25, 60, 9), "HOME=Help");
   EXPECT_EQ(Shown(25), Row(25));
 }
@@ -177,7 +177,7 @@ TEST_F(SysopKeysTest, TheCallersBytesNeverReachTheSysopKeys) {
   EXPECT_EQ(door_.Call().SysopNextFlag, " ");
   EXPECT_EQ(door_.Call().LocalDisplay, -1);
   EXPECT_EQ(door_.Call().PrinterOn, 0);
-  EXPECT_FALSE(door_.Terminal().HelpShown);
+  EXPECT_FALSE(door_.HelpShown());
 }
 
 }  // namespace
