@@ -19,10 +19,10 @@
 #include "door/door.h"
 #include "door/platform/posix_clock.h"
 #include "door/platform/posix_console.h"
+#include "door/platform/posix_device_checks.h"
 #include "door/platform/posix_line.h"
 #include "door/platform/posix_process_signals.h"
 #include "door/platform/posix_shell.h"
-#include "door/platform/posix_terminal_checks.h"
 #include "door/platform/posix_waiter.h"
 
 namespace {
@@ -76,9 +76,9 @@ void BM_FloodAtTheAnswerPrompt(benchmark::State& state) {
     door::PosixWaiter waiter{clock, line, console};
     door::PosixShell shell{console};
     door::PosixProcessSignals signals;
-    door::PosixTerminalChecks terminals;
+    door::PosixDeviceChecks devices;
     auto kit = std::make_unique<door::Door>(
-        door::Platform{clock, line, console, waiter, shell, signals, terminals});
+        door::Platform{clock, line, console, waiter, shell, signals, devices});
     door::CallInfo& call = kit->Call();
     call.LocalMode = 0;
     call.AnsiGraphics = -1;

@@ -22,10 +22,10 @@
 #include "door/door.h"
 #include "door/platform/posix_clock.h"
 #include "door/platform/posix_console.h"
+#include "door/platform/posix_device_checks.h"
 #include "door/platform/posix_line.h"
 #include "door/platform/posix_process_signals.h"
 #include "door/platform/posix_shell.h"
-#include "door/platform/posix_terminal_checks.h"
 #include "door/platform/posix_waiter.h"
 #include "game/screens.h"
 
@@ -59,12 +59,12 @@ struct DoorOnPty {
   door::PosixWaiter waiter{clock, line, console};
   door::PosixShell shell{console};
   door::PosixProcessSignals signals;
-  door::PosixTerminalChecks terminals;
+  door::PosixDeviceChecks devices;
   std::unique_ptr<door::Door> kit;
 
   DoorOnPty() {
     kit = std::make_unique<door::Door>(
-        door::Platform{clock, line, console, waiter, shell, signals, terminals});
+        door::Platform{clock, line, console, waiter, shell, signals, devices});
     door::CallInfo& call = kit->Call();
     call.LocalMode = 0;
     call.AnsiGraphics = -1;

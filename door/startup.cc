@@ -253,7 +253,7 @@ void Startup::OpenLine(const Environment& environment) {
                   .comm_type = call_.CommType,
                   .handle = call_.LineHandle,
                   .port = call_.PortNumber};
-  if (call_.BbsKind == kBbsDoor32Sys) facts.handle_kind = ProbeDescriptor(call_.LineHandle);
+  if (call_.BbsKind == kBbsDoor32Sys) facts.handle_kind = platform_.devices.Probe(call_.LineHandle);
   LineChoice choice = ChooseCallerLine(facts, environment);
   OpenRequest& request = choice.request;
   switch (choice.kind) {

@@ -26,7 +26,7 @@ std::optional<OpenRequest> Startup::NoticeLineRequest() const {
                   .comm_type = call_.CommType,
                   .handle = call_.LineHandle,
                   .port = call_.PortNumber};
-  if (call_.BbsKind == kBbsDoor32Sys) facts.handle_kind = ProbeDescriptor(call_.LineHandle);
+  if (call_.BbsKind == kBbsDoor32Sys) facts.handle_kind = platform_.devices.Probe(call_.LineHandle);
   try {
     const LineChoice choice = ChooseCallerLine(facts, environment_);
     switch (choice.kind) {

@@ -21,7 +21,7 @@ std::string SysopConsole::AttachSysopConsole(const Environment& environment) {
   const auto device = Lookup(environment, "DOOR_CONSOLE");
   if (!device || device->empty() || call_.LocalMode != 0) return {};
 
-  if (const std::string why = platform_.terminals.Examine(*device); !why.empty()) {
+  if (const std::string why = platform_.devices.Examine(*device); !why.empty()) {
     return "DOOR_CONSOLE " + *device + ": " + why + "; no sysop console";
   }
   std::vector<int> line_descriptors;
@@ -31,7 +31,7 @@ std::string SysopConsole::AttachSysopConsole(const Environment& environment) {
     line_descriptors.push_back(platform_.line.WaitDescriptor());
   }
   for (int descriptor : line_descriptors) {
-    if (platform_.terminals.SameTerminal(*device, descriptor)) {
+    if (platform_.devices.SameTerminal(*device, descriptor)) {
       return "DOOR_CONSOLE " + *device + " is the caller's line; no sysop console";
     }
   }

@@ -2,10 +2,10 @@
 
 #include "door/platform/fake_clock.h"
 #include "door/platform/fake_console.h"
+#include "door/platform/fake_device_checks.h"
 #include "door/platform/fake_line.h"
 #include "door/platform/fake_process_signals.h"
 #include "door/platform/fake_shell.h"
-#include "door/platform/fake_terminal_checks.h"
 #include "door/platform/fake_waiter.h"
 #include "door/platform/platform.h"
 
@@ -19,14 +19,14 @@ struct FakePlatform {
   FakeWaiter waiter{clock, line, console};
   FakeShell shell;
   FakeProcessSignals signals;
-  FakeTerminalChecks terminals;
+  FakeDeviceChecks devices;
   // A test of what the system itself does (a signal that would kill the process, a real
   // terminal under two names) puts a real backend here in place of the fake.
   ProcessSignals* process_signals = &signals;
-  TerminalChecks* terminal_checks = &terminals;
+  DeviceChecks* device_checks = &devices;
 
   Platform Get() {
-    return Platform{clock, line, console, waiter, shell, *process_signals, *terminal_checks};
+    return Platform{clock, line, console, waiter, shell, *process_signals, *device_checks};
   }
 };
 

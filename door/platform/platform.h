@@ -2,10 +2,10 @@
 
 #include "door/platform/clock.h"
 #include "door/platform/command_interpreter.h"
+#include "door/platform/device_checks.h"
 #include "door/platform/local_console.h"
 #include "door/platform/process_signals.h"
 #include "door/platform/serial_driver.h"
-#include "door/platform/terminal_checks.h"
 #include "door/platform/waiter.h"
 
 namespace door {
@@ -18,7 +18,7 @@ struct Platform {
   Waiter& waiter;
   CommandInterpreter& shell;
   ProcessSignals& signals;
-  TerminalChecks& terminals;
+  DeviceChecks& devices;
 };
 
 }  // namespace door

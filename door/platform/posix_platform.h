@@ -3,10 +3,10 @@
 #include "door/platform/platform.h"
 #include "door/platform/posix_clock.h"
 #include "door/platform/posix_console.h"
+#include "door/platform/posix_device_checks.h"
 #include "door/platform/posix_line.h"
 #include "door/platform/posix_process_signals.h"
 #include "door/platform/posix_shell.h"
-#include "door/platform/posix_terminal_checks.h"
 #include "door/platform/posix_waiter.h"
 
 namespace door {
@@ -19,7 +19,7 @@ struct PosixPlatform {
   PosixWaiter waiter{clock, line, console};
   PosixShell shell{console};
   PosixProcessSignals signals;
-  PosixTerminalChecks terminals;
+  PosixDeviceChecks devices;
 
   // An ending signal cuts a blocked send short instead of waiting out its time-out.
   PosixPlatform() {
@@ -28,7 +28,7 @@ struct PosixPlatform {
     shell.SetEndingSignal(waiter.SignalDescriptor());
   }
 
-  Platform Get() { return Platform{clock, line, console, waiter, shell, signals, terminals}; }
+  Platform Get() { return Platform{clock, line, console, waiter, shell, signals, devices}; }
 };
 
 }  // namespace door

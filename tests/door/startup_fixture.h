@@ -9,6 +9,7 @@
 
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
+#include "door/platform/posix_device_checks.h"
 #include "tests/support/temp_folder.h"
 
 namespace door::testing {
@@ -55,8 +56,15 @@ class StartupFixture : public ::testing::Test {
     return door_.LocalScreen().At(row, column).attribute;
   }
 
+  // Start-up is tried on real sockets and terminals handed over as a BBS hands them, so what a
+  // descriptor is open on is asked of the system.
+  static Platform WithRealDeviceChecks(FakePlatform& platform, PosixDeviceChecks& devices) {
+    platform.device_checks = &devices;
+    return platform.Get();
+  }
   FakePlatform platform_;
-  Door door_{platform_.Get()};
+  PosixDeviceChecks devices_;
+  Door door_{WithRealDeviceChecks(platform_, devices_)};
   test::TempFolder folder_;
   std::filesystem::path dir_ = folder_.Path();
 };

@@ -34,7 +34,8 @@ class StartupLine : public StartupFixture {
   // One more start on a door of its own, for a table of cases.
   struct Start {
     FakePlatform platform;
-    Door door{platform.Get()};
+    PosixDeviceChecks devices;
+    Door door{WithRealDeviceChecks(platform, devices)};
   };
   std::unique_ptr<Start> StartAgain(const std::vector<std::string>& arguments) {
     auto start = std::make_unique<Start>();
@@ -59,6 +60,23 @@ TEST_F(StartupLine, ASocketHandleIsTheLineWhateverTheCommTypeSays) {
     EXPECT_EQ(start->door.Call().LocalMode, 0) << comm_type;
   }
   EXPECT_FALSE(ErrorLogExists());
+}
+
+// What the handle is open on is the platform's answer, not a guess from the number.
+TEST_F(StartupLine, TheHandleIsWhatThePlatformSaysItIsOpenOn) {
+  WriteDoor32(2, 41);
+  for (const DescriptorKind kind : {DescriptorKind::kSocket, DescriptorKind::kNotOpen}) {
+    FakePlatform platform;
+    platform.devices.descriptors[41] = kind;
+    Door door(platform.Get());
+    door.SetLogDirectory(dir_);
+    door.Run([&] { door.Start({Path("vr.cfg").string()}, {}); });
+    EXPECT_EQ(platform.line.OpenCount(), kind == DescriptorKind::kSocket ? 1 : 0);
+    if (kind == DescriptorKind::kSocket) {
+      EXPECT_EQ(platform.line.LastOpenRequest().socket_descriptor, 41);
+    }
+  }
+  EXPECT_NE(ErrorLog().find("ERROR #  68 "), std::string::npos) << ErrorLog();
 }
 
 TEST_F(StartupLine, TheEnvironmentTurnsTheFilterOffAndUtf8On) {

@@ -10,7 +10,7 @@
 
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
-#include "door/platform/posix_terminal_checks.h"
+#include "door/platform/posix_device_checks.h"
 
 namespace door {
 namespace {
@@ -31,13 +31,13 @@ struct Pty {
 // The checks here are of real pseudo-terminals, so the door asks the system, not a fake.
 class SysopConsoleTest : public ::testing::Test {
  protected:
-  SysopConsoleTest() : door_(WithRealTerminalChecks()) { door_.Call().LocalMode = 0; }
-  Platform WithRealTerminalChecks() {
-    fake_.terminal_checks = &terminals_;
+  SysopConsoleTest() : door_(WithRealDeviceChecks()) { door_.Call().LocalMode = 0; }
+  Platform WithRealDeviceChecks() {
+    fake_.device_checks = &devices_;
     return fake_.Get();
   }
   FakePlatform fake_;
-  PosixTerminalChecks terminals_;
+  PosixDeviceChecks devices_;
   Door door_;
 };
 
@@ -97,11 +97,11 @@ TEST(SysopConsoleChecks, TheDoorAsksThePlatformWhichDeviceIsTheCallersLine) {
   Door door(fake.Get());
   door.Call().LocalMode = 0;
   door.Call().LineHandle = 7;
-  fake.terminals.same_terminal.insert({"/dev/pts/9", 7});
+  fake.devices.same_terminal.insert({"/dev/pts/9", 7});
   EXPECT_THAT(door.AttachSysopConsole({{"DOOR_CONSOLE", "/dev/pts/9"}}),
               HasSubstr("caller's line"));
   EXPECT_FALSE(fake.console.Attached());
-  fake.terminals.unexaminable["/dev/pts/9"] = "Permission denied";
+  fake.devices.unexaminable["/dev/pts/9"] = "Permission denied";
   EXPECT_EQ(door.AttachSysopConsole({{"DOOR_CONSOLE", "/dev/pts/9"}}),
             "DOOR_CONSOLE /dev/pts/9: Permission denied; no sysop console");
   EXPECT_TRUE(door.AttachSysopConsole({{"DOOR_CONSOLE", "/dev/pts/8"}}).empty());

@@ -1,4 +1,4 @@
-#include "door/platform/posix_terminal_checks.h"
+#include "door/platform/posix_device_checks.h"
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -10,13 +10,13 @@
 
 namespace door {
 
-std::string PosixTerminalChecks::Examine(const std::string& path) {
+std::string PosixDeviceChecks::Examine(const std::string& path) {
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) return std::strerror(errno);
   return {};
 }
 
-bool PosixTerminalChecks::SameTerminal(const std::string& path, int descriptor) {
+bool PosixDeviceChecks::SameTerminal(const std::string& path, int descriptor) {
   struct stat device {};
   if (stat(path.c_str(), &device) != 0) return false;
   struct stat line {};

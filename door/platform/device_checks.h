@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "door/platform/socket_carrier.h"
+
 namespace door {
 
-// What the kit asks of the devices it is handed before it trusts one with the sysop's keys.
-class TerminalChecks {
+// What the kit asks of the descriptors and devices it is handed: what a BBS's handle is open
+// on, and whether the sysop's terminal is the caller's own line.
+class DeviceChecks {
  public:
-  virtual ~TerminalChecks() = default;
+  virtual ~DeviceChecks() = default;
   // Empty when the path names something that can be examined; otherwise why not, as the
   // system says it ("No such file or directory").
   virtual std::string Examine(const std::string& path) = 0;
@@ -15,6 +18,8 @@ class TerminalChecks {
   // same character device under another name, or /dev/tty while the descriptor is the
   // process's controlling terminal.
   virtual bool SameTerminal(const std::string& path, int descriptor) = 0;
+  // What a descriptor is open on: a socket, a terminal, something else, or nothing.
+  virtual DescriptorKind Probe(int descriptor) = 0;
 };
 
 }  // namespace door
