@@ -109,7 +109,7 @@ void Canvas::Draw(door::Face& door, int first_row, int last_row) const {
     }
     const int new_line = row < 23 ? 1 : 0;
     door.Print(text, {.foreground = lead.foreground, .background = lead.background},
-               {.row = row, .column = first}, {.new_line = (new_line) != 0});
+               {.row = row, .column = first}, {.new_line = new_line != 0});
   }
 }
 

@@ -15,9 +15,9 @@
 #include "game/league/league_config.h"
 #include "game/player_record.h"
 #include "game/players_file.h"
-#include "game/queen_record.h"
 #include "game/question_file.h"
 #include "game/records_lock.h"
+#include "game/queen_record.h"
 #include "game/score_table.h"
 #include "game/setup_file.h"
 

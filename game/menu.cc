@@ -26,13 +26,12 @@ void Game::MainMenu() {
     door_.Print(" ", {.foreground = 0, .background = 7}, {.row = 17, .column = 51});
     std::string key;
     do {
-      key = UpperCase(door_
-                          .Input({.max_length = 1,
-                                  .style = {.foreground = 9, .background = 7},
-                                  .auto_enter = true,
-                                  .prompt_style = {.foreground = 13},
-                                  .place = {.row = 17, .column = 51}})
-                          .text);
+      const door::InputResult typed = door_.Input({.max_length = 1,
+                                                   .style = {.foreground = 9, .background = 7},
+                                                   .auto_enter = true,
+                                                   .prompt_style = {.foreground = 13},
+                                                   .place = {.row = 17, .column = 51}});
+      key = UpperCase(typed.text);
     } while (key.size() != 1 || keys.find(key[0]) == std::string_view::npos);
 
     switch (key[0]) {

@@ -32,12 +32,12 @@ void Game::AskQuestions() {
       ShowStatus();
       std::string typed;
       do {
-        typed = door_
-                    .Input({.max_length = static_cast<int>(state_.Hint.size()),
-                            .style = {.foreground = 0, .background = 7},
-                            .prompt_style = {.foreground = 13},
-                            .place = {.row = kAnswerRow, .column = kAnswerColumn}})
-                    .text;
+        const door::InputRequest answer{
+            .max_length = static_cast<int>(state_.Hint.size()),
+            .style = {.foreground = 0, .background = 7},
+            .prompt_style = {.foreground = 13},
+            .place = {.row = kAnswerRow, .column = kAnswerColumn}};
+        typed = door_.Input(answer).text;
       } while (typed.empty());
 
       if (UpperCase(TrimBlanks(typed)) == "QUIT") {

@@ -6,8 +6,8 @@
 // screen first is the caller's step.
 namespace game {
 
-void DrawTitleScreen(door::Face& door);            // rows 1-16: the name, the version, the crown
-void DrawMainMenu(door::Face& door);               // rows 3-21: frame, panel, items, selection
+void DrawTitleScreen(door::Face& door);      // rows 1-16: the name, the version, the crown
+void DrawMainMenu(door::Face& door);         // rows 3-21: frame, panel, items, selection
 void DrawMainMenu(door::Face& door, bool league);  // with the league's item (T) when in one
 void DrawGameBoard(door::Face& door);        // rows 1-23: the board, the wizard beside his line
 void DrawQueensListFrame(door::Face& door);  // rows 1-7: the list's box, "All hail:", headings

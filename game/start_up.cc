@@ -37,12 +37,12 @@ bool CallerWantsColour(door::Face& door) {
   door.Print("Make your selection:  [ ]", {.foreground = 7}, {.row = 9, .column = 1},
              {.new_line = true});
   for (;;) {
-    const std::string key = UpperCase(door.Input({.max_length = 1,
-                                                  .style = {.foreground = 7},
-                                                  .auto_enter = true,
-                                                  .prompt_style = {.foreground = 13},
-                                                  .place = {.row = 9, .column = 24}})
-                                          .text);
+    const door::InputResult typed = door.Input({.max_length = 1,
+                                                .style = {.foreground = 7},
+                                                .auto_enter = true,
+                                                .prompt_style = {.foreground = 13},
+                                                .place = {.row = 9, .column = 24}});
+    const std::string key = UpperCase(typed.text);
     if (key == "Y") return true;
     if (key == "N") return false;
   }

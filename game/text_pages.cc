@@ -120,14 +120,14 @@ void WritePage(door::Face& door, std::span<const PageRow> rows) {
     const int line_feed = line.line_feed ? 1 : 0;
     if (line.kind == PageRow::kTitle) {
       door.Print(line.text, {.foreground = line.foreground},
-                 {.row = line.row, .column = line.column}, {.new_line = (line_feed) != 0});
+                 {.row = line.row, .column = line.column}, {.new_line = line_feed != 0});
       continue;
     }
     std::string whole(static_cast<size_t>(line.column - 1), ' ');
     whole += line.text;
     whole.resize(kPageWidth, ' ');
     door.Print(whole, {.foreground = line.foreground}, {.row = line.row, .column = 1},
-               {.new_line = (line_feed) != 0});
+               {.new_line = line_feed != 0});
   }
 }
 
