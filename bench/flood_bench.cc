@@ -20,7 +20,9 @@
 #include "door/platform/posix_clock.h"
 #include "door/platform/posix_console.h"
 #include "door/platform/posix_file_system.h"
+#include "door/platform/posix_device_checks.h"
 #include "door/platform/posix_line.h"
+#include "door/platform/posix_process_signals.h"
 #include "door/platform/posix_shell.h"
 #include "door/platform/posix_waiter.h"
 
@@ -75,8 +77,10 @@ void BM_FloodAtTheAnswerPrompt(benchmark::State& state) {
     door::PosixWaiter waiter{clock, line, console};
     door::PosixShell shell{console};
     door::PosixFileSystem files;
+    door::PosixProcessSignals signals;
+    door::PosixDeviceChecks devices;
     auto kit = std::make_unique<door::Door>(
-        door::Platform{clock, line, console, waiter, shell, files});
+        door::Platform{clock, line, console, waiter, shell, files, signals, devices});
     door::CallInfo& call = kit->Call();
     call.LocalMode = false;
     call.AnsiGraphics = true;
@@ -94,7 +98,11 @@ void BM_FloodAtTheAnswerPrompt(benchmark::State& state) {
     std::thread drain([&] { caller.Drain(); });
     std::thread flood([&] { caller.Flood(); });
     const double cpu_before = ThreadCpuSeconds();
-    kit->DoorInput(8, 0, 0, 7, 0, "", 13, 0, 12, 17, 1);  // the answer field
+    const door::InputResult typed =  // the answer field
+        kit->Input({.max_length = 8,
+                    .style = {.foreground = 0, .background = 7},
+                    .prompt_style = {.foreground = 13},
+                    .place = {.row = 12, .column = 17}});
     const double cpu = ThreadCpuSeconds() - cpu_before;
     flood.join();
     usleep(100 * 1000);  // what is still in the pseudo-terminal
@@ -105,7 +113,7 @@ void BM_FloodAtTheAnswerPrompt(benchmark::State& state) {
     state.counters["bytes_in"] = static_cast<double>(kFloodBytes);
     state.counters["bytes_out"] = static_cast<double>(caller.received.load());
     state.counters["answer_ok"] =
-        kit->Terminal().InputText == (state.range(0) == 0 ? std::string(8, 'x') : "") ? 1 : 0;
+        typed.text == (state.range(0) == 0 ? std::string(8, 'x') : "") ? 1 : 0;
     kit.reset();
     line.SerialClose();
   }

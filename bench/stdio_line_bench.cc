@@ -1,5 +1,5 @@
 // The real standard-streams line on a pseudo-terminal, as a native door gets it:
-//  - what a DoorInput costs while it waits 10 seconds with no key (CPU share, wakeups);
+//  - what a Input costs while it waits 10 seconds with no key (CPU share, wakeups);
 //  - the time from a caller's byte arriving to its echo leaving, beside a bare blocking
 //    read/write echo loop on the same kind of line;
 //  - the title screen through the line: its write() calls and time, beside one write of a
@@ -23,7 +23,9 @@
 #include "door/platform/posix_clock.h"
 #include "door/platform/posix_console.h"
 #include "door/platform/posix_file_system.h"
+#include "door/platform/posix_device_checks.h"
 #include "door/platform/posix_line.h"
+#include "door/platform/posix_process_signals.h"
 #include "door/platform/posix_shell.h"
 #include "door/platform/posix_waiter.h"
 #include "game/screens.h"
@@ -58,11 +60,13 @@ struct DoorOnPty {
   door::PosixWaiter waiter{clock, line, console};
   door::PosixShell shell{console};
   door::PosixFileSystem files;
+  door::PosixProcessSignals signals;
+  door::PosixDeviceChecks devices;
   std::unique_ptr<door::Door> kit;
 
   DoorOnPty() {
     kit = std::make_unique<door::Door>(
-        door::Platform{clock, line, console, waiter, shell, files});
+        door::Platform{clock, line, console, waiter, shell, files, signals, devices});
     door::CallInfo& call = kit->Call();
     call.LocalMode = false;
     call.AnsiGraphics = true;
@@ -110,7 +114,10 @@ void BM_IdleDoorInput(benchmark::State& state) {
     const long long wakes_before = pty.waiter.WakeCount();
     const auto start = Clock::now();
     // Gives up after 9 + 1 whole seconds: the wait of 10 seconds with no key.
-    pty.kit->DoorInput(0, 9, 7, 0, 0, "", 7, 0, 5, 1, 1);
+    pty.kit->Input({.time_out = std::chrono::seconds(9),
+                    .style = {.foreground = 7},
+                    .prompt_style = {.foreground = 7},
+                    .place = {.row = 5, .column = 1}});
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(wall);
     state.counters["wall_s"] = wall;
@@ -130,7 +137,11 @@ void ReportLatency(benchmark::State& state, std::vector<double>& samples) {
 
 void BM_EchoLatencyDoorInput(benchmark::State& state) {
   DoorOnPty pty;
-  std::thread door_side([&] { pty.kit->DoorInput(0, 0, 7, 0, 0, "", 7, 0, 5, 1, 1); });
+  std::thread door_side([&] {
+    pty.kit->Input({.style = {.foreground = 7},
+                    .prompt_style = {.foreground = 7},
+                    .place = {.row = 5, .column = 1}});
+  });
   std::string seen;
   ReadUntil(pty.master, "\x1b[5H", seen);  // the prompt's place, sent as the input waits
   std::vector<double> samples;

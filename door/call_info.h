@@ -21,7 +21,7 @@ enum BbsKindCode : int16_t {
   kBbsDoor32Sys = 11,
 };
 
-// The facts of the current call, filled by DoorInit and the drop-file reader, read back by the
+// The facts of the current call, filled by Start and the drop-file reader, read back by the
 // writer at the end. Yes/no facts are bools here; each drop file's own form of them ("Y"/"N",
 // "TRUE"/"FALSE", "-1"/" 0") is read and written only by its reader and writer. Texts are
 // CP437 byte strings.

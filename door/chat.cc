@@ -3,7 +3,10 @@
 #include <chrono>
 #include <string>
 
-#include "door/door.h"
+#include "door/call_time.h"
+#include "door/caller_screen.h"
+#include "door/input_line.h"
+#include "door/sysop_console.h"
 #include "door/sysop_screen.h"
 
 namespace door {
@@ -18,7 +21,7 @@ int64_t MinuteMark(TimePoint start, TimePoint now) {
 
 }  // namespace
 
-void Door::SysopChat() {
+void SysopConsole::SysopChat() {
   // The sysop must see the chat, even with the display turned off.
   const bool saved_display = call_.LocalDisplay;
   if (!saved_display) {
@@ -26,40 +29,42 @@ void Door::SysopChat() {
     platform_.console.Invalidate();
   }
   SavedScreen saved;
-  SaveLocalScreen(saved);
+  output_.SaveLocalScreen(saved);
   const int16_t saved_row = terminal_.CursorRow;
   const int16_t saved_column = terminal_.CursorColumn;
   const std::string saved_input = terminal_.InputText;
 
-  ClearScreen(0);
-  DoorPrint("Sysop CHAT active at " + HourMinuteText(platform_.clock.Now()), 15, 0, 0, 0, 0, 0, 1);
-  const int64_t start_mark = MinuteMark(start_time_, platform_.clock.Monotonic());
+  output_.ClearScreen(0);
+  output_.Print("Sysop CHAT active at " + HourMinuteText(platform_.clock.Now()), {.foreground = 15},
+                {}, {.new_line = true});
+  const int64_t start_mark = MinuteMark(time_.StartTime(), platform_.clock.Monotonic());
 
-  terminal_.ChatActive = 1;
+  chat_active_ = true;
   terminal_.CursorRow = 3;
   terminal_.CursorColumn = 1;
   terminal_.InputText.clear();  // the interrupted line is kept aside, not taken for the chat's
   for (;;) {
     screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
-    PresentLocal();
+    output_.PresentLocal();
     if (terminal_.InputText == "\x1b") break;
-    DoorInput(0, 0, 10, 0, 0, "", 0, 0, 0, 0, 1);
+    input_.Input({.style = {.foreground = 10}, .prompt_style = {.foreground = 0}});
   }
 
   terminal_.InputText.clear();
-  NewLines(2);
-  DoorPrint("Sysop CHAT ended at " + HourMinuteText(platform_.clock.Now()), 15, 0, 0, 0, 0, 0, 1);
-  const int64_t end_mark = MinuteMark(start_time_, platform_.clock.Monotonic());
+  output_.NewLines(2);
+  output_.Print("Sysop CHAT ended at " + HourMinuteText(platform_.clock.Now()), {.foreground = 15},
+                {}, {.new_line = true});
+  const int64_t end_mark = MinuteMark(time_.StartTime(), platform_.clock.Monotonic());
   call_.TimeAdjust -= static_cast<int32_t>(end_mark - start_mark);
   DrawStatusLine();
 
-  terminal_.ChatActive = 0;
+  chat_active_ = false;
   call_.LocalDisplay = saved_display;
   if (saved_display == 0) ShowBlankScreen(platform_.console);
 
-  PressEnter();
-  RepaintScreen(saved);
-  DoorPrint("", 15, 0, 0, 0, saved_row, saved_column);
+  input_.PressEnter();
+  output_.RepaintScreen(saved);
+  output_.Print("", {.foreground = 15}, {.row = saved_row, .column = saved_column});
   terminal_.InputText = saved_input;
 }
 

@@ -4,10 +4,21 @@
 #include <string_view>
 #include <vector>
 
-#include "door/door.h"
 #include "door/environment.h"
 
 namespace door {
+
+// The options the door was started with, parsed from the command line. Options are whole
+// arguments in any letter case; the first other argument is the configuration file's name.
+struct CommandLine {
+  std::string config_path;
+  bool local = false;   // LOCAL
+  bool fossil = false;  // /FD: the caller is on the standard streams
+  int irq = 0;          // /N, or %IRQ% with the IRQ variable
+  // /SOCKET=port: the BBS listens on this loopback TCP port for the door to connect to, and
+  // the caller is on that socket. 0 when not given; -1 when the port given is not 1-65535.
+  int socket_port = 0;
+};
 
 // Parses the arguments after the program's name. LOCAL, /FD, /N (an interrupt number) and
 // %IRQ% are options only as whole arguments, in any letter case, so a path such as

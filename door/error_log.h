@@ -12,7 +12,7 @@ namespace door {
 // The kit's error log: one line per failure, appended, never truncated, CR LF.
 inline constexpr std::string_view kErrorLogName = "GATWRT.ERR";
 
-// ErrorStop writes " in Line " before the location; DoorExit, logging a failure that did not
+// ErrorStop writes " in Line " before the location; Exit, logging a failure that did not
 // end the run, writes " AT LINE ".
 enum class ErrorLogForm { kErrorStop, kDoorExit };
 

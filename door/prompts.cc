@@ -3,12 +3,14 @@
 #include <chrono>
 #include <string>
 
-#include "door/door.h"
+#include "door/call_end.h"
+#include "door/caller_screen.h"
+#include "door/input_line.h"
 
 namespace door {
 namespace {
 
-// About two seconds, as long as the original pause of two Delay units.
+// About two seconds, as long as a pause of two PauseUnits.
 constexpr auto kAnswerWait = std::chrono::milliseconds(1977);
 // Once the "[" of an answer is in, the rest of it follows within this.
 constexpr auto kAnswerTail = std::chrono::milliseconds(100);
@@ -17,7 +19,7 @@ constexpr auto kAnswerTail = std::chrono::milliseconds(100);
 
 // Asks the terminal for its cursor position. Each attempt returns as soon as the answer is
 // complete (its final "R", or a short while after its "["); any "[" counts as an answer.
-void Door::DetectAnsi() {
+void InputLine::DetectAnsi() {
   if (call_.LocalMode) {
     call_.AnsiGraphics = true;
     return;
@@ -25,9 +27,9 @@ void Door::DetectAnsi() {
   SerialDriver& line = platform_.line;
   for (int attempt = 0; attempt < 2; ++attempt) {
     PurgeCallerInput();
-    SendToCaller("\x1b[6n");
-    FlushOutput();
-    DeliverEvents();
+    output_.SendToCaller("\x1b[6n");
+    output_.FlushOutput();
+    end_.DeliverEvents();
     TimePoint deadline = platform_.clock.Monotonic() + kAnswerWait;
     bool answered = false;
     bool wake_on_input = true;
@@ -44,11 +46,11 @@ void Door::DetectAnsi() {
         }
       }
       if (complete || platform_.clock.Monotonic() >= deadline) break;
-      PresentLocal();
-      FlushOutput();
+      output_.PresentLocal();
+      output_.FlushOutput();
       const WakeReason reason = platform_.waiter.WaitUntil(deadline, wake_on_input);
       if (reason == WakeReason::kCarrierLost || reason == WakeReason::kSignal) {
-        DeliverEvents();
+        end_.DeliverEvents();
         return;
       }
       // Woken by a local key, which is left for the next input: wait out the rest blind.
@@ -62,51 +64,61 @@ void Door::DetectAnsi() {
   }
 }
 
-void Door::PressEnter() {
-  if (terminal_.CursorRow == kTextWindowRows) NewLines(1);
+InputResult InputLine::PressEnter() {
+  if (terminal_.CursorRow == kTextWindowRows) output_.NewLines(1);
   const int16_t row = terminal_.CursorRow;
   const int16_t column = terminal_.CursorColumn;
   if (call_.AnsiGraphics) {
-    ClearToEndOfLine(kTextWindowRows, 1, 0);
-    DoorPrint(" Press (%}ENTER}) to Continue ", 12, 0, 0, 0, kTextWindowRows, 1, 0, 1, 0, 1);
+    output_.ClearToEndOfLine(kTextWindowRows, 1, 0);
+    output_.Print(" Press (%}ENTER}) to Continue ", {.foreground = 12},
+                  {.row = kTextWindowRows, .column = 1}, {.centre = true, .markup = true});
   } else {
-    if (terminal_.CursorRow < kTextWindowRows) NewLines(1);
-    DoorPrint(std::string(27, ' ') + " Press (ENTER) to Continue ", 15, 0);
+    if (terminal_.CursorRow < kTextWindowRows) output_.NewLines(1);
+    output_.Print(std::string(27, ' ') + " Press (ENTER) to Continue ", {.foreground = 15});
   }
-  terminal_.NoNewlineOnce = 1;
-  DoorInput(80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
+  no_line_end_once_ = true;
+  InputResult result = Input({.max_length = 80,
+                              .style = {.foreground = 0},
+                              .prompt_style = {.foreground = 11},
+                              .echo = Echo::kHidden});
   if (call_.AnsiGraphics) {
-    ClearToEndOfLine(kTextWindowRows, 1, 0);
+    output_.ClearToEndOfLine(kTextWindowRows, 1, 0);
     terminal_.CursorRow = row;
     terminal_.CursorColumn = column;
   }
+  return result;
 }
 
 // The cursor is remembered before row 23 is cleared, and a plain terminal gets no clearing
 // (it has no sequence for it): otherwise the clear would move the tracked cursor to row 23,
 // the listing would go on from there, and a plain prompt would not start on a fresh line.
-void Door::PressEnterOrExit() {
-  if (terminal_.CursorRow == kTextWindowRows) NewLines(1);
+InputResult InputLine::PressEnterOrExit() {
+  if (terminal_.CursorRow == kTextWindowRows) output_.NewLines(1);
   const int16_t row = terminal_.CursorRow;
   const int16_t column = terminal_.CursorColumn;
   if (terminal_.CursorRow != kTextWindowRows && call_.AnsiGraphics) {
-    ClearToEndOfLine(kTextWindowRows, 1, 0);
+    output_.ClearToEndOfLine(kTextWindowRows, 1, 0);
   }
   if (call_.AnsiGraphics) {
-    DoorPrint(" Press (%}ENTER}) to Continue or (%}E}) to Exit ", 12, 0, 0, 0, kTextWindowRows, 1,
-              0, 1, 0, 1);
+    output_.Print(" Press (%}ENTER}) to Continue or (%}E}) to Exit ", {.foreground = 12},
+                  {.row = kTextWindowRows, .column = 1}, {.centre = true, .markup = true});
   } else {
-    if (terminal_.CursorRow < kTextWindowRows) NewLines(1);
-    DoorPrint(std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit", 15, 0, 0, 0, 0, 0,
-              1);
+    if (terminal_.CursorRow < kTextWindowRows) output_.NewLines(1);
+    output_.Print(std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit",
+                  {.foreground = 15}, {}, {.new_line = true});
   }
-  terminal_.NoNewlineOnce = 1;
-  DoorInput(1, 0, 10, 0, 1, "", 11, 0, 0, 0, 0);
+  no_line_end_once_ = true;
+  InputResult result = Input({.max_length = 1,
+                              .style = {.foreground = 10},
+                              .auto_enter = true,
+                              .prompt_style = {.foreground = 11},
+                              .echo = Echo::kHidden});
   if (call_.AnsiGraphics) {
-    ClearToEndOfLine(kTextWindowRows, 1, 0);
+    output_.ClearToEndOfLine(kTextWindowRows, 1, 0);
     terminal_.CursorRow = row;
     terminal_.CursorColumn = column;
   }
+  return result;
 }
 
 }  // namespace door

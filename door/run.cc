@@ -1,21 +1,23 @@
-#include <csignal>
+// Run and the failure handler: every end of the run and every run-time failure comes back
+// here, and the terminal and the line are given back on every path.
 #include <exception>
 #include <new>
 
-#include "door/door.h"
+#include "door/call_end.h"
+#include "door/caller_screen.h"
 #include "door/error_codes.h"
 #include "door/error_locations.h"
 #include "door/run_end.h"
 
 namespace door {
 
-void Door::SetFailureHandler(FailureHandler handler) { failure_handler_ = std::move(handler); }
+void CallEnd::SetFailureHandler(FailureHandler handler) { failure_handler_ = std::move(handler); }
 
-void Door::InstallKitFailureHandler() {
+void CallEnd::InstallKitFailureHandler() {
   failure_handler_ = [this](int code, int location) { ErrorStop(code, location); };
 }
 
-void Door::Fail(int code, int location) {
+void CallEnd::Fail(int code, int location) {
   if (failure_handler_ && !handling_failure_) {
     handling_failure_ = true;
     // A copy: the handler may install another handler while it runs.
@@ -29,9 +31,9 @@ void Door::Fail(int code, int location) {
   ErrorStop(code, location);
 }
 
-int Door::Run(const std::function<void()>& body) {
+int CallEnd::Run(const std::function<void()>& body) {
   // A file that grows past the size limit must fail its write (Disk Full), not kill the door.
-  std::signal(SIGXFSZ, SIG_IGN);
+  platform_.signals.IgnoreFileSizeSignal();
   int exit_code = 0;
   try {
     try {
@@ -53,7 +55,7 @@ int Door::Run(const std::function<void()>& body) {
     exit_code = 0;
   }
   platform_.console.Detach();
-  FlushOutput();  // an error stop's last words, and anything else still gathered
+  output_.FlushOutput();  // an error stop's last words, and anything else still gathered
   platform_.line.SerialClose();
   // After the terminal is back, so that a local start's line does not land in the raw screen.
   if (!standard_error_line_.empty()) platform_.console.WriteStandardError(standard_error_line_);

@@ -5,7 +5,7 @@
 
 namespace door {
 
-// Thrown by the operations that do not return (DoorExit, CarrierLost, ErrorStop) once their
+// Thrown by the operations that do not return (Exit, CarrierLost, ErrorStop) once their
 // work is done; it unwinds to Door::Run, which restores the terminal and the line and returns
 // the exit code to main.
 class RunEnded : public std::exception {

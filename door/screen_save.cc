@@ -2,11 +2,11 @@
 // so the caller finds the game where it was.
 #include <string>
 
-#include "door/door.h"
+#include "door/caller_screen.h"
 
 namespace door {
 
-void Door::SaveLocalScreen(SavedScreen& buffer) const {
+void CallerScreen::SaveLocalScreen(SavedScreen& buffer) const {
   const auto& cells = screen_.Cells();
   for (size_t i = 0; i < cells.size(); ++i) {
     buffer[i] = static_cast<uint16_t>(cells[i].character | (cells[i].attribute << 8));
@@ -14,20 +14,20 @@ void Door::SaveLocalScreen(SavedScreen& buffer) const {
 }
 
 // Rows 1-23 go out as runs of one colour; rows 24 and 25 stay the sysop's status line.
-void Door::RepaintScreen(const SavedScreen& buffer) {
+void CallerScreen::RepaintScreen(const SavedScreen& buffer) {
   ClearScreen(0);
   struct Pen {
     int foreground = 0;
     int background = 0;
-    int blink = 0;
+    bool blink = false;
     bool operator==(const Pen&) const = default;
   };
   auto pen_of = [](uint16_t cell) {
     Colours colours = UnpackAttribute(static_cast<uint8_t>(cell >> 8));
-    Pen pen{colours.foreground, colours.background, 0};
+    Pen pen{colours.foreground, colours.background, false};
     if (pen.foreground > 15) {
       pen.foreground -= 16;
-      pen.blink = 1;
+      pen.blink = true;
     }
     return pen;
   };
@@ -41,14 +41,20 @@ void Door::RepaintScreen(const SavedScreen& buffer) {
       if (pen == pending_pen) {
         pending += character;
       } else {
-        DoorPrint(pending, pending_pen.foreground, pending_pen.background, pending_pen.blink);
-        DoorPrint(std::string(1, character), pen.foreground, pen.background, pen.blink);
+        Print(pending, {.foreground = pending_pen.foreground,
+                        .background = pending_pen.background,
+                        .blink = pending_pen.blink});
+        Print(std::string(1, character),
+              {.foreground = pen.foreground, .background = pen.background, .blink = pen.blink});
         pending.clear();
       }
       pending_pen = pen;
     }
-    DoorPrint(pending, pending_pen.foreground, pending_pen.background, pending_pen.blink, 0, 0, 0,
-              row == kTextWindowRows ? 0 : 1);
+    Print(pending,
+          {.foreground = pending_pen.foreground,
+           .background = pending_pen.background,
+           .blink = pending_pen.blink},
+          {}, {.new_line = row != kTextWindowRows});
     pending.clear();
   }
 }

@@ -2,35 +2,38 @@
 // shell counts against the caller.
 #include <string>
 
-#include "door/door.h"
+#include "door/caller_screen.h"
+#include "door/input_line.h"
+#include "door/sysop_console.h"
 
 namespace door {
 
-void Door::SysopShell() {
+void SysopConsole::SysopShell() {
   SavedScreen saved;
-  SaveLocalScreen(saved);
+  output_.SaveLocalScreen(saved);
   const int16_t saved_row = terminal_.CursorRow;
   const int16_t saved_column = terminal_.CursorColumn;
   const std::string saved_input = terminal_.InputText;
 
-  NewLines(1);
-  DoorPrint("Sysop has exited to the shell ...", 12, 0, 0, 0, 0, 0, 1);
-  NewLines(1);
+  output_.NewLines(1);
+  output_.Print("Sysop has exited to the shell ...", {.foreground = 12}, {}, {.new_line = true});
+  output_.NewLines(1);
 
   // The shell has the sysop's terminal to itself (the interpreter hands it over in its normal
   // mode and takes it back); what it left there is drawn over completely afterwards.
-  FlushOutput();  // the caller reads the notice while the shell runs
+  output_.FlushOutput();  // the caller reads the notice while the shell runs
   platform_.shell.RunInteractiveShell();
   platform_.console.Invalidate();
-  wire_.Forget();
+  output_.ForgetCallerTerminal();
   terminal_.LastActivity = platform_.clock.Monotonic();  // the wait was not the caller's idling
 
-  ClearScreen(0);
-  NewLines(2);
-  DoorPrint("I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1);
-  PressEnter();
-  RepaintScreen(saved);
-  DoorPrint("", 15, 0, 0, 0, saved_row, saved_column);
+  output_.ClearScreen(0);
+  output_.NewLines(2);
+  output_.Print("I'm back. Thanks for waiting!", {.foreground = 11}, {},
+                {.new_line = true, .centre = true});
+  input_.PressEnter();
+  output_.RepaintScreen(saved);
+  output_.Print("", {.foreground = 15}, {.row = saved_row, .column = saved_column});
   terminal_.InputText = saved_input;
 }
 

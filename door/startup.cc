@@ -1,17 +1,23 @@
+// Start-up: the command line, the configuration file, the drop file and the caller's line.
+#include "door/startup.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 
 #include "door/ascii_text.h"
+#include "door/call_end.h"
+#include "door/call_time.h"
+#include "door/caller_screen.h"
 #include "door/command_line.h"
 #include "door/configuration.h"
-#include "door/door.h"
 #include "door/dropfiles/drop_file_io.h"
 #include "door/error_codes.h"
 #include "door/error_locations.h"
 #include "door/line_choice.h"
 #include "door/run_end.h"
+#include "door/sysop_console.h"
 
 namespace door {
 namespace {
@@ -27,20 +33,18 @@ constexpr size_t kRequiredConfigLines = 4;
 
 }  // namespace
 
-void Door::DoorInit(const std::vector<std::string>& arguments, const Environment& environment) {
-  InstallKitFailureHandler();
+void Startup::Start(const std::vector<std::string>& arguments, const Environment& environment) {
+  end_.InstallKitFailureHandler();
   environment_ = environment;
   starting_ = true;
-  in_door_init_ = true;
+  in_start_ = true;
   StartupStep("the command line", "is not usable");
   // There is no DOS version to ask here: the check always passes.
   call_.TimeAdjust = 0;
   terminal_.CrLf = "\r\n";
-  terminal_.Esc = "\x1b";
 
-  call_.StartMinute = platform_.clock.Now().MinuteOfDay();
-  start_time_ = platform_.clock.Monotonic();
-  terminal_.LastActivity = start_time_;
+  time_.StartTimeAccounting();
+  terminal_.LastActivity = time_.StartTime();
   terminal_.CursorRow = 1;
   terminal_.CursorColumn = 1;
 
@@ -60,9 +64,10 @@ void Door::DoorInit(const std::vector<std::string>& arguments, const Environment
     if (options_.config_path.empty()) {
       StartupStep("the configuration file", "was not named on the command line");
       TellCallerStartFailed(0);
-      standard_error_line_ = StartupFailureSentence(0) + "\n";
-      ShowBigError("No Configuration file has been specified!", 20, 20, PackAttribute(7, 0));
-      Delay(3);
+      end_.SetStandardErrorLine(StartupFailureSentence(0) + "\n");
+      output_.ShowBigError("No Configuration file has been specified!", 20, 20,
+                           PackAttribute(7, 0));
+      time_.Pause(PauseUnits{3});
       throw RunEnded(0);
     }
     StartupStep("the configuration file");
@@ -82,25 +87,25 @@ void Door::DoorInit(const std::vector<std::string>& arguments, const Environment
     call_.LocalMode = call_.SpeedText == "LOCAL";
   }
 
-  DrawStatusLine();
+  console_.DrawStatusLine();
   terminal_.CursorRow = static_cast<int16_t>(std::clamp(screen_.CursorRow(), 1, kTextWindowRows));
   terminal_.CursorColumn = static_cast<int16_t>(std::clamp(screen_.CursorColumn(), 1, kScreenColumns));
 
   if (!call_.LocalMode) {
     StartupStep("the caller's line", "could not be opened");
     OpenLine(environment);
-    carrier_watch_armed_ = true;
+    end_.SetCarrierWatch(true);
   }
   starting_ = false;
-  in_door_init_ = false;
+  in_start_ = false;
   // After the line is open, so that the console is checked against the caller's own line.
-  // A console that cannot be had does not stop the call; DoorExit logs it.
-  if (!options_.local && !AttachSysopConsole(environment).empty()) {
-    SetPendingError(kErrDeviceUnavailable, location::kSysopConsoleAttach);
+  // A console that cannot be had does not stop the call; Exit logs it.
+  if (!options_.local && !console_.AttachSysopConsole(environment).empty()) {
+    end_.SetPendingError(kErrDeviceUnavailable, location::kSysopConsoleAttach);
   }
 }
 
-void Door::LocalStart() {
+void Startup::LocalStart() {
   const WallTime now = platform_.clock.Now();
   call_.UserName = "SysOp";
   call_.FirstName = "SysOp";
@@ -128,7 +133,7 @@ void Door::LocalStart() {
   }
 }
 
-void Door::ReadConfiguration(const Environment& environment) {
+void Startup::ReadConfiguration(const Environment& environment) {
   try {
     config_lines_ =
         ReadTextLines(platform_.files, options_.config_path, location::kConfigOpen, location::kConfigRead);
@@ -153,23 +158,26 @@ void Door::ReadConfiguration(const Environment& environment) {
   call_.SysopName = call_.SysopFirstName + " " + call_.SysopLastName;
 }
 
-void Door::ChooseAndReadDropFile(const Environment& environment) {
+void Startup::ChooseAndReadDropFile(const Environment& environment) {
   drop_file_ = SelectDropFileFormat(Upper(call_.DropFilePath));
   if (drop_file_ == nullptr) {
     StartupStep("the drop file's name", "is not one it can read");
     TellCallerStartFailed(kErrBadFileName);
-    LocalBeep();
-    LocalPrint(0, 0,
-               "\r\nConfiguration error!  You must specify the path to one of the following:\r\n"
-               "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\r\n"
-               "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS, or DOOR32.SYS.\r\n",
-               PackAttribute(7, 0));
-    PresentLocal();
-    PauseForLocalKey(std::chrono::seconds(3));  // the list, before the error screen takes over
-    failure_detail_ = call_.DropFilePath + " (" + options_.config_path +
-                      " line 1) names none of DOOR.SYS, DOOR32.SYS, CALLINFO.BBS, DORINFOx.DEF, "
-                      "SFDOORS.DAT, USERINFO.DAT, GTUSER.BBS, TRIBBS.SYS, PCBOARD.SYS, USERS.SYS";
-    ErrorStop(kErrBadFileName, location::kDropFileNameUnknown);
+    output_.LocalBeep();
+    output_.LocalPrint(
+        0, 0,
+        "\r\nConfiguration error!  You must specify the path to one of the following:\r\n"
+        "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\r\n"
+        "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS, or DOOR32.SYS.\r\n",
+        PackAttribute(7, 0));
+    output_.PresentLocal();
+    // The list, before the error screen takes over.
+    time_.PauseForLocalKey(std::chrono::seconds(3));
+    end_.SetFailureDetail(call_.DropFilePath + " (" + options_.config_path +
+                          " line 1) names none of DOOR.SYS, DOOR32.SYS, CALLINFO.BBS, "
+                          "DORINFOx.DEF, SFDOORS.DAT, USERINFO.DAT, GTUSER.BBS, TRIBBS.SYS, "
+                          "PCBOARD.SYS, USERS.SYS");
+    end_.ErrorStop(kErrBadFileName, location::kDropFileNameUnknown);
   }
   if (drop_file_->Kind() == kBbsGtUser) {
     // GTUSER.BBS does not say which port and node: the configuration file does.
@@ -186,10 +194,10 @@ void Door::ChooseAndReadDropFile(const Environment& environment) {
       [this](const std::filesystem::path& path, int location) { CheckDropFile(path, location); },
       environment, platform_.files, &platform_.clock,
       [this](std::string_view notice) {
-        LocalBeep();
-        LocalPrint(0, 0, std::string(notice) + "\r\n", PackAttribute(7, 0));
-        PresentLocal();
-        PauseForLocalKey(std::chrono::seconds(4));
+        output_.LocalBeep();
+        output_.LocalPrint(0, 0, std::string(notice) + "\r\n", PackAttribute(7, 0));
+        output_.PresentLocal();
+        time_.PauseForLocalKey(std::chrono::seconds(4));
         throw RunEnded(0);
       }};
   // The BBS may write the name in another letter case than the sysop's configuration has it.
@@ -206,7 +214,7 @@ void Door::ChooseAndReadDropFile(const Environment& environment) {
   }
 }
 
-void Door::CheckDropFile(const std::filesystem::path& path, int location) {
+void Startup::CheckDropFile(const std::filesystem::path& path, int location) {
   if (platform_.files.KindOf(path) != PathKind::kMissing) {
     return;  // there is a file; a reader that cannot open it reports why
   }
@@ -214,10 +222,10 @@ void Door::CheckDropFile(const std::filesystem::path& path, int location) {
   TellCallerStartFailed(kErrFileNotFound);  // before the pause: the caller is waiting too
   screen_.SetAttribute(PackAttribute(7, 0));
   screen_.ClearWindow();
-  LocalBeep();
-  LocalPrint(19, 20, "Error reading System File!!", PackAttribute(12, 0));
-  PresentLocal();
-  PauseForLocalKey(std::chrono::seconds(3));
+  output_.LocalBeep();
+  output_.LocalPrint(19, 20, "Error reading System File!!", PackAttribute(12, 0));
+  output_.PresentLocal();
+  time_.PauseForLocalKey(std::chrono::seconds(3));
   // The folder in full: a BBS runs the door in a folder of its own choosing.
   std::error_code error;
   std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
@@ -226,73 +234,55 @@ void Door::CheckDropFile(const std::filesystem::path& path, int location) {
   }
   std::string folder_text = folder.string();
   if (folder_text.size() > 1 && folder_text.back() == '/') folder_text.pop_back();
-  failure_detail_ = path.string() + " was not found, nor " + path.filename().string() +
-                    " in any letter case in " + folder_text;
+  std::string detail = path.string() + " was not found, nor " + path.filename().string() +
+                       " in any letter case in " + folder_text;
   if (!config_lines_.empty()) {
-    failure_detail_ += "; " + options_.config_path + " line 1 reads \"" + Trim(config_lines_[0]) + "\"";
+    detail += "; " + options_.config_path + " line 1 reads \"" + Trim(config_lines_[0]) + "\"";
   }
-  ErrorStop(kErrFileNotFound, location);
+  end_.SetFailureDetail(std::move(detail));
+  end_.ErrorStop(kErrFileNotFound, location);
 }
 
-void Door::OpenLine(const Environment& environment) {
-  OpenRequest request;
-  request.port = call_.PortNumber;
-  ApplyLineEnvironment(environment, request);
-  if (options_.socket_port > 0) {
-    // The BBS listens for the door (its "socket" mode, DOOR32.SYS line 2 then -1): the caller
-    // is on the connection the door makes, whatever the drop file says of the line.
-    request.loopback_port = options_.socket_port;
-    request.telnet_filter = TelnetFilterOnLoopback(environment);
-    SetLineRequest(request);
-    platform_.line.SerialOpen(request);
-    line_opened_ = true;
-    return;
+void Startup::OpenLine(const Environment& environment) {
+  LineFacts facts{.socket_port = options_.socket_port,
+                  .fossil = call_.UseFossil,
+                  .bbs_kind = call_.BbsKind,
+                  .comm_type = call_.CommType,
+                  .handle = call_.LineHandle,
+                  .port = call_.PortNumber};
+  if (call_.BbsKind == kBbsDoor32Sys) facts.handle_kind = platform_.devices.Probe(call_.LineHandle);
+  LineChoice choice = ChooseCallerLine(facts, environment);
+  OpenRequest& request = choice.request;
+  switch (choice.kind) {
+    case LineChoice::Kind::kLocal:
+      call_.LocalMode = true;
+      return;
+    case LineChoice::Kind::kNoDevice:
+      throw RuntimeFailure(kErrDeviceUnavailable, location::kSerialDeviceMissing,
+                           choice.device_variable + " names no device: set it to the port (" +
+                               choice.device_variable + "=/dev/ttyS0), or start the door with /FD");
+    case LineChoice::Kind::kStandardStreams:
+      call_.UseFossil = true;
+      request.irq = static_cast<uint16_t>(call_.FossilStatus);
+      time_.SetLineRequest(request);
+      call_.FossilStatus = static_cast<int16_t>(platform_.line.SerialOpen(request));
+      line_opened_ = true;
+      if (static_cast<uint16_t>(call_.FossilStatus) != kFossilSignature) {
+        output_.ClearScreen(0);
+        output_.Print("Fossil driver not initialized!", {.foreground = 12, .blink = true},
+                      {.row = 10, .column = 1}, {.new_line = true, .centre = true});
+        time_.Pause(PauseUnits{5});
+      }
+      return;
+    case LineChoice::Kind::kHandle:
+    case LineChoice::Kind::kDevice:
+      request.irq = static_cast<uint16_t>(call_.IrqNumber);
+      break;
+    case LineChoice::Kind::kLoopback:
+      break;
   }
-  if (call_.BbsKind == kBbsDoor32Sys && !call_.UseFossil) {
-    // DOOR32.SYS names the line itself; BBSes disagree on its lines 1-2.
-    switch (ChooseDoor32Line(false, call_.CommType, call_.LineHandle,
-                             ProbeDescriptor(call_.LineHandle))) {
-      case Door32Line::kStandardStreams:
-        call_.UseFossil = true;  // opened below, as with /FD
-        break;
-      case Door32Line::kLocal:
-        call_.LocalMode = true;
-        return;
-      case Door32Line::kSocket:
-      case Door32Line::kTerminal:
-        request.socket_descriptor = call_.LineHandle;
-        request.irq = static_cast<uint16_t>(call_.IrqNumber);
-        SetLineRequest(request);
-        platform_.line.SerialOpen(request);
-        line_opened_ = true;
-        return;
-    }
-  }
-  if (call_.UseFossil) {
-    request.use_fossil = true;
-    request.irq = static_cast<uint16_t>(call_.FossilStatus);
-    SetLineRequest(request);
-    call_.FossilStatus = static_cast<int16_t>(platform_.line.SerialOpen(request));
-    line_opened_ = true;
-    if (static_cast<uint16_t>(call_.FossilStatus) != kFossilSignature) {
-      ClearScreen(0);
-      DoorPrint("Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 0);
-      Delay(5);
-    }
-    return;
-  }
-  // A direct port is the device the sysop named for it. Without one the door must not guess
-  // a serial port of the host.
-  const std::string variable = "DOOR_COM" + std::to_string(call_.PortNumber);
-  const std::string device = Lookup(environment, variable).value_or("");
-  if (device.empty()) {
-    throw RuntimeFailure(kErrDeviceUnavailable, location::kSerialDeviceMissing,
-                         variable + " names no device: set it to the port (" + variable +
-                             "=/dev/ttyS0), or start the door with /FD");
-  }
-  request.irq = static_cast<uint16_t>(call_.IrqNumber);
-  request.device_path = device;
-  SetLineRequest(request);  // the line refresh reopens this same device
+  // The line refresh reopens this same line.
+  time_.SetLineRequest(request);
   platform_.line.SerialOpen(request);
   line_opened_ = true;
 }

@@ -1,72 +1,60 @@
 // What a start-up failure tells the caller, and the line it is told on.
-#include "door/door.h"
 #include "door/error_codes.h"
 #include "door/line_choice.h"
 #include "door/run_end.h"
+#include "door/startup.h"
 
 namespace door {
 
-void Door::StartupStep(std::string subject, std::string failed) {
+void Startup::StartupStep(std::string subject, std::string failed) {
   starting_ = true;
   startup_subject_ = std::move(subject);
   startup_failed_ = std::move(failed);
 }
 
-std::string Door::StartupFailureSentence(int code) const {
+std::string Startup::StartupFailureSentence(int code) const {
   const std::string product = call_.ProductName.empty() ? "The door" : call_.ProductName;
   return product + " could not start: " + startup_subject_ + " " +
          (code == kErrFileNotFound ? std::string("was not found") : startup_failed_);
 }
 
-std::optional<OpenRequest> Door::NoticeLineRequest() const {
+std::optional<OpenRequest> Startup::NoticeLineRequest() const {
   if (options_.local) return std::nullopt;
-  OpenRequest request;
-  request.port = call_.PortNumber;
-  ApplyLineEnvironment(environment_, request);
-  if (options_.socket_port > 0) {
-    request.loopback_port = options_.socket_port;
-    request.telnet_filter = TelnetFilterOnLoopback(environment_);
-    return request;
-  }
-  if (options_.fossil) {
-    request.use_fossil = true;
-    return request;
-  }
-  if (call_.BbsKind == kBbsDoor32Sys) {
-    try {
-      switch (ChooseDoor32Line(false, call_.CommType, call_.LineHandle,
-                               ProbeDescriptor(call_.LineHandle))) {
-        case Door32Line::kStandardStreams:
-          request.use_fossil = true;
-          return request;
-        case Door32Line::kSocket:
-        case Door32Line::kTerminal:
-          request.socket_descriptor = call_.LineHandle;
-          return request;
-        case Door32Line::kLocal:
-          return std::nullopt;
-      }
-    } catch (const RuntimeFailure&) {
-      return std::nullopt;
+  LineFacts facts{.socket_port = options_.socket_port,
+                  .fossil = options_.fossil,
+                  .bbs_kind = call_.BbsKind,
+                  .comm_type = call_.CommType,
+                  .handle = call_.LineHandle,
+                  .port = call_.PortNumber};
+  if (call_.BbsKind == kBbsDoor32Sys) facts.handle_kind = platform_.devices.Probe(call_.LineHandle);
+  try {
+    const LineChoice choice = ChooseCallerLine(facts, environment_);
+    switch (choice.kind) {
+      case LineChoice::Kind::kLocal:
+      case LineChoice::Kind::kNoDevice:
+        return std::nullopt;
+      case LineChoice::Kind::kDevice:
+        // A direct port only when the sysop named its device; no serial port is guessed.
+        if (call_.PortNumber < 1) return std::nullopt;
+        return choice.request;
+      default:
+        return choice.request;
     }
+  } catch (const RuntimeFailure&) {
+    return std::nullopt;
   }
-  // A direct port only when the sysop named its device; no serial port is guessed.
-  const auto device = Lookup(environment_, "DOOR_COM" + std::to_string(call_.PortNumber));
-  if (call_.PortNumber < 1 || !device || device->empty()) return std::nullopt;
-  request.device_path = *device;
-  return request;
 }
 
-void Door::TellCallerStartFailed(int code) {
+void Startup::TellCallerStartFailed(int code) {
   if (caller_told_ || options_.local) return;
   caller_told_ = true;
   // Plain text: whether the caller's terminal knows ANSI is not known yet.
   const std::string notice =
       "\r\n" + StartupFailureSentence(code) + ". The sysop has been told.\r\n";
   try {
-    // Once DoorInit is done, a remote call's line is open and a local call has no caller.
-    if (!line_opened_ && !in_door_init_ && call_.LocalMode) return;
-    if (!line_opened_ && in_door_init_) {
+    // Once Start is done, a remote call's line is open and a local call has no caller.
+    if (!line_opened_ && !in_start_ && call_.LocalMode) return;
+    if (!line_opened_ && in_start_) {
       const std::optional<OpenRequest> request = NoticeLineRequest();
       if (!request) return;
       platform_.line.SerialOpen(*request);

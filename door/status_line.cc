@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "door/door.h"
+#include "door/call_time.h"
+#include "door/caller_screen.h"
+#include "door/sysop_console.h"
 #include "door/sysop_screen.h"
 
 namespace door {
@@ -72,17 +74,10 @@ char YesNo(bool flag) { return flag ? 'Y' : 'N'; }
 
 }  // namespace
 
-void Door::RestoreTextWindow() {
-  screen_.SetWindow(1, kTextWindowRows);
-  screen_.SetAttribute(0x0F);
-  screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
-  screen_.SetCursorVisible(true);
-}
-
-void Door::DrawStatusLine() {
-  UpdateTimeFields();
+void SysopConsole::DrawStatusLine() {
+  time_.UpdateTimeFields();
   if (!call_.LocalDisplay) return;
-  terminal_.HelpShown = 0;
+  help_shown_ = false;
   ScreenGrid& grid = screen_;
   grid.SetCursorVisible(false);
   BlankStatusRows(grid);
@@ -116,17 +111,17 @@ void Door::DrawStatusLine() {
   PutMinutes(grid, row, call_.MinutesLeft);
   PutText(grid, row, 75, HourMinuteText(platform_.clock.Now()), kBarAttribute);
 
-  RestoreTextWindow();
-  PresentLocal();
+  output_.RestoreTextWindow();
+  output_.PresentLocal();
 }
 
-void Door::ToggleSysopHelp() {
-  if (terminal_.HelpShown != 0) {
-    terminal_.HelpShown = 0;
+void SysopConsole::ToggleSysopHelp() {
+  if (help_shown_) {
+    help_shown_ = false;
     if (call_.LocalDisplay) DrawStatusLine();
     return;
   }
-  terminal_.HelpShown = 1;
+  help_shown_ = true;
   if (!call_.LocalDisplay) return;
   ScreenGrid& grid = screen_;
   grid.SetCursorVisible(false);
@@ -146,8 +141,8 @@ void Door::ToggleSysopHelp() {
   keys[24 - 1] = YesNo(call_.PageBell);
   keys[47 - 1] = YesNo(call_.CallerAlarm);
   PutText(grid, kSecondStatusRow, 1, keys, kBarAttribute);
-  RestoreTextWindow();
-  PresentLocal();
+  output_.RestoreTextWindow();
+  output_.PresentLocal();
 }
 
 }  // namespace door

@@ -1,9 +1,10 @@
-// The sysop's keys. DoorInput hands over only keys of the local console, never the caller's
+// The sysop's keys. Input hands over only keys of the local console, never the caller's
 // bytes, so nothing a caller sends can reach the shell or the chat.
 #include <algorithm>
 #include <cstdint>
 
-#include "door/door.h"
+#include "door/call_end.h"
+#include "door/sysop_console.h"
 #include "door/sysop_screen.h"
 
 namespace door {
@@ -35,12 +36,12 @@ void Step(int32_t& value, int32_t by) {
 
 }  // namespace
 
-void Door::HandleSysopKey(int key_code) {
+void SysopConsole::HandleSysopKey(int key_code) {
   const bool pcboard = call_.BbsKind == kBbsPcboardSys || call_.BbsKind == kBbsUsersSys;
   // A switch changes, then the help is drawn afresh so the sysop sees the new mark.
   auto toggle_and_show_help = [this](bool& flag) {
     flag = !flag;
-    terminal_.HelpShown = 0;
+    help_shown_ = false;
     ToggleSysopHelp();
   };
   // The next-call flag takes the key's letter, or goes back to blank when it had it.
@@ -58,10 +59,11 @@ void Door::HandleSysopKey(int key_code) {
     case kKeyF4: toggle_and_show_help(call_.PageBell); break;
     case kKeyF7: toggle_and_show_help(call_.CallerAlarm); break;
     case kKeyF5: SysopShell(); break;
-    case kKeyF8: DoorExit("Y");
+    case kKeyF8:
+      end_.Exit(Ending::kFarewell);  // does not return
     case kKeyF9: ToggleLocalDisplay(); break;
     case kKeyF10:
-      if (terminal_.ChatActive != 1) SysopChat();
+      if (!chat_active_) SysopChat();
       break;
     case kKeyAltX:
       if (pcboard) toggle_next_flag("X");
@@ -69,11 +71,12 @@ void Door::HandleSysopKey(int key_code) {
     case kKeyAltN:
       if (pcboard) toggle_next_flag("N");
       break;
-    default: break;  // Esc ends a chat inside DoorInput; every other key means nothing here
+    default:
+      break;  // Esc ends a chat inside Input; every other key means nothing here
   }
 }
 
-void Door::ToggleLocalDisplay() {
+void SysopConsole::ToggleLocalDisplay() {
   if (!call_.LocalDisplay) {
     call_.LocalDisplay = true;
     // The terminal showed a blank screen meanwhile; the grid holds what the caller has now.

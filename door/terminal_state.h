@@ -14,11 +14,7 @@ struct TerminalState {
   std::string InputText;        // the last line or key read; at most kMaxTextLength bytes
   int16_t LastKeyCode = 0;
   TimePoint LastActivity{};     // monotonic time of the last keystroke (idle time counts from it)
-  int16_t ChatActive = 0;
-  int16_t NoNewlineOnce = 0;
-  int16_t HelpShown = 0;
   std::string CrLf = "\r\n";
-  std::string Esc = "\x1b";
 };
 
 // The longest text of the system.

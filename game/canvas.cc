@@ -78,7 +78,7 @@ void MirrorPainter::Span(int row, int first, int last, uint8_t character, int fo
   }
 }
 
-void Canvas::Draw(door::Door& door, int first_row, int last_row) const {
+void Canvas::Draw(door::Face& door, int first_row, int last_row) const {
   for (int row = first_row; row <= last_row; ++row) {
     int first = 0;
     for (int column = 1; column <= 80 && first == 0; ++column) {
@@ -102,13 +102,14 @@ void Canvas::Draw(door::Door& door, int first_row, int last_row) const {
       if (cell.foreground != foreground || cell.background != background) {
         foreground = cell.foreground;
         background = cell.background;
-        const door::Door::SgrParts sgr = door.ColourSequence(foreground, background);
+        const door::SgrParts sgr = door.ColourSequence(foreground, background);
         text += sgr.prefix + sgr.suffix;
       }
       text += static_cast<char>(cell.character);
     }
     const int new_line = row < 23 ? 1 : 0;
-    door.DoorPrint(text, lead.foreground, lead.background, 0, 0, row, first, new_line);
+    door.Print(text, {.foreground = lead.foreground, .background = lead.background},
+               {.row = row, .column = first}, {.new_line = new_line != 0});
   }
 }
 

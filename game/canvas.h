@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "door/door.h"
+#include "door/face.h"
 
 namespace game {
 
-// A picture being composed cell by cell, then drawn with one DoorPrint per row: each row's
+// A picture being composed cell by cell, then drawn with one Print per row: each row's
 // text carries its own colour changes and skips unpainted cells with cursor-forward
 // sequences, so the caller's terminal and the sysop's screen come out the same.
 class Canvas {
@@ -37,7 +37,7 @@ class Canvas {
 
   // Draws rows first..last; each painted row is followed by one line feed, except on the
   // caller's last row, where a line feed would scroll the picture away.
-  void Draw(door::Door& door, int first_row, int last_row) const;
+  void Draw(door::Face& door, int first_row, int last_row) const;
 
  private:
   static int Index(int row, int column) { return (row - 1) * 80 + (column - 1); }

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "door/door.h"
-#include "door/run_end.h"
 #include "game/game.h"
 #include "game/text.h"
 
@@ -47,15 +45,14 @@ std::optional<int32_t> DayNumberOf(std::string_view date) {
   return (146097 * h) / 4 + (1461 * r) / 4 + (153 * m + 2) / 5 + d + 1721119;
 }
 
-std::string Game::TodayText() const { return DateText(door_.GetPlatform().clock.Now()); }
+std::string Game::TodayText() const { return DateText(door_.WallClock()); }
 
 int32_t Game::Date2Julian(std::string_view date) const {
   std::optional<int32_t> day = DayNumberOf(date);
   if (!day) {
     // A stored year this early is garbage: stop before anything else is written.
-    door_.LocalWrite(door_.LocalScreen().CursorRow(), 1, "Date2Julian: Year is less than 1583",
-                     0x07);
-    throw door::RunEnded(0);
+    door_.LocalWrite(door_.LocalCursorRow(), 1, "Date2Julian: Year is less than 1583", 0x07);
+    door_.StopRun();
   }
   return *day;
 }

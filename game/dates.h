@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/platform/clock.h"
+#include "door/wall_time.h"
 
 // Dates are texts MM-DD-YYYY, as the system date is given.
 namespace game {

@@ -3,7 +3,7 @@
 
 namespace game {
 
-void ShowExitScreen(door::Door& door) {
+void ShowExitScreen(door::Face& door) {
   Canvas canvas;
   canvas.Box(7, 17, 16, 63, Canvas::Relief::kSunken);
   canvas.Shadow(7, 18, 16, 63);

@@ -4,17 +4,18 @@
 
 namespace game {
 
-Game::Game(door::Door& door, GameOptions options) : door_(door), options_(std::move(options)) {}
+Game::Game(door::Face& door, GameOptions options) : door_(door), options_(std::move(options)) {}
 
 void Game::Write(std::string_view text, int foreground, int background, int row, int column) {
-  door_.DoorPrint(text, foreground, background, 0, 0, row, column, 1);
+  door_.Print(text, {.foreground = foreground, .background = background},
+              {.row = row, .column = column}, {.new_line = true});
 }
 
 void Game::ShowForAWhile(std::initializer_list<NoticeLine> lines, int units) {
   for (const NoticeLine& line : lines) {
     Write(line.text, line.foreground, line.background, line.row, line.column);
   }
-  door_.Delay(units);
+  door_.Pause(door::PauseUnits{units});
   for (const NoticeLine& line : lines) {
     Write(std::string(line.text.size(), ' '), line.foreground, line.background, line.row,
           line.column);

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "door/door.h"
+#include "door/face.h"
 #include "game/league/league_config.h"
 #include "game/player_record.h"
 #include "game/players_file.h"
@@ -90,16 +90,16 @@ enum class AnswerVerdict { kTryAgain, kTurnsUp, kRight, kCrowned };
 // One run of the game for one caller. Owns GameSetup and GameState; drives the kit.
 class Game {
  public:
-  explicit Game(door::Door& door, GameOptions options = {});
+  explicit Game(door::Face& door, GameOptions options = {});
 
-  // The whole program after the kit object exists: product name, DoorInit, then StartGame.
+  // The whole program after the kit object exists: product name, Start, then StartGame.
   void RunDoor(const std::vector<std::string>& arguments, const door::Environment& environment);
-  // Everything after DoorInit: the failure handler, ANSI, colour, setup file, title, the
-  // caller's record, the question order and the main loop. Ends by throwing door::RunEnded.
+  // Everything after Start: the failure handler, ANSI, colour, setup file, title, the
+  // caller's record, the question order and the main loop. Ends the run through the kit.
   void StartGame();
 
   GameState& State() { return state_; }
-  door::Door& Kit() { return door_; }
+  door::Face& Kit() { return door_; }
 
   // --- The steps below are the game's own; tests and tools drive them one at a time.
   void ReadGameSetup();
@@ -154,7 +154,7 @@ class Game {
   void Write(std::string_view text, int foreground, int background, int row, int column);
 
  private:
-  door::Door& door_;
+  door::Face& door_;
   GameOptions options_;
   GameSetup setup_;
   GameState state_;

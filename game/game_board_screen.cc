@@ -5,7 +5,7 @@
 
 namespace game {
 
-void DrawGameBoard(door::Door& door) {
+void DrawGameBoard(door::Face& door) {
   Canvas canvas;
   canvas.Box(1, 2, 14, 79, Canvas::Relief::kSunken);
   // The title set into the top edge, centred between the corners.

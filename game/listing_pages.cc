@@ -2,20 +2,19 @@
 
 #include <string>
 
-#include "door/door.h"
+#include "door/face.h"
 #include "game/text.h"
 
 namespace game {
 
-bool ShowListingPages(door::Door& door, int64_t count, ListingRows rows,
+bool ShowListingPages(door::Face& door, int64_t count, ListingRows rows,
                       const std::function<void(int64_t entry, int row)>& write_entry) {
   const int last_row = rows.first_row + rows.per_page - 1;
   int row = rows.first_row;
   bool several_pages = false;
   for (int64_t entry = 0; entry < count; ++entry) {
     if (row > last_row) {
-      door.PressEnterOrExit();
-      if (UpperCase(door.Terminal().InputText) == "E") return false;
+      if (UpperCase(door.PressEnterOrExit().text) == "E") return false;
       row = rows.first_row;
       several_pages = true;
     }
@@ -24,7 +23,8 @@ bool ShowListingPages(door::Door& door, int64_t count, ListingRows rows,
   }
   if (several_pages) {
     static const std::string kBlankRow(74, ' ');
-    for (; row <= last_row; ++row) door.DoorPrint(kBlankRow, 13, 0, 0, 0, row, 3, 1);
+    for (; row <= last_row; ++row)
+      door.Print(kBlankRow, {.foreground = 13}, {.row = row, .column = 3}, {.new_line = true});
   }
   door.PressEnter();
   return true;

@@ -4,7 +4,7 @@
 #include <functional>
 
 namespace door {
-class Door;
+class Face;
 }
 
 namespace game {
@@ -21,7 +21,7 @@ struct ListingRows {
 // more than one page blanks the rows below it (74 blanks from column 3, light magenta on
 // black) down to the last row, so nothing of the previous page stays; then PressEnter.
 // Returns false when the caller left with "E".
-bool ShowListingPages(door::Door& door, int64_t count, ListingRows rows,
+bool ShowListingPages(door::Face& door, int64_t count, ListingRows rows,
                       const std::function<void(int64_t entry, int row)>& write_entry);
 
 }  // namespace game

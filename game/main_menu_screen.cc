@@ -17,9 +17,9 @@ void Item(Canvas& canvas, int row, char key, const char* rest) {
 
 }  // namespace
 
-void DrawMainMenu(door::Door& door) { DrawMainMenu(door, false); }
+void DrawMainMenu(door::Face& door) { DrawMainMenu(door, false); }
 
-void DrawMainMenu(door::Door& door, bool league) {
+void DrawMainMenu(door::Face& door, bool league) {
   Canvas canvas;
   // The frame, with lines between it and the panel; the panel's shadow falls in dark blue.
   canvas.Put(3, 14, 218, kLightBlue, 0);

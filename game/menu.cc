@@ -21,12 +21,16 @@ bool Game::MainMenu() {
   const std::string_view keys = InLeague() ? "PISHLTQ" : "PISHLQ";
   for (;;) {
     // Step 2: the selection brackets wait for a key, with nothing typed ahead taken.
-    door_.FlushInput(0);
-    door_.DoorPrint(" ", 0, 7, 0, 0, 17, 51, 0);
+    door_.FlushInput(door::InputSource::kBoth);
+    door_.Print(" ", {.foreground = 0, .background = 7}, {.row = 17, .column = 51});
     std::string key;
     do {
-      door_.DoorInput(1, 0, 9, 7, 1, "", 13, 0, 17, 51, 1);
-      key = UpperCase(door_.Terminal().InputText);
+      const door::InputResult typed = door_.Input({.max_length = 1,
+                                                   .style = {.foreground = 9, .background = 7},
+                                                   .auto_enter = true,
+                                                   .prompt_style = {.foreground = 13},
+                                                   .place = {.row = 17, .column = 51}});
+      key = UpperCase(typed.text);
     } while (key.size() != 1 || keys.find(key[0]) == std::string_view::npos);
 
     switch (key[0]) {

@@ -183,7 +183,7 @@ namespace {
 
 // The wizard's six lines, then the caller's gold and experience below them.
 void ShowWizardMessage(Game& game, const std::string_view (&lines)[6]) {
-  door::Door& door = game.Kit();
+  door::Face& door = game.Kit();
   door.ClearScreen(0);
   DrawWizardBox(door);
   int row = 7;

@@ -3,7 +3,7 @@
 
 namespace game {
 
-void DrawQueensListFrame(door::Door& door) {
+void DrawQueensListFrame(door::Face& door) {
   Canvas canvas;
   canvas.Box(1, 2, 5, 79, Canvas::Relief::kSunken);
   canvas.Shadow(1, 2, 5, 79);

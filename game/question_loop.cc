@@ -33,9 +33,12 @@ void Game::AskQuestions() {
       ShowStatus();
       std::string typed;
       do {
-        door_.DoorInput(static_cast<int>(state_.Hint.size()), 0, 0, 7, 0, "", 13, 0, kAnswerRow,
-                        kAnswerColumn, 1);
-        typed = door_.Terminal().InputText;
+        const door::InputRequest answer{
+            .max_length = static_cast<int>(state_.Hint.size()),
+            .style = {.foreground = 0, .background = 7},
+            .prompt_style = {.foreground = 13},
+            .place = {.row = kAnswerRow, .column = kAnswerColumn}};
+        typed = door_.Input(answer).text;
       } while (typed.empty());
 
       if (AnswerIsQuit(typed)) {
@@ -71,7 +74,7 @@ AnswerVerdict Game::CheckAnswer(std::string_view typed) {
     Write(state_.AnswerText, 0, 7, kHintRow, kHintColumn);
     Write(std::string(44, ' '), 14, 0, 19, kWizardColumn);
     Write("Correct!" + std::string(36, ' '), 14, 0, 18, kWizardColumn);
-    door_.Delay(2);
+    door_.Pause(door::PauseUnits{2});
     Write(std::string(8, ' '), 0, 0, 18, kWizardColumn);
     GiveAward();
     return UpdateLevel() ? AnswerVerdict::kCrowned : AnswerVerdict::kRight;
@@ -91,7 +94,7 @@ AnswerVerdict Game::CheckAnswer(std::string_view typed) {
     Write(kEmptyLine, 0, 7, kHintRow, kHintColumn);
     Write(state_.Hint, 0, 7, kHintRow, kHintColumn);
     Write("Your turns are up.  Here is the next question.", 14, 0, 18, kWizardColumn);
-    door_.Delay(3);
+    door_.Pause(door::PauseUnits{3});
     Write(std::string(46, ' '), 0, 0, 18, kWizardColumn);
   } else {
     Write(std::string(42, ' '), 14, 0, 18, kWizardColumn);

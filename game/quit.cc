@@ -12,12 +12,12 @@ void Game::QuitDoor() {
   WriteAnsiBulletin();
   WriteAsciiBulletin();
   WriteLeagueBulletins();
-  door_.Call().ColourOn = state_.SavedColourSetting;
-  door_.DoorExit("Y");
+  door_.SetColour(state_.SavedColourSetting != 0);
+  door_.Exit(door::Ending::kFarewell);
 }
 
 void Game::OnGameError(int code, int location) {
-  door_.Call().ColourOn = state_.SavedColourSetting;
+  door_.SetColour(state_.SavedColourSetting != 0);
   door_.ErrorStop(code, location);
 }
 

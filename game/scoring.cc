@@ -40,7 +40,7 @@ bool Game::UpdateLevel() {
     Write("Congratulations!  You moved up in level.", 14, 0, 18, board::kWizardColumn);
     state_.Level = std::string(verdict.level);
     SavePlayer();  // the new level on file before the pause
-    door_.Delay(2);
+    door_.Pause(door::PauseUnits{2});
     Write(std::string(10, ' '), 4, 7, board::kLevelRow, board::kLevelColumn);
     Write(state_.Level, 4, 7, board::kLevelRow, board::kLevelColumn);
   }
@@ -103,7 +103,7 @@ void Game::EndOfDay(bool questions_ran_out) {
   // board already shows, and the Queen's shares.
   SavePlayer();
   CreditQueen();
-  door_.Delay(4);
+  door_.Pause(door::PauseUnits{4});
 }
 
 void Game::SavePlayer() {

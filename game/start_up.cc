@@ -11,16 +11,15 @@ namespace game {
 
 void Game::RunDoor(const std::vector<std::string>& arguments,
                    const door::Environment& environment) {
-  door_.Call().ProductName = std::string(kProductName);
-  door_.Call().ProductVersion = std::string(kProductVersion);
-  door_.DoorInit(arguments, environment);
+  door_.SetProduct(std::string(kProductName), std::string(kProductVersion));
+  door_.Start(arguments, environment);
   StartGame();
 }
 
 namespace {
 
 // The colour question for a caller whose BBS has colour off: Y plays in colour, N leaves.
-bool CallerWantsColour(door::Door& door) {
+bool CallerWantsColour(door::Face& door) {
   door.ClearScreen(0);
   const char* lines[] = {
       "The program has detected that your board setting is",
@@ -29,13 +28,21 @@ bool CallerWantsColour(door::Door& door) {
       "Does your system support ANSI graphics?",
   };
   int row = 1;
-  for (const char* line : lines) door.DoorPrint(line, 7, 0, 0, 0, row++, 1, 1);
-  door.DoorPrint("[Y] - Yes.  This means you can play.", 7, 0, 0, 0, 6, 1, 1);
-  door.DoorPrint("[N] - No.   Quits back to the BBS.", 7, 0, 0, 0, 7, 1, 1);
-  door.DoorPrint("Make your selection:  [ ]", 7, 0, 0, 0, 9, 1, 1);
+  for (const char* line : lines)
+    door.Print(line, {.foreground = 7}, {.row = row++, .column = 1}, {.new_line = true});
+  door.Print("[Y] - Yes.  This means you can play.", {.foreground = 7}, {.row = 6, .column = 1},
+             {.new_line = true});
+  door.Print("[N] - No.   Quits back to the BBS.", {.foreground = 7}, {.row = 7, .column = 1},
+             {.new_line = true});
+  door.Print("Make your selection:  [ ]", {.foreground = 7}, {.row = 9, .column = 1},
+             {.new_line = true});
   for (;;) {
-    door.DoorInput(1, 0, 7, 0, 1, "", 13, 0, 9, 24, 1);
-    const std::string key = UpperCase(door.Terminal().InputText);
+    const door::InputResult typed = door.Input({.max_length = 1,
+                                                .style = {.foreground = 7},
+                                                .auto_enter = true,
+                                                .prompt_style = {.foreground = 13},
+                                                .place = {.row = 9, .column = 24}});
+    const std::string key = UpperCase(typed.text);
     if (key == "Y") return true;
     if (key == "N") return false;
   }
@@ -52,17 +59,17 @@ void Game::StartGame() {
     door_.ClearScreen(0);
     Write("This door program requires ANSI.SYS compatibility.", 7, 0, 1, 1);
     Write("Returning you back to the BBS...", 7, 0, 2, 1);
-    door_.Delay(3);
-    door_.DoorExit("Y");
+    door_.Pause(door::PauseUnits{3});
+    door_.Exit(door::Ending::kFarewell);
   }
 
   state_.SavedColourSetting = door_.Call().ColourOn != 0;
   if (!state_.SavedColourSetting) {
     if (!CallerWantsColour(door_)) {
       door_.ClearScreen(0);
-      door_.DoorExit("Y");
+      door_.Exit(door::Ending::kFarewell);
     }
-    door_.Call().ColourOn = true;
+    door_.SetColour(true);
   }
 
   // The game's own files are checked before the title, so that a sysop's mistake is named at
@@ -84,7 +91,7 @@ void Game::StartGame() {
 
   state_.OrderPosition = 0;
   SeedRandom(options_.random_seed ? *options_.random_seed
-                                  : static_cast<uint32_t>(door_.ClockSeconds()));
+                                  : static_cast<uint32_t>(door_.WallClock().SecondOfDay()));
   FillQuestionOrder();
   ShuffleQuestionOrder();
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <iosfwd>
 
-#include "door/platform/clock.h"
+#include "door/wall_time.h"
 
 namespace door {
 class FileSystem;

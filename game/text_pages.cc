@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "door/door.h"
+#include "door/face.h"
 
 namespace game {
 namespace {
@@ -115,17 +115,19 @@ std::span<const PageRow> InstructionsPage(int page) {
 
 std::span<const PageRow> StoryPage() { return kStory; }
 
-void WritePage(door::Door& door, std::span<const PageRow> rows) {
+void WritePage(door::Face& door, std::span<const PageRow> rows) {
   for (const PageRow& line : rows) {
     const int line_feed = line.line_feed ? 1 : 0;
     if (line.kind == PageRow::kTitle) {
-      door.DoorPrint(line.text, line.foreground, 0, 0, 0, line.row, line.column, line_feed);
+      door.Print(line.text, {.foreground = line.foreground},
+                 {.row = line.row, .column = line.column}, {.new_line = line_feed != 0});
       continue;
     }
     std::string whole(static_cast<size_t>(line.column - 1), ' ');
     whole += line.text;
     whole.resize(kPageWidth, ' ');
-    door.DoorPrint(whole, line.foreground, 0, 0, 0, line.row, 1, line_feed);
+    door.Print(whole, {.foreground = line.foreground}, {.row = line.row, .column = 1},
+               {.new_line = line_feed != 0});
   }
 }
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 namespace door {
-class Door;
+class Face;
 }
 
 namespace game {
@@ -28,7 +28,7 @@ inline constexpr int kPageWidth = 79;
 std::span<const PageRow> InstructionsPage(int page);  // page 1-3
 std::span<const PageRow> StoryPage();
 
-// Writes the rows of a page with DoorPrint, each on black, in the order given.
-void WritePage(door::Door& door, std::span<const PageRow> rows);
+// Writes the rows of a page with Print, each on black, in the order given.
+void WritePage(door::Face& door, std::span<const PageRow> rows);
 
 }  // namespace game

@@ -10,8 +10,7 @@ void Game::ShowInstructions() {
   for (int page = 1; page <= 3; ++page) {
     WritePage(door_, InstructionsPage(page));
     if (page == 3) break;
-    door_.PressEnterOrExit();
-    if (UpperCase(door_.Terminal().InputText) == "E") return;
+    if (UpperCase(door_.PressEnterOrExit().text) == "E") return;
   }
   door_.PressEnter();
 }

@@ -65,7 +65,7 @@ void DrawCrown(Canvas& canvas) {
 
 }  // namespace
 
-void DrawTitleScreen(door::Door& door) {
+void DrawTitleScreen(door::Face& door) {
   Canvas canvas;
   canvas.Text(1, 6, "V i r e l a n t h o r n e", kWhite, 0);
   canvas.Text(1, 51, "V e r s i o n   3.2", kWhite, 0);

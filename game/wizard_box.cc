@@ -4,7 +4,7 @@
 
 namespace game {
 
-void DrawWizardBox(door::Door& door) {
+void DrawWizardBox(door::Face& door) {
   Canvas canvas;
   PaintWizard(canvas, 0, 0, 16);
   canvas.Box(6, 30, 16, 70, Canvas::Relief::kRaised);

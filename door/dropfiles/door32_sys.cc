@@ -22,7 +22,7 @@ class Door32SysFormat : public LineDropFile {
     call.SpeedText = line(3);
     call.PortSpeedText = line(3);
     // Comm type 0 with no handle is a call at the sysop's keyboard. Which line carries any
-    // other call (a socket, a terminal, the standard streams) is DoorInit's decision.
+    // other call (a socket, a terminal, the standard streams) is Start's decision.
     if (call.CommType == 0 && call.LineHandle < 0) call.SpeedText = "LOCAL";
     call.BbsName = line(4);
     call.UserRecord = Number16(line(5));

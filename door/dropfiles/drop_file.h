@@ -41,7 +41,7 @@ class DropFileFormat {
   virtual BbsKindCode Kind() const = 0;
   // Sets BbsKind, checks the file exists (context.check_exists), and fills the call.
   // `path` is the drop file's path as the sysop wrote it (tokens replaced, letter case kept).
-  // GTUSER.BBS: DoorInit sets PortNumber and NodeNumber from the configuration file's lines
+  // GTUSER.BBS: Start sets PortNumber and NodeNumber from the configuration file's lines
   // 5 and 6 before calling Read, which keeps them.
   virtual void Read(const std::filesystem::path& path, CallInfo& call,
                     const DropFileContext& context) = 0;

@@ -34,7 +34,7 @@ int32_t SecurityFromCharacter(unsigned char c) {
 }
 
 // GTUSER.BBS: one line of blank-separated fields; never written back. The port and node come
-// from the configuration file, set by DoorInit before the reader runs.
+// from the configuration file, set by Start before the reader runs.
 class GtUserFormat : public LineDropFile {
  public:
   BbsKindCode Kind() const override { return kBbsGtUser; }

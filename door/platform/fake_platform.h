@@ -3,7 +3,9 @@
 #include "door/platform/fake_clock.h"
 #include "door/platform/fake_file_system.h"
 #include "door/platform/fake_console.h"
+#include "door/platform/fake_device_checks.h"
 #include "door/platform/fake_line.h"
+#include "door/platform/fake_process_signals.h"
 #include "door/platform/fake_shell.h"
 #include "door/platform/fake_waiter.h"
 #include "door/platform/platform.h"
@@ -23,8 +25,17 @@ struct FakePlatform {
   PosixFileSystem disk_files;
   FakeFileSystem memory_files;
   FileSystem* files = &disk_files;
+  FakeProcessSignals signals;
+  FakeDeviceChecks devices;
+  // A test of what the system itself does (a signal that would kill the process, a real
+  // terminal under two names) puts a real backend here in place of the fake.
+  ProcessSignals* process_signals = &signals;
+  DeviceChecks* device_checks = &devices;
 
-  Platform Get() { return Platform{clock, line, console, waiter, shell, *files}; }
+  Platform Get() {
+    return Platform{clock, line,   console,          waiter,
+                    shell, *files, *process_signals, *device_checks};
+  }
   // The same over the files in memory.
   Platform GetWithFilesInMemory() {
     files = &memory_files;

@@ -3,7 +3,9 @@
 #include "door/platform/clock.h"
 #include "door/platform/command_interpreter.h"
 #include "door/platform/file_system.h"
+#include "door/platform/device_checks.h"
 #include "door/platform/local_console.h"
+#include "door/platform/process_signals.h"
 #include "door/platform/serial_driver.h"
 #include "door/platform/waiter.h"
 
@@ -17,6 +19,8 @@ struct Platform {
   Waiter& waiter;
   CommandInterpreter& shell;
   FileSystem& files;
+  ProcessSignals& signals;
+  DeviceChecks& devices;
 };
 
 }  // namespace door

@@ -4,7 +4,9 @@
 #include "door/platform/posix_clock.h"
 #include "door/platform/posix_file_system.h"
 #include "door/platform/posix_console.h"
+#include "door/platform/posix_device_checks.h"
 #include "door/platform/posix_line.h"
+#include "door/platform/posix_process_signals.h"
 #include "door/platform/posix_shell.h"
 #include "door/platform/posix_waiter.h"
 
@@ -18,6 +20,8 @@ struct PosixPlatform {
   PosixWaiter waiter{clock, line, console};
   PosixShell shell{console};
   PosixFileSystem files;
+  PosixProcessSignals signals;
+  PosixDeviceChecks devices;
 
   // An ending signal cuts a blocked send short instead of waiting out its time-out.
   PosixPlatform() {
@@ -26,7 +30,7 @@ struct PosixPlatform {
     shell.SetEndingSignal(waiter.SignalDescriptor());
   }
 
-  Platform Get() { return Platform{clock, line, console, waiter, shell, files}; }
+  Platform Get() { return Platform{clock, line, console, waiter, shell, files, signals, devices}; }
 };
 
 }  // namespace door

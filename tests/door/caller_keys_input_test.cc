@@ -19,8 +19,19 @@ class CallerKeysInputTest : public DoorFixture {
     fake.waiter.typing_time = milliseconds(20);  // a slow line: the pieces of one key
   }
   // The game's menu key, and its answer field of eight, both at row 5.
-  void Menu() { door.DoorInput(1, 0, 9, 7, 1, "", 13, 0, 5, 51, 1); }
-  void Answer() { door.DoorInput(8, 0, 0, 7, 0, "", 13, 0, 5, 17, 1); }
+  void Menu() {
+    typed_ = door.Input({.max_length = 1,
+                         .style = {.foreground = 9, .background = 7},
+                         .auto_enter = true,
+                         .prompt_style = {.foreground = 13},
+                         .place = {.row = 5, .column = 51}});
+  }
+  void Answer() {
+    typed_ = door.Input({.max_length = 8,
+                         .style = {.foreground = 0, .background = 7},
+                         .prompt_style = {.foreground = 13},
+                         .place = {.row = 5, .column = 17}});
+  }
   // The bytes arrive one at a time, each when the door next waits.
   void TypesByteByByte(const std::string& bytes) {
     for (const char byte : bytes) fake.waiter.CallerTypes(std::string(1, byte));
@@ -30,7 +41,8 @@ class CallerKeysInputTest : public DoorFixture {
     fake.waiter.CallerTypes(bytes.substr(0, cut));
     fake.waiter.CallerTypes(bytes.substr(cut));
   }
-  const std::string& Text() { return door.Terminal().InputText; }
+  const std::string& Text() const { return typed_.text; }
+  InputResult typed_;
 };
 
 TEST_F(CallerKeysInputTest, NoKeySequenceIsAMenuChoiceWholeOrCut) {
@@ -112,7 +124,7 @@ TEST_F(CallerKeysInputTest, ALoneEscArrivesAfterAShortPauseAndDoesNothing) {
 
 TEST_F(CallerKeysInputTest, ASequenceCutAtAFlushIsStillKnownByItsRest) {
   fake.line.Receive("\x1b[1");
-  door.FlushInput(0);
+  door.FlushInput(InputSource::kBoth);
   fake.waiter.CallerTypes("5~p");
   Menu();
   EXPECT_EQ(Text(), "p");

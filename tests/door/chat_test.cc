@@ -47,8 +47,8 @@ TEST_F(ChatTest, ASevenMinuteChatLeavesTheMinutesLeftWhereTheyWere) {
   EXPECT_EQ(door_.Call().TimeAdjust, -7);
   EXPECT_EQ(door_.Call().MinutesLeft, before);
   EXPECT_EQ(Text(25, 71, 3), " 60");
-  EXPECT_EQ(door_.Terminal().ChatActive, 0);
-  EXPECT_EQ(door_.Terminal().InputText, "P");
+  EXPECT_FALSE(door_.ChatActive());
+  EXPECT_EQ(typed_.text, "P");
   const std::string& sent = fake_.line.Sent();
   EXPECT_THAT(sent, HasSubstr("Sysop CHAT active at 14:30"));
   EXPECT_EQ(chat_row_.substr(0, 11), "hello sysop");
@@ -74,8 +74,8 @@ TEST_F(ChatTest, TheChatEndsWhenTheSysopsTerminalGoesAway) {
   fake_.waiter.CallerTypes("x");   // typed into the chat, which then ends
   fake_.waiter.CallerTypes("\r");  // the pause after the chat
   WaitForKey("P");
-  EXPECT_EQ(door_.Terminal().ChatActive, 0);
-  EXPECT_EQ(door_.Terminal().InputText, "P");
+  EXPECT_FALSE(door_.ChatActive());
+  EXPECT_EQ(typed_.text, "P");
   EXPECT_THAT(fake_.line.Sent(), HasSubstr("Sysop CHAT ended at"));
 }
 
@@ -108,11 +108,12 @@ TEST_F(ChatTest, TheSysopSeesTheChatWithTheDisplayOffAndItStaysOffAfter) {
 // show rows 1-23 as they were before the chat, with the cursor where it was.
 TEST_F(ChatTest, BothScreensShowTheGameAsItWasAfterTheChat) {
   door_.ClearScreen(0);
-  door_.DoorPrint("VIRELANTHORNE", 14, 1, 0, 0, 1, 34);
-  door_.DoorPrint("Question 3 of 10", 15, 0, 0, 0, 5, 1);
-  door_.DoorPrint("HINT: _ _ _ _", 12, 0, 1, 0, 8, 20);  // blinking light red
-  door_.DoorPrint(std::string(80, '='), 2, 0, 0, 0, 12, 1);
-  door_.DoorPrint("Your answer: ", 13, 0, 0, 0, 23, 1);
+  door_.Print("VIRELANTHORNE", {.foreground = 14, .background = 1}, {.row = 1, .column = 34});
+  door_.Print("Question 3 of 10", {.foreground = 15}, {.row = 5, .column = 1});
+  door_.Print("HINT: _ _ _ _", {.foreground = 12, .blink = true},
+              {.row = 8, .column = 20});  // blinking light red
+  door_.Print(std::string(80, '='), {.foreground = 2}, {.row = 12, .column = 1});
+  door_.Print("Your answer: ", {.foreground = 13}, {.row = 23, .column = 1});
   test::VtermScreen caller(24, 80);
   caller.Feed(fake_.line.Sent());
   const ScreenGrid local_before = door_.LocalScreen();

@@ -23,7 +23,7 @@ TEST_F(DisplayTest, ColourSequenceFollowsThePcColourTables) {
       {16, -1, "[1;37;", "40m"}, {-3, 0, "[1;37;", "40m"},
   };
   for (const Case& c : cases) {
-    const Door::SgrParts parts = door.ColourSequence(c.foreground, c.background);
+    const SgrParts parts = door.ColourSequence(c.foreground, c.background);
     EXPECT_EQ(parts.prefix, E(c.prefix)) << c.foreground;
     EXPECT_EQ(parts.suffix, c.suffix) << c.background;
   }
@@ -35,46 +35,48 @@ TEST_F(DisplayTest, ColourSequenceFollowsThePcColourTables) {
 // The caller gets only what the terminal lacks: at the start of the call a whole position and
 // colour; then nothing for a write where the last one ended in its colours.
 TEST_F(DisplayTest, PositionsEveryWriteAndClampsTheCursor) {
-  door.DoorPrint("Hi", 7, 0, 0, 0, 5, 1);
+  door.Print("Hi", {.foreground = 7}, {.row = 5, .column = 1});
   EXPECT_EQ(Sent(), E("[5H") + E("[0;37;40mHi"));
   EXPECT_EQ(door.Terminal().CursorColumn, 3);
 
-  door.DoorPrint("x", 7, 0);  // row 0 and column 0 keep the tracked cursor
+  door.Print("x", {.foreground = 7});  // row 0 and column 0 keep the tracked cursor
   EXPECT_EQ(Sent(), "x");
 
-  door.DoorPrint("y", 7, 0, 0, 0, 30, 100);
+  door.Print("y", {.foreground = 7}, {.row = 30, .column = 100});
   EXPECT_EQ(Sent(), E("[23;80Hy"));
   EXPECT_EQ(door.Terminal().CursorColumn, 80);  // the column stops at 80
 
   // After column 80 the terminal's cursor is not known: the move goes out whole.
-  door.DoorPrint("z", 7, 0, 0, 0, -4, -9);
+  door.Print("z", {.foreground = 7}, {.row = -4, .column = -9});
   EXPECT_EQ(Sent(), E("[Hz"));
 }
 
 TEST_F(DisplayTest, WithoutColourOrAnsiTheCallerGetsThePlainForm) {
   door.Call().ColourOn = false;
-  door.DoorPrint("Hello *{World{ !", 14, 1, 0, 0, 5, 1, 0, 0, 0, 1);
+  door.Print("Hello *{World{ !", {.foreground = 14, .background = 1}, {.row = 5, .column = 1},
+             {.markup = true});
   EXPECT_EQ(Sent(), E("[5HHello World !"));
 
   door.Call().AnsiGraphics = false;
-  door.DoorPrint("Hello %{World{ !", 14, 1, 1, 0, 5, 1, 0, 0, 0, 1);
+  door.Print("Hello %{World{ !", {.foreground = 14, .background = 1, .blink = true},
+             {.row = 5, .column = 1}, {.markup = true});
   EXPECT_EQ(Sent(), "Hello World !");
 }
 
 TEST_F(DisplayTest, BlinkingBrightColoursKeepTheirBoldSequence) {
   // The terminal's colours are not known at the start: neither sequence resets, so both go
   // out as they are.
-  door.DoorPrint("a", 12, 0, 1, 0, 1, 1);
+  door.Print("a", {.foreground = 12, .blink = true}, {.row = 1, .column = 1});
   EXPECT_EQ(Sent(), E("[1;31;40m") + E("[5;31;40m") + E("[Ha"));
   // Dark red blinking after the reset the last write ended in: bold is turned off.
-  door.DoorPrint("a", 4, 0, 1, 0, 1, 1);
+  door.Print("a", {.foreground = 4, .blink = true}, {.row = 1, .column = 1});
   EXPECT_EQ(Sent(), "\r" + E("[0;5;31;40ma"));
 }
 
 TEST_F(DisplayTest, MarkupHighlightsAWordAndKeepsTheBackground) {
   // Each write starts where the last one began its line, in grey on black; the highlight is
   // the change from grey, and back.
-  door.DoorPrint("", 7, 0, 0, 0, 2, 1);
+  door.Print("", {.foreground = 7}, {.row = 2, .column = 1});
   Sent();
   struct Case {
     const char* text;
@@ -88,7 +90,7 @@ TEST_F(DisplayTest, MarkupHighlightsAWordAndKeepsTheBackground) {
       {"Hello *%{World{ !", E("[5;33m"), E("[0;37;40m")},
   };
   for (const Case& c : cases) {
-    door.DoorPrint(c.text, 7, 0, 0, 0, 2, 1, 0, 0, 0, 1);
+    door.Print(c.text, {.foreground = 7}, {.row = 2, .column = 1}, {.markup = true});
     std::string sent = Sent();
     if (sent.rfind(E("[2H") + E("[0;37;40m"), 0) == 0) sent.erase(0, 14);  // the first write
     if (sent.rfind("\r", 0) == 0) sent.erase(0, 1);
@@ -96,7 +98,8 @@ TEST_F(DisplayTest, MarkupHighlightsAWordAndKeepsTheBackground) {
     EXPECT_EQ(door.Terminal().CursorColumn, 14) << c.text;
   }
   // Each code character has its colour; the highlight keeps the caller's background.
-  door.DoorPrint("@a@^b^|c|}d}~e~`f`", 7, 4, 0, 0, 1, 1, 0, 0, 0, 1);
+  door.Print("@a@^b^|c|}d}~e~`f`", {.foreground = 7, .background = 4}, {.row = 1, .column = 1},
+             {.markup = true});
   const std::string sent = Sent();
   for (const char* sequence : {"[1;36;41ma", "[31mb", "[35mc", "[37md", "[34me", "[32mf"}) {
     EXPECT_NE(sent.find(E(sequence)), std::string::npos) << sequence;
@@ -105,13 +108,13 @@ TEST_F(DisplayTest, MarkupHighlightsAWordAndKeepsTheBackground) {
 }
 
 TEST_F(DisplayTest, ACodeWithoutPartnerStaysAnOrdinaryCharacter) {
-  door.DoorPrint("50{ off", 7, 0, 0, 0, 1, 1, 0, 0, 0, 1);
+  door.Print("50{ off", {.foreground = 7}, {.row = 1, .column = 1}, {.markup = true});
   EXPECT_EQ(Sent(), E("[H") + E("[0;37;40m50{ off"));
-  door.DoorPrint("a{b{c{", 7, 0, 0, 0, 1, 1, 0, 0, 0, 1);
+  door.Print("a{b{c{", {.foreground = 7}, {.row = 1, .column = 1}, {.markup = true});
   EXPECT_EQ(Sent(), "\ra" + E("[1;33mb") + E("[0;37;40mc{"));
   EXPECT_EQ(door.Terminal().CursorColumn, 5);
   // Without Markup the codes are text.
-  door.DoorPrint("{x{", 7, 0, 0, 0, 1, 1);
+  door.Print("{x{", {.foreground = 7}, {.row = 1, .column = 1});
   EXPECT_EQ(Sent(), "\r{x{");
 }
 
@@ -122,7 +125,8 @@ TEST_F(DisplayTest, CentringUsesThePlainLength) {
   } cases[] = {{27, 26}, {80, 1}, {79, 1}, {78, 1}, {81, 7}, {0, 40}};
   for (const Case& c : cases) {
     door.ForgetCallerTerminal();  // so that every move goes out whole
-    door.DoorPrint(std::string(c.length, 'x'), 7, 0, 0, 0, 3, 7, 0, 1);
+    door.Print(std::string(c.length, 'x'), {.foreground = 7}, {.row = 3, .column = 7},
+               {.centre = true});
     door.FlushOutput();  // an empty text only places the cursor, for the next wait
     const std::string sent = Sent();
     const std::string move = c.column == 1 ? E("[3H") : E("[3;" + std::to_string(c.column) + "H");
@@ -130,14 +134,17 @@ TEST_F(DisplayTest, CentringUsesThePlainLength) {
   }
   // Markup characters do not count.
   door.ForgetCallerTerminal();
-  door.DoorPrint(" Press (%}ENTER}) to Continue ", 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+  door.Print(" Press (%}ENTER}) to Continue ", {.foreground = 12}, {.row = 23, .column = 1},
+             {.centre = true, .markup = true});
   EXPECT_EQ(Sent().substr(0, 8), E("[23;26H"));
 }
 
 TEST_F(DisplayTest, BeepCaseFoldAndNewLine) {
-  door.DoorPrint("MiXed", 7, 0, 0, 1, 1, 1, 0, 0, 1);
+  door.Print("MiXed", {.foreground = 7}, {.row = 1, .column = 1},
+             {.beep = true, .upper_case = true});
   EXPECT_EQ(Sent(), E("[H") + E("[0;37;40mMIXED") + "\a");
-  door.DoorPrint("MiXed", 7, 0, 0, 0, 1, 1, 1, 0, -1);
+  door.Print("MiXed", {.foreground = 7}, {.row = 1, .column = 1},
+             {.new_line = true, .lower_case = true});
   EXPECT_EQ(Sent(), "\rmixed\r\n");
   EXPECT_EQ(door.Terminal().CursorRow, 2);
   EXPECT_EQ(door.Terminal().CursorColumn, 1);
@@ -145,7 +152,7 @@ TEST_F(DisplayTest, BeepCaseFoldAndNewLine) {
 
 TEST_F(DisplayTest, LocalModeSendsNothing) {
   door.Call().LocalMode = true;
-  door.DoorPrint("Hi", 7, 0, 0, 1, 1, 1, 1);
+  door.Print("Hi", {.foreground = 7}, {.row = 1, .column = 1}, {.beep = true, .new_line = true});
   door.NewLines(2);
   door.ClearScreen(0);
   door.ClearToEndOfLine(3, 1, 0);
@@ -153,7 +160,7 @@ TEST_F(DisplayTest, LocalModeSendsNothing) {
 }
 
 TEST_F(DisplayTest, NewLinesAtTheBottomSendAnExtraLineEnd) {
-  door.DoorPrint("", 7, 0, 0, 0, 22, 5);
+  door.Print("", {.foreground = 7}, {.row = 22, .column = 5});
   door.FlushOutput();
   EXPECT_EQ(Sent(), E("[22;5H"));  // a cursor placed for the wait that follows
   door.NewLines(3);
@@ -163,17 +170,13 @@ TEST_F(DisplayTest, NewLinesAtTheBottomSendAnExtraLineEnd) {
   EXPECT_EQ(door.Terminal().CursorRow, 23);
   EXPECT_EQ(door.Terminal().CursorColumn, 1);
 
-  door.Terminal().InputText = "\r";  // after a bare Enter the bottom line end is sent once
-  door.NewLines(1);
-  EXPECT_EQ(Sent(), "\r\n");
-
   door.NewLines(0);
   door.NewLines(-2);
   EXPECT_EQ(Sent(), "");
 }
 
 TEST_F(DisplayTest, ClearScreenReducesTheColourToABackground) {
-  door.DoorPrint("x", 7, 0, 0, 0, 9, 9);
+  door.Print("x", {.foreground = 7}, {.row = 9, .column = 9});
   Sent();
   door.ClearScreen(0);
   EXPECT_EQ(Sent(), E("[1m") + E("[2J"));  // from grey on black, the write before
@@ -194,7 +197,7 @@ TEST_F(DisplayTest, ClearScreenReducesTheColourToABackground) {
 }
 
 TEST_F(DisplayTest, ClearToEndOfLinePlacesTheCallersCursorThere) {
-  door.DoorPrint("", 7, 0, 0, 0, 4, 10);
+  door.Print("", {.foreground = 7}, {.row = 4, .column = 10});
   Sent();
   door.ClearToEndOfLine(7, 3, 2);
   // The caller's cursor goes there and the line takes the background; putting the cursor
@@ -232,12 +235,12 @@ TEST_F(DisplayTest, AHangUpIsDeliveredAfterTheOperationCompletes) {
   EXPECT_EQ(sends, 1);
   EXPECT_EQ(door.Terminal().CursorRow, 4);
   // Once the run is ending no second event is delivered.
-  EXPECT_FALSE(EndsRun([&] { door.DoorPrint("x", 7, 0); }));
+  EXPECT_FALSE(EndsRun([&] { door.Print("x", {.foreground = 7}); }));
 }
 
 TEST_F(DisplayTest, AnEndingSignalIsDeliveredAfterOutput) {
   fake.waiter.RaiseSignal();
-  EXPECT_TRUE(EndsRun([&] { door.DoorPrint("x", 7, 0); }));
+  EXPECT_TRUE(EndsRun([&] { door.Print("x", {.foreground = 7}); }));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "door/error_codes.h"
 
 #include "door/error_locations.h"
+#include "door/platform/posix_process_signals.h"
 #include "door/run_end.h"
 #include "tests/door/startup_fixture.h"
 
@@ -144,9 +145,14 @@ TEST_F(Ending, AFileGrowingPastTheSizeLimitIsDiskFullNotTheEndOfTheProcess) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // The signal's real disposition: without it the kernel would kill this process.
+    PosixProcessSignals signals;
+    platform_.process_signals = &signals;
+    Door door(platform_.Get());
+    door.SetLogDirectory(dir_);
     const rlimit limit{4096, 4096};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    const int exit_code = door_.Run([&] {
+    const int exit_code = door.Run([&] {
       const int fd = ::open(Path("big.dat").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const std::string block(8192, 'x');
       if (::write(fd, block.data(), block.size()) < 0 || ::write(fd, block.data(), 1) < 0) {
@@ -162,13 +168,17 @@ TEST_F(Ending, AFileGrowingPastTheSizeLimitIsDiskFullNotTheEndOfTheProcess) {
   EXPECT_NE(ErrorLog().find("ERROR #  61  in Line 230 "), std::string::npos) << ErrorLog();
 }
 
+TEST_F(Ending, RunHasTheFileSizeSignalIgnoredFirst) {
+  EXPECT_EQ(door_.Run([&] { EXPECT_TRUE(platform_.signals.file_size_signal_ignored); }), 0);
+}
+
 TEST_F(Ending, DoorExitLogsEveryPendingErrorInOrderInItsOwnFormAndReleasesTheLine) {
   door_.Call().BbsKind = kBbsGtUser;  // nothing to write back
   door_.SetPendingError(61, 221);  // both bulletin copies failed: neither is lost
   door_.SetPendingError(70, 222);
   EXPECT_EQ(door_.Run([&] {
     platform_.line.SerialOpen({});
-    door_.DoorExit("N");
+    door_.Exit(door::Ending::kQuiet);
   }), 0);
   EXPECT_EQ(ErrorLog(),
             "Gatewright: ERROR #  61  AT LINE  221  ON 12-23-2026 AT 14:05:09\r\n"
@@ -177,12 +187,12 @@ TEST_F(Ending, DoorExitLogsEveryPendingErrorInOrderInItsOwnFormAndReleasesTheLin
 }
 
 TEST_F(Ending, DoorExitWithNoDropFileReadSaysItCannotWriteIt) {
-  EXPECT_EQ(door_.Run([&] { door_.DoorExit("N"); }), 0);
+  EXPECT_EQ(door_.Run([&] { door_.Exit(door::Ending::kQuiet); }), 0);
   EXPECT_EQ(Row(20, 20, 46), "Error writing System File!!");
   EXPECT_FALSE(ErrorLogExists());
 }
 
-// A remote call with nothing to write back, the line open, ready for DoorExit.
+// A remote call with nothing to write back, the line open, ready for Exit.
 void StartRemoteCall(Door& door, FakePlatform& platform, std::string product, std::string bbs,
                      bool ansi) {
   CallInfo& call = door.Call();
@@ -214,7 +224,7 @@ TEST_F(Ending, TheFarewellWithoutAnsiIsCentredByBlanksRoundedToEven) {
     door.SetLogDirectory(dir_);
     EXPECT_EQ(door.Run([&] {
       StartRemoteCall(door, platform, c.product, c.bbs, false);
-      door.DoorExit("y");
+      door.Exit(door::Ending::kFarewell);
     }), 0);
     const std::string& sent = platform.line.Sent();
     const std::string bbs = c.bbs == "  Synchronet " ? "Synchronet" : c.bbs;
@@ -233,7 +243,7 @@ TEST_F(Ending, TheFarewellWithoutAnsiIsCentredByBlanksRoundedToEven) {
 TEST_F(Ending, TheFarewellWithAnsiHighlightsTheNamesAndAnyOtherModeHasNone) {
   EXPECT_EQ(door_.Run([&] {
     StartRemoteCall(door_, platform_, "Virelanthorne", "Synchronet", true);
-    door_.DoorExit("Y");
+    door_.Exit(door::Ending::kFarewell);
   }), 0);
   const std::string& sent = platform_.line.Sent();
   // Light red and light magenta; each colour change is what the terminal lacks.
@@ -247,7 +257,7 @@ TEST_F(Ending, TheFarewellWithAnsiHighlightsTheNamesAndAnyOtherModeHasNone) {
   door.SetLogDirectory(dir_);
   door.Run([&] {
     StartRemoteCall(door, platform, "Virelanthorne", "Synchronet", true);
-    door.DoorExit("N");
+    door.Exit(door::Ending::kQuiet);
   });
   EXPECT_EQ(platform.line.Sent(), "");
 }
@@ -255,7 +265,9 @@ TEST_F(Ending, TheFarewellWithAnsiHighlightsTheNamesAndAnyOtherModeHasNone) {
 TEST_F(Ending, TheErrorScreensDrawTheBigErrorInBlinkingWhiteOnRed) {
   const std::function<void(Door&)> endings[] = {
       [](Door& door) { door.ErrorStop(53, 30); },
-      [](Door& door) { door.DoorExit("N"); },  // no drop file: "Error writing System File!!"
+      [](Door& door) {
+        door.Exit(door::Ending::kQuiet);
+      },  // no drop file: "Error writing System File!!"
   };
   for (const auto& ending : endings) {
     FakePlatform platform;
@@ -282,7 +294,7 @@ TEST_F(Ending, CarrierLostTellsTheLocalScreenAndEndsThroughDoorExit) {
   door_.Call().LocalDisplay = true;
   door_.Call().BbsProgramName = "Synchronet";
   door_.Call().BbsKind = kBbsGtUser;
-  door_.SetPendingError(61, 221);  // DoorExit ran: it logged the pending error
+  door_.SetPendingError(61, 221);  // Exit ran: it logged the pending error
   EXPECT_EQ(door_.Run([&] { door_.CarrierLost(); }), 0);
   EXPECT_EQ(Row(10, 20, 54), "Carrier lost ... Loading Synchronet");
   EXPECT_EQ(AttributeAt(10, 20), 0x0C);

@@ -14,11 +14,21 @@ class InputTest : public DoorFixture {
  protected:
   // A one-key or one-line read in grey on black at row 5, column 1, no prompt.
   void Read(int max_length, int auto_enter, int echo = 1, int32_t timeout = 0) {
-    door.DoorInput(max_length, timeout, 7, 0, auto_enter, "", 7, 0, 5, 1, echo);
+    result_ = door.Input({.max_length = max_length,
+                          .time_out = std::chrono::seconds(timeout),
+                          .style = {.foreground = 7},
+                          .auto_enter = auto_enter == 1,
+                          .prompt_style = {.foreground = 7},
+                          .place = {.row = 5, .column = 1},
+                          .echo = echo == 1 ? Echo::kShown : Echo::kHidden});
   }
   // The first write of a call: the whole move and the whole colour, grey on black.
   static constexpr std::string_view kAtRowFive = "\x1b[5H\x1b[0;37;40m";
-  const std::string& Text() { return door.Terminal().InputText; }
+  const std::string& Text() const { return result_.text; }
+  InputEnd Ended() const { return result_.end; }
+  // The line as it stands while the input runs.
+  const std::string& Editing() const { return door.Terminal().InputText; }
+  InputResult result_;
   static std::string E(const std::string& rest) { return "\x1b" + rest; }
 };
 
@@ -29,17 +39,17 @@ TEST_F(InputTest, OneKeyWithAutoEnterFinishesAndEndsTheLine) {
   EXPECT_EQ(Sent(), std::string(kAtRowFive) + "y\r\n");
   EXPECT_EQ(door.Terminal().LastKeyCode, 'y');
 
-  door.Terminal().NoNewlineOnce = 1;
+  door.SkipNextLineEnd(true);
   fake.waiter.CallerTypes("n");
   Read(1, 1);
   EXPECT_EQ(Sent(), "\x1b[An");  // one row up from the next line's start
-  EXPECT_EQ(door.Terminal().NoNewlineOnce, 0);
+  EXPECT_FALSE(door.SkipsNextLineEnd());
 }
 
 // At an answer prompt (black on grey) the terminal already has the place and the colours of
 // every key after the first: its echo is the key alone.
 TEST_F(InputTest, AnEchoedKeyIsTheKeyAlone) {
-  door.DoorPrint("Answer..: ", 14, 0, 0, 0, 12, 7);
+  door.Print("Answer..: ", {.foreground = 14}, {.row = 12, .column = 7});
   std::vector<std::string> echoes;
   for (const char* key : {"b", "l", "u", "e"}) {
     fake.waiter.WhenWaiting([&] { echoes.push_back(Sent()); });
@@ -47,13 +57,16 @@ TEST_F(InputTest, AnEchoedKeyIsTheKeyAlone) {
   }
   fake.waiter.WhenWaiting([&] { echoes.push_back(Sent()); });
   fake.waiter.CallerTypes("\r");
-  door.DoorInput(4, 0, 0, 7, 0, "", 0, 7, 12, 17, 1);
+  const InputResult typed = door.Input({.max_length = 4,
+                                        .style = {.foreground = 0, .background = 7},
+                                        .prompt_style = {.foreground = 0, .background = 7},
+                                        .place = {.row = 12, .column = 17}});
   ASSERT_EQ(echoes.size(), 5u);
   EXPECT_EQ(echoes[1], E("[0;30;47mb"));  // the first key sets the colours
   EXPECT_EQ(echoes[2], "l");
   EXPECT_EQ(echoes[3], "u");
   EXPECT_EQ(echoes[4], "e");
-  EXPECT_EQ(door.Terminal().InputText, "blue");
+  EXPECT_EQ(typed.text, "blue");
 }
 
 TEST_F(InputTest, AFullLineBeepsAndRefusesMoreUntilEnter) {
@@ -172,11 +185,11 @@ TEST_F(InputTest, LocalKeysTypeAndEnterToo) {
 
 TEST_F(InputTest, EscEndsTheInputDuringChat) {
   fake.console.SetAttached(true);
-  door.Terminal().ChatActive = 1;
+  door.SetChatActive(true);
   fake.waiter.CallerTypes("ab");
   fake.waiter.SysopPresses("\x1b");
   Read(0, 0);
-  EXPECT_EQ(Text(), "\x1b");
+  EXPECT_EQ(Ended(), InputEnd::kChatEnded);
   // A caller's Esc is only an ignored byte.
   fake.waiter.CallerTypes("a\x1b\r");
   Read(0, 0);
@@ -191,7 +204,7 @@ TEST_F(InputTest, WrapsAtTheLastBlankAndBackspacesIntoThePiece) {
     // Column 80 was reached after the "i": the tail moved to the next line.
     EXPECT_EQ(door.Terminal().CursorRow, 6);
     EXPECT_EQ(door.Terminal().CursorColumn, 10);
-    EXPECT_EQ(Text(), "bcdefghij");
+    EXPECT_EQ(Editing(), "bcdefghij");
     const std::string sent = Sent();
     // The tail is rubbed out on the first line, then written on the next.
     EXPECT_NE(sent.find("i\x1b[8D" + std::string(8, ' ') + "\r\nbcdefghi"), std::string::npos);
@@ -199,7 +212,7 @@ TEST_F(InputTest, WrapsAtTheLastBlankAndBackspacesIntoThePiece) {
   // Nine rub-outs empty the line and bring the piece back; the tenth deletes its blank.
   fake.waiter.CallerTypes(std::string(9, '\b'));
   fake.waiter.WhenWaiting([&] {
-    EXPECT_EQ(Text(), first);
+    EXPECT_EQ(Editing(), first);
     EXPECT_EQ(door.Terminal().CursorRow, 5);
     EXPECT_EQ(door.Terminal().CursorColumn, 72);
   });
@@ -281,16 +294,28 @@ TEST_F(InputTest, TimesOutAfterItsSecondsEvenWhileTheCallerTypes) {
   }
   const TimePoint start = fake.clock.Monotonic();
   Read(0, 0, 1, -10);  // the sign is ignored
-  EXPECT_EQ(Text(), "-1");
+  EXPECT_EQ(Ended(), InputEnd::kTimedOut);
   EXPECT_GT(SecondsSince(start), 10.0);
   EXPECT_LT(SecondsSince(start), 12.5);
   EXPECT_EQ(Sent().find("\r\n"), std::string::npos);  // no line end
 }
 
+// A time-out leaves no text behind, so a caller who types "-1" is not taken for one.
+TEST_F(InputTest, ACallerTypingMinusOneIsNotATimeOut) {
+  fake.waiter.CallerTypes("-1\r");
+  Read(0, 0, 1, 9);
+  EXPECT_EQ(Ended(), InputEnd::kEntered);
+  EXPECT_EQ(Text(), "-1");
+  fake.waiter.CallerTypes("-");  // typed, then nothing more until the time-out
+  Read(0, 0, 1, 9);
+  EXPECT_EQ(Ended(), InputEnd::kTimedOut);
+  EXPECT_EQ(Text(), "");
+}
+
 TEST_F(InputTest, AnIdleWaitBlocksInsteadOfPolling) {
   const TimePoint start = fake.clock.Monotonic();
   Read(0, 0, 1, 9);
-  EXPECT_EQ(Text(), "-1");
+  EXPECT_EQ(Ended(), InputEnd::kTimedOut);
   EXPECT_NEAR(SecondsSince(start), 10.0, 0.01);
   EXPECT_LE(fake.waiter.WaitCount(), 2);  // at most a 30-second mark besides the time-out
 }
@@ -379,15 +404,15 @@ TEST_F(InputTest, AnEndingSignalEndsTheWait) {
 
 TEST_F(InputTest, DelayCountsUnitsAndEndsEarlyOnAHangUp) {
   TimePoint start = fake.clock.Monotonic();
-  door.Delay(0);
+  door.Pause(PauseUnits{0});
   EXPECT_EQ(SecondsSince(start), 0.0);
-  door.Delay(3);
+  door.Pause(PauseUnits{3});
   EXPECT_NEAR(SecondsSince(start), 3 * 0.98865, 0.001);
 
   fake.line.Receive("q");  // input during a pause waits for the next read
   start = fake.clock.Monotonic();
   fake.line.HangUpAt(start + seconds(1));
-  door.Delay(10);
+  door.Pause(PauseUnits{10});
   EXPECT_NEAR(SecondsSince(start), 1.0, 0.01);
   EXPECT_TRUE(fake.line.HasBufferedInput());
 }
@@ -399,22 +424,22 @@ TEST_F(InputTest, FlushInputEmptiesEitherSideOrBoth) {
     fake.console.Press("k");
   };
   fill();
-  door.FlushInput(1);
+  door.FlushInput(InputSource::kCaller);
   EXPECT_FALSE(fake.line.HasBufferedInput());
   EXPECT_TRUE(fake.console.HasPendingKey());
   fill();
-  door.FlushInput(2);
+  door.FlushInput(InputSource::kLocal);
   EXPECT_TRUE(fake.line.HasBufferedInput());
   EXPECT_FALSE(fake.console.HasPendingKey());
   fill();
-  door.FlushInput(0);
+  door.FlushInput(InputSource::kBoth);
   EXPECT_FALSE(fake.line.HasBufferedInput());
   EXPECT_FALSE(fake.console.HasPendingKey());
 }
 
 TEST_F(InputTest, ClockSecondsAndKeyCodes) {
   fake.clock.SetWallTime(WallTime{2026, 12, 23, 1, 2, 3});
-  EXPECT_EQ(door.ClockSeconds(), 3723);
+  EXPECT_EQ(door.WallClock().SecondOfDay(), 3723);
   EXPECT_EQ(Door::KeyCodeOf(std::string("\0\x47", 2)), 0x4700);
   EXPECT_EQ(Door::KeyCodeOf("\x1b"), 27);
   EXPECT_EQ(Door::KeyCodeOf(""), 0);

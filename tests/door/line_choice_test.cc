@@ -66,5 +66,58 @@ TEST(ChooseDoor32Line, AHandleThatNamesNoUsableDescriptorIsDeviceUnavailable) {
   }
 }
 
+// The one choice of the caller's line: the loopback port over everything, then the standard
+// streams, then what DOOR32.SYS names, then the device the sysop named for the port.
+TEST(ChooseCallerLine, TakesTheLinesInTheirOrderAndFillsTheRequest) {
+  using K = LineChoice::Kind;
+  const Environment environment{{"DOOR_COM2", "/dev/ttyS1"}, {"DOOR_CHARSET", "utf-8"}};
+  struct Case {
+    const char* what;
+    LineFacts facts;
+    K kind;
+  };
+  const Case cases[] = {
+      {"loopback over /FD and DOOR32.SYS",
+       {.socket_port = 4000, .fossil = true, .bbs_kind = kBbsDoor32Sys, .port = 2},
+       K::kLoopback},
+      {"/FD over a DOOR32.SYS socket",
+       {.fossil = true,
+        .bbs_kind = kBbsDoor32Sys,
+        .comm_type = 2,
+        .handle = 5,
+        .handle_kind = DescriptorKind::kSocket},
+       K::kStandardStreams},
+      {"a DOOR32.SYS socket",
+       {.bbs_kind = kBbsDoor32Sys,
+        .comm_type = 2,
+        .handle = 5,
+        .handle_kind = DescriptorKind::kSocket,
+        .port = 2},
+       K::kHandle},
+      {"a DOOR32.SYS door on the standard streams",
+       {.bbs_kind = kBbsDoor32Sys, .comm_type = 2, .handle = -1},
+       K::kStandardStreams},
+      {"a DOOR32.SYS local call", {.bbs_kind = kBbsDoor32Sys, .handle = -1, .port = 2}, K::kLocal},
+      {"a direct port with its device", {.bbs_kind = kBbsDoorSys, .port = 2}, K::kDevice},
+      {"a direct port without one", {.bbs_kind = kBbsDoorSys, .port = 1}, K::kNoDevice},
+  };
+  for (const Case& c : cases) {
+    const LineChoice choice = ChooseCallerLine(c.facts, environment);
+    EXPECT_EQ(choice.kind, c.kind) << c.what;
+    EXPECT_EQ(choice.request.port, c.facts.port) << c.what;
+    EXPECT_TRUE(choice.request.utf8_output) << c.what;
+    EXPECT_EQ(choice.request.use_fossil, c.kind == K::kStandardStreams) << c.what;
+    EXPECT_EQ(choice.request.socket_descriptor, c.kind == K::kHandle ? 5 : -1) << c.what;
+    EXPECT_EQ(choice.request.loopback_port, c.kind == K::kLoopback ? 4000 : 0) << c.what;
+    // The telnet filter is off a loopback connection unless DOOR_TELNET=1, on elsewhere.
+    EXPECT_EQ(choice.request.telnet_filter, c.kind != K::kLoopback) << c.what;
+  }
+  EXPECT_EQ(ChooseCallerLine({.port = 2}, environment).request.device_path, "/dev/ttyS1");
+  EXPECT_EQ(ChooseCallerLine({.port = 1}, environment).device_variable, "DOOR_COM1");
+  EXPECT_THROW(
+      ChooseCallerLine({.bbs_kind = kBbsDoor32Sys, .comm_type = 2, .handle = 9}, environment),
+      RuntimeFailure);
+}
+
 }  // namespace
 }  // namespace door

@@ -15,7 +15,7 @@ using LocalResizeTest = SysopFixture;
 
 TEST_F(LocalResizeTest, ATooSmallTerminalShowsTheNoticeUntilItIsLargeEnoughAgain) {
   door_.DrawStatusLine();
-  door_.DoorPrint("Which star is the North Star?", 7, 0, 0, 0, 6, 1);
+  door_.Print("Which star is the North Star?", {.foreground = 7}, {.row = 6, .column = 1});
   std::optional<std::string> notice_while_small, notice_after_typing;
   int presents_while_small = 0;
 
@@ -32,7 +32,10 @@ TEST_F(LocalResizeTest, ATooSmallTerminalShowsTheNoticeUntilItIsLargeEnoughAgain
     fake_.console.Resize(100, 30);
   });
   fake_.waiter.CallerTypes("aris\r");
-  door_.DoorInput(20, 0, 15, 0, 0, "", 7, 0, 8, 1, 1);
+  const InputResult typed = door_.Input({.max_length = 20,
+                                         .style = {.foreground = 15},
+                                         .prompt_style = {.foreground = 7},
+                                         .place = {.row = 8, .column = 1}});
 
   const std::string kNotice =
       "This terminal has 70 columns and 20 rows; the local screen needs at least 80 x 25. "
@@ -40,7 +43,7 @@ TEST_F(LocalResizeTest, ATooSmallTerminalShowsTheNoticeUntilItIsLargeEnoughAgain
   EXPECT_EQ(notice_while_small, kNotice);
   EXPECT_EQ(notice_after_typing, kNotice);  // output goes on; the notice stays
   EXPECT_EQ(presents_while_small, 0);       // nothing of the screen is drawn meanwhile
-  EXPECT_EQ(door_.Terminal().InputText, "Polaris");
+  EXPECT_EQ(typed.text, "Polaris");
 
   // Large enough again: the screen as the kit kept it, with what was typed meanwhile.
   EXPECT_FALSE(fake_.console.Notice().has_value());
@@ -59,7 +62,7 @@ TEST_F(LocalResizeTest, ANarrowOrAShortTerminalIsTooSmallAndALargerOneIsNot) {
                         Case{132, 50, false}}) {
     SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
     fake_.console.Resize(c.columns, c.rows);
-    door_.DoorPrint("x", 7, 0, 0, 0, 1, 1);
+    door_.Print("x", {.foreground = 7}, {.row = 1, .column = 1});
     EXPECT_EQ(fake_.console.Notice().has_value(), c.notice);
   }
   // With the display off, the blanked screen is not drawn onto a small terminal either.

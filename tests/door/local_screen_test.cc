@@ -12,7 +12,8 @@ namespace {
 using LocalScreenTest = DoorFixture;
 
 TEST_F(LocalScreenTest, DoorPrintColoursTheCellsAsTheCallerSeesThem) {
-  door.DoorPrint("Hello %{World{ !", 7, 1, 0, 0, 3, 5, 0, 0, 0, 1);
+  door.Print("Hello %{World{ !", {.foreground = 7, .background = 1}, {.row = 3, .column = 5},
+             {.markup = true});
   const ScreenGrid& grid = door.LocalScreen();
   EXPECT_EQ(LocalRow(3).substr(4, 13), "Hello World !");
   EXPECT_EQ(grid.At(3, 5), (Cell{'H', 0x17}));             // grey on blue
@@ -22,33 +23,33 @@ TEST_F(LocalScreenTest, DoorPrintColoursTheCellsAsTheCallerSeesThem) {
   EXPECT_EQ(grid.CursorColumn(), 18);
   EXPECT_EQ(grid.Attribute(), 0x07);  // as the caller's terminal is left: ESC [0m
   door.Call().AnsiGraphics = false;
-  door.DoorPrint("plain", 7, 0);
+  door.Print("plain", {.foreground = 7});
   EXPECT_EQ(grid.Attribute(), 0x0F);  // white on black after a plain write
   door.Call().AnsiGraphics = true;
 
-  door.DoorPrint("blink", 12, 0, 1, 0, 4, 1);
+  door.Print("blink", {.foreground = 12, .blink = true}, {.row = 4, .column = 1});
   EXPECT_EQ(grid.At(4, 1), (Cell{'b', 0x8C}));
 }
 
 TEST_F(LocalScreenTest, TheGridKeepsEveryWriteAndTheConsoleShowsItOnlyWhenTheDisplayIsOn) {
   fake.console.SetAttached(true);
   door.Call().LocalMode = true;  // nothing to the caller; the local copy still
-  door.DoorPrint("local", 7, 0, 0, 0, 2, 1);
+  door.Print("local", {.foreground = 7}, {.row = 2, .column = 1});
   EXPECT_EQ(LocalRow(2).substr(0, 5), "local");
   ASSERT_TRUE(fake.console.Shown().has_value());
   EXPECT_EQ(fake.console.Shown()->At(2, 1).character, 'l');
 
   door.Call().LocalDisplay = false;
   const int presented = fake.console.PresentCount();
-  door.DoorPrint("hidden", 7, 0, 0, 0, 5, 1);
+  door.Print("hidden", {.foreground = 7}, {.row = 5, .column = 1});
   EXPECT_EQ(LocalRow(5).substr(0, 6), "hidden");
   EXPECT_EQ(fake.console.PresentCount(), presented);
 }
 
 TEST_F(LocalScreenTest, LineEndsAtTheBottomScrollTheTextWindowOnly) {
   door.LocalWrite(24, 1, "status", 0x70);
-  door.DoorPrint("top", 7, 0, 0, 0, 1, 1);
-  door.DoorPrint("bottom", 7, 0, 0, 0, 23, 1);
+  door.Print("top", {.foreground = 7}, {.row = 1, .column = 1});
+  door.Print("bottom", {.foreground = 7}, {.row = 23, .column = 1});
   door.NewLines(2);
   EXPECT_EQ(LocalRow(21).substr(0, 6), "bottom");
   EXPECT_EQ(LocalRow(22), std::string(80, ' '));
@@ -57,7 +58,7 @@ TEST_F(LocalScreenTest, LineEndsAtTheBottomScrollTheTextWindowOnly) {
 }
 
 TEST_F(LocalScreenTest, ClearsFillWithTheBackground) {
-  door.DoorPrint("some text here", 7, 0, 0, 0, 6, 1);
+  door.Print("some text here", {.foreground = 7}, {.row = 6, .column = 1});
   door.ClearToEndOfLine(6, 6, 4);
   EXPECT_EQ(LocalRow(6).substr(0, 6), "some  ");
   EXPECT_EQ(door.LocalScreen().At(6, 80).attribute & 0x70, 0x40);
@@ -105,7 +106,7 @@ TEST_F(LocalScreenTest, LocalWriteIsClippedAndLocalBackspaceBlanksACell) {
   door.LocalWrite(3, -2, "abcd", 0x07);
   EXPECT_EQ(LocalRow(3).substr(0, 1), "d");
 
-  door.DoorPrint("ab", 7, 0, 0, 0, 2, 1);
+  door.Print("ab", {.foreground = 7}, {.row = 2, .column = 1});
   int16_t row = 2, column = 3;
   door.LocalBackspace(row, column);
   EXPECT_EQ(LocalRow(2).substr(0, 2), "a ");
@@ -120,8 +121,10 @@ TEST_F(LocalScreenTest, BackspaceMovesTheCursorOnBothScreensWhateverTheDisplay) 
     EXPECT_EQ(LocalRow(5).substr(0, 3), "ab ");
   });
   fake.waiter.CallerTypes("d\r");
-  door.DoorInput(0, 0, 7, 0, 0, "", 7, 0, 5, 1, 1);
-  EXPECT_EQ(door.Terminal().InputText, "abd");
+  const InputResult typed = door.Input({.style = {.foreground = 7},
+                                        .prompt_style = {.foreground = 7},
+                                        .place = {.row = 5, .column = 1}});
+  EXPECT_EQ(typed.text, "abd");
   EXPECT_EQ(LocalRow(5).substr(0, 3), "abd");
 }
 

@@ -68,24 +68,24 @@ TEST_F(PromptsTest, AnswersThatCountAndTerminalsThatNeverAnswer) {
 }
 
 TEST_F(PromptsTest, PressEnterOnRowTwentyThreeAndBackToTheCursor) {
-  door.DoorPrint("", 7, 0, 0, 0, 10, 40);
+  door.Print("", {.foreground = 7}, {.row = 10, .column = 40});
   Sent();
   fake.waiter.CallerTypes("abc\r");  // letters show nothing; only Enter ends it
-  door.PressEnter();
+  const InputResult typed = door.PressEnter();
   // The row cleared, the prompt centred (its cursor stays after it for the blind input, which
   // echoes nothing), then the row cleared again from its start.
   const std::string clear = E("[0;1;37;40m") + E("[0K");
   const std::string prompt = E("[25C") + E("[31m Press (") + E("[5;37mENTER") +
                              E("[0;1;31;40m) to Continue ");
   EXPECT_EQ(Sent(), E("[23H") + clear + prompt + "\r" + E("[37m") + E("[0K"));
-  EXPECT_EQ(door.Terminal().InputText, "abc");
+  EXPECT_EQ(typed.text, "abc");
 
-  door.DoorPrint("next", 7, 0);
+  door.Print("next", {.foreground = 7});
   EXPECT_EQ(Sent().substr(0, 8), E("[10;40H"));
 }
 
 TEST_F(PromptsTest, PressEnterOnTheLastRowEndsTheLineFirst) {
-  door.DoorPrint("bottom", 7, 0, 0, 0, 23, 1);
+  door.Print("bottom", {.foreground = 7}, {.row = 23, .column = 1});
   Sent();
   fake.waiter.CallerTypes("\r");
   door.PressEnter();
@@ -97,7 +97,7 @@ TEST_F(PromptsTest, PressEnterOnTheLastRowEndsTheLineFirst) {
 
 TEST_F(PromptsTest, PressEnterWithoutAnsiWritesOnAFreshLine) {
   door.Call().AnsiGraphics = false;
-  door.DoorPrint("", 7, 0, 0, 0, 5, 10);
+  door.Print("", {.foreground = 7}, {.row = 5, .column = 10});
   Sent();
   fake.waiter.CallerTypes("\r");
   door.PressEnter();
@@ -105,11 +105,10 @@ TEST_F(PromptsTest, PressEnterWithoutAnsiWritesOnAFreshLine) {
 }
 
 TEST_F(PromptsTest, PressEnterOrExitReturnsTheKey) {
-  door.DoorPrint("", 7, 0, 0, 0, 8, 3);
+  door.Print("", {.foreground = 7}, {.row = 8, .column = 3});
   Sent();
   fake.waiter.CallerTypes("e");
-  door.PressEnterOrExit();
-  EXPECT_EQ(door.Terminal().InputText, "e");
+  EXPECT_EQ(door.PressEnterOrExit().text, "e");
   const std::string sent = Sent();
   EXPECT_NE(sent.find(E("[18C") + E("[31m Press (")), std::string::npos) << sent;
   EXPECT_NE(sent.find(E("[5;37mE") + E("[0;1;31;40m) to Exit ")), std::string::npos) << sent;
@@ -118,11 +117,10 @@ TEST_F(PromptsTest, PressEnterOrExitReturnsTheKey) {
   EXPECT_EQ(door.Terminal().CursorColumn, 3);
 
   fake.waiter.CallerTypes("\r");
-  door.PressEnterOrExit();
-  EXPECT_EQ(door.Terminal().InputText, "");
+  EXPECT_EQ(door.PressEnterOrExit().text, "");
 
   door.Call().AnsiGraphics = false;
-  door.DoorPrint("", 7, 0, 0, 0, 8, 3);
+  door.Print("", {.foreground = 7}, {.row = 8, .column = 3});
   Sent();
   fake.waiter.CallerTypes("x");
   door.PressEnterOrExit();

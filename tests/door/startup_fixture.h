@@ -9,6 +9,7 @@
 
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
+#include "door/platform/posix_device_checks.h"
 #include "tests/support/temp_folder.h"
 
 namespace door::testing {
@@ -38,9 +39,9 @@ class StartupFixture : public ::testing::Test {
   std::string ErrorLog() const { return ReadFile(dir_ / "GATWRT.ERR"); }
   bool ErrorLogExists() const { return std::filesystem::exists(dir_ / "GATWRT.ERR"); }
 
-  // Runs DoorInit with the arguments inside Run, as main does; returns the exit code.
+  // Runs Start with the arguments inside Run, as main does; returns the exit code.
   int RunInit(const std::vector<std::string>& arguments, const Environment& environment = {}) {
-    return door_.Run([&] { door_.DoorInit(arguments, environment); });
+    return door_.Run([&] { door_.Start(arguments, environment); });
   }
 
   // The characters of one row of a screen grid, columns from..to (1-based, inclusive).
@@ -55,8 +56,15 @@ class StartupFixture : public ::testing::Test {
     return door_.LocalScreen().At(row, column).attribute;
   }
 
+  // Start-up is tried on real sockets and terminals handed over as a BBS hands them, so what a
+  // descriptor is open on is asked of the system.
+  static Platform WithRealDeviceChecks(FakePlatform& platform, PosixDeviceChecks& devices) {
+    platform.device_checks = &devices;
+    return platform.Get();
+  }
   FakePlatform platform_;
-  Door door_{platform_.Get()};
+  PosixDeviceChecks devices_;
+  Door door_{WithRealDeviceChecks(platform_, devices_)};
   test::TempFolder folder_;
   std::filesystem::path dir_ = folder_.Path();
 };

@@ -1,5 +1,5 @@
 // A start-up from each drop-file format on a real folder: the configuration file names the drop
-// file through the environment's tokens, DoorInit reads it, and DoorExit writes it back.
+// file through the environment's tokens, Start reads it, and Exit writes it back.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -66,7 +66,7 @@ TEST_P(StartupFromEachFormat, DoorInitReadsTheDropFileAndDoorExitWritesItBack) {
   Door door(platform.Get());
   door.SetLogDirectory(folder.Path());
   const int exit_code = door.Run([&] {
-    door.DoorInit({(folder / "vr.cfg").string(), "/FD"}, environment);
+    door.Start({(folder / "vr.cfg").string(), "/FD"}, environment);
     CallInfo& call = door.Call();
     EXPECT_EQ(call.BbsKind, start.kind);
     EXPECT_EQ(call.DropFilePath, drop_file.string());
@@ -88,7 +88,7 @@ TEST_P(StartupFromEachFormat, DoorInitReadsTheDropFileAndDoorExitWritesItBack) {
         std::max(0, call.MinutesAllowed - start.time_adjust - start.minutes_left)));
     call.MinutesLeft = start.minutes_left;
     if (start.minutes_online >= 0) call.MinutesOnline = start.minutes_online;
-    door.DoorExit("Y");
+    door.Exit(Ending::kFarewell);
   });
   EXPECT_EQ(exit_code, 0);
   EXPECT_EQ(Bytes(drop_file), start.expected ? Bytes(Fixture(start.expected)) : before);
@@ -166,7 +166,7 @@ class StartedCall : public ::testing::Test {
   // Starts the call on a kit, lets 15 of its 60 minutes pass, then runs `then`.
   int RunCall(Door& door, FakePlatform& platform, const std::function<void()>& then) const {
     return door.Run([&] {
-      door.DoorInit({(folder_ / "vr.cfg").string(), "/FD"}, {});
+      door.Start({(folder_ / "vr.cfg").string(), "/FD"}, {});
       platform.clock.Advance(std::chrono::minutes(15));
       door.Call().MinutesLeft = 45;
       then();
@@ -207,11 +207,11 @@ TEST_F(StartedCall, AWriterThatFailsEndsInErrorStopAndLogsNothingElse) {
   door_.SetPendingError(61, 221);
   EXPECT_EQ(Run([&] {
     std::filesystem::remove_all(folder_ / "node1");  // the node's folder is gone
-    door_.DoorExit("Y");
+    door_.Exit(Ending::kFarewell);
   }), 0);
   const std::string log = ErrorLog();
   EXPECT_EQ(log.find("Gatewright: ERROR #  53  in Line 141  ON 12-23-2026 AT 10:25:"), 0u) << log;
-  EXPECT_EQ(log.find("AT LINE"), std::string::npos) << log;  // DoorExit never reached step 5
+  EXPECT_EQ(log.find("AT LINE"), std::string::npos) << log;  // Exit never reached step 5
   EXPECT_FALSE(door_.Call().LocalMode);
   EXPECT_FALSE(platform_.line.IsOpen());  // the line is still released
 }

@@ -1,4 +1,4 @@
-// Which line DoorInit opens: DOOR32.SYS's comm type and handle, /FD, and the environment's
+// Which line Start opens: DOOR32.SYS's comm type and handle, /FD, and the environment's
 // line settings.
 #include <sys/socket.h>
 #include <unistd.h>
@@ -34,12 +34,13 @@ class StartupLine : public StartupFixture {
   // One more start on a door of its own, for a table of cases.
   struct Start {
     FakePlatform platform;
-    Door door{platform.Get()};
+    PosixDeviceChecks devices;
+    Door door{WithRealDeviceChecks(platform, devices)};
   };
   std::unique_ptr<Start> StartAgain(const std::vector<std::string>& arguments) {
     auto start = std::make_unique<Start>();
     start->door.SetLogDirectory(dir_);
-    start->door.Run([&] { start->door.DoorInit(arguments, {}); });
+    start->door.Run([&] { start->door.Start(arguments, {}); });
     return start;
   }
 
@@ -59,6 +60,23 @@ TEST_F(StartupLine, ASocketHandleIsTheLineWhateverTheCommTypeSays) {
     EXPECT_FALSE(start->door.Call().LocalMode) << comm_type;
   }
   EXPECT_FALSE(ErrorLogExists());
+}
+
+// What the handle is open on is the platform's answer, not a guess from the number.
+TEST_F(StartupLine, TheHandleIsWhatThePlatformSaysItIsOpenOn) {
+  WriteDoor32(2, 41);
+  for (const DescriptorKind kind : {DescriptorKind::kSocket, DescriptorKind::kNotOpen}) {
+    FakePlatform platform;
+    platform.devices.descriptors[41] = kind;
+    Door door(platform.Get());
+    door.SetLogDirectory(dir_);
+    door.Run([&] { door.Start({Path("vr.cfg").string()}, {}); });
+    EXPECT_EQ(platform.line.OpenCount(), kind == DescriptorKind::kSocket ? 1 : 0);
+    if (kind == DescriptorKind::kSocket) {
+      EXPECT_EQ(platform.line.LastOpenRequest().socket_descriptor, 41);
+    }
+  }
+  EXPECT_NE(ErrorLog().find("ERROR #  68 "), std::string::npos) << ErrorLog();
 }
 
 TEST_F(StartupLine, TheEnvironmentTurnsTheFilterOffAndUtf8On) {
@@ -111,7 +129,7 @@ TEST_F(StartupLine, SlashSocketIsTheBbssLoopbackPortWhateverTheDropFileSays) {
     FakePlatform platform;
     Door door(platform.Get());
     door.SetLogDirectory(dir_);
-    door.Run([&] { door.DoorInit({Path("vr.cfg").string(), "/SOCKET=2323"}, {}); });
+    door.Run([&] { door.Start({Path("vr.cfg").string(), "/SOCKET=2323"}, {}); });
     const OpenRequest& opened = platform.line.LastOpenRequest();
     EXPECT_EQ(platform.line.OpenCount(), 1) << comm_type;
     EXPECT_EQ(opened.loopback_port, 2323) << comm_type;
@@ -122,9 +140,7 @@ TEST_F(StartupLine, SlashSocketIsTheBbssLoopbackPortWhateverTheDropFileSays) {
   }
   FakePlatform platform;
   Door door(platform.Get());
-  door.Run([&] {
-    door.DoorInit({Path("vr.cfg").string(), "/SOCKET=2323"}, {{"DOOR_TELNET", "1"}});
-  });
+  door.Run([&] { door.Start({Path("vr.cfg").string(), "/SOCKET=2323"}, {{"DOOR_TELNET", "1"}}); });
   EXPECT_TRUE(platform.line.LastOpenRequest().telnet_filter);  // asked for
 }
 

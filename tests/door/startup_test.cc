@@ -38,7 +38,7 @@ TEST_F(Startup, AMissingOrShortConfigurationFileEndsInErrorStop) {
     Door door(platform.Get());
     door.SetLogDirectory(dir_);
     std::filesystem::remove(dir_ / "GATWRT.ERR");
-    EXPECT_EQ(door.Run([&] { door.DoorInit({Path(c.name).string()}, {}); }), 0);
+    EXPECT_EQ(door.Run([&] { door.Start({Path(c.name).string()}, {}); }), 0);
     EXPECT_EQ(RowText(door.LocalScreen(), 20, 20, 19 + std::string(c.text).size()), c.text);
     EXPECT_NE(ErrorLog().find(c.logged), std::string::npos) << ErrorLog();
     // The screen names the file, so the sysop sees which one.
@@ -65,7 +65,7 @@ TEST_F(Startup, BadConfigurationFilesEndInErrorStopWithTheirCodes) {
     Door door(platform.Get());
     door.SetLogDirectory(dir_);
     std::filesystem::remove(dir_ / "GATWRT.ERR");
-    EXPECT_EQ(door.Run([&] { door.DoorInit({Path("bad.cfg").string()}, {}); }), 0) << c.name;
+    EXPECT_EQ(door.Run([&] { door.Start({Path("bad.cfg").string()}, {}); }), 0) << c.name;
     if (c.logged == nullptr) {
       EXPECT_FALSE(ErrorLogExists()) << c.name;
     } else {
@@ -119,7 +119,7 @@ TEST_F(Startup, ADriveLetterInTheDropFileLineIsAClearErrorNamingTheFileAndLine) 
 TEST_F(Startup, ALocalStartFillsTheCallTakesTheTerminalAndOpensNoLine) {
   platform_.clock.SetWallTime({2026, 3, 4, 9, 7, 0});
   EXPECT_EQ(door_.Run([&] {
-    door_.DoorInit({"Local"}, {});
+    door_.Start({"Local"}, {});
     const CallInfo& call = door_.Call();
     EXPECT_EQ(call.UserName, "SysOp");
     EXPECT_EQ(call.FirstName, "SysOp");
@@ -141,8 +141,9 @@ TEST_F(Startup, ALocalStartFillsTheCallTakesTheTerminalAndOpensNoLine) {
     EXPECT_EQ(call.BbsKind, kBbsNone);
     EXPECT_TRUE(platform_.console.Attached());
     EXPECT_EQ(platform_.console.attached_device, "");
-    door_.DoorExit("Y");
-  }), 0);
+    door_.Exit(Ending::kFarewell);
+  }),
+            0);
   EXPECT_EQ(platform_.line.OpenCount(), 0);
   EXPECT_FALSE(ErrorLogExists());
   bool returning = false;
@@ -261,8 +262,8 @@ TEST_F(Startup, TheDropFileIsFoundWhateverTheLetterCaseOfItsName) {
     door.SetLogDirectory(folder.Path());
     const std::string before = test::ReadFile(file);
     door.Run([&] {
-      door.DoorInit({(folder.Path() / "vr.cfg").string(), "/FD"}, {});
-      door.DoorExit("N");
+      door.Start({(folder.Path() / "vr.cfg").string(), "/FD"}, {});
+      door.Exit(Ending::kQuiet);
     });
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "GATWRT.ERR"))
         << test::ReadFile(folder.Path() / "GATWRT.ERR");
@@ -312,7 +313,7 @@ TEST_F(Startup, ADropFileThatIsNotWhatItSeemsIsAnErrorAndIsLeftAsItWas) {
   std::filesystem::remove(Path("DOOR.SYS"));
   std::filesystem::remove(Path("GATWRT.ERR"));
   ASSERT_EQ(::mkfifo(Path("DOOR.SYS").c_str(), 0644), 0);
-  door.Run([&] { door.DoorInit({Path("vr.cfg").string(), "/FD"}, {}); });
+  door.Run([&] { door.Start({Path("vr.cfg").string(), "/FD"}, {}); });
   EXPECT_NE(ErrorLog().find("ERROR #  75  in Line 140 "), std::string::npos) << ErrorLog();
   EXPECT_NE(ErrorLog().find("DOOR.SYS is a named pipe, not a file\r\n"), std::string::npos);
 }
@@ -348,7 +349,7 @@ TEST_F(Startup, ControlBytesInNamesFromTheDropFileBecomeVisibleText) {
     FakePlatform platform;
     Door door(platform.Get());
     door.SetLogDirectory(folder.Path());
-    door.Run([&] { door.DoorInit({(folder / "vr.cfg").string(), "/FD"}, {}); });
+    door.Run([&] { door.Start({(folder / "vr.cfg").string(), "/FD"}, {}); });
     EXPECT_EQ(door.Call().*c.field, c.expected);
   }
 }
@@ -368,7 +369,7 @@ TEST_F(Startup, WithoutFdTheLineIsTheDeviceDoorComNamesAndNoneIsAClearFailure) {
   Door door(platform.Get());
   door.SetLogDirectory(dir_);
   door.Run([&] {
-    door.DoorInit({Path("vr.cfg").string(), "/7"}, {{"DOOR_COM1", "/dev/ttyUSB0"}});
+    door.Start({Path("vr.cfg").string(), "/7"}, {{"DOOR_COM1", "/dev/ttyUSB0"}});
     EXPECT_FALSE(door.Call().LocalMode);
     EXPECT_EQ(door.Call().IrqNumber, 7);
     const OpenRequest& request = platform.line.LastOpenRequest();
@@ -395,7 +396,7 @@ TEST_F(Startup, WithFdAndNoAnswerFromTheLineTheNoticeShowsAndTheCallGoesOn) {
   bool returned = false;
   const TimePoint start = platform_.clock.Monotonic();
   door_.Run([&] {
-    door_.DoorInit({Path("vr.cfg").string(), "/FD"}, {});
+    door_.Start({Path("vr.cfg").string(), "/FD"}, {});
     returned = true;
     EXPECT_EQ(door_.Call().FossilStatus, 0);
     EXPECT_FALSE(door_.Call().LocalMode);
@@ -424,7 +425,7 @@ TEST_F(Startup, ADropFileThatSaysLocalOpensNoLineWithoutFd) {
   WriteFile("DOOR.SYS", "COM0:\r\n0\r\n8\r\n1\r\nLOCAL\r\nY\r\nY\r\nY\r\nY\r\nAda\r\n");
   WriteFile("vr.cfg", Path("DOOR.SYS").string() + "\nSynchronet\nJane\nSysop\n");
   door_.Run([&] {
-    door_.DoorInit({Path("vr.cfg").string()}, {});
+    door_.Start({Path("vr.cfg").string()}, {});
     EXPECT_TRUE(door_.Call().LocalMode);
     EXPECT_EQ(door_.Call().FirstName, "");  // one word: no first name
   });

@@ -115,7 +115,7 @@ TEST_F(StatusLineTest, NothingIsDrawnWithTheDisplayOff) {
 
 TEST_F(StatusLineTest, HelpShowsBothLegendsAndTheSwitches) {
   door_.ToggleSysopHelp();
-  EXPECT_EQ(door_.Terminal().HelpShown, 1);
+  EXPECT_TRUE(door_.HelpShown());
   EXPECT_EQ(Row(24), Placed({{1, "1  \x18 = Add Time     \x19 = Subtract Time     "
                                  "\x1a = Add Level     \x1b = Subtract Level "}}));
   EXPECT_EQ(Row(25),
@@ -125,7 +125,7 @@ TEST_F(StatusLineTest, HelpShowsBothLegendsAndTheSwitches) {
   EXPECT_EQ(Shown(24), Row(24));
 
   door_.ToggleSysopHelp();  // back to the status line
-  EXPECT_EQ(door_.Terminal().HelpShown, 0);
+  EXPECT_FALSE(door_.HelpShown());
   EXPECT_EQ(Text(25, 60, 9), "HOME=Help");
 
   door_.Call().BbsKind = kBbsPcboardSys;

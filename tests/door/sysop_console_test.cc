@@ -10,6 +10,7 @@
 
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
+#include "door/platform/posix_device_checks.h"
 
 namespace door {
 namespace {
@@ -27,10 +28,16 @@ struct Pty {
   int master = -1, slave = -1;
 };
 
+// The checks here are of real pseudo-terminals, so the door asks the system, not a fake.
 class SysopConsoleTest : public ::testing::Test {
  protected:
-  SysopConsoleTest() : door_(fake_.Get()) { door_.Call().LocalMode = false; }
+  SysopConsoleTest() : door_(WithRealDeviceChecks()) { door_.Call().LocalMode = false; }
+  Platform WithRealDeviceChecks() {
+    fake_.device_checks = &devices_;
+    return fake_.Get();
+  }
   FakePlatform fake_;
+  PosixDeviceChecks devices_;
   Door door_;
 };
 
@@ -81,6 +88,24 @@ TEST_F(SysopConsoleTest, LeavesALocalCallAndAnUnsetVariableAlone) {
   door_.Call().LocalMode = true;
   EXPECT_EQ(door_.AttachSysopConsole({{"DOOR_CONSOLE", sysop.Name()}}), "");
   EXPECT_EQ(fake_.console.attached_device, "");
+}
+
+// The door takes the platform's word on which device is which: a device the checks name as
+// the caller's line is refused, and one they cannot examine is named with their reason.
+TEST(SysopConsoleChecks, TheDoorAsksThePlatformWhichDeviceIsTheCallersLine) {
+  FakePlatform fake;
+  Door door(fake.Get());
+  door.Call().LocalMode = false;
+  door.Call().LineHandle = 7;
+  fake.devices.same_terminal.insert({"/dev/pts/9", 7});
+  EXPECT_THAT(door.AttachSysopConsole({{"DOOR_CONSOLE", "/dev/pts/9"}}),
+              HasSubstr("caller's line"));
+  EXPECT_FALSE(fake.console.Attached());
+  fake.devices.unexaminable["/dev/pts/9"] = "Permission denied";
+  EXPECT_EQ(door.AttachSysopConsole({{"DOOR_CONSOLE", "/dev/pts/9"}}),
+            "DOOR_CONSOLE /dev/pts/9: Permission denied; no sysop console");
+  EXPECT_TRUE(door.AttachSysopConsole({{"DOOR_CONSOLE", "/dev/pts/8"}}).empty());
+  EXPECT_TRUE(fake.console.Attached());
 }
 
 }  // namespace

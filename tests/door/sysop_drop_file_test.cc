@@ -21,12 +21,15 @@ TEST(SysopDropFile, TimeLevelAndSwitchesAreWrittenBackAfterF8) {
   Door door(fake.Get());
   door.SetLogDirectory(folder.Path());
   const int exit_code = door.Run([&] {
-    door.DoorInit({(folder / "vr.cfg").string(), "/FD"}, {});
+    door.Start({(folder / "vr.cfg").string(), "/FD"}, {});
     fake.console.SetAttached(true);  // the sysop watches
     for (uint8_t scan : {0x48, 0x48, 0x48, 0x4B, 0x41, 0x42}) {  // Up x3, Left, F7, F8
       fake.waiter.SysopPresses(FakeConsole::Extended(scan));
     }
-    door.DoorInput(1, 0, 7, 0, 1, "", 13, 0, 0, 0, 1);
+    door.Input({.max_length = 1,
+                .style = {.foreground = 7},
+                .auto_enter = true,
+                .prompt_style = {.foreground = 13}});
     ADD_FAILURE() << "F8 did not end the call";
   });
   EXPECT_EQ(exit_code, 0);
@@ -62,14 +65,17 @@ TEST(SysopDropFile, AltXMarksTheNextCallInPcboardSys) {
   door.SetLogDirectory(folder.Path());
   uint8_t flag_attribute = 0;
   door.Run([&] {
-    door.DoorInit({(folder / "vr.cfg").string(), "/FD"},
-                  {{"PCBDIR", folder.Path().string() + "/"}, {"PCBNODE", "7"}});
+    door.Start({(folder / "vr.cfg").string(), "/FD"},
+               {{"PCBDIR", folder.Path().string() + "/"}, {"PCBNODE", "7"}});
     ASSERT_EQ(door.Call().BbsKind, kBbsPcboardSys);
     fake.console.SetAttached(true);
     fake.waiter.SysopPresses(FakeConsole::Extended(0x2D));  // Alt-X
     fake.waiter.WhenWaiting([&] { flag_attribute = door.LocalScreen().At(24, 74).attribute; });
     fake.waiter.SysopPresses(FakeConsole::Extended(0x42));  // F8
-    door.DoorInput(1, 0, 7, 0, 1, "", 13, 0, 0, 0, 1);
+    door.Input({.max_length = 1,
+                .style = {.foreground = 7},
+                .auto_enter = true,
+                .prompt_style = {.foreground = 13}});
   });
   EXPECT_EQ(flag_attribute, 0xF0);  // the X blinked on the status line
   EXPECT_EQ(door.LocalScreen().At(24, 74).character, 'X');

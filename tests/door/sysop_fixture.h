@@ -66,10 +66,13 @@ class SysopFixture : public ::testing::Test {
   }
 
   // One menu-key input, as the game waits for one; the caller's Enter (or key) ends it after
-  // whatever the test scripted before.
+  // whatever the test scripted before. The input's result stays in typed_.
   void WaitForKey(const std::string& callers_key = "\r") {
     fake_.waiter.CallerTypes(callers_key);
-    door_.DoorInput(1, 0, 7, 0, 1, "", 13, 0, 0, 0, 1);
+    typed_ = door_.Input({.max_length = 1,
+                          .style = {.foreground = 7},
+                          .auto_enter = true,
+                          .prompt_style = {.foreground = 13}});
   }
   // The sysop presses these keys while the game waits for a key.
   void SysopPressesDuringInput(std::initializer_list<std::string> keys) {
@@ -89,6 +92,7 @@ class SysopFixture : public ::testing::Test {
 
   FakePlatform fake_;
   Door door_;
+  InputResult typed_;  // the last WaitForKey's
 };
 
 }  // namespace door

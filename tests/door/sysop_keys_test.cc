@@ -67,11 +67,11 @@ TEST_F(SysopKeysTest, SwitchKeysToggleAndShowTheHelpWithTheNewMark) {
                         Case{kF7, &CallInfo::CallerAlarm, 47}}) {
     SysopPressesDuringInput({c.key});
     EXPECT_TRUE(door_.Call().*c.flag);
-    EXPECT_EQ(door_.Terminal().HelpShown, 1);
+    EXPECT_TRUE(door_.HelpShown());
     EXPECT_EQ(Text(25, c.mark_column, 1), "Y");
     SysopPressesDuringInput({c.key});  // the help stays up, the mark goes back
     EXPECT_FALSE(door_.Call().*c.flag);
-    EXPECT_EQ(door_.Terminal().HelpShown, 1);
+    EXPECT_TRUE(door_.HelpShown());
     EXPECT_EQ(Text(25, c.mark_column, 1), "N");
   }
 }
@@ -103,20 +103,23 @@ TEST_F(SysopKeysTest, HomeShowsTheHelpUntilTheNextThirtySecondMark) {
   fake_.waiter.WhenWaiting([&] { row_while_help = Row(25); });
   // No key for 31 seconds: the caller's Enter comes after the 14:30:30 mark.
   fake_.line.ReceiveAt(fake_.clock.Monotonic() + 31s, "\r");
-  door_.DoorInput(1, 0, 7, 0, 1, "", 13, 0, 0, 0, 1);
+  door_.Input({.max_length = 1,
+               .style = {.foreground = 7},
+               .auto_enter = true,
+               .prompt_style = {.foreground = 13}});
   EXPECT_THAT(row_while_help, HasSubstr("F10=Chat"));
-  EXPECT_EQ(door_.Terminal().HelpShown, 0);
+  EXPECT_FALSE(door_.HelpShown());
   EXPECT_EQ(Text(25, 60, 9), "HOME=Help");
   EXPECT_EQ(Shown(25), Row(25));
 }
 
 TEST_F(SysopKeysTest, F9TwiceStopsAndRestartsTheDrawingButTheGridKeepsTheCall) {
-  door_.DoorPrint("BEFORE", 14, 0, 0, 0, 5, 1);
+  door_.Print("BEFORE", {.foreground = 14}, {.row = 5, .column = 1});
   SysopPressesDuringInput({kF9});
   EXPECT_FALSE(door_.Call().LocalDisplay);
   for (int row : {5, 24, 25}) EXPECT_EQ(Shown(row), std::string(80, ' ')) << row;
   const int presented = fake_.console.PresentCount();
-  door_.DoorPrint("WHILE OFF", 14, 0, 0, 0, 6, 1);
+  door_.Print("WHILE OFF", {.foreground = 14}, {.row = 6, .column = 1});
   EXPECT_EQ(fake_.console.PresentCount(), presented);  // nothing drawn
   EXPECT_EQ(Text(6, 1, 9), "WHILE OFF");                // but the grid has it
 
@@ -133,7 +136,7 @@ TEST_F(SysopKeysTest, F8DropsTheCaller) {
 }
 
 TEST_F(SysopKeysTest, F5RunsTheShellAndTheTimeInItCounts) {
-  door_.DoorPrint("THE GAME BOARD", 14, 1, 0, 0, 5, 10);
+  door_.Print("THE GAME BOARD", {.foreground = 14, .background = 1}, {.row = 5, .column = 10});
   door_.Terminal().CursorRow = 7;
   door_.Terminal().CursorColumn = 3;
   fake_.shell.while_running = [&] {
@@ -144,7 +147,7 @@ TEST_F(SysopKeysTest, F5RunsTheShellAndTheTimeInItCounts) {
   fake_.waiter.CallerTypes("\r");  // PressEnter after the shell
   WaitForKey("K");
   EXPECT_EQ(fake_.shell.run_count, 1);
-  EXPECT_EQ(door_.Terminal().InputText, "K");
+  EXPECT_EQ(typed_.text, "K");
   EXPECT_THAT(fake_.line.Sent(), HasSubstr("I'm back. Thanks for waiting!"));
   EXPECT_EQ(Text(5, 10, 14), "THE GAME BOARD");
   EXPECT_EQ(AttributeAt(5, 10), 0x1E);
@@ -165,7 +168,7 @@ TEST_F(SysopKeysTest, TheCallersBytesNeverReachTheSysopKeys) {
   // Each as one line of input, the way an answer is read.
   for (const std::string& sequence : sequences) {
     fake_.waiter.CallerTypes(sequence + "\r");
-    door_.DoorInput(0, 0, 7, 0, 0, "", 13, 0, 0, 0, 1);
+    door_.Input({.style = {.foreground = 7}, .prompt_style = {.foreground = 13}});
   }
   EXPECT_EQ(fake_.shell.run_count, 0);
   EXPECT_THAT(fake_.line.Sent(), Not(HasSubstr("Sysop CHAT")));
@@ -174,7 +177,7 @@ TEST_F(SysopKeysTest, TheCallersBytesNeverReachTheSysopKeys) {
   EXPECT_EQ(door_.Call().SysopNextFlag, " ");
   EXPECT_TRUE(door_.Call().LocalDisplay);
   EXPECT_FALSE(door_.Call().PrinterOn);
-  EXPECT_EQ(door_.Terminal().HelpShown, 0);
+  EXPECT_FALSE(door_.HelpShown());
 }
 
 }  // namespace

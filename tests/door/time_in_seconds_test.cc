@@ -30,7 +30,7 @@ struct SecondsCall {
     testing::PutBytes(folder_.Path() / "vr.cfg",
                       door_sys_.string() + "\r\nSynchronet\r\nJane\r\nSysop\r\n");
     door_.SetLogDirectory(folder_.Path());
-    door_.DoorInit({(folder_.Path() / "vr.cfg").string(), "/FD"}, {});
+    door_.Start({(folder_.Path() / "vr.cfg").string(), "/FD"}, {});
     start_ = fake_.clock.Monotonic();
   }
   double Elapsed() {
@@ -63,7 +63,7 @@ TEST(SecondsCall, EndsWhenTheBbssSecondsAreGoneAndNotBefore) {
       call.Start("288", minutes);
       EXPECT_EQ(call.door_.Call().SecondsAllowed, 288);
       call.KeepsTyping();
-      call.door_.DoorInput(0, 0, 7, 0, 0, "", 7, 0, 0, 0, 1);
+      call.door_.Input({.style = {.foreground = 7}, .prompt_style = {.foreground = 7}});
     });
     EXPECT_GE(call.Elapsed(), 288.0);
     EXPECT_LT(call.Elapsed(), 289.0 + 4);  // the farewell's pause
@@ -79,7 +79,7 @@ TEST(SecondsCall, WritesTheSecondsLeftBackBesideTheMinutes) {
     call.Start("288", "4");
     call.fake_.clock.Advance(seconds(100));
     call.door_.Call().TimeAdjust = -5;  // the sysop gave five minutes
-    call.door_.DoorExit("N");
+    call.door_.Exit(Ending::kQuiet);
   });
   EXPECT_EQ(call.WrittenLine(18), " 488");
   EXPECT_EQ(call.WrittenLine(19), " 8");
@@ -91,7 +91,7 @@ TEST(SecondsCall, TheSysopTakingMoreThanIsLeftEndsTheCallAtOnce) {
   call.door_.Run([&] {
     call.Start("288", "4");
     call.door_.Call().TimeAdjust = 10;  // Down arrow twice: ten minutes less
-    call.door_.DoorInput(0, 0, 7, 0, 0, "", 7, 0, 0, 0, 1);
+    call.door_.Input({.style = {.foreground = 7}, .prompt_style = {.foreground = 7}});
   });
   EXPECT_LT(call.Elapsed(), 4.0);  // the farewell's pause
   EXPECT_NE(call.fake_.line.Sent().find("Sorry, but your time has expired!"), std::string::npos);
@@ -114,7 +114,7 @@ TEST(SecondsCall, WithoutSecondsThatAgreeTheMinutesRuleAndLine18IsKept) {
       call.Start(c.seconds_line, c.minutes_line);
       EXPECT_EQ(call.door_.Call().SecondsAllowed, c.seconds_allowed);
       call.fake_.clock.Advance(seconds(30));
-      call.door_.DoorExit("N");
+      call.door_.Exit(Ending::kQuiet);
     });
     if (c.seconds_allowed == 0) {
       EXPECT_EQ(call.WrittenLine(18), c.seconds_line);

@@ -59,7 +59,7 @@ TEST_F(TimeTest, TheInputRecountsAtEachThirtySecondMark) {
   // Idle for 100 seconds of typing-free waiting: marks at :30, :00, :30 of the wall clock.
   fake.line.ReceiveAt(fake.clock.Monotonic() + seconds(100), "\r");
   const int waits_before = fake.waiter.WaitCount();
-  door.DoorInput(0, 0, 7, 0, 0, "", 7, 0, 0, 0, 1);
+  door.Input({.style = {.foreground = 7}, .prompt_style = {.foreground = 7}});
   EXPECT_EQ(door.Call().MinutesUsed, 1);
   EXPECT_EQ(door.Call().MinutesLeft, 59);
   // One wait per mark, one to the refresh window, the refresh's pauses and the key: no polling.

@@ -37,37 +37,47 @@ class VtermCompareTest : public DoorFixture {
 
 TEST_F(VtermCompareTest, ATitleScreenWithColoursBlinkAndMarkup) {
   door.ClearScreen(0);
-  door.DoorPrint("Welcome to the kingdom", 14, 1, 0, 0, 2, 1, 0, 1);
-  door.DoorPrint("The %^Queen^ waits for @*you@ and |%*all| of `us`", 7, 0, 0, 0, 4, 5, 0, 0, 0, 1);
-  door.DoorPrint("blinking bright", 12, 0, 1, 0, 6, 1);
-  door.DoorPrint("blinking dark", 4, 3, 1, 0, 7, 1);
-  door.DoorPrint("every colour", 0, 7, 0, 0, 8, 1);
+  door.Print("Welcome to the kingdom", {.foreground = 14, .background = 1}, {.row = 2, .column = 1},
+             {.centre = true});
+  door.Print("The %^Queen^ waits for @*you@ and |%*all| of `us`", {.foreground = 7},
+             {.row = 4, .column = 5}, {.markup = true});
+  door.Print("blinking bright", {.foreground = 12, .blink = true}, {.row = 6, .column = 1});
+  door.Print("blinking dark", {.foreground = 4, .background = 3, .blink = true},
+             {.row = 7, .column = 1});
+  door.Print("every colour", {.foreground = 0, .background = 7}, {.row = 8, .column = 1});
   for (int colour = 0; colour < 16; ++colour) {
-    door.DoorPrint("#", colour, colour % 8 == colour ? 0 : 7, 0, 0, 9, 1 + colour);
+    door.Print("#", {.foreground = colour, .background = colour % 8 == colour ? 0 : 7},
+               {.row = 9, .column = 1 + colour});
   }
-  door.DoorPrint(std::string(90, 'w'), 11, 0, 0, 0, 10, 1);  // longer than the row: both wrap it
+  door.Print(std::string(90, 'w'), {.foreground = 11},
+             {.row = 10, .column = 1});  // longer than the row: both wrap it
   door.ClearToEndOfLine(10, 60, 4);
-  door.DoorPrint(" Press (%}ENTER}) to Continue ", 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+  door.Print(" Press (%}ENTER}) to Continue ", {.foreground = 12}, {.row = 23, .column = 1},
+             {.centre = true, .markup = true});
   ExpectSameScreen("title");
 }
 
 TEST_F(VtermCompareTest, TextThatScrollsPastTheBottom) {
   door.ClearScreen(0);
   for (int line = 1; line <= 30; ++line) {
-    door.DoorPrint("line " + std::to_string(line), line % 15 + 1, 0, 0, 0, 0, 0, 1);
+    door.Print("line " + std::to_string(line), {.foreground = line % 15 + 1}, {},
+               {.new_line = true});
   }
-  door.DoorPrint("last", 10, 0);
+  door.Print("last", {.foreground = 10});
   ExpectSameScreen("scroll");
 }
 
 TEST_F(VtermCompareTest, TypingWithWrapAndBackspaceAndAPause) {
   door.ClearScreen(1);
   fake.waiter.CallerTypes("the quick brown fox jumps over the lazy dog and keeps running far away\b\b\bXYZ\r");
-  door.DoorInput(0, 0, 15, 1, 0, "Your answer: ", 11, 1, 20, 1, 1);
+  door.Input({.style = {.foreground = 15, .background = 1},
+              .prompt = "Your answer: ",
+              .prompt_style = {.foreground = 11, .background = 1},
+              .place = {.row = 20, .column = 1}});
   fake.waiter.CallerTypes("q\r");
-  door.PressEnter();
+  const InputResult typed = door.PressEnter();
   ExpectSameScreen("typing");
-  EXPECT_EQ(door.Terminal().InputText, "q");
+  EXPECT_EQ(typed.text, "q");
 }
 
 }  // namespace

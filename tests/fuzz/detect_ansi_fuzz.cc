@@ -22,7 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   harness.door.Run([&] {
     harness.door.DetectAnsi();
     VR_FUZZ_CHECK(asked <= 2);
-    harness.door.DoorInput(40, 5, 7, 0, 0, "", 14, 0, 0, 0, 1);
+    harness.door.Input({.max_length = 40,
+                        .time_out = std::chrono::seconds(5),
+                        .style = {.foreground = 7},
+                        .prompt_style = {.foreground = 14}});
     harness.CheckNoSysopKeyReached();
   });
   harness.CheckNoSysopKeyReached();

@@ -1,4 +1,4 @@
-// The caller's byte stream into DoorInput: any bytes, typed in pieces at the kit's waits.
+// The caller's byte stream into Input: any bytes, typed in pieces at the kit's waits.
 // The first piece sets the input: its first byte the longest line, its second the echo, the
 // automatic Enter and the time-out. The same bytes go through the caller's key decoder cut
 // in three ways, which must give the same keys.
@@ -65,10 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   harness.door.Run([&] {
     for (int line = 0; line < 64; ++line) {
       if (harness.platform.waiter.ScriptDone() && !harness.platform.line.HasBufferedInput()) break;
-      harness.door.DoorInput(max_length, timeout, 7, 0, auto_enter, "> ", 14, 0, 0, 0, echo);
-      // The line fits its length, unless it is the time-out's "-1".
-      const std::string& text = harness.door.Terminal().InputText;
-      VR_FUZZ_CHECK(text.size() <= static_cast<size_t>(max_length) || text == "-1");
+      const door::InputResult typed =
+          harness.door.Input({.max_length = max_length,
+                              .time_out = std::chrono::seconds(timeout),
+                              .style = {.foreground = 7},
+                              .auto_enter = auto_enter == 1,
+                              .prompt = "> ",
+                              .prompt_style = {.foreground = 14},
+                              .echo = echo == 1 ? door::Echo::kShown : door::Echo::kHidden});
+      // The line fits its length (a time-out returns no text).
+      const std::string& text = typed.text;
+      VR_FUZZ_CHECK(text.size() <= static_cast<size_t>(max_length));
       // Only text was typed into it: no control byte, DEL or byte of a key's sequence.
       for (const char c : text) VR_FUZZ_CHECK(c >= 32 && c <= 126);
       harness.CheckNoSysopKeyReached();

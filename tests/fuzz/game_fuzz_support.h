@@ -86,7 +86,7 @@ class GameRun {
     if (scripted) platform.waiter.WhenWaiting([this] { Act(); });
   }
 
-  // The whole game after DoorInit; returns the exit code.
+  // The whole game after Start; returns the exit code.
   int Play() {
     return door.Run([this] { game.StartGame(); });
   }

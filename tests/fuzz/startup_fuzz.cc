@@ -1,5 +1,5 @@
-// The command line and the configuration file, as DoorInit takes them, through to the drop
-// file written back by DoorExit. The input's first piece is the command line (arguments cut
+// The command line and the configuration file, as Start takes them, through to the drop
+// file written back by Exit. The input's first piece is the command line (arguments cut
 // at NUL bytes); the rest is the configuration file. The drop file the configuration names is
 // one of the fixtures in the folder, put back before every run.
 #include <unistd.h>
@@ -106,8 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   door::Door door(platform.Get());
   door.SetLogDirectory(".");
   door.Run([&] {
-    door.DoorInit(start_arguments, environment);
-    door.DoorExit("N");
+    door.Start(start_arguments, environment);
+    door.Exit(door::Ending::kQuiet);
   });
   return 0;
 }

@@ -122,7 +122,7 @@ TEST(BulletinsTest, FailedCopiesAreLoggedAtTheEndInOrderAndTheGameGoesOn) {
   EXPECT_FALSE(std::filesystem::exists(h / "GATWRT.ERR"));
   const std::string told = "Could not copy HIGH15.ANS to NO\\SUCH\\FOLDER\\: File not found";
   EXPECT_EQ(h.Row(7).substr(0, told.size()), told);
-  h.door.Run([&] { h.door.DoorExit("Y"); });
+  h.door.Run([&] { h.door.Exit(door::Ending::kFarewell); });
   // Both copies failed: each has its line, the ANSI one first.
   const std::string log = h.Get("GATWRT.ERR");
   const size_t ansi = log.find(" AT LINE  " + std::to_string(location::kAnsiBulletinCopy) + " ");
@@ -139,7 +139,7 @@ TEST(BulletinsTest, TheFarewellLeavesTheSysopsCopyMessagesReadable) {
   h.door.Call().BbsKind = door::kBbsDoor32Sys;  // a drop file that is not written back
   h.door.ClearScreen(0);       // as the quit path leaves it
   WriteBulletins(h);
-  h.door.Run([&] { h.door.DoorExit("Y"); });
+  h.door.Run([&] { h.door.Exit(door::Ending::kFarewell); });
   std::string screen;
   for (int row = 1; row <= 23; ++row) screen += h.Row(row) + "\n";
   for (const char* told : {"Creating and copying ANSI bulletin...",

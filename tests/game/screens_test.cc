@@ -44,7 +44,7 @@ class ScreensTest : public ::testing::Test {
 TEST_F(ScreensTest, TheCallersTerminalAndTheLocalScreenShowTheSameCells) {
   struct Screen {
     const char* name;
-    void (*draw)(door::Door&);
+    void (*draw)(door::Face&);
     size_t most_bytes;
   } screens[] = {{"title", DrawTitleScreen, 1592},        {"menu", DrawMainMenu, 2209},
                  {"board", DrawGameBoard, 2253},          {"queens list", DrawQueensListFrame, 808},

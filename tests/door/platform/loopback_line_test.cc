@@ -74,7 +74,7 @@ TEST(LoopbackLine, TheDoorConnectsAndTheBytesGoAsTheyAreBothWays) {
   PosixLine line(clock);
   OpenRequest request;
   request.loopback_port = bbs.Port();
-  request.telnet_filter = false;  // as DoorInit asks for this line unless DOOR_TELNET=1
+  request.telnet_filter = false;  // as Start asks for this line unless DOOR_TELNET=1
   line.SerialOpen(request);
   ASSERT_GE(bbs.Accept(), 0);
   line.SerialSendText("\xff\xfb\x01 hello");

@@ -2,6 +2,8 @@
 // time limits. The loop blocks in the waiter until input arrives or the next deadline any
 // limit needs, then takes one caller byte and one local key per pass until both are drained.
 
+#include "door/input_line.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -9,42 +11,32 @@
 #include <string>
 #include <vector>
 
-#include "door/door.h"
+#include "door/call_end.h"
+#include "door/call_time.h"
+#include "door/caller_screen.h"
+#include "door/sysop_console.h"
 
 namespace door {
 namespace {
 
 using std::chrono::seconds;
 
-constexpr int kInactivityLimitSeconds = 300;
+constexpr int kInactivityLimitSeconds = CallTime::kInactivityLimitSeconds;
 constexpr size_t kMaxWrappedPieces = 20;
 // Refused keys closer together than this are one burst, with one beep.
 constexpr auto kRefusedBurstGap = std::chrono::milliseconds(500);
-// A Delay unit: 18 ticks of the PC's 18.2-per-second timer.
-constexpr auto kDelayUnit = std::chrono::microseconds(18 * 54925);
 
 int64_t WholeSeconds(Duration duration) {
   return std::chrono::duration_cast<seconds>(duration).count();
 }
 
-// "Keyboard timeout after 5.0 minutes . . .": the minutes with a leading blank, the
-// hundredths of a minute without.
-std::string KeyboardTimeoutText() {
-  return "Keyboard timeout after " + std::to_string(kInactivityLimitSeconds / 60) + "." +
-         std::to_string(kInactivityLimitSeconds % 60 * 100 / 60) + " minutes . . .";
-}
-
-bool InRefreshWindow(int64_t idle) {
-  return (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
-}
-
 }  // namespace
 
-// What one DoorInput call keeps while it runs.
-struct Door::InputLine {
+// What one Input call keeps while it runs.
+struct InputLine::Field {
   int foreground;
   int background;
-  int echo;
+  Echo echo;
   int start_column;                  // the cursor column before the prompt
   std::vector<std::string> wrapped;  // pieces moved off by word wrap, oldest first
   size_t wrapped_length = 0;
@@ -54,9 +46,10 @@ struct Door::InputLine {
   size_t Typed(const std::string& text) const { return text.size() + wrapped_length; }
 };
 
-void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, int background,
-                     int auto_enter, std::string_view prompt, int prompt_foreground,
-                     int prompt_background, int row, int column, int echo) {
+InputResult InputLine::Input(const InputRequest& request) {
+  const int max_length = request.max_length;
+  const int64_t timeout_seconds = request.time_out.count();
+  const bool auto_enter = request.auto_enter;
   std::string& text = terminal_.InputText;
   SerialDriver& line = platform_.line;
 
@@ -64,40 +57,41 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
   text.clear();
   const TimePoint start = platform_.clock.Monotonic();
   terminal_.LastActivity = start;
-  InputLine input{foreground, background, echo, terminal_.CursorColumn, {}, 0};
-  DoorPrint(prompt, prompt_foreground, prompt_background, 0, 0, row, column, 0, 0, 0, 1);
+  Field input{request.style.foreground, request.style.background, request.echo,
+              terminal_.CursorColumn, {}, 0};
+  output_.Print(request.prompt, {request.prompt_style.foreground, request.prompt_style.background},
+                request.place, {.markup = true});
 
   // "Greater than" in whole seconds: the input gives up once a full second more has gone.
   const TimePoint input_deadline =
-      timeout_seconds == 0
-          ? TimePoint::max()
-          : start + seconds(std::llabs(static_cast<long long>(timeout_seconds)) + 1);
+      timeout_seconds == 0 ? TimePoint::max() : start + seconds(std::llabs(timeout_seconds) + 1);
 
   auto finish = [&] {
-    if (terminal_.NoNewlineOnce != 0) {
-      terminal_.NoNewlineOnce = 0;
+    if (no_line_end_once_) {
+      no_line_end_once_ = false;
     } else {
-      NewLines(1);
+      output_.NewLines(1);
     }
     std::string whole;
     for (const std::string& piece : input.wrapped) whole += piece;
     text = whole + text;
+    return InputResult{InputEnd::kEntered, text};
   };
   auto full = [&] {
     const size_t typed = input.Typed(text);
-    return (max_length > 0 && typed == static_cast<size_t>(max_length) && auto_enter == 0) ||
+    return (max_length > 0 && typed == static_cast<size_t>(max_length) && !auto_enter) ||
            typed >= kMaxTextLength;
   };
 
   for (;;) {
-    DeliverEvents();
-    CheckTimeLimits();
-    if (TimeFieldsDue()) DrawStatusLine();  // it recomputes the time fields first
+    end_.DeliverEvents();
+    time_.CheckTimeLimits();
+    if (time_.TimeFieldsDue()) console_.DrawStatusLine();  // it recomputes the time fields first
     if (line.SerialCarrierLost()) {
       if (!call_.LocalMode) {
-        if (!ending_) CarrierLost();
+        if (!end_.InProgress()) end_.CarrierLost();
         text.clear();  // the run is already ending and nobody is left to type
-        return;
+        return InputResult{InputEnd::kCallEnded, {}};
       }
       // Nothing is sent to a line in local mode; a dead one would only keep waking the wait.
       line.SerialClose();
@@ -126,10 +120,7 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
       RubOut(input);
       local_typed = local_byte == 8;
     }
-    if (caller == 13 || local_byte == 13) {
-      finish();
-      return;
-    }
+    if (caller == 13 || local_byte == 13) return finish();
     if (caller >= 32 || local_byte >= 32) {
       local_typed = local_typed || local_byte >= 32;
       if (caller <= 126 && local_byte <= 126) {
@@ -139,10 +130,9 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
         } else {
           input.refusing = false;
           EchoCharacter(input, static_cast<char>(local_byte >= 32 ? local_byte : caller));
-          if (max_length > 0 && auto_enter == 1 &&
+          if (max_length > 0 && auto_enter &&
               input.Typed(text) >= static_cast<size_t>(max_length)) {
-            finish();
-            return;
+            return finish();
           }
         }
       }
@@ -176,31 +166,31 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
       terminal_.LastActivity = platform_.clock.Monotonic();
       const int code = KeyCodeOf(*local);
       terminal_.LastKeyCode = static_cast<int16_t>(code);
-      if (terminal_.ChatActive != 0 && *local == "\x1b") {
+      if (console_.ChatActive() && *local == "\x1b") {
         text = "\x1b";
-        return;
+        return InputResult{InputEnd::kChatEnded, {}};
       }
-      if (!local_typed) HandleSysopKey(code);
+      if (!local_typed) console_.HandleSysopKey(code);
     }
 
-    if (terminal_.ChatActive != 0 && !platform_.console.Attached()) {
+    if (console_.ChatActive() && !platform_.console.Attached()) {
       // The sysop's terminal went away (closed, hung up): nobody is left to press Esc.
       text = "\x1b";
-      return;
+      return InputResult{InputEnd::kChatEnded, {}};
     }
 
     if (timeout_seconds != 0 && platform_.clock.Monotonic() >= input_deadline) {
       text = "-1";
-      return;
+      return InputResult{InputEnd::kTimedOut, {}};
     }
 
     if (!caller_came && !local) {
-      PresentLocal();
-      FlushOutput();
+      output_.PresentLocal();
+      output_.FlushOutput();
       const WakeReason reason = platform_.waiter.WaitUntil(NextInputDeadline(input_deadline), true);
-      if (reason == WakeReason::kSignal && ending_) {
+      if (reason == WakeReason::kSignal && end_.InProgress()) {
         text.clear();  // the run is already ending
-        return;
+        return InputResult{InputEnd::kCallEnded, {}};
       }
     }
   }
@@ -208,16 +198,17 @@ void Door::DoorInput(int max_length, int32_t timeout_seconds, int foreground, in
 
 // A burst is refused keys that follow each other without a pause; typing anything the field
 // takes, or a rub-out, ends it.
-void Door::RefuseKey(InputLine& input) {
+void InputLine::RefuseKey(Field& input) {
   const TimePoint now = terminal_.LastActivity;
   if (!input.refusing || now - input.last_refused >= kRefusedBurstGap) {
-    DoorPrint("", input.foreground, input.background, 0, 1);
+    output_.Print("", {.foreground = input.foreground, .background = input.background}, {},
+                  {.beep = true});
   }
   input.refusing = true;
   input.last_refused = now;
 }
 
-bool Door::ReadCallerBytes(TimePoint now) {
+bool InputLine::ReadCallerBytes(TimePoint now) {
   SerialDriver& line = platform_.line;
   bool read = false;
   // A sequence is read whole when it is all there; the bound keeps a flood of sequence
@@ -235,7 +226,7 @@ bool Door::ReadCallerBytes(TimePoint now) {
   return read;
 }
 
-void Door::PurgeCallerInput() {
+void InputLine::PurgeCallerInput() {
   SerialDriver& line = platform_.line;
   // What has arrived is read through first, so that a sequence cut by the purge is still
   // known by its start when the rest comes.
@@ -248,9 +239,10 @@ void Door::PurgeCallerInput() {
   caller_keys_.DropKeys();
 }
 
-void Door::EchoCharacter(InputLine& input, char character) {
+void InputLine::EchoCharacter(Field& input, char character) {
   std::string& text = terminal_.InputText;
-  if (input.echo == 1) DoorPrint(std::string(1, character), input.foreground, input.background);
+  const Style style{input.foreground, input.background};
+  if (input.echo == Echo::kShown) output_.Print(std::string(1, character), style);
   text += character;
   if (terminal_.CursorColumn < kScreenColumns) return;
 
@@ -265,19 +257,19 @@ void Door::EchoCharacter(InputLine& input, char character) {
   terminal_.CursorColumn = static_cast<int16_t>(std::max<long long>(
       1, static_cast<long long>(terminal_.CursorColumn) + static_cast<long long>(kept) -
              static_cast<long long>(text.size())));
-  DoorPrint(std::string(tail.size(), ' '), input.foreground, input.background, 0, 0, 0, 0, 1);
-  DoorPrint(tail, input.foreground, input.background);
+  output_.Print(std::string(tail.size(), ' '), style, {}, {.new_line = true});
+  output_.Print(tail, style);
   text = tail;
 }
 
-void Door::RubOut(InputLine& input) {
+void InputLine::RubOut(Field& input) {
   std::string& text = terminal_.InputText;
   // A blind input rubs nothing out: its characters were never shown, and the cells before
   // the cursor belong to the prompt.
   if (!text.empty()) {
-    if (input.echo == 1) {
-      LocalBackspace(terminal_.CursorRow, terminal_.CursorColumn);
-      SendToCaller("\b \b");
+    if (input.echo == Echo::kShown) {
+      output_.LocalBackspace(terminal_.CursorRow, terminal_.CursorColumn);
+      output_.SendToCaller("\b \b");
     }
     text.pop_back();
     screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
@@ -287,113 +279,43 @@ void Door::RubOut(InputLine& input) {
     const size_t origin = input.wrapped.size() == 1 ? static_cast<size_t>(input.start_column) : 1;
     terminal_.CursorColumn = static_cast<int16_t>(std::min<size_t>(text.size() + origin, 32767));
     terminal_.CursorRow = static_cast<int16_t>(terminal_.CursorRow - 1);
-    DoorPrint("", 15, 0, 0, 0, terminal_.CursorRow, terminal_.CursorColumn);
+    output_.Print("", {.foreground = 15},
+                  {.row = terminal_.CursorRow, .column = terminal_.CursorColumn});
     input.wrapped.pop_back();
     input.wrapped_length = 0;
     for (const std::string& piece : input.wrapped) input.wrapped_length += piece.size();
   }
 }
 
-TimePoint Door::NextInputDeadline(TimePoint input_deadline) {
+TimePoint InputLine::NextInputDeadline(TimePoint input_deadline) {
   const TimePoint now = platform_.clock.Monotonic();
   const TimePoint active = terminal_.LastActivity;
-  TimePoint deadline = std::min({input_deadline, NextThirtySecondMark(), TimeRunsOut()});
+  TimePoint deadline =
+      std::min({input_deadline, time_.NextThirtySecondMark(), time_.TimeRunsOut()});
   if (const std::optional<TimePoint> held = caller_keys_.Deadline()) {
     deadline = std::min(deadline, *held);
   }
   deadline = std::min(deadline, active + seconds(kInactivityLimitSeconds + 1));
   if (!(call_.LocalMode && call_.SpeedText == "LOCAL")) {
     const int64_t idle = WholeSeconds(now - active);
-    if (InRefreshWindow(idle)) return now;
-    if (idle < 50) deadline = std::min(deadline, active + seconds(50));
-    else if (idle < 110) deadline = std::min(deadline, active + seconds(110));
+    if (CallTime::InRefreshWindow(idle)) return now;
+    if (idle < 50)
+      deadline = std::min(deadline, active + seconds(50));
+    else if (idle < 110)
+      deadline = std::min(deadline, active + seconds(110));
   }
   return deadline;
 }
 
-void Door::CheckTimeLimits() {
-  const TimePoint now = platform_.clock.Monotonic();
-  if (terminal_.LastActivity == TimePoint{}) terminal_.LastActivity = now;
-  const int64_t idle = WholeSeconds(now - terminal_.LastActivity);
-
-  if (idle > kInactivityLimitSeconds) {
-    NewLines(2);
-    DoorPrint(KeyboardTimeoutText(), 12, 0, 0, 1, 0, 0, 1, 1);
-    Delay(3);
-    DoorExit("Y");
-  }
-  if (TimeExpired()) {
-    NewLines(1);
-    DoorPrint("Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1);
-    DoorExit("Y");
-  }
-  screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
-  if (InRefreshWindow(idle) && !(call_.LocalMode && call_.SpeedText == "LOCAL")) {
-    RefreshLine();
-  }
-}
-
-// Re-initialises the caller's line the way DoorInit opened it, without releasing it (closing
-// a socket or a terminal would hang the caller up) and without dropping its input.
-void Door::RefreshLine() {
-  carrier_watch_armed_ = false;
-  Delay(2);
-  OpenRequest request = line_request_;
-  request.use_fossil = call_.UseFossil;
-  if (request.port == 0) request.port = call_.PortNumber;
-  const uint16_t answer = platform_.line.SerialOpen(request);
-  wire_.Forget();  // a reopened line may have been reset under the caller's terminal
-  if (request.use_fossil && answer != kFossilSignature) {
-    ClearScreen(0);
-    DoorPrint("Fossil driver not initialized!", 12, 0, 1, 0, 10, 0, 1, 1);
-    Delay(5);
-  }
-  if (platform_.line.SerialCarrierLost() && !ending_) CarrierLost();
-  carrier_watch_armed_ = true;
-  call_.LocalMode = false;
-}
-
-int32_t Door::ClockSeconds() { return platform_.clock.Now().SecondOfDay(); }
-
-int Door::KeyCodeOf(std::string_view text) {
+int InputLine::KeyCodeOf(std::string_view text) {
   const int low = text.size() > 0 ? static_cast<uint8_t>(text[0]) : 0;
   const int high = text.size() > 1 ? static_cast<uint8_t>(text[1]) : 0;
   return low + 256 * high;
 }
 
-// Wakes at once when the carrier goes or a signal arrives, so a hang-up never waits out a
-// pause; the next step delivers the event. Input that arrives meanwhile is kept.
-void Door::Delay(int units) {
-  if (units <= 0) return;
-  const TimePoint deadline = platform_.clock.Monotonic() + units * kDelayUnit;
-  PresentLocal();
-  FlushOutput();
-  while (platform_.clock.Monotonic() < deadline) {
-    const WakeReason reason = platform_.waiter.WaitUntil(deadline, false);
-    if (reason == WakeReason::kCarrierLost || reason == WakeReason::kSignal) return;
-  }
-}
-
-void Door::FlushInput(int which) {
-  if (which != 2) PurgeCallerInput();
-  if (which != 1) platform_.console.FlushKeys();
-}
-
-void Door::LocalBackspace(int16_t& row, int16_t& column) {
-  int r = std::clamp<int>(row, 1, kTextWindowRows);
-  int c = std::clamp<int>(column, 1, kScreenColumns);
-  if (c > 1) {
-    --c;
-  } else if (r > 1) {
-    --r;
-    c = kScreenColumns;
-  }
-  Cell cell = screen_.At(r, c);
-  cell.character = ' ';
-  screen_.Put(r, c, cell);
-  screen_.MoveCursor(r, c);
-  row = static_cast<int16_t>(r);
-  column = static_cast<int16_t>(c);
+void InputLine::FlushInput(InputSource source) {
+  if (source != InputSource::kLocal) PurgeCallerInput();
+  if (source != InputSource::kCaller) platform_.console.FlushKeys();
 }
 
 }  // namespace door

@@ -1,12 +1,17 @@
 // Text output: every character the door shows goes through here, once to the caller's line
-// (as ANSI when the caller has it) and once into the local screen's grid.
+// (as ANSI when the caller has it, through the wire encoder) and once into the local screen's
+// grid; and the writes to the local screen alone.
+
+#include "door/caller_screen.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "door/door.h"
+#include "door/call_end.h"
 #include "door/screen/font8x8.h"
+#include "door/sysop_console.h"
+#include "door/sysop_screen.h"
 
 namespace door {
 namespace {
@@ -62,9 +67,9 @@ void EraseFirstTwo(std::string& text, char code) {
   }
 }
 
-char FoldByte(char c, int case_fold) {
-  if (case_fold == 1 && c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-  if (case_fold == -1 && c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+char FoldByte(char c, const PrintOptions& options) {
+  if (options.upper_case && c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  if (options.lower_case && c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
   return c;
 }
 
@@ -72,7 +77,7 @@ int Clamp(int value, int low, int high) { return std::min(std::max(value, low), 
 
 }  // namespace
 
-Door::SgrParts Door::ColourSequence(int foreground, int background) const {
+SgrParts CallerScreen::ColourSequence(int foreground, int background) const {
   if (!call_.ColourOn) return {std::string(1, kEsc) + "[1;37;", "40m"};
   SgrParts parts;
   parts.prefix = std::string(1, kEsc);
@@ -85,7 +90,7 @@ Door::SgrParts Door::ColourSequence(int foreground, int background) const {
 
 // A dark colour blinks by its attribute digit; a bright one keeps its bold sequence and gets a
 // second, blinking copy, because "5" in place of "1" would lose the brightness.
-std::string Door::ColourForm(int foreground, int background, bool blink) const {
+std::string CallerScreen::ColourForm(int foreground, int background, bool blink) const {
   const SgrParts parts = ColourSequence(foreground, background);
   std::string sequence = parts.prefix + parts.suffix;
   if (!blink) return sequence;
@@ -98,19 +103,22 @@ std::string Door::ColourForm(int foreground, int background, bool blink) const {
   return twice;
 }
 
-void Door::DoorPrint(std::string_view text, int foreground, int background, int blink, int beep,
-                     int row, int column, int new_line, int centre, int case_fold, int markup) {
+void CallerScreen::Print(std::string_view text, Style style, Place place, PrintOptions options) {
+  const int foreground = style.foreground;
+  const int background = style.background;
+  const int row = place.row;
+  const int column = place.column;
   AsOutput([&] {
     if (row != 0) terminal_.CursorRow = static_cast<int16_t>(Clamp(row, -32768, 32767));
     if (column != 0) terminal_.CursorColumn = static_cast<int16_t>(Clamp(column, -32768, 32767));
 
     std::string body(text.substr(0, std::min(text.size(), kMaxTextLength)));
-    for (char& c : body) c = FoldByte(c, case_fold);
+    for (char& c : body) c = FoldByte(c, options);
 
-    std::string coloured = ColourForm(foreground, background, blink != 0) + body;
+    std::string coloured = ColourForm(foreground, background, style.blink) + body;
     std::string plain = body;
 
-    if (markup != 0) {
+    if (options.markup) {
       if (plain.find_first_of("*%") != std::string::npos) StripMarkers(plain);
       size_t scan = 0;
       while (scan < coloured.size()) {
@@ -139,7 +147,7 @@ void Door::DoorPrint(std::string_view text, int foreground, int background, int 
         rebuilt += ColourForm(highlight, background, blinking);
         rebuilt += coloured.substr(open + 1, close - open - 1);
         rebuilt += kReset;
-        rebuilt += ColourForm(foreground, background, blink != 0);
+        rebuilt += ColourForm(foreground, background, style.blink);
         rebuilt += coloured.substr(close + 1);
         coloured = std::move(rebuilt);
         scan = open + 1;
@@ -149,7 +157,7 @@ void Door::DoorPrint(std::string_view text, int foreground, int background, int 
     terminal_.CursorRow = static_cast<int16_t>(Clamp(terminal_.CursorRow, 1, kTextWindowRows));
     terminal_.CursorColumn = static_cast<int16_t>(Clamp(terminal_.CursorColumn, 1, kScreenColumns));
 
-    if (centre == 1 && plain.size() <= kScreenColumns) {
+    if (options.centre && plain.size() <= kScreenColumns) {
       const int d = kScreenColumns - static_cast<int>(plain.size());
       terminal_.CursorColumn = static_cast<int16_t>(d <= 1 ? 1 : d / 2);
     }
@@ -168,19 +176,19 @@ void Door::DoorPrint(std::string_view text, int foreground, int background, int 
     screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
     screen_.Write(output);
 
-    if (beep != 0) output += '\a';
+    if (options.beep) output += '\a';
     SendToCaller(output);
 
     terminal_.CursorColumn = static_cast<int16_t>(
         std::min<size_t>(terminal_.CursorColumn + plain.size(), kScreenColumns));
-    if (new_line != 0) NewLines(1);
+    if (options.new_line) NewLines(1);
     // After an ANSI write the local screen keeps the state the caller's terminal is left in
     // (ESC [0m): a later "5;" sequence, which resets no boldness, must look the same on both.
     if (!call_.AnsiGraphics) screen_.SetAttribute(kWhiteOnBlack);
   });
 }
 
-void Door::NewLines(int count) {
+void CallerScreen::NewLines(int count) {
   if (count < 1) return;
   AsOutput([&] {
     for (int n = 0; n < count; ++n) {
@@ -191,14 +199,14 @@ void Door::NewLines(int count) {
         terminal_.CursorRow = kTextWindowRows;
         // A caller's terminal of 24 rows has one more line below ours: this keeps its row 23
         // level with the local screen's.
-        if (terminal_.InputText != "\r") SendToCaller(terminal_.CrLf);
+        SendToCaller(terminal_.CrLf);
       }
     }
     terminal_.CursorColumn = 1;
   });
 }
 
-void Door::ClearScreen(int colour) {
+void CallerScreen::ClearScreen(int colour) {
   AsOutput([&] {
     terminal_.CursorRow = 1;
     terminal_.CursorColumn = 1;
@@ -218,11 +226,11 @@ void Door::ClearScreen(int colour) {
     } else {
       screen_.ClearWindow();
     }
-    DrawStatusLine();
+    console_.DrawStatusLine();
   });
 }
 
-void Door::ClearToEndOfLine(int row, int column, int background) {
+void CallerScreen::ClearToEndOfLine(int row, int column, int background) {
   if (row < 1 || row > kTextWindowRows || column < 1 || column > kScreenColumns) return;
   AsOutput([&] {
     const SgrParts parts = ColourSequence(15, background);
@@ -234,25 +242,25 @@ void Door::ClearToEndOfLine(int row, int column, int background) {
     screen_.Write(clearing);
 
     if (!call_.LocalMode) {
-      DoorPrint("", 0, 0, 0, 0, row, column);
+      Print("", {.foreground = 0}, {.row = row, .column = column});
       // A terminal without ANSI would show the sequence as text.
       if (call_.AnsiGraphics) SendToCaller(clearing);
     }
-    DoorPrint("", 0, 0, 0, 0, terminal_.CursorRow, terminal_.CursorColumn);
+    Print("", {.foreground = 0}, {.row = terminal_.CursorRow, .column = terminal_.CursorColumn});
     screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
   });
 }
 
-uint8_t Door::PackAttribute(int foreground, int background) {
+uint8_t PackAttribute(int foreground, int background) {
   return static_cast<uint8_t>(background * 16 + ((foreground & 16) ? 128 : 0) + (foreground & 15));
 }
 
-Door::Colours Door::UnpackAttribute(uint8_t attribute) {
+Colours UnpackAttribute(uint8_t attribute) {
   return {(attribute % 16) + ((attribute & 0x80) ? 16 : 0), (attribute >> 4) & 7};
 }
 
-void Door::DrawBigText(std::string_view text, std::string_view fill, int row, int column,
-                       uint8_t attribute) {
+void CallerScreen::DrawBigText(std::string_view text, std::string_view fill, int row, int column,
+                               uint8_t attribute) {
   const uint8_t fill_character = fill.empty() ? 219 : static_cast<uint8_t>(fill[0]);
   for (size_t index = 0; index < text.size(); ++index) {
     const uint8_t code = static_cast<uint8_t>(text[index]);
@@ -271,7 +279,7 @@ void Door::DrawBigText(std::string_view text, std::string_view fill, int row, in
   PresentLocal();
 }
 
-void Door::LocalWrite(int row, int column, std::string_view text, uint8_t attribute) {
+void CallerScreen::LocalWrite(int row, int column, std::string_view text, uint8_t attribute) {
   if (row < 1 || row > kScreenRows) return;
   for (size_t index = 0; index < text.size(); ++index) {
     const long long c = column + static_cast<long long>(index);
@@ -281,5 +289,79 @@ void Door::LocalWrite(int row, int column, std::string_view text, uint8_t attrib
   }
   PresentLocal();
 }
+
+void CallerScreen::SendToCaller(std::string_view bytes) {
+  if (call_.LocalMode || bytes.empty()) return;
+  if (!call_.AnsiGraphics) {
+    // Plain text goes as it is; and whatever it did to the terminal is not followed.
+    wire_.Forget();
+    platform_.line.SerialSendText(bytes);
+    return;
+  }
+  wire_out_.clear();
+  wire_.Encode(bytes, wire_out_);
+  if (!wire_out_.empty()) platform_.line.SerialSendText(wire_out_);
+}
+
+void CallerScreen::FlushOutput() {
+  if (!call_.LocalMode && call_.AnsiGraphics) {
+    wire_out_.clear();
+    wire_.Settle(wire_out_);
+    if (!wire_out_.empty()) platform_.line.SerialSendText(wire_out_);
+  }
+  platform_.line.SerialFlush();
+}
+
+void CallerScreen::PresentLocal() {
+  if (call_.LocalDisplay && platform_.console.Attached()) {
+    ShowLocalScreen(platform_.console, screen_);
+  }
+}
+
+void CallerScreen::RestoreTextWindow() {
+  screen_.SetWindow(1, kTextWindowRows);
+  screen_.SetAttribute(0x0F);
+  screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
+  screen_.SetCursorVisible(true);
+}
+
+void CallerScreen::LocalPrint(int row, int column, std::string_view text, uint8_t attribute) {
+  if (row > 0 || column > 0) {
+    screen_.MoveCursor(row > 0 ? row : screen_.CursorRow(),
+                       column > 0 ? column : screen_.CursorColumn());
+  }
+  screen_.SetAttribute(attribute);
+  screen_.Write(text);
+}
+
+void CallerScreen::LocalBeep() { screen_.Write("\a"); }
+
+void CallerScreen::ShowBigError(std::string_view message, int row, int column, uint8_t attribute) {
+  LocalBeep();
+  screen_.SetAttribute(PackAttribute(7, 0));
+  screen_.ClearWindow();
+  DrawBigText("ERROR!", "#", 8, 20, PackAttribute(31, 4));
+  LocalPrint(row, column, message, attribute);
+  PresentLocal();
+}
+
+void CallerScreen::LocalBackspace(int16_t& row, int16_t& column) {
+  int r = std::clamp<int>(row, 1, kTextWindowRows);
+  int c = std::clamp<int>(column, 1, kScreenColumns);
+  if (c > 1) {
+    --c;
+  } else if (r > 1) {
+    --r;
+    c = kScreenColumns;
+  }
+  Cell cell = screen_.At(r, c);
+  cell.character = ' ';
+  screen_.Put(r, c, cell);
+  screen_.MoveCursor(r, c);
+  row = static_cast<int16_t>(r);
+  column = static_cast<int16_t>(c);
+}
+
+void CallerScreen::DeliverEvents() { end_.DeliverEvents(); }
 
 }  // namespace door

@@ -1,11 +1,16 @@
+// The end of the call: the farewell and the drop file handed back, a lost carrier, the error
+// stop and the failures that did not end the run.
+#include "door/call_end.h"
+
 #include <algorithm>
-#include <cctype>
 
 #include "door/ascii_text.h"
-#include "door/door.h"
+#include "door/call_time.h"
+#include "door/caller_screen.h"
 #include "door/error_codes.h"
 #include "door/error_log.h"
 #include "door/run_end.h"
+#include "door/startup.h"
 
 namespace door {
 namespace {
@@ -36,31 +41,33 @@ bool IsLineOffLocation(int location) {
 
 }  // namespace
 
-void Door::Farewell() {
+void CallEnd::Farewell() {
   const bool ansi = call_.AnsiGraphics;
-  NewLines(1);
+  output_.NewLines(1);
   const std::string thanks = "Thank you for using " + call_.ProductName;
   const std::string thanks_marked = "Thank you for using ^" + call_.ProductName + "^";
   if (ansi) {
-    DoorPrint(thanks_marked, 14, 0, 0, 0, 0, 0, 1, 1, 0, 1);
+    output_.Print(thanks_marked, {.foreground = 14}, {},
+                  {.new_line = true, .centre = true, .markup = true});
   } else {
-    DoorPrint(CentringBlanks(thanks) + thanks_marked, 14, 0, 0, 0, 0, 0, 1, 0, 0, 1);
+    output_.Print(CentringBlanks(thanks) + thanks_marked, {.foreground = 14}, {},
+                  {.new_line = true, .markup = true});
   }
-  NewLines(1);
+  output_.NewLines(1);
   const std::string bbs = Trimmed(call_.BbsProgramName);
   const std::string wait = "Please wait while " + bbs + " RELOADS.";
   const std::string wait_marked = "Please wait while |" + bbs + "| reloads.";
   if (ansi) {
-    DoorPrint(wait_marked, 11, 0, 0, 0, 0, 0, 0, 1, 0, 1);
+    output_.Print(wait_marked, {.foreground = 11}, {}, {.centre = true, .markup = true});
   } else {
-    DoorPrint(CentringBlanks(wait) + wait_marked, 11, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+    output_.Print(CentringBlanks(wait) + wait_marked, {.foreground = 11}, {}, {.markup = true});
   }
-  DoorPrint(" ", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  output_.Print(" ", {.foreground = 15}, {}, {.new_line = true});
 }
 
-void Door::WriteDropFileBack() {
+void CallEnd::WriteDropFileBack() {
   // The minutes left as of now, not as of the status line's last 30-second mark.
-  UpdateTimeFields();
+  time_.UpdateTimeFields();
   switch (call_.BbsKind) {
     case kBbsPcboardSys:
     case kBbsUsersSys:
@@ -70,8 +77,8 @@ void Door::WriteDropFileBack() {
     case kBbsSfDoors:
     case kBbsUserInfo:
     case kBbsTriBbs:
-      if (drop_file_ != nullptr) {
-        drop_file_->Write(call_);
+      if (startup_.DropFile() != nullptr) {
+        startup_.DropFile()->Write(call_);
         return;
       }
       break;
@@ -82,21 +89,19 @@ void Door::WriteDropFileBack() {
     default:
       break;
   }
-  ShowBigError("Error writing System File!!", 20, 20, PackAttribute(7, 0));
-  Delay(4);
+  output_.ShowBigError("Error writing System File!!", 20, 20, PackAttribute(7, 0));
+  time_.Pause(PauseUnits{4});
 }
 
-void Door::DoorExit(std::string_view mode) {
+void CallEnd::Exit(Ending ending) {
   ending_ = true;
   InstallKitFailureHandler();
   try {
-    if (options_.local) {
-      LocalPrint(0, 0, "\r\nReturning you to the shell\r\n", PackAttribute(7, 0));
-      PresentLocal();
+    if (startup_.Options().local) {
+      output_.LocalPrint(0, 0, "\r\nReturning you to the shell\r\n", PackAttribute(7, 0));
+      output_.PresentLocal();
     } else {
-      if (mode.size() == 1 && std::toupper(static_cast<unsigned char>(mode[0])) == 'Y') {
-        Farewell();
-      }
+      if (ending == Ending::kFarewell) Farewell();
       WriteDropFileBack();
     }
     for (const PendingError& pending : pending_errors_) {
@@ -111,47 +116,48 @@ void Door::DoorExit(std::string_view mode) {
     Fail(failure.Code(), failure.Location());
   }
   if (!call_.LocalMode) {
-    FlushOutput();
+    output_.FlushOutput();
     platform_.line.SerialClose();
   }
   throw RunEnded(0);
 }
 
-void Door::CarrierLost() {
+void CallEnd::CarrierLost() {
   ending_ = true;
   if (call_.LocalDisplay) {
     // The caller has gone, so only the local screen is cleared and told.
     screen_.SetAttribute(PackAttribute(7, 0));
     screen_.ClearWindow();
-    LocalPrint(10, 20, "Carrier lost ...", PackAttribute(12, 0));
-    LocalPrint(0, 0, " Loading " + call_.BbsProgramName + "\r\n", PackAttribute(11, 0));
-    PresentLocal();
+    output_.LocalPrint(10, 20, "Carrier lost ...", PackAttribute(12, 0));
+    output_.LocalPrint(0, 0, " Loading " + call_.BbsProgramName + "\r\n", PackAttribute(11, 0));
+    output_.PresentLocal();
   }
-  DoorExit("N");
+  Exit(Ending::kQuiet);
 }
 
-void Door::ErrorStop(int code, int location) {
+void CallEnd::ErrorStop(int code, int location) {
   if (stopping_) throw RunEnded(0);  // a failure while stopping: nothing more can be shown
   stopping_ = true;
   ending_ = true;
-  const bool starting = starting_;
-  if (starting) TellCallerStartFailed(code);  // while the line may still be used
+  const bool starting = startup_.Starting();
+  if (starting) startup_.TellCallerStartFailed(code);  // while the line may still be used
   if (IsLineOffLocation(location)) {
     call_.LocalMode = true;
     call_.LocalDisplay = true;
   }
   screen_.SetAttribute(PackAttribute(7, 0));
   screen_.ClearWindow();
-  LocalBeep();
-  DrawBigText("ERROR!", "#", 8, 20, 207);
-  LocalPrint(20, 20, ErrorText(code), PackAttribute(28, 0));
-  LocalPrint(0, 0, "  Aborting.......\r\n", PackAttribute(15, 0));
+  output_.LocalBeep();
+  output_.DrawBigText("ERROR!", "#", 8, 20, 207);
+  output_.LocalPrint(20, 20, ErrorText(code), PackAttribute(28, 0));
+  output_.LocalPrint(0, 0, "  Aborting.......\r\n", PackAttribute(15, 0));
   if (!failure_detail_.empty()) {
     // Rows 22 and 23 at most: one more character would scroll the error away.
-    LocalPrint(22, 1, failure_detail_.substr(0, 2 * kScreenColumns - 1), PackAttribute(7, 0));
+    output_.LocalPrint(22, 1, failure_detail_.substr(0, 2 * kScreenColumns - 1),
+                       PackAttribute(7, 0));
   }
-  PresentLocal();
-  PauseForLocalKey(std::chrono::seconds(2));
+  output_.PresentLocal();
+  time_.PauseForLocalKey(std::chrono::seconds(2));
   std::string log_lines =
       FormatErrorLogLine(ErrorLogForm::kErrorStop, code, location, platform_.clock.Now());
   if (starting) {
@@ -159,23 +165,39 @@ void Door::ErrorStop(int code, int location) {
     // name files and lines of the configuration, not what the drop file holds.
     const std::string detail = VisibleText(failure_detail_.substr(0, kMostDetailBytes));
     if (!detail.empty()) log_lines += FormatErrorLogDetail(detail);
-    standard_error_line_ = StartupFailureSentence(code) + " (" + std::string(ErrorText(code)) +
-                           ", location " + std::to_string(location) + ")" +
-                           (detail.empty() ? "" : ": " + detail) + "\n";
+    standard_error_line_ = startup_.StartupFailureSentence(code) + " (" +
+                           std::string(ErrorText(code)) + ", location " + std::to_string(location) +
+                           ")" + (detail.empty() ? "" : ": " + detail) + "\n";
   }
   try {
     AppendErrorLog(platform_.files, log_directory_, log_lines);
   } catch (const RuntimeFailure& failure) {
-    LocalPrint(23, 1, ("Could not write " + std::string(kErrorLogName) + ": " +
-                       std::string(ErrorText(failure.Code()))),
-               PackAttribute(7, 0));
-    PresentLocal();
+    output_.LocalPrint(23, 1,
+                       ("Could not write " + std::string(kErrorLogName) + ": " +
+                        std::string(ErrorText(failure.Code()))),
+                       PackAttribute(7, 0));
+    output_.PresentLocal();
   }
   throw RunEnded(0);
 }
 
-void Door::SetPendingError(int code, int location) {
+void CallEnd::StopRun() { throw RunEnded(0); }
+
+void CallEnd::SetPendingError(int code, int location) {
   if (code != 0) pending_errors_.push_back({code, location});
+}
+
+// Runs only between steps. An ending signal ends the call the way a hang-up does, so the drop
+// file still goes back to the BBS.
+void CallEnd::DeliverEvents() {
+  // Once the call is ending, the ending releases the line itself; delivering the event again
+  // would start a second ending inside the first.
+  if (ending_) return;
+  const bool signalled = platform_.waiter.SignalPending();
+  const bool hung_up =
+      carrier_watch_armed_ && !call_.LocalMode && platform_.line.SerialCarrierLost();
+  if (!signalled && !hung_up) return;
+  CarrierLost();
 }
 
 }  // namespace door

@@ -1,0 +1,100 @@
+#pragma once
+
+// The call's end: the farewell and the drop file handed back (Exit), a lost carrier, the
+// error stop, the failures that did not end the run, the failure handler, and Run, which
+// catches every end and gives the terminal and the line back. Owns all of the ending's
+// state: whether an ending or an error stop is running, the failure's detail, the pending
+// errors, the line for the standard error stream and where the error log is written.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "door/call_info.h"
+#include "door/face.h"
+#include "door/platform/platform.h"
+#include "door/screen/screen_grid.h"
+
+namespace door {
+
+class CallTime;
+class CallerScreen;
+class Startup;
+
+class CallEnd {
+ public:
+  // The ending shows itself through `output`, counts the last minutes through `time`, and
+  // asks `startup` whether the program is still starting and which drop file to write back.
+  CallEnd(Platform& platform, CallInfo& call, ScreenGrid& screen, CallerScreen& output,
+          CallTime& time, Startup& startup)
+      : platform_(platform),
+        call_(call),
+        screen_(screen),
+        output_(output),
+        time_(time),
+        startup_(startup) {}
+  CallEnd(const CallEnd&) = delete;
+  CallEnd& operator=(const CallEnd&) = delete;
+
+  // Runs the program's body: catches the end of the run and any run-time failure (which goes
+  // to the installed failure handler), restores the terminal and the line on every path, and
+  // returns the exit code.
+  int Run(const std::function<void()>& body);
+
+  using FailureHandler = Face::FailureHandler;
+  void SetFailureHandler(FailureHandler handler);
+  void InstallKitFailureHandler();
+  // Sends a failure to the installed handler; does not return.
+  [[noreturn]] void Fail(int code, int location);
+
+  [[noreturn]] void Exit(Ending ending);
+  [[noreturn]] void CarrierLost();
+  [[noreturn]] void ErrorStop(int code, int location);
+  [[noreturn]] void StopRun();
+  // A failure that does not end the run (a bulletin copy, say); Exit logs every one, in the
+  // order they were set.
+  void SetPendingError(int code, int location);
+
+  // Delivers a lost carrier or an ending signal between two steps of the kit or the game.
+  // Nothing is delivered once the call is ending, so an ending never re-enters itself.
+  void DeliverEvents();
+  // The carrier watch (start-up arms it once the line is open; the line refresh disarms it
+  // around the reopen).
+  void SetCarrierWatch(bool armed) { carrier_watch_armed_ = armed; }
+  // Exit, CarrierLost or ErrorStop is running.
+  bool InProgress() const { return ending_; }
+
+  // Shown under the error text (a file name); never a password.
+  void SetFailureDetail(std::string detail) { failure_detail_ = std::move(detail); }
+  // Written to the standard error stream as the run ends.
+  void SetStandardErrorLine(std::string line) { standard_error_line_ = std::move(line); }
+  // Where GATWRT.ERR is written: the current directory unless a test says otherwise.
+  void SetLogDirectory(std::filesystem::path directory) { log_directory_ = std::move(directory); }
+
+ private:
+  void Farewell();
+  void WriteDropFileBack();
+
+  Platform& platform_;
+  CallInfo& call_;
+  ScreenGrid& screen_;
+  CallerScreen& output_;
+  CallTime& time_;
+  Startup& startup_;
+  FailureHandler failure_handler_;
+  std::filesystem::path log_directory_ = ".";
+  struct PendingError {
+    int code;
+    int location;
+  };
+  std::vector<PendingError> pending_errors_;  // failures that did not end the run, in order
+  std::string failure_detail_;       // shown under the error text (a file name); never a password
+  std::string standard_error_line_;  // written to the standard error stream as the run ends
+  bool ending_ = false;              // Exit, CarrierLost or ErrorStop is running
+  bool stopping_ = false;            // ErrorStop is running: a failure now just ends the run
+  bool handling_failure_ = false;    // the failure handler is running: a failure in it ends here
+  bool carrier_watch_armed_ = false;
+};
+
+}  // namespace door

@@ -1,0 +1,84 @@
+#pragma once
+
+// The call's time: minutes spent in the door from the monotonic clock (so neither midnight nor
+// a clock set back changes them), minutes online and the minutes the caller has left; the
+// limits that end a call (the keyboard's inactivity, the caller's time); the line refresh of
+// an idle call; and the kit's pauses. Owns the call's monotonic start, the last 30-second
+// mark the time fields were computed in and the request the line is reopened with.
+
+#include <cstdint>
+
+#include "door/call_info.h"
+#include "door/face.h"
+#include "door/platform/platform.h"
+#include "door/screen/screen_grid.h"
+#include "door/terminal_state.h"
+
+namespace door {
+
+class CallEnd;
+class CallerScreen;
+
+class CallTime {
+ public:
+  // `output` shows the limits' notices; `end` ends the call when a limit is reached.
+  CallTime(Platform& platform, CallInfo& call, TerminalState& terminal, ScreenGrid& screen,
+           CallerScreen& output, CallEnd& end)
+      : platform_(platform),
+        call_(call),
+        terminal_(terminal),
+        screen_(screen),
+        output_(output),
+        end_(end) {}
+  CallTime(const CallTime&) = delete;
+  CallTime& operator=(const CallTime&) = delete;
+
+  // Time accounting: MinutesUsed (monotonic), MinutesOnline and MinutesLeft.
+  void UpdateTimeFields();
+  // Starts counting the call's time now (start-up): the monotonic start and StartMinute.
+  void StartTimeAccounting();
+  // The monotonic instant the call's time counts from.
+  TimePoint StartTime() const { return start_time_; }
+  // True when the caller's time is up: no seconds left where the drop file gave seconds,
+  // else fewer than 2 minutes left.
+  bool TimeExpired();
+  // True when a 30-second mark of the wall clock has passed since UpdateTimeFields last ran;
+  // and the monotonic instant of the next mark, for the input's wait.
+  bool TimeFieldsDue();
+  TimePoint NextThirtySecondMark();
+  // Where the caller's time is counted in seconds: the seconds left now, and the instant
+  // they run out (TimePoint::max() otherwise).
+  int64_t SecondsLeftNow();
+  TimePoint TimeRunsOut();
+
+  // A caller idle for longer than this is timed out.
+  static constexpr int kInactivityLimitSeconds = 300;
+  // The idle seconds in which the line is refreshed (so the input's wait wakes for them).
+  static bool InRefreshWindow(int64_t idle);
+
+  // The input's checks between keys: the inactivity limit, the caller's time, and the line
+  // refresh while the caller idles.
+  void CheckTimeLimits();
+  // What start-up opened the caller's line with; the line refresh reopens with the same.
+  void SetLineRequest(const OpenRequest& request) { line_request_ = request; }
+
+  // A wait, shown to the caller as is; wakes early on a hang-up or a signal.
+  void Pause(PauseUnits length);
+  // Waits, without busy polling; a key at the local keyboard ends the wait early.
+  void PauseForLocalKey(Duration length);
+
+ private:
+  void RefreshLine();
+
+  Platform& platform_;
+  CallInfo& call_;
+  TerminalState& terminal_;
+  ScreenGrid& screen_;
+  CallerScreen& output_;
+  CallEnd& end_;
+  TimePoint start_time_{};         // monotonic time start-up ran: MinutesUsed counts from it
+  int64_t time_fields_mark_ = -1;  // the wall clock's 30-second mark UpdateTimeFields last ran in
+  OpenRequest line_request_{};
+};
+
+}  // namespace door

@@ -1,0 +1,113 @@
+#pragma once
+
+// The caller's screen and line: every character the door shows goes out once to the caller's
+// line (as ANSI when the caller has it, gathered by the wire encoder so that only what the
+// terminal lacks is sent) and once into the local screen's grid. Owns the encoder, its
+// gathered output and the depth of the output operation running.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "door/call_info.h"
+#include "door/face.h"
+#include "door/platform/platform.h"
+#include "door/screen/screen_grid.h"
+#include "door/screen/wire_encoder.h"
+#include "door/terminal_state.h"
+
+namespace door {
+
+class CallEnd;
+class SysopConsole;
+
+// A saved local screen: 2000 cells, row by row; low byte character, high byte attribute.
+using SavedScreen = std::array<uint16_t, kScreenRows * kScreenColumns>;
+
+// A PC attribute byte from a colour pair (a foreground of 16-31 blinks), and back.
+uint8_t PackAttribute(int foreground, int background);
+struct Colours {
+  int foreground;
+  int background;
+};
+Colours UnpackAttribute(uint8_t attribute);
+
+class CallerScreen {
+ public:
+  // `console` draws the status line after a clear; `end` delivers the call's events once an
+  // output operation is complete.
+  CallerScreen(Platform& platform, CallInfo& call, TerminalState& terminal, ScreenGrid& screen,
+               SysopConsole& console, CallEnd& end)
+      : platform_(platform),
+        call_(call),
+        terminal_(terminal),
+        screen_(screen),
+        console_(console),
+        end_(end) {}
+  CallerScreen(const CallerScreen&) = delete;
+  CallerScreen& operator=(const CallerScreen&) = delete;
+
+  void Print(std::string_view text, Style style = {}, Place place = {}, PrintOptions options = {});
+  SgrParts ColourSequence(int foreground, int background) const;
+  void NewLines(int count);
+  void ClearScreen(int colour);
+  void ClearToEndOfLine(int row, int column, int background);
+  void DrawBigText(std::string_view text, std::string_view fill, int row, int column,
+                   uint8_t attribute);
+  // Writes text to the local screen alone, at a position, in an attribute (status line, notices).
+  void LocalWrite(int row, int column, std::string_view text, uint8_t attribute);
+  // Writes text on the local screen alone, at a position (0: where the cursor is).
+  void LocalPrint(int row, int column, std::string_view text, uint8_t attribute);
+  void LocalBeep();
+  void ShowBigError(std::string_view message, int row, int column, uint8_t attribute);
+  void LocalBackspace(int16_t& row, int16_t& column);
+  // Output to the caller is gathered; this sends it, with the cursor where the door has it.
+  // The kit flushes whenever it waits (for a key, a pause, the shell) and when the call ends.
+  void FlushOutput();
+  // Something the kit cannot follow may have written to the caller's terminal: the next
+  // cursor move and colour go out in full.
+  void ForgetCallerTerminal() { wire_.Forget(); }
+  // Sends bytes to the caller when LocalMode is 0; the carrier event follows at the next step.
+  void SendToCaller(std::string_view bytes);
+  // Draws the grid on the sysop's terminal when one is attached and the display is on.
+  void PresentLocal();
+  // After the status line or help: rows 1-23 are the window again, white on black, and the
+  // visible cursor is back where the caller's cursor is.
+  void RestoreTextWindow();
+  void SaveLocalScreen(SavedScreen& buffer) const;
+  void RepaintScreen(const SavedScreen& buffer);
+
+ private:
+  // Runs one output operation; when the outermost one completes, the local screen is
+  // presented and pending events are delivered (never in the middle of an operation).
+  template <typename Body>
+  void AsOutput(Body&& body) {
+    ++output_depth_;
+    try {
+      body();
+    } catch (...) {
+      --output_depth_;
+      throw;
+    }
+    if (--output_depth_ == 0) {
+      PresentLocal();
+      DeliverEvents();
+    }
+  }
+  void DeliverEvents();
+  // The SGR sequence of a colour pair, blinking as Print makes it blink.
+  std::string ColourForm(int foreground, int background, bool blink) const;
+
+  Platform& platform_;
+  CallInfo& call_;
+  TerminalState& terminal_;
+  ScreenGrid& screen_;
+  SysopConsole& console_;
+  CallEnd& end_;
+  int output_depth_ = 0;
+  WireEncoder wire_;      // what the caller's terminal already shows, so only the rest is sent
+  std::string wire_out_;  // the encoder's output for one send, kept to save allocations
+};
+
+}  // namespace door

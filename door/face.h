@@ -1,0 +1,170 @@
+#pragma once
+
+// The door kit as a door program sees it: the caller-facing operations and the small value
+// types they take. A door holds a Face& and never the kit object itself, so nothing here
+// pulls in the platform, the screen's parser or the drop-file readers.
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <ratio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "door/call_info.h"
+#include "door/environment.h"
+#include "door/wall_time.h"
+
+namespace door {
+
+class FileSystem;
+
+// A colour pair in the PC's numbering (foreground 0-15, background 0-7), and blinking.
+struct Style {
+  int foreground = 7;
+  int background = 0;
+  bool blink = false;
+};
+
+// Where text goes: row 1-23 and column 1-80 of the caller's screen; 0 keeps the cursor's.
+struct Place {
+  int row = 0;
+  int column = 0;
+};
+
+// How Print shows its text.
+struct PrintOptions {
+  bool beep = false;      // the caller's terminal beeps after the text
+  bool new_line = false;  // a line end follows the text
+  bool centre = false;    // the text is centred on its row (when it fits in 80 columns)
+  bool upper_case = false;
+  bool lower_case = false;
+  // Highlights: text between two of @ ^ | { } ~ ` shows in that code's bright colour, made
+  // dark by a * before it and blinking by a %.
+  bool markup = false;
+};
+
+// Whether the caller sees what is typed.
+enum class Echo { kShown, kHidden };
+
+// One line (or key) to read from the caller and the sysop.
+struct InputRequest {
+  int max_length = 0;                // 0: no limit but the kit's longest text
+  std::chrono::seconds time_out{0};  // 0: none; the input gives up a whole second after it
+  Style style;                       // of the typed characters
+  bool auto_enter = false;           // a full field ends the input without Enter
+  std::string_view prompt;           // shown first, with markup
+  Style prompt_style;
+  Place place;                       // of the prompt, and so of the field
+  Echo echo = Echo::kShown;
+};
+
+// How an input ended.
+enum class InputEnd {
+  kEntered,    // Enter, or a full field with auto-Enter: `text` is what was typed
+  kTimedOut,   // the request's time-out passed
+  kChatEnded,  // the sysop ended a chat (Esc) or the sysop's terminal went away
+  kCallEnded,  // the call is ending (a hang-up or an ending signal) and nobody is left to type
+};
+
+struct InputResult {
+  InputEnd end = InputEnd::kEntered;
+  std::string text;  // what was typed; empty unless the input was entered
+};
+
+// How a run ends. With the farewell, a remote caller is thanked and told the BBS reloads.
+enum class Ending { kFarewell, kQuiet };
+
+// Whose keys not yet read are dropped.
+enum class InputSource { kBoth, kCaller, kLocal };
+
+// The unit of the kit's pauses: 18 ticks of the PC's 18.2-per-second timer, about 0.989 s.
+using PauseUnits = std::chrono::duration<int64_t, std::ratio<18 * 54925, 1000000>>;
+
+// The two halves of a colour's SGR sequence, for a door that lays out its own coloured text.
+struct SgrParts {
+  std::string prefix;  // ESC "[a;3f;"
+  std::string suffix;  // "4bm"
+};
+
+// The kit's operations for a door program. The ones that do not return (Exit, ErrorStop,
+// StopRun) end the run, which the kit's Run catches.
+class Face {
+ public:
+  virtual ~Face() = default;
+
+  // --- The call.
+  // The facts of the call, as the drop file and start-up gave them.
+  virtual const CallInfo& Call() const = 0;
+  // The program's name and version, for the farewell, the status line and start-up notices;
+  // set before Start.
+  virtual void SetProduct(std::string name, std::string version) = 0;
+  // Reads the command line, the configuration file and the drop file, and opens the line.
+  virtual void Start(const std::vector<std::string>& arguments, const Environment& environment) = 0;
+  // Names the program's own start-up step ("SETUP.DAT"): a failure before StartupDone tells
+  // the caller and the standard error stream which step failed.
+  virtual void StartupStep(std::string subject, std::string failed = "could not be read") = 0;
+  virtual void StartupDone() = 0;
+  // Asks the caller's terminal whether it knows ANSI; the answer is Call().AnsiGraphics.
+  virtual void DetectAnsi() = 0;
+  // Colour for the rest of the run, whatever the drop file said (and back again).
+  virtual void SetColour(bool on) = 0;
+  // The sysop's date and time of day.
+  virtual WallTime WallClock() = 0;
+  // The files of the machine (or a test's), for the program's own data.
+  virtual FileSystem& Files() = 0;
+
+  // --- Output.
+  virtual void Print(std::string_view text, Style style = {}, Place place = {},
+                     PrintOptions options = {}) = 0;
+  // Clears rows 1-23 (the background of a colour 0-31) and homes the cursor.
+  virtual void ClearScreen(int colour = 0) = 0;
+  virtual SgrParts ColourSequence(int foreground, int background) const = 0;
+  // Writes on the local screen alone (for the sysop), at a row and column.
+  virtual void LocalWrite(int row, int column, std::string_view text, uint8_t attribute) = 0;
+  // The local screen's cursor row.
+  virtual int LocalCursorRow() const = 0;
+
+  // --- Input and pauses.
+  virtual InputResult Input(const InputRequest& request) = 0;
+  // The pause prompts between screens; the second's result is "E" (or "e") to leave.
+  virtual InputResult PressEnter() = 0;
+  virtual InputResult PressEnterOrExit() = 0;
+  virtual void FlushInput(InputSource source) = 0;
+  // A wait, shown to the caller as is; a hang-up ends it early.
+  virtual void Pause(PauseUnits length) = 0;
+
+  // --- The end of the call.
+  // Receives a run-time failure's code and location; must end the run (normally through
+  // ErrorStop). Start installs the kit's own.
+  using FailureHandler = std::function<void(int code, int location)>;
+  virtual void SetFailureHandler(FailureHandler handler) = 0;
+  // A failure that does not end the run (a bulletin copy, say); the ending logs every one.
+  virtual void SetPendingError(int code, int location) = 0;
+  // Ends the run: the farewell when asked, the drop file back to the BBS.
+  [[noreturn]] void Exit(Ending ending) {
+    EndCall(ending);
+    std::abort();  // an ending always unwinds to the kit's Run
+  }
+  // Ends the run on a failure: the error screen and the error log.
+  [[noreturn]] void ErrorStop(int code, int location) {
+    EndOnFailure(code, location);
+    std::abort();
+  }
+  // Ends the run at once: nothing more is shown and the drop file is not written back.
+  [[noreturn]] void StopRun() {
+    EndAtOnce();
+    std::abort();
+  }
+
+ protected:
+  // The endings behind Exit, ErrorStop and StopRun; none of them returns. (A virtual call is
+  // not known not to return, so the face's own operations say it.)
+  virtual void EndCall(Ending ending) = 0;
+  virtual void EndOnFailure(int code, int location) = 0;
+  virtual void EndAtOnce() = 0;
+};
+
+}  // namespace door
