@@ -17,7 +17,7 @@
 #include "game/league/league_state.h"
 #include "game/league/packet.h"
 #include "game/league/signing_key.h"
-#include "game/player_record.h"
+#include "game/records/player_record.h"
 
 namespace {
 

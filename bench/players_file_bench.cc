@@ -24,7 +24,7 @@
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
 #include "game/game.h"
-#include "game/player_record.h"
+#include "game/records/player_record.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
 #include "game/game.h"
-#include "game/score_table.h"
+#include "game/scores/score_table.h"
 
 namespace {
 

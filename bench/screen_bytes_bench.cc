@@ -10,7 +10,7 @@
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
 #include "game/game.h"
-#include "game/screens.h"
+#include "game/screens/screens.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "door/platform/posix_process_signals.h"
 #include "door/platform/posix_shell.h"
 #include "door/platform/posix_waiter.h"
-#include "game/screens.h"
+#include "game/screens/screens.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "game/game.h"
 
-#include "game/data_files.h"
+#include "game/records/data_files.h"
 
 namespace game {
 

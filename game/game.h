@@ -13,13 +13,13 @@
 
 #include "door/face.h"
 #include "game/league/league_config.h"
-#include "game/player_record.h"
-#include "game/players_file.h"
-#include "game/question_file.h"
-#include "game/records_lock.h"
-#include "game/queen_record.h"
-#include "game/score_table.h"
-#include "game/setup_file.h"
+#include "game/records/player_record.h"
+#include "game/records/players_file.h"
+#include "game/records/question_file.h"
+#include "game/records/records_lock.h"
+#include "game/records/queen_record.h"
+#include "game/scores/score_table.h"
+#include "game/records/setup_file.h"
 
 // The game: Virelanthorne. It reaches the caller only through the door kit.
 namespace game {

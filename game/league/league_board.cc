@@ -9,11 +9,11 @@
 #include "door/error_codes.h"
 #include "door/platform/file_system.h"
 #include "door/run_end.h"
-#include "game/bulletins_file.h"
-#include "game/data_files.h"
+#include "game/scores/bulletins_file.h"
+#include "game/records/data_files.h"
 #include "game/league/league_run.h"
 #include "game/league/league_run_support.h"
-#include "game/setup_file.h"
+#include "game/records/setup_file.h"
 #include "game/text.h"
 
 namespace game::league {

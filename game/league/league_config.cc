@@ -6,7 +6,7 @@
 #include <set>
 
 #include "door/platform/file_system.h"
-#include "game/data_files.h"
+#include "game/records/data_files.h"
 #include "game/league/packet.h"
 #include "game/text.h"
 

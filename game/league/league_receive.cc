@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "door/platform/file_system.h"
-#include "game/bulletins_file.h"
+#include "game/scores/bulletins_file.h"
 #include "game/league/league_run.h"
 #include "game/league/league_run_support.h"
 #include "game/league/packet.h"
-#include "game/records_lock.h"
+#include "game/records/records_lock.h"
 
 namespace game::league {
 namespace {

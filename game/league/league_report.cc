@@ -5,8 +5,8 @@
 #include "game/league/league_run.h"
 #include "game/league/league_standings.h"
 #include "game/league/line_tokens.h"
-#include "game/players_file.h"
-#include "game/records_lock.h"
+#include "game/records/players_file.h"
+#include "game/records/records_lock.h"
 
 namespace game::league {
 

@@ -9,8 +9,8 @@
 #include "game/league/league_run_support.h"
 #include "game/league/league_standings.h"
 #include "game/league/packet.h"
-#include "game/players_file.h"
-#include "game/records_lock.h"
+#include "game/records/players_file.h"
+#include "game/records/records_lock.h"
 
 namespace game::league {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/fixed_field.h"
+#include "game/records/fixed_field.h"
 #include "game/league/packet.h"
 #include "game/text.h"
 

@@ -6,7 +6,7 @@
 
 #include "game/league/ftn_address.h"
 #include "game/league/league_state.h"
-#include "game/player_record.h"
+#include "game/records/player_record.h"
 
 // The league's ranking as callers and sysops see it: every board's players, each with her
 // board, richest first.

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "game/data_files.h"
-#include "game/player_record.h"
-#include "game/question_file.h"
-#include "game/queen_record.h"
+#include "game/records/data_files.h"
+#include "game/records/player_record.h"
+#include "game/records/question_file.h"
+#include "game/records/queen_record.h"
 #include "tests/fuzz/game_fuzz_support.h"
 
 namespace {

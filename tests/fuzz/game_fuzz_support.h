@@ -9,9 +9,9 @@
 
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
-#include "game/board_layout.h"
+#include "game/screens/board_layout.h"
 #include "game/game.h"
-#include "game/question_source.h"
+#include "game/records/question_source.h"
 #include "game/text.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "game/player_record.h"
-#include "game/queen_record.h"
+#include "game/records/player_record.h"
+#include "game/records/queen_record.h"
 #include "tests/fuzz/game_fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

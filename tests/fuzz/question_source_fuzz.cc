@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/question_file.h"
-#include "game/question_source.h"
+#include "game/records/question_file.h"
+#include "game/records/question_source.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

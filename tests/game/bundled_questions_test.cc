@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "game/question_file.h"
-#include "game/question_source.h"
+#include "game/records/question_file.h"
+#include "game/records/question_source.h"
 #include "tests/game/temp_folder.h"
 
 namespace game {

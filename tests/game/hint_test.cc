@@ -1,7 +1,7 @@
 // The hint line: masking an answer and uncovering what a guess placed right.
 #include <gtest/gtest.h>
 
-#include "game/hint.h"
+#include "game/play/hint.h"
 
 namespace game {
 namespace {

@@ -12,8 +12,8 @@
 #include "door/platform/fake_platform.h"
 #include "door/record_bytes.h"
 #include "game/game.h"
-#include "game/player_record.h"
-#include "game/question_source.h"
+#include "game/records/player_record.h"
+#include "game/records/question_source.h"
 #include "game/text.h"
 #include "tests/game/temp_folder.h"
 

@@ -5,8 +5,8 @@
 #include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
 #include "game/error_locations.h"
-#include "game/rules.h"
-#include "game/queens_list.h"
+#include "game/play/rules.h"
+#include "game/records/queens_list.h"
 #include "game/text.h"
 #include "tests/game/records_harness.h"
 

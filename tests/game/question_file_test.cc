@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "game/question_file.h"
+#include "game/records/question_file.h"
 #include "game/text.h"
 #include "tests/game/records_harness.h"
 

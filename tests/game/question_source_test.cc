@@ -1,7 +1,7 @@
 // The sysop's question source: its problems, and a round trip through a question file.
 #include <gtest/gtest.h>
 
-#include "game/question_source.h"
+#include "game/records/question_source.h"
 #include "tests/game/temp_folder.h"
 
 namespace game {

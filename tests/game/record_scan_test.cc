@@ -7,7 +7,7 @@
 #include <string>
 
 #include "door/platform/posix_file_system.h"
-#include "game/players_file.h"
+#include "game/records/players_file.h"
 #include "game/text.h"
 #include "tests/game/stored_records.h"
 #include "tests/game/temp_folder.h"

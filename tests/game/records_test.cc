@@ -10,7 +10,7 @@
 #include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
 #include "game/error_locations.h"
-#include "game/players_file.h"
+#include "game/records/players_file.h"
 #include "game/text.h"
 #include "tests/game/stored_records.h"
 #include "tests/game/temp_folder.h"

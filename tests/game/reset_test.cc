@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "door/platform/posix_file_system.h"
-#include "game/sysop_reset.h"
+#include "game/records/sysop_reset.h"
 #include "tests/game/records_harness.h"
 
 namespace game {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "game/player_record.h"
-#include "game/rules.h"
+#include "game/records/player_record.h"
+#include "game/play/rules.h"
 
 namespace game {
 namespace {

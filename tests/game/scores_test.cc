@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "game/score_table.h"
+#include "game/scores/score_table.h"
 #include "game/text.h"
 #include "tests/game/records_harness.h"
 

@@ -1,7 +1,7 @@
 // Awards, bonuses and levels over whole days, checked on the board and in PLAYERS.DAT.
 #include "tests/game/play_fixture.h"
 
-#include "game/rules.h"
+#include "game/play/rules.h"
 
 namespace game {
 namespace {

@@ -5,7 +5,7 @@
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
 #include "door/screen/cp437.h"
-#include "game/screens.h"
+#include "game/screens/screens.h"
 #include "tests/support/vterm_screen.h"
 
 namespace game {

@@ -4,9 +4,9 @@
 #include "door/error_codes.h"
 #include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
-#include "game/data_files.h"
+#include "game/records/data_files.h"
 #include "game/error_locations.h"
-#include "game/setup_file.h"
+#include "game/records/setup_file.h"
 #include "tests/game/temp_folder.h"
 
 namespace game {

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "door/record_bytes.h"
-#include "game/player_record.h"
-#include "game/queen_record.h"
+#include "game/records/player_record.h"
+#include "game/records/queen_record.h"
 
 // The bytes of records as the game's files hold them, built field by field from texts, so a
 // test can store any text (a damaged field, a date in another form) where the game would store

@@ -2,7 +2,7 @@
 // rows and colours of the headings and the level table, and "E" leaving at either prompt.
 #include <gtest/gtest.h>
 
-#include "game/text_pages.h"
+#include "game/screens/text_pages.h"
 #include "tests/game/play_fixture.h"
 #include "tests/game/records_harness.h"
 

@@ -15,8 +15,8 @@
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
 #include "game/game.h"
-#include "game/record_file.h"
-#include "game/records_lock.h"
+#include "game/records/record_file.h"
+#include "game/records/records_lock.h"
 #include "tests/game/records_harness.h"
 
 namespace game {

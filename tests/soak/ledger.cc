@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/player_record.h"
+#include "game/records/player_record.h"
 #include "game/text.h"
 
 namespace vr::soak {

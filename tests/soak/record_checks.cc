@@ -6,9 +6,9 @@
 #include <optional>
 #include <set>
 
-#include "game/player_record.h"
-#include "game/queen_record.h"
-#include "game/rules.h"
+#include "game/records/player_record.h"
+#include "game/records/queen_record.h"
+#include "game/play/rules.h"
 #include "game/text.h"
 
 namespace vr::soak {

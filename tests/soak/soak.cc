@@ -22,9 +22,9 @@
 #include <thread>
 #include <vector>
 
-#include "game/player_record.h"
-#include "game/queen_record.h"
-#include "game/rules.h"
+#include "game/records/player_record.h"
+#include "game/records/queen_record.h"
+#include "game/play/rules.h"
 #include "tests/e2e/support/node_folder.h"
 #include "tests/game/stored_records.h"
 #include "tests/soak/call.h"

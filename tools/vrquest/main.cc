@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "door/platform/posix_file_system.h"
-#include "game/question_file.h"
-#include "game/question_source.h"
+#include "game/records/question_file.h"
+#include "game/records/question_source.h"
 
 namespace {
 

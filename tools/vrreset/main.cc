@@ -5,7 +5,7 @@
 
 #include "door/platform/posix_clock.h"
 #include "door/platform/posix_file_system.h"
-#include "game/sysop_reset.h"
+#include "game/records/sysop_reset.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
-#include "game/data_files.h"
-#include "game/setup_file.h"
+#include "game/records/data_files.h"
+#include "game/records/setup_file.h"
 
 namespace vrsetup {
 namespace fs = std::filesystem;

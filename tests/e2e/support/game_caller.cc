@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "game/question_source.h"
+#include "game/records/question_source.h"
 
 namespace vr::e2e {
 

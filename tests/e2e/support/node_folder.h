@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/player_record.h"
-#include "game/queen_record.h"
+#include "game/records/player_record.h"
+#include "game/records/queen_record.h"
 
 namespace vr::e2e {
 

@@ -1,0 +1,145 @@
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <string>
+
+#include "door/file_failure.h"
+#include "door/error_codes.h"
+#include "game/scores/bulletin_copy.h"
+#include "game/scores/bulletins_file.h"
+#include "game/error_locations.h"
+#include "game/game.h"
+#include "game/league/league_standings.h"
+#include "game/scores/league_bulletins.h"
+#include "game/screens/listing_pages.h"
+#include "game/text.h"
+
+// The game's side of a league across boards: the league file read at start-up, the league
+// standings at the menu, and the league bulletins at quit. Without a league file none of it
+// runs and the game is the single-board game.
+namespace game {
+namespace {
+
+constexpr uint8_t kLocalGrey = 0x07;
+
+}  // namespace
+
+// The league's standings as this board sees them: the other boards' players from LEAGUE.DAT
+// (written by vrleague), this board's own straight from the players file.
+struct Game::LeagueView {
+  league::LeagueState state;
+  std::map<std::string, league::Standing> own;
+  std::vector<league::LeagueLine> lines;
+};
+
+void Game::LoadLeagueFile() {
+  const std::filesystem::path path = league::FindLeagueFile(door_.Files(), options_.directory);
+  if (path.empty()) return;
+  std::string error;
+  league_ = league::ReadLeagueConfig(door_.Files(), path, &error);
+  if (!league_) {
+    // A league file the sysop got wrong must not turn callers away: the game goes on as the
+    // single-board game, and the fault is logged at the end of the call (vrleague names the
+    // line and the reason).
+    door_.SetPendingError(door::kErrSyntax, location::kLeagueFile);
+  }
+}
+
+std::unique_ptr<Game::LeagueView> Game::BuildLeagueView() {
+  auto view = std::make_unique<LeagueView>();
+  const std::filesystem::path state_file = DataFile("LEAGUE.DAT");
+  std::string bytes;
+  const int failed = ReadWholeFile(door_.Files(), state_file, &bytes);
+  if (failed == 0) {
+    std::string error;
+    std::optional<league::LeagueState> state = league::ReadState(bytes, &error);
+    if (state) {
+      view->state = std::move(*state);
+    } else {
+      door_.SetPendingError(door::kErrSyntax, location::kLeagueState);
+    }
+  } else if (failed != ENOENT) {
+    door_.SetPendingError(door::ErrorCodeFromErrno(failed), location::kLeagueState);
+  }
+  view->own = league::OwnStandings(Players().ReadAllPlayers());
+  view->lines = league::RankLeague(view->state, league_->address, view->own);
+  return view;
+}
+
+bool Game::ShowLeagueStandings() {
+  const std::unique_ptr<LeagueView> view = BuildLeagueView();
+  if (view->lines.empty()) {
+    ShowForAWhile({{"No league standings have been recorded.", 13, 0, 22, 21}}, 3);
+    return false;
+  }
+  door_.ClearScreen(0);
+  Write("L e a g u e   S t a n d i n g s", 13, 0, 1, 25);
+  Write("Name", 14, 0, 3, 3);
+  Write("Board", 14, 0, 3, 25);
+  Write("Level", 14, 0, 3, 38);
+  Write("Gold", 14, 0, 3, 49);
+  Write("Exp.", 14, 0, 3, 58);
+  Write("Last Played", 14, 0, 3, 67);
+  ShowListingPages(door_, static_cast<int64_t>(view->lines.size()), ListingRows{4, 18},
+                   [&](int64_t entry, int row) {
+                     Write(league::LeagueLineText(view->lines[static_cast<size_t>(entry)]), 13, 0,
+                           row, 3);
+                   });
+  return true;
+}
+
+void Game::WriteLeagueBulletins() {
+  if (!league_) return;
+  const std::unique_ptr<LeagueView> view = BuildLeagueView();
+  if (view->lines.empty()) return;  // nobody in the league yet: an older bulletin stays
+  struct Kind {
+    std::string_view file_name;
+    const std::string& copy_destination;
+    std::string_view message;
+    int message_row;
+    int write_location;
+    int copy_location;
+  };
+  const Kind kinds[] = {
+      {"LEAGUE.ANS", setup_.AnsiBulletinCopy, "Creating and copying ANSI league bulletin...", 10,
+       location::kLeagueAnsiWrite, location::kLeagueAnsiCopy},
+      {"LEAGUE.ASC", setup_.AsciiBulletinCopy, "Creating and copying ASCII league bulletin...", 12,
+       location::kLeagueAsciiWrite, location::kLeagueAsciiCopy},
+  };
+  for (const Kind& kind : kinds) {
+    const bool ansi = kind.file_name == "LEAGUE.ANS";
+    const std::filesystem::path path = DataFile(kind.file_name);
+    door::ReplaceFileContents(
+        door_.Files(), path,
+        ansi ? LeagueAnsiBulletinBytes(view->lines) : LeagueAsciiBulletinBytes(view->lines),
+        kind.write_location);
+    if (TrimBlanks(kind.copy_destination).empty()) continue;
+    door_.LocalWrite(kind.message_row, 1, kind.message, kLocalGrey);
+    // The league bulletin goes where the score bulletin goes: into the same folder, and
+    // beside the score bulletin's copy when the destination names a file (in small letters
+    // when that name is in small letters).
+    std::filesystem::path target =
+        BulletinCopyPath(door_.Files(), kind.copy_destination, options_.directory, path);
+    if (target.filename() != path.filename()) {
+      const std::string named = target.filename().string();
+      const bool small =
+          std::none_of(named.begin(), named.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+      std::string name(kind.file_name);
+      if (small) {
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+      }
+      target = target.parent_path() / name;
+    }
+    if (int error = CopyBulletin(door_.Files(), path, target); error != 0) {
+      const int code = door::ErrorCodeFromErrno(error);
+      std::string message = "Could not copy " + std::string(kind.file_name) + " to " +
+                            target.string() + ": " + std::string(door::ErrorText(code));
+      message.resize(std::min<size_t>(message.size(), 80));
+      door_.LocalWrite(kind.message_row + 1, 1, message, kLocalGrey);
+      door_.SetPendingError(code, kind.copy_location);
+    }
+  }
+}
+
+}  // namespace game

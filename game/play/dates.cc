@@ -1,0 +1,60 @@
+#include "game/play/dates.h"
+
+#include <cstdio>
+
+#include "game/game.h"
+#include "game/text.h"
+
+namespace game {
+
+std::string DateText(const door::WallTime& now) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", now.month % 100, now.day % 100,
+                now.year % 10000);
+  return text;
+}
+
+namespace {
+
+// The value the characters of a date part spell, as a 16-bit whole number.
+int32_t PartValue(std::string_view date, size_t from, size_t length) {
+  if (from >= date.size()) return 0;
+  return static_cast<int16_t>(NumberValue(date.substr(from, length)) & 0xFFFF);
+}
+
+}  // namespace
+
+std::optional<int32_t> DayNumberOf(std::string_view date) {
+  int32_t m = PartValue(date, 0, 2);
+  int32_t d = PartValue(date, 3, 2);
+  int32_t y = PartValue(date, 6, std::string_view::npos);
+  if (y >= 91 && y <= 99) {
+    y += 1900;
+  } else if (y >= 0 && y <= 90) {
+    y += 2000;
+  }
+  if (y < 1583) return std::nullopt;
+  if (m > 2) {
+    m -= 3;
+  } else {
+    m += 9;
+    y -= 1;
+  }
+  const int32_t h = y / 100;
+  const int32_t r = y % 100;
+  return (146097 * h) / 4 + (1461 * r) / 4 + (153 * m + 2) / 5 + d + 1721119;
+}
+
+std::string Game::TodayText() const { return DateText(door_.WallClock()); }
+
+int32_t Game::Date2Julian(std::string_view date) const {
+  std::optional<int32_t> day = DayNumberOf(date);
+  if (!day) {
+    // A stored year this early is garbage: stop before anything else is written.
+    door_.LocalWrite(door_.LocalCursorRow(), 1, "Date2Julian: Year is less than 1583", 0x07);
+    door_.StopRun();
+  }
+  return *day;
+}
+
+}  // namespace game

@@ -1,0 +1,109 @@
+#include "game/screens/board_layout.h"
+#include "game/game.h"
+#include "game/play/rules.h"
+#include "game/text.h"
+
+namespace game {
+
+using namespace board;
+
+namespace {
+const std::string kEmptyLine(kLineWidth, ' ');
+}  // namespace
+
+void Game::ShowStatus() {
+  WriteGold();
+  if (state_.QuestionCount == 1) Write(state_.Level, 4, 7, kLevelRow, kLevelColumn);
+  Write(" " + DecimalText(state_.QuestionCount), 4, 7, kQuestionNumberRow, kQuestionNumberColumn);
+  Write(" " + DecimalText(state_.Try), 4, 7, kTryRow, kTryColumn);
+  WriteExperience();
+  Write(state_.Hint, 0, 7, kHintRow, kHintColumn);
+  Write("Answer this correctly and you are awarded ", 14, 0, 18, kWizardColumn);
+  Write(DecimalText(state_.AwardGold) + " gold pieces and " +
+            DecimalText(state_.AwardExperience) + " experience points. ",
+        14, 0, 19, kWizardColumn);
+}
+
+void Game::AskQuestions() {
+  Write(std::string(TrimBlanks(state_.PlayerName)), 4, 7, kPlayerRow, kPlayerColumn);
+  for (;;) {
+    Write(state_.QuestionText, 0, 7, kQuestionRow, kQuestionColumn);
+    bool next_question = false;
+    while (!next_question) {
+      ShowStatus();
+      std::string typed;
+      do {
+        const door::InputRequest answer{
+            .max_length = static_cast<int>(state_.Hint.size()),
+            .style = {.foreground = 0, .background = 7},
+            .prompt_style = {.foreground = 13},
+            .place = {.row = kAnswerRow, .column = kAnswerColumn}};
+        typed = door_.Input(answer).text;
+      } while (typed.empty());
+
+      if (AnswerIsQuit(typed)) {
+        SavePlayer();
+        CreditQueen();
+        QuitDoor();
+      }
+      const AnswerVerdict verdict = CheckAnswer(typed);
+      // A caller who no longer out-golds the Queen once the test is made again under the
+      // lock plays on.
+      if (verdict == AnswerVerdict::kCrowned && CrownNewQueen()) return;
+      Write(kEmptyLine, 4, 7, kAnswerRow, kAnswerColumn);
+      next_question = verdict != AnswerVerdict::kTryAgain;
+    }
+    // The day ends with its tenth question; no further question is drawn for it.
+    if (state_.QuestionCount >= GameState::QuestionsPerDay) {
+      state_.QuestionCount = GameState::QuestionsPerDay + 1;
+      EndOfDay();
+      return;
+    }
+    if (!DrawQuestionForToday()) {
+      EndOfDay(/*questions_ran_out=*/true);
+      return;
+    }
+    BuildHint();
+    Write(kEmptyLine, 0, 7, kHintRow, kHintColumn);
+    Write(kEmptyLine, 4, 7, kAnswerRow, kAnswerColumn);
+  }
+}
+
+AnswerVerdict Game::CheckAnswer(std::string_view typed) {
+  if (AnswerIsRight(typed, state_.AnswerText)) {
+    Write(state_.AnswerText, 0, 7, kHintRow, kHintColumn);
+    Write(std::string(44, ' '), 14, 0, 19, kWizardColumn);
+    Write("Correct!" + std::string(36, ' '), 14, 0, 18, kWizardColumn);
+    door_.Pause(door::PauseUnits{2});
+    Write(std::string(8, ' '), 0, 0, 18, kWizardColumn);
+    GiveAward();
+    return UpdateLevel() ? AnswerVerdict::kCrowned : AnswerVerdict::kRight;
+  }
+  const Miss miss = AfterMiss(state_.Try);
+  state_.Try = miss.next_try;
+  if (miss.offer) {
+    state_.AwardGold = miss.offer->gold;
+    state_.AwardExperience = miss.offer->experience;
+    RevealHint(typed);
+    return AnswerVerdict::kTryAgain;
+  }
+  if (!miss.turns_up) return AnswerVerdict::kTryAgain;
+  Write(std::string(44, ' '), 14, 0, 19, kWizardColumn);
+  RevealHint(typed);
+  if (state_.QuestionCount != GameState::QuestionsPerDay) {
+    Write(kEmptyLine, 0, 7, kHintRow, kHintColumn);
+    Write(state_.Hint, 0, 7, kHintRow, kHintColumn);
+    Write("Your turns are up.  Here is the next question.", 14, 0, 18, kWizardColumn);
+    door_.Pause(door::PauseUnits{3});
+    Write(std::string(46, ' '), 0, 0, 18, kWizardColumn);
+  } else {
+    Write(std::string(42, ' '), 14, 0, 18, kWizardColumn);
+    Write(state_.Hint, 0, 7, kHintRow, kHintColumn);
+  }
+  // The shares of a reigning Queen, credited to her when the day ends or the caller quits.
+  state_.QueenGoldShare += kQueenSharePerMiss.gold;
+  state_.QueenExperienceShare += kQueenSharePerMiss.experience;
+  return AnswerVerdict::kTurnsUp;
+}
+
+}  // namespace game

@@ -1,0 +1,99 @@
+#include "game/game.h"
+
+#include "door/error_codes.h"
+#include "door/run_end.h"
+#include "game/error_locations.h"
+#include "game/records/question_file.h"
+
+namespace game {
+
+void Game::FillQuestionOrder() {
+  for (int i = 1; i <= kQuestionsInOrder; ++i) state_.QuestionOrder[i] = i;
+}
+
+void Game::ShuffleQuestionOrder() {
+  for (int i = 1; i <= kQuestionsInOrder; ++i) {
+    // r in [0, 1) from 32 random bits; j = the integer part of r x 500 + 1.
+    const double r = static_cast<double>(random_()) / 4294967296.0;
+    const int j = static_cast<int>(r * kQuestionsInOrder) + 1;
+    std::swap(state_.QuestionOrder[i], state_.QuestionOrder[j]);
+  }
+}
+
+int Game::NextQuestionNumber() {
+  if (state_.OrderPosition >= kQuestionsInOrder) {
+    throw door::RuntimeFailure(door::kErrInputPastEnd, location::kQuestionsUsedUp,
+                               "every question of the order has been drawn");
+  }
+  ++state_.OrderPosition;
+  return state_.QuestionOrder[state_.OrderPosition];
+}
+
+namespace {
+
+// The first record numbered `number`, or nullptr.
+const QuestionRecord* FindQuestion(const std::vector<QuestionRecord>& records, int number) {
+  for (const QuestionRecord& record : records) {
+    if (NumberFieldIs(record, number)) return &record;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void Game::TakeQuestion(const QuestionRecord& record) {
+  Question question = DecodeQuestion(record);
+  ++state_.QuestionCount;
+  state_.QuestionText = std::move(question.question);
+  state_.AnswerText = std::move(question.answer);
+}
+
+bool Game::LoadQuestion(int number) {
+  state_.Try = 1;
+  state_.AwardGold = 1000;
+  state_.AwardExperience = 300;
+  const std::vector<QuestionRecord> records =
+      ReadQuestionRecords(door_.Files(), QuestionFilePath(), location::kQuestionsLoad);
+  const QuestionRecord* record = FindQuestion(records, number);
+  if (record == nullptr) return false;
+  TakeQuestion(*record);
+  return true;
+}
+
+void Game::DrawNextQuestion() {
+  // A drawn number with no question is skipped rather than asking the last question again
+  // (which would pay for it twice). The file is read afresh for every draw.
+  state_.Try = 1;
+  state_.AwardGold = 1000;
+  state_.AwardExperience = 300;
+  const std::vector<QuestionRecord> records =
+      ReadQuestionRecords(door_.Files(), QuestionFilePath(), location::kQuestionsLoad);
+  if (records.empty()) {
+    throw door::RuntimeFailure(door::kErrInputPastEnd, location::kQuestionsNone,
+                               "the question file holds no question");
+  }
+  for (;;) {
+    if (const QuestionRecord* record = FindQuestion(records, NextQuestionNumber())) {
+      TakeQuestion(*record);
+      return;
+    }
+  }
+}
+
+bool Game::DrawQuestionForToday() {
+  try {
+    DrawNextQuestion();
+    return true;
+  } catch (const door::RuntimeFailure& failure) {
+    // A bank too small for a whole day (or none at all) ends the day, not the call: the
+    // sysop finds it in the error log at the end of the call.
+    if (failure.Location() != location::kQuestionsNone &&
+        failure.Location() != location::kQuestionsUsedUp) {
+      throw;
+    }
+    door_.SetPendingError(failure.Code(), failure.Location());
+    return false;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,142 @@
+#include "game/screens/board_layout.h"
+#include "game/game.h"
+#include "game/records/records_lock.h"
+#include "game/play/rules.h"
+#include "game/text.h"
+
+namespace game {
+
+void Game::WriteGold() {
+  Write(" " + DecimalText(state_.Gold), 4, 7, board::kGoldRow, board::kGoldColumn);
+}
+
+void Game::WriteExperience() {
+  Write(" " + DecimalText(state_.Experience), 4, 7, board::kExperienceRow,
+        board::kExperienceColumn);
+}
+
+void Game::GiveAward() {
+  ++state_.CorrectCount;
+  const RightAnswerPay pay =
+      PayRightAnswer(Points{state_.Gold, state_.Experience}, state_.Try, state_.CorrectCount);
+  state_.Gold = pay.points.gold;
+  state_.Experience = pay.points.experience;
+  // On file before any notice: a hang-up during one keeps what this answer earned.
+  SavePlayer();
+  if (pay.all_ten) {
+    ShowForAWhile(
+        {{"You have correctly answered all ten questions.", 14, 0, 18, board::kWizardColumn},
+         {"You are awarded a bonus of 500 gold pieces and", 14, 0, 20, board::kWizardColumn},
+         {"100 experience points.", 14, 0, 21, board::kWizardColumn}},
+        3);
+    WriteGold();
+    WriteExperience();
+  }
+}
+
+bool Game::UpdateLevel() {
+  const LevelVerdict verdict = LevelAfterAnswer(state_.Gold, state_.Level);
+  if (verdict.step == LevelStep::kMovesUp) {
+    Write("Congratulations!  You moved up in level.", 14, 0, 18, board::kWizardColumn);
+    state_.Level = std::string(verdict.level);
+    SavePlayer();  // the new level on file before the pause
+    door_.Pause(door::PauseUnits{2});
+    Write(std::string(10, ' '), 4, 7, board::kLevelRow, board::kLevelColumn);
+    Write(state_.Level, 4, 7, board::kLevelRow, board::kLevelColumn);
+  }
+  if (verdict.step != LevelStep::kPrincess) return false;
+  const bool crowned = CheckCrown();
+  if (!crowned && !SameText(state_.Level, "Princess")) {
+    state_.Level = "Princess";
+    SavePlayer();
+  }
+  return crowned;
+}
+
+std::optional<int64_t> Game::ReigningQueenGold() const {
+  if (!state_.QueenExists) return std::nullopt;
+  return NumberValue(state_.ReigningQueen.Gold);
+}
+
+bool Game::CheckCrown() {
+  if (!WinsCrown(state_.Gold, ReigningQueenGold())) return false;
+  state_.QueenFlag = "Y";
+  state_.ReigningQueen.QueenFlag = "N";
+  return true;
+}
+
+void Game::CreditQueen() {
+  // The share goes to the Queen as the file holds her now: the copy read when play began may
+  // be stale (another node credited her, or crowned someone else), and writing it back would
+  // undo that.
+  RecordsLockScope lock(door_.Files(), records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
+  FindReigningQueen();
+  ReigningQueenCopy& queen = state_.ReigningQueen;
+  const Points credited =
+      AddPoints(Points{NumberValue(queen.Gold), NumberValue(queen.Experience)},
+                Points{state_.QueenGoldShare, state_.QueenExperienceShare});
+  queen.Gold = DecimalText(credited.gold);
+  queen.Experience = DecimalText(credited.experience);
+  SaveQueenRecord();
+}
+
+void Game::EndOfDay(bool questions_ran_out) {
+  if (const std::optional<Points> bonus =
+          DayEndBonus(Points{state_.Gold, state_.Experience}, state_.CorrectCount)) {
+    ShowForAWhile(
+        {{"You have correctly answered more than 5 questions.", 14, 0, 18, board::kWizardColumn},
+         {"You are awarded a bonus of 250 gold pieces and", 14, 0, 20, board::kWizardColumn},
+         {"50 experience points.", 14, 0, 21, board::kWizardColumn}},
+        4);
+    state_.Gold = bonus->gold;
+    state_.Experience = bonus->experience;
+    WriteGold();
+    WriteExperience();
+  }
+  Write(questions_ran_out ? "I have no more questions for you today.         "
+                          : "I have asked you your ten questions for today.  ",
+        14, 0, 18, board::kWizardColumn);
+  Write("We can continue your journey tomorrow.      ", 14, 0, 19, board::kWizardColumn);
+  WriteGold();
+  WriteExperience();
+  // On file before the pause: a hang-up or a killed door during it keeps the day's bonus the
+  // board already shows, and the Queen's shares.
+  SavePlayer();
+  CreditQueen();
+  door_.Pause(door::PauseUnits{4});
+}
+
+void Game::SavePlayer() {
+  // A caller who never earned gold leaves no trace; a player on file is written whatever her
+  // gold (a dethroned Queen may have none), so the day she began is on file.
+  if (!player_on_file_ && state_.Gold == 0) return;
+  state_.LastPlayed = TodayText();
+  RecordsLockScope lock(door_.Files(), records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
+  const PlayersFile players = Players();
+  state_.RecordNumber = FindOwnRecord(players);
+  players.WritePlayerRecord(state_.RecordNumber, OwnRecord());
+  player_on_file_ = true;
+}
+
+PlayerRecord Game::OwnRecord() const {
+  return MakePlayerRecord(state_.PlayerName, state_.Gold, state_.Experience, state_.Level,
+                          state_.QueenFlag, state_.LastPlayed);
+}
+
+int64_t Game::FindOwnRecord(const PlayersFile& players) const {
+  // The number found at look-up holds her record unless the file changed under this run: a
+  // sysop's reset or a file put back shrinks or reorders it, and another node may have
+  // enrolled a player at the number a new player was given. Then she is looked for by name,
+  // as the look-up found her, and goes at the file's end as it is now when she is not there,
+  // so a save never writes past the end of the file or over somebody else.
+  const int64_t count = players.CountPlayers();
+  if (player_on_file_ && state_.RecordNumber >= 1 && state_.RecordNumber <= count &&
+      SameName(players.ReadPlayerRecord(state_.RecordNumber).Name.View(),
+               std::string_view(state_.PlayerName).substr(0, 30))) {
+    return state_.RecordNumber;
+  }
+  if (const int64_t found = players.FindPlayerByName(state_.PlayerName, nullptr)) return found;
+  return count + 1;
+}
+
+}  // namespace game

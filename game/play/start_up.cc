@@ -1,0 +1,176 @@
+#include "game/game.h"
+
+#include "game/screens/board_layout.h"
+#include "game/error_locations.h"
+#include "game/product.h"
+#include "game/records/question_file.h"
+#include "game/screens/screens.h"
+#include "game/text.h"
+
+namespace game {
+
+void Game::RunDoor(const std::vector<std::string>& arguments,
+                   const door::Environment& environment) {
+  door_.SetProduct(std::string(kProductName), std::string(kProductVersion));
+  door_.Start(arguments, environment);
+  StartGame();
+}
+
+namespace {
+
+// The colour question for a caller whose BBS has colour off: Y plays in colour, N leaves.
+bool CallerWantsColour(door::Face& door) {
+  door.ClearScreen(0);
+  const char* lines[] = {
+      "The program has detected that your board setting is",
+      "for a non-ANSI mode.  This door uses ANSI graphics.",
+      "Therefore, you must have an ANSI compatible system.",
+      "Does your system support ANSI graphics?",
+  };
+  int row = 1;
+  for (const char* line : lines)
+    door.Print(line, {.foreground = 7}, {.row = row++, .column = 1}, {.new_line = true});
+  door.Print("[Y] - Yes.  This means you can play.", {.foreground = 7}, {.row = 6, .column = 1},
+             {.new_line = true});
+  door.Print("[N] - No.   Quits back to the BBS.", {.foreground = 7}, {.row = 7, .column = 1},
+             {.new_line = true});
+  door.Print("Make your selection:  [ ]", {.foreground = 7}, {.row = 9, .column = 1},
+             {.new_line = true});
+  for (;;) {
+    const door::InputResult typed = door.Input({.max_length = 1,
+                                                .style = {.foreground = 7},
+                                                .auto_enter = true,
+                                                .prompt_style = {.foreground = 13},
+                                                .place = {.row = 9, .column = 24}});
+    const std::string key = UpperCase(typed.text);
+    if (key == "Y") return true;
+    if (key == "N") return false;
+  }
+}
+
+}  // namespace
+
+void Game::StartGame() {
+  door_.SetFailureHandler([this](int code, int location) { OnGameError(code, location); });
+  state_.SavedColourSetting = door_.Call().ColourOn != 0;
+
+  door_.DetectAnsi();
+  if (!door_.Call().AnsiGraphics) {
+    door_.ClearScreen(0);
+    Write("This door program requires ANSI.SYS compatibility.", 7, 0, 1, 1);
+    Write("Returning you back to the BBS...", 7, 0, 2, 1);
+    door_.Pause(door::PauseUnits{3});
+    door_.Exit(door::Ending::kFarewell);
+  }
+
+  state_.SavedColourSetting = door_.Call().ColourOn != 0;
+  if (!state_.SavedColourSetting) {
+    if (!CallerWantsColour(door_)) {
+      door_.ClearScreen(0);
+      door_.Exit(door::Ending::kFarewell);
+    }
+    door_.SetColour(true);
+  }
+
+  // The game's own files are checked before the title, so that a sysop's mistake is named at
+  // once rather than found by a caller in the middle of play.
+  door_.StartupStep("SETUP.DAT");
+  ReadGameSetup();
+  door_.StartupStep("the question file");
+  CheckQuestionFile(door_.Files(), QuestionFilePath(), location::kQuestionsAtStart);
+  door_.StartupDone();
+  LoadLeagueFile();
+  // This node is in a call until the process ends; a sysop's reset waits for it.
+  Marks().MarkInCall();
+
+  door_.ClearScreen(0);
+  DrawTitleScreen(door_);
+  door_.PressEnter();
+
+  FindOrEnrolPlayer();
+
+  state_.OrderPosition = 0;
+  SeedRandom(options_.random_seed ? *options_.random_seed
+                                  : static_cast<uint32_t>(door_.WallClock().SecondOfDay()));
+  FillQuestionOrder();
+  ShuffleQuestionOrder();
+
+  state_.CorrectCount = 0;
+  state_.PlayedThisRun = false;
+  MainLoop();
+}
+
+void Game::ReadGameSetup() { setup_ = game::ReadGameSetup(door_.Files(), options_.directory / "SETUP.DAT"); }
+
+void Game::FindOrEnrolPlayer() {
+  const std::string& user_name = door_.Call().UserName;
+  PlayersFile players = Players();
+  PlayerRecord record;
+  const int64_t found = players.FindPlayerByName(user_name, &record);
+  if (found > 0) {
+    state_.NewPlayer = false;
+    state_.PlayerName = record.Name.Text();
+    state_.Level = record.Level.Text();
+    state_.QueenFlag = record.QueenFlag.Text();
+    state_.Gold = std::min(NumberValue(record.Gold.Text()), kMostPoints);
+    state_.Experience = std::min(NumberValue(record.Experience.Text()), kMostPoints);
+    state_.LastPlayed = record.LastPlayed.Text();
+    state_.RecordNumber = found;
+    player_on_file_ = true;
+    return;
+  }
+  state_.NewPlayer = true;
+  state_.PlayerName = user_name;
+  state_.Level = "Peasant";
+  state_.Gold = 0;
+  state_.Experience = 0;
+  state_.QueenFlag = "N";
+  state_.LastPlayed = TodayText();
+  state_.RecordNumber = players.CountPlayers() + 1;
+  player_on_file_ = false;
+}
+
+void Game::FindReigningQueen() {
+  state_.QueenExists = false;
+  PlayerRecord record;
+  const int64_t n = Players().FindQueenRecord(&record);
+  if (n == 0) return;  // the old copy stays; only QueenExists says nobody reigns
+  state_.QueenExists = true;
+  ReigningQueenCopy& queen = state_.ReigningQueen;
+  queen.Name = record.Name.Text();
+  queen.Level = record.Level.Text();
+  queen.QueenFlag = record.QueenFlag.Text();
+  queen.Gold = record.Gold.Text();
+  queen.Experience = record.Experience.Text();
+  queen.LastPlayed = record.LastPlayed.Text();
+  queen.RecordNumber = n;
+}
+
+void Game::MainLoop() {
+  for (;;) {
+    if (!MainMenu()) continue;
+    if (SameText(state_.QueenFlag, "Y")) {
+      // The Queen answers no more questions.
+      ShowQueenNotice();
+      Marks().ClearInPlay();
+      continue;
+    }
+    door_.ClearScreen(0);
+    DrawGameBoard(door_);
+    FindReigningQueen();
+    if (!DrawQuestionForToday()) {
+      // Not one question to ask: the day is not begun, and nothing is written.
+      ShowForAWhile({{"I have no questions for you today.", 14, 0, 18, board::kWizardColumn}}, 4);
+      Marks().ClearInPlay();
+      continue;
+    }
+    BuildHint();
+    // A day begun is a day played: a player on file has it on file before her first question,
+    // so a hang-up never opens the day again.
+    if (player_on_file_) SavePlayer();
+    AskQuestions();
+    Marks().ClearInPlay();  // her day is over (QUIT ends the call, and the mark with it)
+  }
+}
+
+}  // namespace game

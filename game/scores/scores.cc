@@ -1,0 +1,130 @@
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "door/ascii_text.h"
+#include "door/error_codes.h"
+#include "door/platform/file_system.h"
+#include "door/run_end.h"
+#include "game/scores/bulletins.h"
+#include "game/error_locations.h"
+#include "game/game.h"
+#include "game/screens/listing_pages.h"
+#include "game/text.h"
+
+// The high-score ranking: built from the players file in one pass over it, and kept until the
+// file changes, so the quit path's bulletins after a listing read nothing again.
+namespace game {
+namespace {
+
+// The places whose lines are made with the ranking: the listing's first page and every rank
+// of the bulletins.
+constexpr size_t kFirstLines = 18;
+static_assert(kFirstLines >= kBulletinRanks);
+// A file changed within this long of being read may change again without its times showing
+// it (they are kept in coarse steps), so such a ranking is built afresh next time.
+constexpr int64_t kSettledSeconds = 2;
+
+// The stamp of the file as it is now; reusable only when its last change is settled.
+FileStamp StampOf(door::FileSystem& files, const std::filesystem::path& path, bool& settled) {
+  settled = false;
+  FileStamp stamp;
+  door::FileStamp now_stamp;
+  if (files.Stamp(path, &now_stamp).Failed()) return stamp;
+  stamp.device = now_stamp.device;
+  stamp.inode = now_stamp.inode;
+  stamp.size = now_stamp.size;
+  stamp.modified_seconds = now_stamp.modified_seconds;
+  stamp.modified_nanoseconds = now_stamp.modified_nanoseconds;
+  stamp.changed_seconds = now_stamp.changed_seconds;
+  stamp.changed_nanoseconds = now_stamp.changed_nanoseconds;
+  const int64_t latest = std::max(stamp.modified_seconds, stamp.changed_seconds);
+  settled = files.StampClockSeconds() - latest >= kSettledSeconds;
+  return stamp;
+}
+
+}  // namespace
+
+// A name stored before names were read as text may still hold control bytes: they are shown
+// as text, never sent to another caller's terminal as a command.
+std::string ScoreLineText(const PlayerRecord& record) {
+  std::string line;
+  line.reserve(74);
+  line.append(door::VisibleText(record.Name.View())).append("  ").append(record.Level.View()).append("  ");
+  line.append(record.Gold.View()).append("   ").append(record.Experience.View()).append("   ");
+  line.append(record.LastPlayed.View());
+  return line;
+}
+
+bool Game::BuildScoreTable(EmptyRanking empty) {
+  const PlayersFile players = Players();
+  {
+    // The whole ranking is read under one shared lock: the keys and the first lines are the
+    // same records, whatever other nodes write.
+    RecordFile file(door_.Files(), players.Path(), kPlayerRecordSize, location::kPlayersReadAll,
+                    OwnLock(records_locked_, door::LockMode::kShared));
+    bool settled = false;
+    const FileStamp stamp = StampOf(door_.Files(), players.Path(), settled);
+    if (!(score_table_.reusable && stamp == score_table_.stamp)) {
+      score_table_ = ScoreTable{};
+      const int64_t count = file.Count();
+      if (count > std::numeric_limits<uint32_t>::max()) {
+        throw door::RuntimeFailure(door::kErrOutOfMemory, location::kPlayersReadAll);
+      }
+      score_table_.keys.reserve(static_cast<size_t>(count));
+      uint32_t number = 0;
+      file.FindFirst<PlayerRecord>(
+          [&](const PlayerRecord& record) {
+            ++number;
+            if (!SameText(record.QueenFlag.View(), "Y")) {
+              score_table_.keys.push_back(
+                  ScoreKey{static_cast<int32_t>(NumberValue(record.Gold.View())), number});
+            }
+            return false;  // every record is looked at
+          },
+          static_cast<PlayerRecord*>(nullptr));
+      SortScoreTable(score_table_.keys);
+      const size_t first = std::min(kFirstLines, score_table_.keys.size());
+      for (size_t place = 0; place < first; ++place) {
+        score_table_.first_lines.push_back(
+            ScoreLineText(file.ReadRecord<PlayerRecord>(score_table_.keys[place].record)));
+      }
+      score_table_.stamp = stamp;
+      score_table_.reusable = settled;
+    }
+  }
+  const bool found = !score_table_.empty();
+  if (!found && empty == EmptyRanking::kTold) {
+    ShowForAWhile({{"No player scores have been recorded.", 13, 0, 22, 23}}, 3);
+  }
+  return found;
+}
+
+std::string Game::ScoreLineAt(size_t place) {
+  if (place < score_table_.first_lines.size()) return score_table_.first_lines[place];
+  if (place >= score_table_.keys.size()) return {};
+  // A later page: its records are read as it is shown. One that is gone (the sysop emptied
+  // the file meanwhile) shows blank.
+  const PlayersFile players = Players();
+  RecordFile file(door_.Files(), players.Path(), kPlayerRecordSize, location::kPlayersReadAll,
+                  OwnLock(records_locked_, door::LockMode::kShared));
+  const uint32_t record = score_table_.keys[place].record;
+  if (record > file.Count()) return std::string(74, ' ');
+  return ScoreLineText(file.ReadRecord<PlayerRecord>(record));
+}
+
+void Game::ShowHighScores() {
+  door_.ClearScreen(0);
+  Write("H i g h   S c o r e s", 13, 0, 1, 29);
+  Write("Name", 14, 0, 3, 3);
+  Write("Level", 14, 0, 3, 35);
+  Write("Gold", 14, 0, 3, 47);
+  Write("Exp.", 14, 0, 3, 57);
+  Write("Last Played", 14, 0, 3, 67);
+  ShowListingPages(door_, static_cast<int64_t>(score_table_.size()), ListingRows{4, 18},
+                   [this](int64_t entry, int row) {
+                     Write(ScoreLineAt(static_cast<size_t>(entry)), 13, 0, row, 3);
+                   });
+}
+
+}  // namespace game

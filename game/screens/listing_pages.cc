@@ -1,0 +1,33 @@
+#include "game/screens/listing_pages.h"
+
+#include <string>
+
+#include "door/face.h"
+#include "game/text.h"
+
+namespace game {
+
+bool ShowListingPages(door::Face& door, int64_t count, ListingRows rows,
+                      const std::function<void(int64_t entry, int row)>& write_entry) {
+  const int last_row = rows.first_row + rows.per_page - 1;
+  int row = rows.first_row;
+  bool several_pages = false;
+  for (int64_t entry = 0; entry < count; ++entry) {
+    if (row > last_row) {
+      if (UpperCase(door.PressEnterOrExit().text) == "E") return false;
+      row = rows.first_row;
+      several_pages = true;
+    }
+    write_entry(entry, row);
+    ++row;
+  }
+  if (several_pages) {
+    static const std::string kBlankRow(74, ' ');
+    for (; row <= last_row; ++row)
+      door.Print(kBlankRow, {.foreground = 13}, {.row = row, .column = 3}, {.new_line = true});
+  }
+  door.PressEnter();
+  return true;
+}
+
+}  // namespace game
