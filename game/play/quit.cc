@@ -12,12 +12,12 @@ void Game::QuitDoor() {
   WriteAnsiBulletin();
   WriteAsciiBulletin();
   WriteLeagueBulletins();
-  door_.SetColour(state_.SavedColourSetting != 0);
+  door_.SetColour(state_.SavedColourSetting);
   door_.Exit(door::Ending::kFarewell);
 }
 
 void Game::OnGameError(int code, int location) {
-  door_.SetColour(state_.SavedColourSetting != 0);
+  door_.SetColour(state_.SavedColourSetting);
   door_.ErrorStop(code, location);
 }
 

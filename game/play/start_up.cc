@@ -52,7 +52,7 @@ bool CallerWantsColour(door::Face& door) {
 
 void Game::StartGame() {
   door_.SetFailureHandler([this](int code, int location) { OnGameError(code, location); });
-  state_.SavedColourSetting = door_.Call().ColourOn != 0;
+  state_.SavedColourSetting = door_.Call().ColourOn;
 
   door_.DetectAnsi();
   if (!door_.Call().AnsiGraphics) {
@@ -63,7 +63,7 @@ void Game::StartGame() {
     door_.Exit(door::Ending::kFarewell);
   }
 
-  state_.SavedColourSetting = door_.Call().ColourOn != 0;
+  state_.SavedColourSetting = door_.Call().ColourOn;
   if (!state_.SavedColourSetting) {
     if (!CallerWantsColour(door_)) {
       door_.ClearScreen(0);
