@@ -392,4 +392,15 @@ FileStatus FakeFileSystem::Rename(const std::filesystem::path& from,
   return {};
 }
 
+FileStatus FakeFileSystem::SetPermissions(const std::filesystem::path& path,
+                                          unsigned permissions) {
+  if (FileStatus fault = Fault(Call::kSetPermissions, path); fault.Failed()) return fault;
+  const auto node = Find(path);
+  if (!node) return SystemFileError(ENOENT, path.string());
+  if (read_only_) return SystemFileError(EROFS, path.string());
+  node->permissions = permissions & 07777;
+  Changed(*node);
+  return {};
+}
+
 }  // namespace door

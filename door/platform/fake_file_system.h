@@ -21,7 +21,7 @@ class FakeFileSystem : public FileSystem {
  public:
   // The kinds of call a fault can be set at.
   enum class Call { kOpen, kRead, kWrite, kTruncate, kSync, kAppend, kReplace, kList, kRemove,
-                    kRename, kLock };
+                    kRename, kLock, kSetPermissions };
 
   FakeFileSystem();
 
@@ -83,6 +83,8 @@ class FakeFileSystem : public FileSystem {
   std::map<std::pair<uint64_t, int64_t>, Holders>& byte_locks() { return byte_locks_; }
   std::map<uint64_t, Holders>& whole_locks() { return whole_locks_; }
   int NewHolder() { return ++holders_made_; }
+
+  FileStatus SetPermissions(const std::filesystem::path& path, unsigned permissions) override;
 
  private:
   static std::string Key(const std::filesystem::path& path);

@@ -176,6 +176,10 @@ class FileSystem {
 
   // Both names are one file (two links, or one path written two ways).
   bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+  // Sets the permission bits of what the path names (0755, ...), as they stand: the umask
+  // plays no part. A symbolic link's target is changed, not the link.
+  virtual FileStatus SetPermissions(const std::filesystem::path& path, unsigned permissions) = 0;
 };
 
 }  // namespace door

@@ -411,4 +411,10 @@ FileStatus PosixFileSystem::Rename(const std::filesystem::path& from,
   return {};
 }
 
+FileStatus PosixFileSystem::SetPermissions(const std::filesystem::path& path,
+                                           unsigned permissions) {
+  if (::chmod(path.c_str(), static_cast<mode_t>(permissions)) != 0) return Errno(path);
+  return {};
+}
+
 }  // namespace door

@@ -21,6 +21,7 @@ class PosixFileSystem : public FileSystem {
   FileStatus MakeFolders(const std::filesystem::path& folder) override;
   FileStatus Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
   FileStatus SyncFolder(const std::filesystem::path& folder) override;
+  FileStatus SetPermissions(const std::filesystem::path& path, unsigned permissions) override;
 };
 
 }  // namespace door

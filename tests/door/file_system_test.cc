@@ -208,6 +208,22 @@ TEST_P(FileSystemContract, ANewFileCanBeMadeOnlyNewAndAnOldOneEmptiedAsItOpens) 
   EXPECT_EQ(Whole("league.key"), "");
 }
 
+// The bits are set as given, whatever the umask, and the stamp shows them.
+TEST_P(FileSystemContract, SetsAFilesPermissionsAsGiven) {
+  ASSERT_FALSE(files().Replace(At("vr-node.sh"), "#!/bin/sh\n").Failed());
+  for (const unsigned permissions : {0755u, 0600u, 0644u}) {
+    SCOPED_TRACE(permissions);
+    EXPECT_FALSE(files().SetPermissions(At("vr-node.sh"), permissions).Failed());
+    FileStamp stamp;
+    ASSERT_FALSE(files().Stamp(At("vr-node.sh"), &stamp).Failed());
+    EXPECT_EQ(stamp.permissions, permissions);
+  }
+  EXPECT_EQ(Whole("vr-node.sh"), "#!/bin/sh\n");
+  const FileStatus missing = files().SetPermissions(At("NONE.SH"), 0755);
+  EXPECT_EQ(missing.code, kErrFileNotFound);
+  EXPECT_EQ(missing.detail, At("NONE.SH").string());
+}
+
 // Two opens in one process exclude each other as two nodes do.
 TEST_P(FileSystemContract, ByteLocksOfTwoOpensExcludeEachOther) {
   const auto first = Open("VRPLAY.LCK", OpenFor::kReadingAndWriting, true);
@@ -265,6 +281,7 @@ TEST_F(FakeFaults, ReadOnlyRefusesEveryChangeAndStillReads) {
   EXPECT_EQ(files_.Append("/play/PLAYERS.DAT", "x").code, kErrPermissionDenied);
   EXPECT_EQ(files_.Remove("/play/PLAYERS.DAT").code, kErrPermissionDenied);
   EXPECT_EQ(files_.Rename("/play/PLAYERS.DAT", "/play/P").code, kErrPermissionDenied);
+  EXPECT_EQ(files_.SetPermissions("/play/PLAYERS.DAT", 0600).code, kErrPermissionDenied);
   EXPECT_EQ(files_.ReadWholeFile("/play/PLAYERS.DAT", 100).bytes, "0123456789");
 }
 

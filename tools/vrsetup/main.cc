@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "door/platform/posix_file_system.h"
 #include "tools/vrsetup/bbs_kinds.h"
 #include "tools/vrsetup/play_folder.h"
 
@@ -62,10 +63,12 @@ fs::path ProgramFolder() {
 }
 
 // The first of the candidates that exists.
-std::optional<fs::path> FirstExisting(std::initializer_list<fs::path> candidates) {
-  std::error_code failed;
+std::optional<fs::path> FirstExisting(door::FileSystem& files,
+                                      std::initializer_list<fs::path> candidates) {
   for (const fs::path& candidate : candidates) {
-    if (!candidate.empty() && fs::exists(candidate, failed)) return candidate.lexically_normal();
+    if (!candidate.empty() && door::PathExists(files.KindOf(candidate))) {
+      return candidate.lexically_normal();
+    }
   }
   return std::nullopt;
 }
@@ -132,12 +135,13 @@ int main(int argc, char** argv) {
   if (!choices.drop_file.empty()) choices.drop_file = fs::absolute(choices.drop_file).lexically_normal().string();
   if (!choices.bbs_dir.empty()) choices.bbs_dir = fs::absolute(choices.bbs_dir).lexically_normal().string();
 
+  door::PosixFileSystem files;
   const fs::path here = ProgramFolder();
   vrsetup::Sources sources;
   const std::optional<fs::path> door =
-      door_text.empty() ? FirstExisting({here / "virelanthorne", here / "../games/virelanthorne",
+      door_text.empty() ? FirstExisting(files, {here / "virelanthorne", here / "../games/virelanthorne",
                                          fs::path(VR_INSTALL_DOOR), here / "../virelanthorne"})
-                        : FirstExisting({fs::absolute(door_text)});
+                        : FirstExisting(files, {fs::absolute(door_text)});
   if (!door) {
     std::cerr << "vrsetup: the door program was not found"
               << (door_text.empty() ? " beside vrsetup; name it with --door" : ": " + door_text) << "\n";
@@ -146,9 +150,9 @@ int main(int argc, char** argv) {
   sources.door = *door;
   const std::optional<fs::path> data =
       data_text.empty()
-          ? FirstExisting({here / "../share/virelanthorne/VRQUEST1.DAT", fs::path(VR_INSTALL_DATADIR) / "VRQUEST1.DAT",
+          ? FirstExisting(files, {here / "../share/virelanthorne/VRQUEST1.DAT", fs::path(VR_INSTALL_DATADIR) / "VRQUEST1.DAT",
                            here / "../play/VRQUEST1.DAT"})
-          : FirstExisting({fs::absolute(data_text) / "VRQUEST1.DAT"});
+          : FirstExisting(files, {fs::absolute(data_text) / "VRQUEST1.DAT"});
   if (!data) {
     std::cerr << "vrsetup: the bundled VRQUEST1.DAT was not found"
               << (data_text.empty() ? "; name its folder with --data" : " in " + data_text) << "\n";
@@ -162,7 +166,7 @@ int main(int argc, char** argv) {
                                        ? folder.string().substr(0, folder.string().size() - 1)
                                        : folder.string();
   std::string error;
-  if (!vrsetup::MakePlayFolder(*kind, choices, sources, folder_shown, std::cout, error)) {
+  if (!vrsetup::MakePlayFolder(files, *kind, choices, sources, folder_shown, std::cout, error)) {
     std::cout.flush();
     std::cerr << "vrsetup: " << error << "\n";
     return 1;

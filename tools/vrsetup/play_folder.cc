@@ -1,18 +1,12 @@
 #include "tools/vrsetup/play_folder.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
-#include <system_error>
 
-#include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
 #include "game/records/data_files.h"
 #include "game/records/setup_file.h"
@@ -29,49 +23,74 @@ void Report(std::ostream& said, std::string_view done, const std::string& rest) 
   said << "  " << done << std::string(done.size() < 10 ? 10 - done.size() : 1, ' ') << rest << "\n";
 }
 
-std::optional<std::string> ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+// What a failure is called after "cannot write PATH: ": the system's words where it gave an
+// error number, otherwise the interface's own sentence.
+std::string Why(const door::FileStatus& status) {
+  return status.system_error != 0 ? std::strerror(status.system_error) : status.detail;
+}
+
+// A bundled file, copied as it is however large it is.
+std::optional<std::string> ReadBundled(door::FileSystem& files, const fs::path& path) {
+  door::WholeFile whole = files.ReadWholeFile(path, std::numeric_limits<size_t>::max());
+  if (whole.status.Failed()) return std::nullopt;
+  return std::move(whole.bytes);
+}
+
+// What a file in the play folder holds, as far as telling it from `expected` needs: read no
+// further than one byte past it, so a long file is simply different.
+struct Present {
+  bool readable = false;
+  bool same = false;
+};
+Present Compare(door::FileSystem& files, const fs::path& path, const std::string& expected) {
+  const door::WholeFile whole = files.ReadWholeFile(path, expected.size());
+  if (whole.status.Failed()) return {};
+  return {true, !whole.cut_short && whole.bytes == expected};
 }
 
 // Writes beside the file and renames it into place, so a BBS starting the door meanwhile
-// never finds half a file.
-bool WriteWhole(const fs::path& path, const std::string& bytes, mode_t mode, std::string& error) {
+// never finds half a file, nor the wrapper without its mode.
+bool WriteWhole(door::FileSystem& files, const fs::path& path, const std::string& bytes,
+                unsigned mode, std::string& error) {
   const fs::path temporary = path.string() + ".vrsetup-new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    out.flush();
-    if (!out) {
-      error = "cannot write " + temporary.string() + ": " + std::strerror(errno);
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      return false;
-    }
+  door::OpenOptions options;
+  options.access = door::OpenFor::kWriting;
+  options.create = true;
+  options.truncate = true;
+  options.permissions = 0666;  // before the umask, as any new file; the mode is set below
+  std::unique_ptr<door::OpenFile> file;
+  door::FileStatus wrote = files.Open(temporary, options, &file);
+  if (!wrote.Failed()) wrote = file->WriteAt(0, bytes);
+  if (file) {
+    const door::FileStatus closed = file->Close();
+    if (!wrote.Failed()) wrote = closed;
   }
-  if (::chmod(temporary.c_str(), mode) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = "cannot write " + path.string() + ": " + std::strerror(errno);
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
+  if (wrote.Failed()) {
+    error = "cannot write " + temporary.string() + ": " + Why(wrote);
+    if (file) files.Remove(temporary);  // only what this run made
+    return false;
+  }
+  door::FileStatus placed = files.SetPermissions(temporary, mode);
+  if (!placed.Failed()) placed = files.Rename(temporary, path);
+  if (placed.Failed()) {
+    error = "cannot write " + path.string() + ": " + Why(placed);
+    files.Remove(temporary);
     return false;
   }
   return true;
 }
 
 // A file that is vrsetup's own: written when missing or different, and said which.
-bool PutOwnFile(const fs::path& path, const std::string& bytes, mode_t mode, const std::string& what,
-                std::ostream& said, std::string& error) {
-  const std::optional<std::string> old = ReadWhole(path);
-  if (old && *old == bytes) {
-    ::chmod(path.c_str(), mode);
+bool PutOwnFile(door::FileSystem& files, const fs::path& path, const std::string& bytes,
+                unsigned mode, const std::string& what, std::ostream& said, std::string& error) {
+  const Present old = Compare(files, path, bytes);
+  if (old.same) {
+    files.SetPermissions(path, mode);
     Report(said, "unchanged", path.filename().string() + " (" + what + ")");
     return true;
   }
-  if (!WriteWhole(path, bytes, mode, error)) return false;
-  Report(said, old ? "replaced" : "wrote", path.filename().string() + " (" + what + ")");
+  if (!WriteWhole(files, path, bytes, mode, error)) return false;
+  Report(said, old.readable ? "replaced" : "wrote", path.filename().string() + " (" + what + ")");
   return true;
 }
 
@@ -107,29 +126,28 @@ std::string NodeWrapperText(const fs::path& door, const std::vector<std::string>
          ShellQuoted(door.string()) + " \"$@\"\n";
 }
 
-bool MakePlayFolder(const BbsKind& kind, const Choices& choices, const Sources& sources,
-                    const fs::path& folder, std::ostream& said, std::string& error) {
-  std::error_code failed;
-  fs::create_directories(folder, failed);
-  if (failed || !fs::is_directory(folder)) {
+bool MakePlayFolder(door::FileSystem& files, const BbsKind& kind, const Choices& choices,
+                    const Sources& sources, const fs::path& folder, std::ostream& said,
+                    std::string& error) {
+  const door::FileStatus made = files.MakeFolders(folder);
+  if (made.Failed() || files.KindOf(folder) != door::PathKind::kFolder) {
     error = "cannot make the play folder " + folder.string() + ": " +
-            (failed ? failed.message() : "it is not a folder");
+            (made.Failed() ? Why(made) : "it is not a folder");
     return false;
   }
   said << "Play folder " << folder.string() << " for " << kind.shown << ":\n";
 
   // The setup file: the sysop's own once it is there (it says where the data files are).
-  door::PosixFileSystem files;
   const fs::path setup_path = game::FindIgnoringCase(files, folder / "SETUP.DAT");
-  if (fs::exists(setup_path)) {
+  if (door::PathExists(files.KindOf(setup_path))) {
     Report(said, "kept", setup_path.filename().string() + " (already there)");
   } else {
-    const std::optional<std::string> bundled = ReadWhole(sources.setup_file);
+    const std::optional<std::string> bundled = ReadBundled(files, sources.setup_file);
     if (!bundled) {
       error = "cannot read " + sources.setup_file.string();
       return false;
     }
-    if (!WriteWhole(setup_path, *bundled, 0644, error)) return false;
+    if (!WriteWhole(files, setup_path, *bundled, 0644, error)) return false;
     Report(said, "wrote", "SETUP.DAT (five lines; the data files in the play folder)");
   }
   game::GameSetup setup;
@@ -144,32 +162,39 @@ bool MakePlayFolder(const BbsKind& kind, const Choices& choices, const Sources& 
   };
 
   // The question file: the bundled bank unless the sysop put another one there.
-  const std::optional<std::string> bundled_questions = ReadWhole(sources.question_file);
+  const std::optional<std::string> bundled_questions = ReadBundled(files, sources.question_file);
   if (!bundled_questions) {
     error = "cannot read " + sources.question_file.string();
     return false;
   }
   const fs::path questions = data_file("VRQUEST1.DAT");
-  const std::optional<std::string> present = ReadWhole(questions);
-  if (!present) {
-    fs::create_directories(questions.parent_path(), failed);
-    if (!WriteWhole(questions, *bundled_questions, 0644, error)) return false;
+  const door::PathKind questions_kind = files.KindOf(questions);
+  if (door::PathExists(questions_kind) && questions_kind != door::PathKind::kFile) {
+    // A folder or a pipe where the game reads its questions: nothing vrsetup may write over,
+    // and nothing the game can play.
+    error = questions.string() + " is " + door::PathKindName(questions_kind) + ", not a file";
+    return false;
+  }
+  const Present present = Compare(files, questions, *bundled_questions);
+  if (!present.readable) {
+    files.MakeFolders(questions.parent_path());
+    if (!WriteWhole(files, questions, *bundled_questions, 0644, error)) return false;
     Report(said, "wrote", questions.string() + " (the bundled questions)");
-  } else if (*present == *bundled_questions) {
+  } else if (present.same) {
     Report(said, "unchanged", questions.string() + " (the bundled questions)");
   } else {
     Report(said, "kept",
            questions.string() + " (not the bundled questions; remove it and run vrsetup again for those)");
   }
 
-  if (!PutOwnFile(folder / "vr-node.sh", NodeWrapperText(sources.door, choices.environment), 0755,
-                  "the node wrapper; runs " + sources.door.string(), said, error) ||
-      !PutOwnFile(folder / std::string(kind.config_file), ConfigurationText(kind, choices), 0644,
-                  "drop file " + DropFilePath(kind, choices), said, error)) {
+  if (!PutOwnFile(files, folder / "vr-node.sh", NodeWrapperText(sources.door, choices.environment),
+                  0755, "the node wrapper; runs " + sources.door.string(), said, error) ||
+      !PutOwnFile(files, folder / std::string(kind.config_file), ConfigurationText(kind, choices),
+                  0644, "drop file " + DropFilePath(kind, choices), said, error)) {
     return false;
   }
   if (kind.name == "enigma" &&
-      !PutOwnFile(folder / "enigma-menu.hjson", EnigmaMenuEntry(folder.string()), 0644,
+      !PutOwnFile(files, folder / "enigma-menu.hjson", EnigmaMenuEntry(folder.string()), 0644,
                   "the menu entry", said, error)) {
     return false;
   }
@@ -188,10 +213,14 @@ bool MakePlayFolder(const BbsKind& kind, const Choices& choices, const Sources& 
   };
   for (const auto& file : board_files) {
     const fs::path path = data_file(file.name);
-    if (!fs::is_regular_file(path, failed)) continue;
+    if (files.KindOf(path) != door::PathKind::kFile) continue;
     std::string what = path.string();
     if (file.record != 0) {
-      what += " (" + Count(fs::file_size(path, failed) / file.record, file.one, file.many) + ")";
+      door::FileStamp stamp;
+      const bool sized = !files.Stamp(path, &stamp).Failed() && stamp.size >= 0;
+      const std::uintmax_t size =
+          sized ? static_cast<std::uintmax_t>(stamp.size) : static_cast<std::uintmax_t>(-1);
+      what += " (" + Count(size / file.record, file.one, file.many) + ")";
     }
     Report(said, "kept", what);
   }
