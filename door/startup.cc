@@ -16,6 +16,7 @@
 #include "door/error_codes.h"
 #include "door/error_locations.h"
 #include "door/line_choice.h"
+#include "door/line_failure.h"
 #include "door/run_end.h"
 #include "door/sysop_console.h"
 
@@ -265,7 +266,7 @@ void Startup::OpenLine(const Environment& environment) {
       call_.UseFossil = true;
       request.irq = static_cast<uint16_t>(call_.FossilStatus);
       time_.SetLineRequest(request);
-      call_.FossilStatus = static_cast<int16_t>(platform_.line.SerialOpen(request));
+      call_.FossilStatus = static_cast<int16_t>(OpenCallerLine(platform_.line, request));
       line_opened_ = true;
       if (static_cast<uint16_t>(call_.FossilStatus) != kFossilSignature) {
         output_.ClearScreen(0);
@@ -283,7 +284,7 @@ void Startup::OpenLine(const Environment& environment) {
   }
   // The line refresh reopens this same line.
   time_.SetLineRequest(request);
-  platform_.line.SerialOpen(request);
+  OpenCallerLine(platform_.line, request);
   line_opened_ = true;
 }
 
