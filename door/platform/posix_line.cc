@@ -1,6 +1,7 @@
 #include "door/platform/posix_line.h"
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -37,30 +38,29 @@ LineOpened PosixLine::SerialOpen(const OpenRequest& request) {
         return LineOpened{std::move(status), 0};
       }
       if (LineStatus status = socket_.Adopt(connected, /*owned=*/true); status.Failed()) {
+        ::close(connected);
         return LineOpened{std::move(status), 0};
       }
       carrier_ = &socket_;
       filter_telnet_ = request.telnet_filter;
     } else if (request.socket_descriptor >= 0) {
-      LineStatus status;
+      LineStatus status{kErrDeviceUnavailable, LineStep::kHandle, {}};
+      LineCarrier* adopted = nullptr;
       switch (ProbeDescriptor(request.socket_descriptor)) {
         case DescriptorKind::kSocket:
           status = socket_.Adopt(request.socket_descriptor);
-          carrier_ = &socket_;
-          filter_telnet_ = request.telnet_filter;
+          adopted = &socket_;
           break;
         case DescriptorKind::kTerminal:
           status = serial_.Adopt(request.socket_descriptor, request);
-          carrier_ = &serial_;
+          adopted = &serial_;
           break;
         default:
-          status = LineStatus{kErrDeviceUnavailable, LineStep::kHandle, {}};
+          break;
       }
-      if (status.Failed()) {
-        carrier_ = nullptr;
-        filter_telnet_ = false;
-        return LineOpened{std::move(status), 0};
-      }
+      if (status.Failed()) return LineOpened{std::move(status), 0};
+      carrier_ = adopted;
+      filter_telnet_ = adopted == &socket_ && request.telnet_filter;
     } else if (!request.device_path.empty()) {
       if (LineStatus status = serial_.Open(request.device_path, request); status.Failed()) {
         return LineOpened{std::move(status), 0};
