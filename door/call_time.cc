@@ -9,6 +9,7 @@
 
 #include "door/call_end.h"
 #include "door/caller_screen.h"
+#include "door/line_failure.h"
 
 namespace door {
 namespace {
@@ -141,7 +142,7 @@ void CallTime::RefreshLine() {
   OpenRequest request = line_request_;
   request.use_fossil = call_.UseFossil;
   if (request.port == 0) request.port = call_.PortNumber;
-  const uint16_t answer = platform_.line.SerialOpen(request);
+  const uint16_t answer = OpenCallerLine(platform_.line, request);
   // A reopened line may have been reset under the caller's terminal.
   output_.ForgetCallerTerminal();
   if (request.use_fossil && answer != kFossilSignature) {

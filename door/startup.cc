@@ -16,6 +16,7 @@
 #include "door/error_codes.h"
 #include "door/error_locations.h"
 #include "door/line_choice.h"
+#include "door/line_failure.h"
 #include "door/run_end.h"
 #include "door/sysop_console.h"
 
@@ -139,12 +140,12 @@ void Startup::ReadConfiguration(const Environment& environment) {
         ReadTextLines(platform_.files, options_.config_path, location::kConfigOpen, location::kConfigRead);
   } catch (const RuntimeFailure& failure) {
     if (failure.Code() != kErrFileNotFound) throw;
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
+    std::filesystem::path folder;
+    const bool known = !platform_.files.CurrentFolder(&folder).Failed();
     throw RuntimeFailure(failure.Code(), failure.Location(),
                          options_.config_path +
                              ", the configuration file the command line names, was not found" +
-                             (error ? std::string() : " (the door runs in " + folder.string() + ")"));
+                             (known ? " (the door runs in " + folder.string() + ")" : std::string()));
   }
   if (config_lines_.size() < kRequiredConfigLines) {
     throw RuntimeFailure(kErrInputPastEnd, location::kConfigRead,
@@ -227,10 +228,12 @@ void Startup::CheckDropFile(const std::filesystem::path& path, int location) {
   output_.PresentLocal();
   time_.PauseForLocalKey(std::chrono::seconds(3));
   // The folder in full: a BBS runs the door in a folder of its own choosing.
-  std::error_code error;
   std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  if (const auto full = std::filesystem::absolute(folder, error); !error) {
-    folder = full.lexically_normal();
+  std::filesystem::path current;
+  if (folder.is_absolute()) {
+    folder = folder.lexically_normal();
+  } else if (!platform_.files.CurrentFolder(&current).Failed()) {
+    folder = (current / folder).lexically_normal();
   }
   std::string folder_text = folder.string();
   if (folder_text.size() > 1 && folder_text.back() == '/') folder_text.pop_back();
@@ -265,7 +268,7 @@ void Startup::OpenLine(const Environment& environment) {
       call_.UseFossil = true;
       request.irq = static_cast<uint16_t>(call_.FossilStatus);
       time_.SetLineRequest(request);
-      call_.FossilStatus = static_cast<int16_t>(platform_.line.SerialOpen(request));
+      call_.FossilStatus = static_cast<int16_t>(OpenCallerLine(platform_.line, request));
       line_opened_ = true;
       if (static_cast<uint16_t>(call_.FossilStatus) != kFossilSignature) {
         output_.ClearScreen(0);
@@ -283,7 +286,7 @@ void Startup::OpenLine(const Environment& environment) {
   }
   // The line refresh reopens this same line.
   time_.SetLineRequest(request);
-  platform_.line.SerialOpen(request);
+  OpenCallerLine(platform_.line, request);
   line_opened_ = true;
 }
 

@@ -51,19 +51,16 @@ void Startup::TellCallerStartFailed(int code) {
   // Plain text: whether the caller's terminal knows ANSI is not known yet.
   const std::string notice =
       "\r\n" + StartupFailureSentence(code) + ". The sysop has been told.\r\n";
-  try {
-    // Once Start is done, a remote call's line is open and a local call has no caller.
-    if (!line_opened_ && !in_start_ && call_.LocalMode) return;
-    if (!line_opened_ && in_start_) {
-      const std::optional<OpenRequest> request = NoticeLineRequest();
-      if (!request) return;
-      platform_.line.SerialOpen(*request);
-      line_opened_ = true;
-    }
-    platform_.line.SerialSendText(notice);
-  } catch (const RuntimeFailure&) {
+  // Once Start is done, a remote call's line is open and a local call has no caller.
+  if (!line_opened_ && !in_start_ && call_.LocalMode) return;
+  if (!line_opened_ && in_start_) {
+    const std::optional<OpenRequest> request = NoticeLineRequest();
+    if (!request) return;
     // No line to be had: the sysop's screen, the error log and the standard error still say it.
+    if (platform_.line.SerialOpen(*request).status.Failed()) return;
+    line_opened_ = true;
   }
+  platform_.line.SerialSendText(notice);
 }
 
 }  // namespace door

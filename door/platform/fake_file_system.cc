@@ -403,4 +403,25 @@ FileStatus FakeFileSystem::SetPermissions(const std::filesystem::path& path,
   return {};
 }
 
+FileStatus FakeFileSystem::Copy(const std::filesystem::path& from,
+                                const std::filesystem::path& to) {
+  if (FileStatus fault = Fault(Call::kCopy, from); fault.Failed()) return fault;
+  const auto source = Find(from);
+  if (!source) return SystemFileError(ENOENT, from.string());
+  if (source->kind != PathKind::kFile) return SystemFileError(ENOTSUP, from.string());
+  if (Find(to)) return SystemFileError(EEXIST, from.string());
+  if (auto refused = CannotMake(to)) return *refused;
+  const std::string bytes = source->bytes;  // the source stays as it is whatever the copy does
+  PutFile(to, {});
+  Node& copy = *Find(to);
+  copy.permissions = source->permissions;
+  return Grow(copy, 0, bytes, to);
+}
+
+FileStatus FakeFileSystem::CurrentFolder(std::filesystem::path* folder) {
+  if (FileStatus fault = Fault(Call::kCurrentFolder, "."); fault.Failed()) return fault;
+  *folder = current_folder_;
+  return {};
+}
+
 }  // namespace door

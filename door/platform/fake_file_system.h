@@ -21,7 +21,7 @@ class FakeFileSystem : public FileSystem {
  public:
   // The kinds of call a fault can be set at.
   enum class Call { kOpen, kRead, kWrite, kTruncate, kSync, kAppend, kReplace, kList, kRemove,
-                    kRename, kLock, kSetPermissions };
+                    kRename, kLock, kSetPermissions, kCopy, kCurrentFolder };
 
   FakeFileSystem();
 
@@ -44,10 +44,13 @@ class FakeFileSystem : public FileSystem {
   // How many calls of a kind were made so far.
   int Calls(Call call) const;
   void SetClockSeconds(int64_t seconds) { clock_seconds_ = seconds; }
+  // The name CurrentFolder gives the folder relative paths are in ("." here); "/" unless set.
+  void SetCurrentFolder(std::filesystem::path folder) { current_folder_ = std::move(folder); }
 
   PathKind KindOf(const std::filesystem::path& path, bool follow_links = true) override;
   FileStatus Stamp(const std::filesystem::path& path, FileStamp* stamp) override;
   int64_t StampClockSeconds() override { return clock_seconds_; }
+  FileStatus CurrentFolder(std::filesystem::path* folder) override;
   FileStatus Open(const std::filesystem::path& path, const OpenOptions& options,
                   std::unique_ptr<OpenFile>* file) override;
   FileStatus Append(const std::filesystem::path& path, std::string_view bytes,
@@ -57,6 +60,7 @@ class FakeFileSystem : public FileSystem {
   FileStatus Remove(const std::filesystem::path& path) override;
   FileStatus MakeFolders(const std::filesystem::path& folder) override;
   FileStatus Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  FileStatus Copy(const std::filesystem::path& from, const std::filesystem::path& to) override;
   FileStatus SyncFolder(const std::filesystem::path& folder) override;
 
   // What the open files share with it (the nodes and the locks); public for them alone.
@@ -99,6 +103,7 @@ class FakeFileSystem : public FileSystem {
   std::map<Call, int> calls_;
   std::map<Call, std::map<int, int>> failures_;  // call number -> error
   int64_t clock_seconds_ = 1'800'000'000;
+  std::filesystem::path current_folder_ = "/";
   uint64_t inodes_made_ = 0;
   int holders_made_ = 0;
   std::map<std::pair<uint64_t, int64_t>, Holders> byte_locks_;

@@ -4,11 +4,12 @@
 
 namespace door {
 
-uint16_t FakeLine::SerialOpen(const OpenRequest& request) {
+LineOpened FakeLine::SerialOpen(const OpenRequest& request) {
+  last_request_ = request;
+  if (open_failure.Failed() && !open_) return LineOpened{open_failure, 0};
   open_ = true;
   ++open_count_;
-  last_request_ = request;
-  return request.use_fossil ? open_answer : request.irq;
+  return LineOpened{{}, request.use_fossil ? open_answer : request.irq};
 }
 
 void FakeLine::SerialClose() {

@@ -16,7 +16,7 @@ class FakeLine : public SerialDriver {
  public:
   explicit FakeLine(Clock& clock) : clock_(clock) {}
 
-  uint16_t SerialOpen(const OpenRequest& request) override;
+  LineOpened SerialOpen(const OpenRequest& request) override;
   void SerialClose() override;
   void SerialPurgeInput() override;
   bool SerialCharWaiting() override;
@@ -51,6 +51,9 @@ class FakeLine : public SerialDriver {
   const OpenRequest& LastOpenRequest() const { return last_request_; }
   // The status word SerialOpen answers; the signature unless a test says otherwise.
   uint16_t open_answer = kFossilSignature;
+  // What a failing open reports, as a real line would at that step; code 0: opens succeed.
+  // A failed open leaves the line closed and is not counted.
+  LineStatus open_failure;
 
   // The earliest instant something is scheduled (for the waiter), or TimePoint::max().
   TimePoint NextEventTime() const;

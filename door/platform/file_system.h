@@ -139,6 +139,8 @@ class FileSystem {
   virtual FileStatus Stamp(const std::filesystem::path& path, FileStamp* stamp) = 0;
   // The wall clock's seconds that stamps are measured against.
   virtual int64_t StampClockSeconds() = 0;
+  // The folder the door runs in, which relative paths start from (for messages).
+  virtual FileStatus CurrentFolder(std::filesystem::path* folder) = 0;
 
   // A failure to open names the path; a path that is not a plain file (with
   // plain_file_only) is "Path/File access error" with "PATH is a named pipe, not a file".
@@ -167,6 +169,10 @@ class FileSystem {
   // Makes the folder and every folder above it that is missing; one already there is fine.
   virtual FileStatus MakeFolders(const std::filesystem::path& folder) = 0;
   virtual FileStatus Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  // Copies a plain file's bytes and permissions to a new file at `to`, as a move between two
+  // file systems must (a name already taken fails, EEXIST). A copy that fails part-way may
+  // leave what it wrote at `to`.
+  virtual FileStatus Copy(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   // The folder's names (a file renamed into it) reach the disk before this returns.
   virtual FileStatus SyncFolder(const std::filesystem::path& folder) = 0;
 

@@ -417,4 +417,19 @@ FileStatus PosixFileSystem::SetPermissions(const std::filesystem::path& path,
   return {};
 }
 
+FileStatus PosixFileSystem::Copy(const std::filesystem::path& from,
+                                 const std::filesystem::path& to) {
+  std::error_code error;
+  std::filesystem::copy_file(from, to, error);
+  if (error) return SystemFileError(error.value(), from.string());
+  return {};
+}
+
+FileStatus PosixFileSystem::CurrentFolder(std::filesystem::path* folder) {
+  std::error_code error;
+  *folder = std::filesystem::current_path(error);
+  if (error) return SystemFileError(error.value(), ".");
+  return {};
+}
+
 }  // namespace door

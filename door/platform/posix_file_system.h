@@ -11,6 +11,7 @@ class PosixFileSystem : public FileSystem {
   PathKind KindOf(const std::filesystem::path& path, bool follow_links = true) override;
   FileStatus Stamp(const std::filesystem::path& path, FileStamp* stamp) override;
   int64_t StampClockSeconds() override;
+  FileStatus CurrentFolder(std::filesystem::path* folder) override;
   FileStatus Open(const std::filesystem::path& path, const OpenOptions& options,
                   std::unique_ptr<OpenFile>* file) override;
   FileStatus Append(const std::filesystem::path& path, std::string_view bytes,
@@ -20,6 +21,7 @@ class PosixFileSystem : public FileSystem {
   FileStatus Remove(const std::filesystem::path& path) override;
   FileStatus MakeFolders(const std::filesystem::path& folder) override;
   FileStatus Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  FileStatus Copy(const std::filesystem::path& from, const std::filesystem::path& to) override;
   FileStatus SyncFolder(const std::filesystem::path& folder) override;
   FileStatus SetPermissions(const std::filesystem::path& path, unsigned permissions) override;
 };

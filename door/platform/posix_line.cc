@@ -1,23 +1,22 @@
 #include "door/platform/posix_line.h"
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 
 #include "door/error_codes.h"
-#include "door/error_locations.h"
-#include "door/run_end.h"
 
 namespace door {
 
-uint16_t PosixLine::SerialOpen(const OpenRequest& request) {
+LineOpened PosixLine::SerialOpen(const OpenRequest& request) {
   if (open_) {
     // Opening again re-initialises the line: it is not released (closing a socket or a
     // terminal would hang the caller up) and what the caller typed is kept.
     if (carrier_ == &stdio_) stdio_.Reinitialise();
-    return answer_;
+    return LineOpened{{}, answer_};
   }
   std::signal(SIGPIPE, SIG_IGN);
   received_.clear();
@@ -29,36 +28,49 @@ uint16_t PosixLine::SerialOpen(const OpenRequest& request) {
   translate_utf8_ = request.utf8_output;
   utf8_ = Utf8Output{};
   if (request.use_fossil) {
-    if (!stdio_.Open(input_, output_)) return 0;  // no caller on the standard streams
+    if (!stdio_.Open(input_, output_)) return {};  // no caller on the standard streams
     carrier_ = &stdio_;
     answer_ = kFossilSignature;
   } else {
     if (request.loopback_port > 0) {
-      socket_.Adopt(ConnectLoopback(request.loopback_port), /*owned=*/true);
+      int connected = -1;
+      if (LineStatus status = ConnectLoopback(request.loopback_port, &connected); status.Failed()) {
+        return LineOpened{std::move(status), 0};
+      }
+      if (LineStatus status = socket_.Adopt(connected, /*owned=*/true); status.Failed()) {
+        ::close(connected);
+        return LineOpened{std::move(status), 0};
+      }
       carrier_ = &socket_;
       filter_telnet_ = request.telnet_filter;
     } else if (request.socket_descriptor >= 0) {
+      LineStatus status{kErrDeviceUnavailable, LineStep::kHandle, {}};
+      LineCarrier* adopted = nullptr;
       switch (ProbeDescriptor(request.socket_descriptor)) {
         case DescriptorKind::kSocket:
-          socket_.Adopt(request.socket_descriptor);
-          carrier_ = &socket_;
-          filter_telnet_ = request.telnet_filter;
+          status = socket_.Adopt(request.socket_descriptor);
+          adopted = &socket_;
           break;
         case DescriptorKind::kTerminal:
-          serial_.Adopt(request.socket_descriptor, request);
-          carrier_ = &serial_;
+          status = serial_.Adopt(request.socket_descriptor, request);
+          adopted = &serial_;
           break;
         default:
-          throw RuntimeFailure(kErrDeviceUnavailable, location::kDoor32Handle);
+          break;
       }
+      if (status.Failed()) return LineOpened{std::move(status), 0};
+      carrier_ = adopted;
+      filter_telnet_ = adopted == &socket_ && request.telnet_filter;
     } else if (!request.device_path.empty()) {
-      serial_.Open(request.device_path, request);
+      if (LineStatus status = serial_.Open(request.device_path, request); status.Failed()) {
+        return LineOpened{std::move(status), 0};
+      }
       carrier_ = &serial_;
     }
     answer_ = request.irq;
   }
   open_ = true;
-  return answer_;
+  return LineOpened{{}, answer_};
 }
 
 void PosixLine::SerialClose() {

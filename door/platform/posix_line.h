@@ -33,7 +33,7 @@ class PosixLine : public SerialDriver {
   PosixLine(const PosixLine&) = delete;
   PosixLine& operator=(const PosixLine&) = delete;
 
-  uint16_t SerialOpen(const OpenRequest& request) override;
+  LineOpened SerialOpen(const OpenRequest& request) override;
   void SerialClose() override;
   void SerialPurgeInput() override;
   bool SerialCharWaiting() override;

@@ -8,8 +8,6 @@
 #include <chrono>
 
 #include "door/error_codes.h"
-#include "door/error_locations.h"
-#include "door/run_end.h"
 
 namespace door {
 namespace {
@@ -40,24 +38,24 @@ speed_t SpeedConstant(uint32_t bits_per_second) {
   }
 }
 
-void SerialDevice::Open(const std::string& path, const OpenRequest& request) {
+LineStatus SerialDevice::Open(const std::string& path, const OpenRequest& request) {
   Close();
   int descriptor;
   do {
     descriptor = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) {
-    throw RuntimeFailure(kErrDeviceUnavailable, location::kSerialDeviceOpen, path);
+    return LineStatus{kErrDeviceUnavailable, LineStep::kDeviceOpen, path};
   }
   descriptor_ = descriptor;
   owns_descriptor_ = true;
-  Configure(request, location::kSerialDeviceSetup);
+  return Configure(request, LineStep::kDeviceSetup);
 }
 
-void SerialDevice::Adopt(int descriptor, const OpenRequest& request) {
+LineStatus SerialDevice::Adopt(int descriptor, const OpenRequest& request) {
   Close();
   const int flags = ::fcntl(descriptor, F_GETFL);
-  if (flags < 0) throw RuntimeFailure(kErrDeviceUnavailable, location::kDoor32Handle);
+  if (flags < 0) return LineStatus{kErrDeviceUnavailable, LineStep::kHandle, {}};
   // Nothing the door runs (the sysop's shell) inherits the caller's line.
   ::fcntl(descriptor, F_SETFD, ::fcntl(descriptor, F_GETFD) | FD_CLOEXEC);
   // The door's reads must never block, but the BBS shares this descriptor's flags: the
@@ -70,24 +68,23 @@ void SerialDevice::Adopt(int descriptor, const OpenRequest& request) {
   if (reopened >= 0) {
     descriptor_ = reopened;
     owns_descriptor_ = true;
-    Configure(request, location::kDoor32Handle);
-    return;
+    return Configure(request, LineStep::kHandle);
   }
   // No /proc: the shared flags change while the door has the line, and come back on Close.
   descriptor_ = descriptor;
   owns_descriptor_ = false;
   saved_status_flags_ = flags;
-  Configure(request, location::kDoor32Handle);
-  ::fcntl(descriptor_, F_SETFL, flags | O_NONBLOCK);
+  LineStatus status = Configure(request, LineStep::kHandle);
+  if (!status.Failed()) ::fcntl(descriptor_, F_SETFL, flags | O_NONBLOCK);
+  return status;
 }
 
-void SerialDevice::Configure(const OpenRequest& request, int location) {
+LineStatus SerialDevice::Configure(const OpenRequest& request, LineStep step) {
   if (::tcgetattr(descriptor_, &saved_) != 0) {
     const int error_number = errno;
     if (owns_descriptor_) ::close(descriptor_);
     descriptor_ = -1;
-    throw RuntimeFailure(kErrDeviceUnavailable, location,
-                         error_number == ENOTTY ? "not a terminal" : "");
+    return LineStatus{kErrDeviceUnavailable, step, error_number == ENOTTY ? "not a terminal" : ""};
   }
   termios modes = saved_;
   ::cfmakeraw(&modes);
@@ -108,7 +105,7 @@ void SerialDevice::Configure(const OpenRequest& request, int location) {
   if (::tcsetattr(descriptor_, TCSANOW, &modes) != 0) {
     if (owns_descriptor_) ::close(descriptor_);
     descriptor_ = -1;
-    throw RuntimeFailure(kErrDeviceUnavailable, location);
+    return LineStatus{kErrDeviceUnavailable, step, {}};
   }
   // DCD is the carrier when the device reports it and it is on now: a BBS starts the door
   // during a call, so a DCD already off means a cable that does not carry it.
@@ -117,6 +114,7 @@ void SerialDevice::Configure(const OpenRequest& request, int location) {
   carrier_detected_ = true;
   next_dcd_check_ = clock_.Monotonic() + kDcdCheckInterval;
   lost_ = false;
+  return {};
 }
 
 CarrierIo SerialDevice::Lost() {

@@ -5,6 +5,7 @@
 
 #include "door/platform/clock.h"
 #include "door/platform/line_carrier.h"
+#include "door/platform/line_status.h"
 #include "door/platform/serial_driver.h"
 
 namespace door {
@@ -27,12 +28,13 @@ class SerialDevice : public LineCarrier {
   SerialDevice& operator=(const SerialDevice&) = delete;
 
   // Opens the device without making it the controlling terminal. A device that cannot be
-  // opened or is no terminal throws RuntimeFailure "Device unavailable".
-  void Open(const std::string& path, const OpenRequest& request);
+  // opened (the open's step) or is no terminal (the setup's step) is "Device unavailable",
+  // and nothing stays open.
+  LineStatus Open(const std::string& path, const OpenRequest& request);
   // Takes a terminal descriptor the BBS opened; it is set up the same way, its flags are
   // left as the BBS set them, and it stays open on Close. A descriptor that is no terminal
-  // throws RuntimeFailure "Device unavailable".
-  void Adopt(int descriptor, const OpenRequest& request);
+  // is "Device unavailable" at the handle's step.
+  LineStatus Adopt(int descriptor, const OpenRequest& request);
 
   int Descriptor() const override { return descriptor_; }
   CarrierIo Read(char* buffer, size_t size) override;
@@ -45,7 +47,7 @@ class SerialDevice : public LineCarrier {
   bool WatchesDcd() const { return dcd_watched_; }
 
  private:
-  void Configure(const OpenRequest& request, int location);
+  LineStatus Configure(const OpenRequest& request, LineStep step);
   CarrierIo Lost();
 
   Clock& clock_;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "door/platform/line_status.h"
+
 namespace door {
 
 // What the kit passes when it opens the caller's line.
@@ -39,10 +41,10 @@ inline constexpr uint16_t kFossilSignature = 0x1954;
 class SerialDriver {
  public:
   virtual ~SerialDriver() = default;
-  // Opens the line. Returns the status word: kFossilSignature when the standard-streams line
-  // answered; for a direct port, the irq passed in. A device that cannot be opened throws
-  // RuntimeFailure with the error table's code.
-  virtual uint16_t SerialOpen(const OpenRequest& request) = 0;
+  // Opens the line. The answer is the status word: kFossilSignature when the standard-streams
+  // line answered; for a direct port, the irq passed in. A line that cannot be opened says
+  // which step failed, with the error table's code; nothing is open then.
+  virtual LineOpened SerialOpen(const OpenRequest& request) = 0;
   // Releases the line and restores what it changed; does nothing when no line is open.
   virtual void SerialClose() = 0;
   virtual void SerialPurgeInput() = 0;

@@ -13,8 +13,6 @@
 #include <string>
 
 #include "door/error_codes.h"
-#include "door/error_locations.h"
-#include "door/run_end.h"
 
 namespace door {
 
@@ -26,15 +24,16 @@ DescriptorKind ProbeDescriptor(int descriptor) {
   return DescriptorKind::kOther;
 }
 
-void SocketCarrier::Adopt(int descriptor, bool owned) {
+LineStatus SocketCarrier::Adopt(int descriptor, bool owned) {
   if (ProbeDescriptor(descriptor) != DescriptorKind::kSocket) {
-    throw RuntimeFailure(kErrDeviceUnavailable, location::kDoor32Handle);
+    return LineStatus{kErrDeviceUnavailable, LineStep::kHandle, {}};
   }
   descriptor_ = descriptor;
   lost_ = false;
   owned_ = owned;
   // Nothing the door runs (the sysop's shell) inherits the caller's line.
   ::fcntl(descriptor_, F_SETFD, ::fcntl(descriptor_, F_GETFD) | FD_CLOEXEC);
+  return {};
 }
 
 CarrierIo SocketCarrier::Read(char* buffer, size_t size) {
@@ -70,7 +69,7 @@ void SocketCarrier::Close() {
   owned_ = false;
 }
 
-int ConnectLoopback(int port) {
+LineStatus ConnectLoopback(int port, int* descriptor) {
   int last_error = 0;
   std::string tried;
   for (const int family : {AF_INET, AF_INET6}) {
@@ -105,14 +104,14 @@ int ConnectLoopback(int port) {
       const int on = 1;
       // Keys and echoes are small writes a caller waits for.
       ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-      return fd;
+      *descriptor = fd;
+      return {};
     }
     last_error = errno;
     ::close(fd);
   }
-  throw RuntimeFailure(kErrDeviceUnavailable, location::kSocketPortConnect,
-                       "could not connect to the BBS at " + tried + ": " +
-                           std::strerror(last_error));
+  return LineStatus{kErrDeviceUnavailable, LineStep::kLoopback,
+                    "could not connect to the BBS at " + tried + ": " + std::strerror(last_error)};
 }
 
 }  // namespace door

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "door/platform/line_carrier.h"
+#include "door/platform/line_status.h"
 
 namespace door {
 
@@ -11,9 +12,9 @@ namespace door {
 // socket. A connection the door made itself (ConnectLoopback) is the door's to close.
 class SocketCarrier : public LineCarrier {
  public:
-  // Takes the descriptor; one that is not an open socket throws RuntimeFailure
-  // "Device unavailable" at the DOOR32.SYS handle's location. With `owned` Close closes it.
-  void Adopt(int descriptor, bool owned = false);
+  // Takes the descriptor; one that is not an open socket is "Device unavailable" at the
+  // handle's step, and nothing is taken. With `owned` Close closes it.
+  LineStatus Adopt(int descriptor, bool owned = false);
 
   int Descriptor() const override { return descriptor_; }
   CarrierIo Read(char* buffer, size_t size) override;
@@ -29,9 +30,9 @@ class SocketCarrier : public LineCarrier {
 };
 
 // Connects to a TCP port on this machine's loopback address (127.0.0.1, then ::1), where a
-// BBS listens for its door; never to any other host. Returns the connected socket; a failure
-// throws RuntimeFailure "Device unavailable" naming the address and the system's reason.
-int ConnectLoopback(int port);
+// BBS listens for its door; never to any other host. Puts the connected socket in
+// *descriptor; a failure is "Device unavailable" naming the address and the system's reason.
+LineStatus ConnectLoopback(int port, int* descriptor);
 
 // What an inherited descriptor is, for choosing the line DOOR32.SYS names.
 enum class DescriptorKind { kNotOpen, kSocket, kTerminal, kOther };

@@ -25,9 +25,8 @@ void SetAside(const LeagueBoard& board, const std::filesystem::path& file, RunLo
   int error = files.Rename(file, target).system_error;
   if (error == EXDEV) {
     // The bad folder is on another file system than the inbound.
-    std::error_code copied;
-    std::filesystem::copy_file(file, target, copied);
-    error = copied ? copied.value() : files.Remove(file).system_error;
+    error = files.Copy(file, target).system_error;
+    if (error == 0) error = files.Remove(file).system_error;
   }
   if (error != 0) {
     log.Say("cannot move " + file.string() + " aside: " +

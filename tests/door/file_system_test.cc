@@ -239,6 +239,38 @@ TEST_P(FileSystemContract, ByteLocksOfTwoOpensExcludeEachOther) {
   EXPECT_FALSE(second->LockByte(0, LockMode::kExclusive, false).Failed());
 }
 
+// What a move between two file systems does in place of a rename.
+TEST_P(FileSystemContract, CopiesAFileAsNewWithItsBytesAndPermissions) {
+  OpenOptions made;
+  made.access = OpenFor::kWriting;
+  made.create = true;
+  made.permissions = 0600;
+  std::unique_ptr<OpenFile> file;
+  ASSERT_FALSE(files().Open(At("SUNRISE.vrl"), made, &file).Failed());
+  ASSERT_FALSE(file->WriteAt(0, std::string("packet\0bytes", 12)).Failed());
+  ASSERT_FALSE(file->Close().Failed());
+
+  ASSERT_FALSE(files().Copy(At("SUNRISE.vrl"), At("SUNRISE.bad")).Failed());
+  EXPECT_EQ(Whole("SUNRISE.bad"), std::string("packet\0bytes", 12));
+  EXPECT_EQ(Whole("SUNRISE.vrl"), std::string("packet\0bytes", 12));
+  FileStamp stamp;
+  ASSERT_FALSE(files().Stamp(At("SUNRISE.bad"), &stamp).Failed());
+  EXPECT_EQ(stamp.permissions, 0600u);
+  EXPECT_FALSE(files().SameFile(At("SUNRISE.vrl"), At("SUNRISE.bad")));
+
+  ASSERT_FALSE(files().Replace(At("TAKEN.bad"), "older").Failed());
+  EXPECT_EQ(files().Copy(At("SUNRISE.vrl"), At("TAKEN.bad")).system_error, EEXIST);
+  EXPECT_EQ(Whole("TAKEN.bad"), "older");
+  EXPECT_EQ(files().Copy(At("NONE.vrl"), At("NONE.bad")).code, kErrFileNotFound);
+  EXPECT_EQ(files().KindOf(At("NONE.bad")), PathKind::kMissing);
+}
+
+TEST_P(FileSystemContract, TellsTheFolderItRunsIn) {
+  std::filesystem::path folder;
+  ASSERT_FALSE(files().CurrentFolder(&folder).Failed());
+  EXPECT_TRUE(folder.is_absolute()) << folder;
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, FileSystemContract, ::testing::Values(false, true),
                          [](const auto& backend) { return backend.param ? "Memory" : "Disk"; });
 
@@ -269,6 +301,15 @@ TEST_F(FakeFaults, AFullDiskTakesWhatFitsThenSaysSoAndReplacesNothing) {
   EXPECT_EQ(files_.Append("/play/GATWRT.ERR", "x").code, kErrDiskFull);
 }
 
+TEST_F(FakeFaults, ACopyOntoAFullDiskLeavesWhatFitAndSaysSo) {
+  files_.AddFolder("/bad");
+  files_.FillAfter(14);  // 10 stored: room for four of the copy's ten bytes
+  EXPECT_EQ(files_.Copy("/play/PLAYERS.DAT", "/bad/PLAYERS.DAT").code, kErrDiskFull);
+  EXPECT_EQ(files_.Bytes("/bad/PLAYERS.DAT"), "0123");
+  EXPECT_EQ(files_.Bytes("/play/PLAYERS.DAT"), "0123456789");
+  EXPECT_EQ(files_.Copy("/play/PLAYERS.DAT", "/nowhere/PLAYERS.DAT").code, kErrFileNotFound);
+}
+
 TEST_F(FakeFaults, ReadOnlyRefusesEveryChangeAndStillReads) {
   files_.SetReadOnly(true);
   std::unique_ptr<OpenFile> file;
@@ -282,6 +323,7 @@ TEST_F(FakeFaults, ReadOnlyRefusesEveryChangeAndStillReads) {
   EXPECT_EQ(files_.Remove("/play/PLAYERS.DAT").code, kErrPermissionDenied);
   EXPECT_EQ(files_.Rename("/play/PLAYERS.DAT", "/play/P").code, kErrPermissionDenied);
   EXPECT_EQ(files_.SetPermissions("/play/PLAYERS.DAT", 0600).code, kErrPermissionDenied);
+  EXPECT_EQ(files_.Copy("/play/PLAYERS.DAT", "/play/P").code, kErrPermissionDenied);
   EXPECT_EQ(files_.ReadWholeFile("/play/PLAYERS.DAT", 100).bytes, "0123456789");
 }
 

@@ -4,6 +4,7 @@
 #include "door/configuration.h"
 #include "door/error_codes.h"
 #include "door/error_locations.h"
+#include "door/platform/line_status.h"
 #include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
 #include "tests/door/startup_fixture.h"
@@ -387,6 +388,58 @@ TEST_F(Startup, WithoutFdTheLineIsTheDeviceDoorComNamesAndNoneIsAClearFailure) {
     EXPECT_EQ(platform.line.LastOpenRequest().device_path, "/dev/ttyUSB0");
   });
   EXPECT_EQ(platform.line.OpenCount(), 2);
+}
+
+// The line says which step of its opening failed and in its own words; the log names the
+// location of that step, and the caller, with no line to be told on, is told nothing.
+TEST_F(Startup, ALineThatCannotBeOpenedIsLoggedAtTheStepThatFailed) {
+  WriteFile("DOOR.SYS", kRemoteDoorSys);
+  WriteConfigFor("DOOR.SYS");
+  WriteFile("DOOR32.SYS", "2\r\n41\r\n38400\r\nModern BBS\r\n42\r\nGrace Hopper\r\n"
+                          "Amazing\r\n255\r\n60\r\n1\r\n3\r\n");
+  WriteFile("vr32.cfg", Path("DOOR32.SYS").string() + "\r\nModern\r\nJane\r\nSysop\r\n");
+  const std::string config = Path("vr.cfg").string();
+  const std::string refused = "could not connect to the BBS at 127.0.0.1:2323 and [::1]:2323: "
+                              "Connection refused";
+  struct Case {
+    LineStatus failure;
+    std::vector<std::string> arguments;
+    std::string logged;  // the entry after its date and time
+  };
+  for (const Case& c : {
+           Case{{kErrDeviceUnavailable, LineStep::kDeviceOpen, "/dev/ttyS9"},
+                {config, "/7"},
+                "ERROR #  68  in Line 180 \n    /dev/ttyS9\r\n"},
+           Case{{kErrDeviceUnavailable, LineStep::kDeviceSetup, "not a terminal"},
+                {config, "/7"},
+                "ERROR #  68  in Line 181 \n    not a terminal\r\n"},
+           Case{{kErrDeviceUnavailable, LineStep::kLoopback, refused},
+                {config, "/SOCKET=2323"},
+                "ERROR #  68  in Line 112 \n    " + refused + "\r\n"},
+           Case{{kErrDeviceUnavailable, LineStep::kHandle, ""},
+                {Path("vr32.cfg").string()},
+                "ERROR #  68  in Line 183 \n"},
+       }) {
+    std::filesystem::remove(Path("GATWRT.ERR"));
+    FakePlatform platform;
+    platform.devices.descriptors[41] = DescriptorKind::kSocket;
+    platform.line.open_failure = c.failure;
+    Door door(platform.Get());
+    door.SetLogDirectory(dir_);
+    EXPECT_EQ(door.Run([&] { door.Start(c.arguments, {{"DOOR_COM1", "/dev/ttyS9"}}); }), 0);
+    // The entry without its date and time: "...in Line 180  ON 12-23-2026 AT 14:05:14\r\n".
+    std::string logged = ErrorLog();
+    const size_t error = logged.find("ERROR #");
+    const size_t on = logged.find(" ON ");
+    const size_t line_end = logged.find("\r\n");
+    ASSERT_TRUE(error != std::string::npos && on != std::string::npos &&
+                line_end != std::string::npos)
+        << logged;
+    logged = logged.substr(error, on - error) + "\n" + logged.substr(line_end + 2);
+    EXPECT_EQ(logged, c.logged);
+    EXPECT_FALSE(platform.line.IsOpen()) << c.logged;
+    EXPECT_EQ(platform.line.Sent(), "") << c.logged;
+  }
 }
 
 TEST_F(Startup, WithFdAndNoAnswerFromTheLineTheNoticeShowsAndTheCallGoesOn) {

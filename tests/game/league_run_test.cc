@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,6 +27,21 @@ using game::testing::TempFolder;
 using game::testing::WriteFile;
 
 FtnAddress Address(std::string_view text) { return *ParseFtnAddress(text); }
+
+// The machine's files, where the boards' bad folders may be put on another file system than
+// their inbounds: a rename into one then fails as across two file systems.
+class BoardFiles : public door::PosixFileSystem {
+ public:
+  door::FileStatus Rename(const fs::path& from, const fs::path& to) override {
+    if (bad_folder_elsewhere && to.parent_path().filename() == "league-bad") {
+      ++renames_refused;
+      return door::SystemFileError(EXDEV, from.string());
+    }
+    return PosixFileSystem::Rename(from, to);
+  }
+  bool bad_folder_elsewhere = false;
+  int renames_refused = 0;
+};
 
 class LeagueRun : public ::testing::Test {
  protected:
@@ -93,7 +109,7 @@ class LeagueRun : public ::testing::Test {
   TempFolder folder_;
   std::vector<std::string> keys_;
   std::ostringstream said_;
-  door::PosixFileSystem files_;
+  BoardFiles files_;
   int64_t now_ = 0;  // a new state numbers its sends from the time: 1, 2, ... here
 };
 
@@ -178,6 +194,22 @@ TEST_F(LeagueRun, PacketsFromOutsideTheLeagueOrForAnotherBoardAreKeptAsideUnmerg
   EXPECT_NE(said_.str().find("refused from 21:1/300, sequence 1: SUNRISE_21-1-300"),
             std::string::npos)
       << said_.str();
+}
+
+TEST_F(LeagueRun, ARefusedPacketIsMovedAsideAcrossFileSystemsToo) {
+  files_.bad_folder_elsewhere = true;
+  WriteFile(Hub() / "in" / "SUNRISE_d.vrl", "VRLEAGUE 1\nleague SUNRISE\n");
+  WriteFile(Hub() / "in" / "SUNRISE_e.vrl", "VRLEAGUE 1\nleague SUNRISE\n");
+  fs::create_directories(Hub() / "league-bad");
+  WriteFile(Hub() / "league-bad" / "SUNRISE_e.vrl", "kept from before");
+  EXPECT_EQ(Do(Hub(), "receive"), 1);
+  EXPECT_EQ(files_.renames_refused, 2);
+  EXPECT_EQ(ReadFile(Hub() / "league-bad" / "SUNRISE_d.vrl"), "VRLEAGUE 1\nleague SUNRISE\n");
+  EXPECT_EQ(ReadFile(Hub() / "league-bad" / "SUNRISE_e.vrl"), "kept from before");
+  EXPECT_EQ(ReadFile(Hub() / "league-bad" / "SUNRISE_e.vrl.1"), "VRLEAGUE 1\nleague SUNRISE\n");
+  EXPECT_FALSE(fs::exists(Hub() / "in" / "SUNRISE_d.vrl"));
+  EXPECT_FALSE(fs::exists(Hub() / "in" / "SUNRISE_e.vrl"));
+  EXPECT_EQ(said_.str().find("cannot move"), std::string::npos) << said_.str();
 }
 
 // Packets made with the right keys but saying what their signers may not say.

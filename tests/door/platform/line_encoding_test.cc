@@ -28,7 +28,7 @@ class InheritedSocket : public ::testing::Test {
     request.socket_descriptor = ends_[0];
     request.telnet_filter = telnet;
     request.utf8_output = utf8;
-    line.SerialOpen(request);
+    ASSERT_FALSE(line.SerialOpen(request).status.Failed());
   }
   void CallerSends(const std::string& bytes) {
     ASSERT_EQ(::write(ends_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));

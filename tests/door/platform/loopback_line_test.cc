@@ -13,6 +13,7 @@
 
 #include "door/error_codes.h"
 #include "door/error_locations.h"
+#include "door/line_failure.h"
 #include "door/platform/posix_clock.h"
 #include "door/platform/posix_line.h"
 #include "door/run_end.h"
@@ -75,7 +76,7 @@ TEST(LoopbackLine, TheDoorConnectsAndTheBytesGoAsTheyAreBothWays) {
   OpenRequest request;
   request.loopback_port = bbs.Port();
   request.telnet_filter = false;  // as Start asks for this line unless DOOR_TELNET=1
-  line.SerialOpen(request);
+  ASSERT_FALSE(line.SerialOpen(request).status.Failed());
   ASSERT_GE(bbs.Accept(), 0);
   line.SerialSendText("\xff\xfb\x01 hello");
   line.SerialFlush();  // output is gathered until the door waits
@@ -108,7 +109,7 @@ TEST(LoopbackLine, NoListenerIsDeviceUnavailableNamingTheAddress) {
   OpenRequest request;
   request.loopback_port = port;
   try {
-    line.SerialOpen(request);
+    OpenCallerLine(line, request);
     ADD_FAILURE() << "connected";
   } catch (const RuntimeFailure& failure) {
     EXPECT_EQ(failure.Code(), kErrDeviceUnavailable);

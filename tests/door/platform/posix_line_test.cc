@@ -13,6 +13,7 @@
 #include <csignal>
 #include <string>
 
+#include "door/line_failure.h"
 #include "door/platform/posix_clock.h"
 #include "door/platform/posix_line.h"
 #include "door/platform/posix_signals.h"
@@ -74,7 +75,7 @@ class SocketLine : public ::testing::Test {
 
 TEST_F(SocketLine, AnswersTheSignatureAndCarriesBytesBothWays) {
   PosixLine line(clock, door_end, door_end);
-  EXPECT_EQ(line.SerialOpen(StandardStreams()), kFossilSignature);
+  EXPECT_EQ(line.SerialOpen(StandardStreams()).answer, kFossilSignature);
   EXPECT_FALSE(line.SerialCarrierLost());
   EXPECT_GE(line.WaitDescriptor(), 0);
   EXPECT_TRUE(CloseOnExec(line.WaitDescriptor()));
@@ -155,7 +156,7 @@ TEST_F(SocketLine, AnInheritedTelnetSocketIsFilteredBothWays) {
   OpenRequest request;
   request.irq = 0;
   request.socket_descriptor = door_end;
-  EXPECT_EQ(line.SerialOpen(request), 0);
+  EXPECT_EQ(line.SerialOpen(request).answer, 0);
   ASSERT_EQ(::write(caller, "\xff\xfb\x01P\r\0", 6), 6);  // IAC WILL ECHO, P, CR NUL
   std::string got;
   for (int n = 0; n < 2; ++n) {
@@ -171,7 +172,7 @@ TEST_F(SocketLine, AnInheritedTelnetSocketIsFilteredBothWays) {
 
   OpenRequest not_a_line;
   not_a_line.socket_descriptor = 999;
-  EXPECT_THROW(line.SerialOpen(not_a_line), RuntimeFailure);
+  EXPECT_THROW(OpenCallerLine(line, not_a_line), RuntimeFailure);
 }
 
 TEST_F(SocketLine, ReopeningKeepsTheLineAndItsInput) {
@@ -179,7 +180,7 @@ TEST_F(SocketLine, ReopeningKeepsTheLineAndItsInput) {
   line.SerialOpen(StandardStreams());
   ASSERT_EQ(::write(caller, "k", 1), 1);
   AwaitLine(line);
-  EXPECT_EQ(line.SerialOpen(StandardStreams()), kFossilSignature);
+  EXPECT_EQ(line.SerialOpen(StandardStreams()).answer, kFossilSignature);
   EXPECT_EQ(line.SerialReadChar(), 'k');
   line.SerialSendText("still here");
   line.SerialFlush();
@@ -193,13 +194,13 @@ TEST(PosixLineOpen, ClosedStreamsDoNotAnswerAndADirectPortOpensNothing) {
   ::close(fds[0]);
   ::close(fds[1]);
   PosixLine line(clock, fds[0], fds[1]);
-  EXPECT_NE(line.SerialOpen(StandardStreams()), kFossilSignature);
+  EXPECT_NE(line.SerialOpen(StandardStreams()).answer, kFossilSignature);
   EXPECT_FALSE(line.SerialCarrierLost());
 
   OpenRequest direct;
   direct.irq = 4;
   PosixLine nothing(clock, -1, -1);
-  EXPECT_EQ(nothing.SerialOpen(direct), 4);
+  EXPECT_EQ(nothing.SerialOpen(direct).answer, 4);
   EXPECT_FALSE(nothing.SerialCarrierLost());
   EXPECT_EQ(nothing.WaitDescriptor(), -1);
   nothing.SerialSendText("dropped");
@@ -214,7 +215,7 @@ TEST(PosixLinePipes, EndOfInputAndABrokenPipeAreALostCarrier) {
   ASSERT_EQ(::pipe(in), 0);
   ASSERT_EQ(::pipe(out), 0);
   PosixLine line(clock, in[0], out[1]);
-  ASSERT_EQ(line.SerialOpen(StandardStreams()), kFossilSignature);
+  ASSERT_EQ(line.SerialOpen(StandardStreams()).answer, kFossilSignature);
   EXPECT_EQ(::fcntl(in[0], F_GETFL) & O_NONBLOCK, 0);  // the BBS's pipe is not changed
   line.SerialSendText("ok");
   line.SerialFlush();
@@ -225,7 +226,7 @@ TEST(PosixLinePipes, EndOfInputAndABrokenPipeAreALostCarrier) {
   EXPECT_TRUE(line.SerialCarrierLost());
   line.SerialClose();
 
-  ASSERT_EQ(line.SerialOpen(StandardStreams()), kFossilSignature);
+  ASSERT_EQ(line.SerialOpen(StandardStreams()).answer, kFossilSignature);
   ::close(in[1]);
   AwaitLine(line);
   EXPECT_TRUE(line.SerialCarrierLost());
@@ -245,7 +246,7 @@ TEST(PosixLineStandardStreams, NothingTheDoorRunsInheritsTheLine) {
     ::dup2(pair[0], 1);
     PosixClock clock;
     PosixLine line(clock);
-    if (line.SerialOpen(StandardStreams()) != kFossilSignature) ::_exit(1);
+    if (line.SerialOpen(StandardStreams()).answer != kFossilSignature) ::_exit(1);
     struct stat in{}, null{};
     ::fstat(0, &in);
     ::stat("/dev/null", &null);
@@ -284,7 +285,7 @@ TEST_F(PtyLine, ATerminalIsRawWhileOpenAndRestoredAfter) {
   ASSERT_TRUE(before.c_lflag & ECHO);
   {
     PosixLine line(clock, slave, slave);
-    ASSERT_EQ(line.SerialOpen(StandardStreams()), kFossilSignature);
+    ASSERT_EQ(line.SerialOpen(StandardStreams()).answer, kFossilSignature);
     termios raw{};
     ::tcgetattr(slave, &raw);
     EXPECT_FALSE(raw.c_lflag & (ECHO | ICANON | ISIG));

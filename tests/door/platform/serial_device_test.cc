@@ -12,8 +12,8 @@
 
 #include "door/error_codes.h"
 #include "door/error_locations.h"
+#include "door/line_failure.h"
 #include "door/platform/fake_clock.h"
-#include "door/run_end.h"
 
 namespace door {
 namespace {
@@ -88,7 +88,7 @@ TEST(SerialDevice, OpensRawEightBitWithFlowControlAndModemControlAndKeepsTheSpee
   FakeClock clock;
   SerialDevice device(clock);
   OpenRequest request;  // speed 0, flow control 3
-  device.Open(pty.slave_path(), request);
+  ASSERT_FALSE(device.Open(pty.slave_path(), request).Failed());
   const termios modes = pty.Modes();
   EXPECT_EQ(modes.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
   EXPECT_EQ(modes.c_iflag & (ICRNL | INLCR | ISTRIP), 0u);
@@ -112,7 +112,7 @@ TEST(SerialDevice, FlowControlAndSpeedFollowTheRequest) {
   OpenRequest request;
   request.flow_control = 0;
   request.speed = 9600;
-  device.Open(pty.slave_path(), request);
+  ASSERT_FALSE(device.Open(pty.slave_path(), request).Failed());
   const termios modes = pty.Modes();
   EXPECT_EQ(modes.c_cflag & CRTSCTS, 0u);
   EXPECT_EQ(modes.c_iflag & (IXON | IXOFF), 0u);
@@ -123,7 +123,7 @@ TEST(SerialDevice, CarriesEveryByteBothWays) {
   PtyPair pty;
   FakeClock clock;
   SerialDevice device(clock);
-  device.Open(pty.slave_path(), OpenRequest{});
+  ASSERT_FALSE(device.Open(pty.slave_path(), OpenRequest{}).Failed());
   char buffer[64];
   EXPECT_EQ(device.Read(buffer, sizeof buffer).count, 0u);  // nothing yet, and no block
   EXPECT_FALSE(device.Read(buffer, sizeof buffer).carrier_lost);
@@ -147,7 +147,7 @@ TEST(SerialDevice, AHangUpIsALostCarrierAndCloseStillReturns) {
   PtyPair pty;
   FakeClock clock;
   SerialDevice device(clock);
-  device.Open(pty.slave_path(), OpenRequest{});
+  ASSERT_FALSE(device.Open(pty.slave_path(), OpenRequest{}).Failed());
   pty.CloseMaster();
   char buffer[16];
   EXPECT_TRUE(ReadWhenReady(device, buffer, sizeof buffer).carrier_lost);
@@ -166,7 +166,7 @@ TEST(SerialDevice, CloseRestoresTheModesItFoundButNeverHangsUp) {
   pty.SetModes(before);
   FakeClock clock;
   SerialDevice device(clock);
-  device.Open(pty.slave_path(), OpenRequest{});
+  ASSERT_FALSE(device.Open(pty.slave_path(), OpenRequest{}).Failed());
   device.Close();
   const termios after = pty.Modes();
   EXPECT_EQ(after.c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
@@ -186,13 +186,9 @@ TEST(SerialDevice, ADeviceThatCannotBeOpenedIsDeviceUnavailable) {
   };
   for (const Case& c : {Case{"/nonexistent/ttyS9", location::kSerialDeviceOpen},
                         Case{"/dev/null", location::kSerialDeviceSetup}}) {
-    try {
-      device.Open(c.path, OpenRequest{});
-      ADD_FAILURE() << c.path << " opened";
-    } catch (const RuntimeFailure& failure) {
-      EXPECT_EQ(failure.Code(), kErrDeviceUnavailable) << c.path;
-      EXPECT_EQ(failure.Location(), c.location) << c.path;
-    }
+    const LineStatus status = device.Open(c.path, OpenRequest{});
+    EXPECT_EQ(status.code, kErrDeviceUnavailable) << c.path;
+    EXPECT_EQ(LineStepLocation(status.step), c.location) << c.path;
     EXPECT_EQ(device.Descriptor(), -1);
   }
 }
@@ -221,7 +217,7 @@ TEST(SerialDevice, AnAdoptedHandleIsSetUpAndGivenBackOpenWithItsFlags) {
   const int flags_before = ::fcntl(bbs_handle, F_GETFL);
   FakeClock clock;
   SerialDevice device(clock);
-  device.Adopt(bbs_handle, OpenRequest{});
+  ASSERT_FALSE(device.Adopt(bbs_handle, OpenRequest{}).Failed());
   EXPECT_EQ(pty.Modes().c_lflag & ICANON, 0u);
   char buffer[8];
   EXPECT_EQ(device.Read(buffer, sizeof buffer).count, 0u);  // non-blocking while the door has it

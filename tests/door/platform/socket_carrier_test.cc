@@ -10,7 +10,7 @@
 
 #include "door/error_codes.h"
 #include "door/error_locations.h"
-#include "door/run_end.h"
+#include "door/line_failure.h"
 
 namespace door {
 namespace {
@@ -36,7 +36,7 @@ class SocketPair : public ::testing::Test {
 
 TEST_F(SocketPair, CarriesBytesBothWaysWithoutBlocking) {
   SocketCarrier carrier;
-  carrier.Adopt(door_end());
+  ASSERT_FALSE(carrier.Adopt(door_end()).Failed());
   char buffer[64];
   CarrierIo io = carrier.Read(buffer, sizeof buffer);
   EXPECT_EQ(io.count, 0u);
@@ -55,7 +55,7 @@ TEST_F(SocketPair, CarriesBytesBothWaysWithoutBlocking) {
 TEST_F(SocketPair, LeavesTheBbsDescriptorFlagsAloneButKeepsItFromChildren) {
   const int flags = ::fcntl(door_end(), F_GETFL);
   SocketCarrier carrier;
-  carrier.Adopt(door_end());
+  ASSERT_FALSE(carrier.Adopt(door_end()).Failed());
   EXPECT_EQ(::fcntl(door_end(), F_GETFL), flags);
   EXPECT_NE(::fcntl(door_end(), F_GETFD) & FD_CLOEXEC, 0);
   carrier.Close();
@@ -65,21 +65,21 @@ TEST_F(SocketPair, LeavesTheBbsDescriptorFlagsAloneButKeepsItFromChildren) {
 
 TEST_F(SocketPair, APeerThatClosesIsALostCarrierWithoutSigpipe) {
   SocketCarrier carrier;
-  carrier.Adopt(door_end());
+  ASSERT_FALSE(carrier.Adopt(door_end()).Failed());
   CallerHangsUp();
   char buffer[8];
   EXPECT_TRUE(carrier.Read(buffer, sizeof buffer).carrier_lost);
   EXPECT_FALSE(carrier.CarrierDetected());
 
   SocketCarrier writer;
-  writer.Adopt(door_end());
+  ASSERT_FALSE(writer.Adopt(door_end()).Failed());
   // A write to a closed peer raises EPIPE; without MSG_NOSIGNAL it would kill the test.
   EXPECT_TRUE(writer.Write("bye").carrier_lost);
 }
 
 TEST_F(SocketPair, DiscardInputDropsWhatHasArrived) {
   SocketCarrier carrier;
-  carrier.Adopt(door_end());
+  ASSERT_FALSE(carrier.Adopt(door_end()).Failed());
   const std::string flood(5000, 'x');
   ASSERT_EQ(::write(caller_end(), flood.data(), flood.size()), 5000);
   carrier.DiscardInput();
@@ -94,13 +94,10 @@ TEST(SocketCarrier, OnlyAnOpenSocketIsAccepted) {
   ::close(closed);
   for (int descriptor : {pipe_ends[0], closed, -1}) {
     SocketCarrier carrier;
-    try {
-      carrier.Adopt(descriptor);
-      ADD_FAILURE() << descriptor << " adopted";
-    } catch (const RuntimeFailure& failure) {
-      EXPECT_EQ(failure.Code(), kErrDeviceUnavailable);
-      EXPECT_EQ(failure.Location(), location::kDoor32Handle);
-    }
+    const LineStatus status = carrier.Adopt(descriptor);
+    EXPECT_EQ(status.code, kErrDeviceUnavailable) << descriptor;
+    EXPECT_EQ(LineStepLocation(status.step), location::kDoor32Handle) << descriptor;
+    EXPECT_EQ(carrier.Descriptor(), -1) << descriptor;
   }
   ::close(pipe_ends[0]);
   ::close(pipe_ends[1]);

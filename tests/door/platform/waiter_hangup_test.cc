@@ -14,7 +14,7 @@ namespace {
 // a pseudo-terminal whose other side closed a moment ago. Once lost, it has nothing to watch.
 class LineThatFindsTheHangUpWhenRead : public SerialDriver {
  public:
-  uint16_t SerialOpen(const OpenRequest&) override { return 0; }
+  LineOpened SerialOpen(const OpenRequest&) override { return {}; }
   void SerialClose() override {}
   void SerialPurgeInput() override {}
   bool SerialCharWaiting() override {
