@@ -1,9 +1,6 @@
 #include "door/error_codes.h"
 
 #include <cerrno>
-#include <string>
-
-#include "door/run_end.h"
 
 namespace door {
 
@@ -79,10 +76,6 @@ int ErrorCodeFromErrno(int error_number) {
     case EFAULT: return kErrIllegalFunctionCall;
     default: return kErrDeviceIo;
   }
-}
-
-void ThrowSystemFailure(int error_number, int location, std::string_view detail) {
-  throw RuntimeFailure(ErrorCodeFromErrno(error_number), location, std::string(detail));
 }
 
 }  // namespace door

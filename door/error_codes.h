@@ -45,7 +45,4 @@ std::string_view ErrorText(int code);
 // Maps an operating-system error (errno) onto the table.
 int ErrorCodeFromErrno(int error_number);
 
-// Throws RuntimeFailure for errno at a location: the one way file operations report failure.
-[[noreturn]] void ThrowSystemFailure(int error_number, int location, std::string_view detail = {});
-
 }  // namespace door

@@ -156,7 +156,7 @@ TEST_F(Ending, AFileGrowingPastTheSizeLimitIsDiskFullNotTheEndOfTheProcess) {
       const int fd = ::open(Path("big.dat").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const std::string block(8192, 'x');
       if (::write(fd, block.data(), block.size()) < 0 || ::write(fd, block.data(), 1) < 0) {
-        ThrowSystemFailure(errno, 230);
+        throw RuntimeFailure(ErrorCodeFromErrno(errno), 230);
       }
     });
     ::_exit(exit_code == 0 ? 42 : 1);
