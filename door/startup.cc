@@ -246,15 +246,19 @@ void Startup::CheckDropFile(const std::filesystem::path& path, int location) {
   end_.ErrorStop(kErrFileNotFound, location);
 }
 
-void Startup::OpenLine(const Environment& environment) {
+LineFacts Startup::CallerLineFacts(bool fossil) const {
   LineFacts facts{.socket_port = options_.socket_port,
-                  .fossil = call_.UseFossil,
+                  .fossil = fossil,
                   .bbs_kind = call_.BbsKind,
                   .comm_type = call_.CommType,
                   .handle = call_.LineHandle,
                   .port = call_.PortNumber};
   if (call_.BbsKind == kBbsDoor32Sys) facts.handle_kind = platform_.devices.Probe(call_.LineHandle);
-  LineChoice choice = ChooseCallerLine(facts, environment);
+  return facts;
+}
+
+void Startup::OpenLine(const Environment& environment) {
+  LineChoice choice = ChooseCallerLine(CallerLineFacts(call_.UseFossil), environment);
   OpenRequest& request = choice.request;
   switch (choice.kind) {
     case LineChoice::Kind::kLocal:

@@ -15,6 +15,7 @@
 #include "door/command_line.h"
 #include "door/dropfiles/drop_file.h"
 #include "door/environment.h"
+#include "door/line_choice.h"
 #include "door/platform/platform.h"
 #include "door/screen/screen_grid.h"
 #include "door/terminal_state.h"
@@ -70,6 +71,8 @@ class Startup {
   // The line the notice can go out on before Start opened the caller's line; nullopt when
   // there is none to be had (a local start, a direct port without DOOR_COMn).
   std::optional<OpenRequest> NoticeLineRequest() const;
+  // What the line choice needs to know of the call; `fossil` as the caller's line was asked for.
+  LineFacts CallerLineFacts(bool fossil) const;
 
   Platform& platform_;
   CallInfo& call_;

@@ -20,13 +20,7 @@ std::string Startup::StartupFailureSentence(int code) const {
 
 std::optional<OpenRequest> Startup::NoticeLineRequest() const {
   if (options_.local) return std::nullopt;
-  LineFacts facts{.socket_port = options_.socket_port,
-                  .fossil = options_.fossil,
-                  .bbs_kind = call_.BbsKind,
-                  .comm_type = call_.CommType,
-                  .handle = call_.LineHandle,
-                  .port = call_.PortNumber};
-  if (call_.BbsKind == kBbsDoor32Sys) facts.handle_kind = platform_.devices.Probe(call_.LineHandle);
+  const LineFacts facts = CallerLineFacts(options_.fossil);
   try {
     const LineChoice choice = ChooseCallerLine(facts, environment_);
     switch (choice.kind) {
