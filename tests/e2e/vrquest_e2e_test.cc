@@ -9,18 +9,11 @@
 #include <vector>
 
 #include "tests/e2e/support/tool_run.h"
+#include "tests/support/question_bank.h"
 
 namespace {
 
-// A source of `count` good questions numbered from 1, each answer four letters or more.
-std::string Bank(int count) {
-  std::string text;
-  for (int number = 1; number <= count; ++number) {
-    text += std::to_string(number) + "\tWhich word is number " + std::to_string(number) +
-            "?\tWord" + std::to_string(number) + "\n";
-  }
-  return text;
-}
+std::string Bank(int count) { return vr::test::QuestionBank(count); }
 
 class VrquestProgram : public ::testing::Test {
  protected:

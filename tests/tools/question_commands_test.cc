@@ -9,18 +9,12 @@
 #include <string>
 
 #include "door/platform/fake_file_system.h"
+#include "tests/support/question_bank.h"
 
 namespace vrquest {
 namespace {
 
-std::string Bank(int count) {
-  std::string text;
-  for (int number = 1; number <= count; ++number) {
-    text += std::to_string(number) + "\tWhich word is number " + std::to_string(number) +
-            "?\tWord" + std::to_string(number) + "\n";
-  }
-  return text;
-}
+std::string Bank(int count) { return vr::test::QuestionBank(count); }
 
 TEST(QuestionCommands, ABuildThatCannotWriteKeepsTheOldFileAndSaysWhy) {
   const struct {
