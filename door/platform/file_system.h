@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "door/file_stamp.h"
 #include "door/lock_mode.h"
 
 // Every file the kit and the game touch goes through this interface: the records, the drop
@@ -18,19 +19,6 @@
 // Nothing here throws the kit's failures: each operation returns a FileStatus, and the caller
 // turns it into a failure at its own location (door/file_failure.h).
 namespace door {
-
-// What a path is. kUnknown: it could not be looked at (a folder on the way not readable).
-enum class PathKind {
-  kMissing,
-  kFile,
-  kFolder,
-  kPipe,
-  kCharacterDevice,
-  kBlockDevice,
-  kSocket,
-  kOther,
-  kUnknown,
-};
 
 // What a kind of path is called in a message: "a named pipe", "a folder", ...
 const char* PathKindName(PathKind kind);
@@ -55,22 +43,6 @@ struct FileStatus {
 
 // A failure from a system error number, naming what failed.
 FileStatus SystemFileError(int error_number, std::string detail = {});
-
-// What tells one version of a file from the next: which file it is, its size and the times
-// of its last change. Two stamps are equal only when none of it moved.
-struct FileStamp {
-  uint64_t device = 0;
-  uint64_t inode = 0;
-  int64_t size = -1;
-  int64_t modified_seconds = 0;
-  int64_t modified_nanoseconds = 0;
-  int64_t changed_seconds = 0;
-  int64_t changed_nanoseconds = 0;
-  PathKind kind = PathKind::kUnknown;
-  unsigned permissions = 0;  // the mode's permission bits (0644, ...)
-
-  bool operator==(const FileStamp& other) const = default;
-};
 
 // One open file. Offsets and sizes are in bytes from the start of the file.
 class OpenFile {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "door/file_stamp.h"
 #include "game/records/player_record.h"
 
 namespace game {
@@ -22,25 +23,14 @@ static_assert(sizeof(ScoreKey) == 8, "a ranking of a million players fits in 8 M
 // full widths, joined by blanks, trailing blanks kept.
 std::string ScoreLineText(const PlayerRecord& record);
 
-// What the players file was when a ranking was built from it: a later build can keep the
-// ranking while the file is the same one, unchanged.
-struct FileStamp {
-  uint64_t device = 0;
-  uint64_t inode = 0;
-  int64_t size = -1;
-  int64_t modified_seconds = 0;
-  int64_t modified_nanoseconds = 0;
-  int64_t changed_seconds = 0;
-  int64_t changed_nanoseconds = 0;
-  bool operator==(const FileStamp& other) const = default;
-};
-
 // The ranking: every player but the reigning Queen, ranked by gold, and the score lines of its
 // first places (made while the ranking was read, from the same records).
 struct ScoreTable {
   std::vector<ScoreKey> keys;
   std::vector<std::string> first_lines;
-  FileStamp stamp;
+  // What the players file was when the ranking was built from it: a later build can keep the
+  // ranking while the file is the same one, unchanged.
+  door::FileStamp stamp;
   bool reusable = false;  // the stamp is sure to tell a later change of the file
 
   size_t size() const { return keys.size(); }

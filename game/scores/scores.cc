@@ -26,18 +26,11 @@ static_assert(kFirstLines >= kBulletinRanks);
 constexpr int64_t kSettledSeconds = 2;
 
 // The stamp of the file as it is now; reusable only when its last change is settled.
-FileStamp StampOf(door::FileSystem& files, const std::filesystem::path& path, bool& settled) {
+door::FileStamp StampOf(door::FileSystem& files, const std::filesystem::path& path,
+                        bool& settled) {
   settled = false;
-  FileStamp stamp;
-  door::FileStamp now_stamp;
-  if (files.Stamp(path, &now_stamp).Failed()) return stamp;
-  stamp.device = now_stamp.device;
-  stamp.inode = now_stamp.inode;
-  stamp.size = now_stamp.size;
-  stamp.modified_seconds = now_stamp.modified_seconds;
-  stamp.modified_nanoseconds = now_stamp.modified_nanoseconds;
-  stamp.changed_seconds = now_stamp.changed_seconds;
-  stamp.changed_nanoseconds = now_stamp.changed_nanoseconds;
+  door::FileStamp stamp;
+  if (files.Stamp(path, &stamp).Failed()) return door::FileStamp{};
   const int64_t latest = std::max(stamp.modified_seconds, stamp.changed_seconds);
   settled = files.StampClockSeconds() - latest >= kSettledSeconds;
   return stamp;
@@ -64,7 +57,7 @@ bool Game::BuildScoreTable(EmptyRanking empty) {
     RecordFile file(door_.Files(), players.Path(), kPlayerRecordSize, location::kPlayersReadAll,
                     OwnLock(records_locked_, door::LockMode::kShared));
     bool settled = false;
-    const FileStamp stamp = StampOf(door_.Files(), players.Path(), settled);
+    const door::FileStamp stamp = StampOf(door_.Files(), players.Path(), settled);
     if (!(score_table_.reusable && stamp == score_table_.stamp)) {
       score_table_ = ScoreTable{};
       const int64_t count = file.Count();
