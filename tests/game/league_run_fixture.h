@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "door/platform/posix_file_system.h"
+#include "game/league/league_governance.h"
 #include "game/league/league_run.h"
 #include "game/league/packet.h"
 #include "tests/game/stored_records.h"
@@ -80,6 +81,10 @@ class LeagueRun : public ::testing::Test {
     if (command == "send") return RunSend(*board, ++now_, said_);
     if (command == "receive") return RunReceive(*board, ++now_, said_);
     if (command == "status") return RunStatus(*board, said_);
+    if (command == "resync") return RunResync(*board, ++now_, said_);
+    if (command == "new-season") return RunNewSeason(*board, ++now_, said_);
+    if (command == "pubkey") return RunPublicKey(*board, said_);
+    if (command.starts_with("drop ")) return RunDrop(*board, command.substr(5), ++now_, said_);
     return RunStandings(*board, said_);
   }
 
