@@ -119,6 +119,8 @@ void NoteReceived(LeagueState& state, const Packet& packet, int64_t now, RunLog&
   }
   if (links.want_full) peer.owe_full = true;
   if (links.full) peer.ask = false;
+  // (A send heard at the very top of the range would leave no number to go on with.)
+  if (links.heard >= kMostSequence) return;
   if (links.heard >= state.next_sequence && !state.links.renew) {
     log.Say(from + " has heard sequence " + std::to_string(links.heard) +
             " of this board, beyond its next send " + std::to_string(state.next_sequence) +

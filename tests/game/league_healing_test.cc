@@ -4,14 +4,104 @@
 // copy of the attached files, the time the test's own (no sleeps).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "game/league/league_state.h"
+#include "game/league/packet.h"
 #include "tests/game/league_run_fixture.h"
 
 namespace game::league {
 namespace {
 
 constexpr int64_t kWeek = 7 * 24 * 3600;
+
+Packet LinkedPacket() {
+  Packet packet{"SUNRISE", Address("21:1/1"), Address("21:1/100"), 9, 1798146337, {}, {}};
+  packet.boards.push_back({Address("21:1/200"), 5, 2, {{3, 700, 70, "Squire", "d", "Hedy"}}});
+  packet.links = {7, 8, 41, 2, true, true, {{Address("21:1/300"), 8}, {Address("21:1/400"), 9}}};
+  return packet;
+}
+
+TEST(LeagueLinks, APacketWithLinksIsTheSecondFormAndReadsBackWhole) {
+  const std::string body = PacketBody(LinkedPacket());
+  EXPECT_TRUE(body.starts_with(
+      "VRLEAGUE 2\nleague SUNRISE\nfrom 21:1/1\nto 21:1/100\nsequence 9\nmade 1798146337\n"
+      "series 7\nprevious 8\nheard 41\nseason 2\nwant full\nfull\n"
+      "drop 21:1/300 8\ndrop 21:1/400 9\nboard 21:1/200 5 2 1\n"))
+      << body;
+  const std::string signature = "signature " + std::string(128, 'a') + "\n";
+  const PacketReading reading = ReadPacket(body + signature);
+  ASSERT_TRUE(reading.packet) << reading.error;
+  EXPECT_EQ(reading.packet->links, LinkedPacket().links);
+  EXPECT_EQ(PacketBody(*reading.packet), body);
+  // A packet without links is still the first form, as boards wrote it before.
+  Packet plain = LinkedPacket();
+  plain.links = {};
+  EXPECT_TRUE(PacketBody(plain).starts_with("VRLEAGUE 1\n"));
+
+  struct Case {
+    std::string from, to, reason;
+  };
+  const Case cases[] = {
+      {"series 7", "series 0", "the series does not start"},
+      {"series 7", "series 10", "the series does not start"},
+      {"previous 8", "previous 9", "outside the series"},
+      {"previous 8", "previous 6", "outside the series"},
+      {"heard 41\n", "", "expected \"heard\""},
+      {"want full\nfull\n", "full\nwant full\n", "out of place"},
+      {"drop 21:1/300 8\ndrop 21:1/400 9", "drop 21:1/400 9\ndrop 21:1/300 8", "not in order"},
+      {"drop 21:1/300 8", "drop 21:1/300 08", "not a number"},
+      {"board 21:1/200", "full\nboard 21:1/200", "out of place"},
+      {"Hedy\nend\n", "Hedy\nfull\nend\n", "expected \"board\" or \"end\""},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = body;
+    const size_t at = bytes.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    bytes.replace(at, c.from.size(), c.to);
+    const PacketReading bad = ReadPacket(bytes + signature);
+    EXPECT_FALSE(bad.packet) << c.to;
+    EXPECT_NE(bad.error.find(c.reason), std::string::npos) << c.to << ": " << bad.error;
+  }
+}
+
+TEST(LeagueLinks, TheLinkStateRoundTripsInLeagueDat) {
+  LeagueState state;
+  state.league = "SUNRISE";
+  state.address = Address("21:1/1");
+  state.links.series = 40;
+  state.links.renew = true;
+  state.links.renew_above = 77;
+  state.links.season = 3;
+  state.links.season_reset = true;
+  state.links.peers[Address("21:1/100")] = {12, 1798146337, 45, 1798146000, 1798100000,
+                                            true, false, true};
+  state.links.peers[Address("21:1/200")] = {};
+  state.links.dropped[Address("21:1/300")] = 44;
+  const std::string bytes = StateBytes(state);
+  EXPECT_NE(bytes.find("\npeer 21:1/100 12 1798146337 45 1798146000 1798100000 ar\n"),
+            std::string::npos)
+      << bytes;
+  std::string error;
+  const std::optional<LeagueState> read = ReadState(bytes, &error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(read->links.peers, state.links.peers);
+  EXPECT_EQ(read->links.dropped, state.links.dropped);
+  EXPECT_EQ(StateBytes(*read), bytes);
+  // A state written before the links reads as series 0, season 1.
+  std::string old = bytes;
+  for (const char* line : {"series 40 77\n", "season 3 reset\n"}) old.erase(old.find(line), strlen(line));
+  const std::optional<LeagueState> before = ReadState(old, &error);
+  ASSERT_TRUE(before) << error;
+  EXPECT_EQ(before->links.series, 0u);
+  EXPECT_EQ(before->links.season, 1u);
+  for (const char* flags : {"ra", "aa", "x", ""}) {
+    std::string bad = bytes;
+    bad.replace(bad.find(" ar\n"), 3, std::string(" ") + flags);
+    EXPECT_FALSE(ReadState(bad, &error)) << flags;
+  }
+}
 
 class LeagueHealing : public LeagueRun {
  protected:
