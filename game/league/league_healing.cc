@@ -86,6 +86,8 @@ void LinkPacket(LeagueState& state, Packet& packet, bool full, int64_t now) {
   links.season = state.links.season;
   links.want_full = peer.ask;
   links.full = full;
+  links.conflict = peer.conflict;
+  peer.conflict = 0;
   links.drops.clear();
   for (const auto& [board, sequence] : state.links.dropped) links.drops.push_back({board, sequence});
   peer.previous_sent = packet.sequence;
@@ -95,9 +97,12 @@ void LinkPacket(LeagueState& state, Packet& packet, bool full, int64_t now) {
   if (full) peer.owe_full = false;
 }
 
-void NoteReceived(LeagueState& state, const Packet& packet, int64_t now, RunLog& log) {
+void NoteReceived(LeagueState& state, const Packet& packet, uint64_t digest, int64_t now,
+                  RunLog& log) {
   PeerLink& peer = state.links.peers[packet.from];
   peer.heard_at = now;
+  auto merged = state.seen.find(packet.from);
+  if (merged == state.seen.end() || packet.sequence > merged->second.Max()) peer.digest = digest;
   const PacketLinks& links = packet.links;
   if (links.series == 0) return;  // a board that does not link its sends
   const std::string from = FormatFtnAddress(packet.from);
@@ -119,26 +124,34 @@ void NoteReceived(LeagueState& state, const Packet& packet, int64_t now, RunLog&
   }
   if (links.want_full) peer.owe_full = true;
   if (links.full) peer.ask = false;
-  // (A send heard at the very top of the range would leave no number to go on with.)
-  if (links.heard >= kMostSequence) return;
-  if (links.heard >= state.next_sequence && !state.links.renew) {
-    log.Say(from + " has heard sequence " + std::to_string(links.heard) +
-            " of this board, beyond its next send " + std::to_string(state.next_sequence) +
-            ": this board's state is older (put back from a backup?); a new send series begins "
-            "at the next send");
-    state.links.renew = true;
-    state.links.renew_above = links.heard;
-  } else if (links.heard >= state.next_sequence) {
-    state.links.renew_above = std::max(state.links.renew_above, links.heard);
+  // This board's state is older than the peer has seen: it heard a send beyond this board's
+  // next, or one this board sent again unlike the first. (A send at the very top of the range
+  // would leave no number to go on with.)
+  const uint64_t beyond = std::max(links.heard, links.conflict);
+  if ((links.heard < state.next_sequence && links.conflict == 0) || beyond >= kMostSequence) return;
+  if (!state.links.renew) {
+    log.Say(from + " has heard sequence " + std::to_string(beyond) +
+            " of this board unlike this board's own record: this board's state is older (put "
+            "back from a backup?); a new send series begins at the next send");
   }
+  state.links.renew = true;
+  state.links.renew_above = std::max(state.links.renew_above, beyond);
 }
 
 void NoteRefused(LeagueState& state, const LeagueConfig& config, const std::string& file_name,
-                 const std::optional<Packet>& packet, bool signed_copy, RunLog& log) {
+                 const std::optional<Packet>& packet, bool signed_copy, uint64_t digest,
+                 RunLog& log) {
   std::optional<FtnAddress> sender = packet ? std::optional(packet->from) : SenderOfPacketName(file_name);
   if (!sender || !IsPeer(config, *sender)) return;
   PeerLink& peer = state.links.peers[*sender];
   if (signed_copy) {
+    // The mailer may deliver a packet twice; the same number signed over other bytes is a
+    // board that numbers its sends again from an older state.
+    auto merged = state.seen.find(*sender);
+    if (merged != state.seen.end() && packet->sequence == merged->second.Max() &&
+        digest != peer.digest) {
+      peer.conflict = packet->sequence;
+    }
     peer.reply = true;
     return;
   }
@@ -154,6 +167,12 @@ void AskResync(LeagueState& state, const LeagueConfig& config) {
     peer.ask = true;
     peer.owe_full = true;
   }
+}
+
+uint64_t SignatureDigest(const Signature& signature) {
+  uint64_t digest = 0;
+  for (size_t i = 0; i < 8; ++i) digest = digest << 8 | signature[i];
+  return digest >> 1;  // 63 bits: a count of LEAGUE.DAT's words
 }
 
 std::optional<FtnAddress> SenderOfPacketName(const std::string& name) {

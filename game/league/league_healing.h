@@ -42,13 +42,21 @@ void LinkPacket(LeagueState& state, Packet& packet, bool full, int64_t now);
 
 // A packet that passed every check, before its standings are merged: its links noted (a gap,
 // an ask, a new series, this board's own state found older than the peer has heard).
-void NoteReceived(LeagueState& state, const Packet& packet, int64_t now, RunLog& log);
+// `digest` is the first 8 bytes of its signature (SignatureDigest).
+void NoteReceived(LeagueState& state, const Packet& packet, uint64_t digest, int64_t now,
+                  RunLog& log);
 
 // A refused packet. From a peer (as its lines or, when they cannot be read, its file name
 // say) this board asks a full list; a second copy of a packet, signed by the peer, is answered
-// with a packet saying what this board has heard, so a board put back from a backup learns it.
+// with a packet saying what this board has heard (and, when the copy is unlike the packet
+// merged under its number, that it conflicts), so a board put back from a backup learns it.
 void NoteRefused(LeagueState& state, const LeagueConfig& config, const std::string& file_name,
-                 const std::optional<Packet>& packet, bool signed_copy, RunLog& log);
+                 const std::optional<Packet>& packet, bool signed_copy, uint64_t digest,
+                 RunLog& log);
+
+// The first 63 bits of a packet's signature, by which two sends under one number are told
+// apart.
+uint64_t SignatureDigest(const Signature& signature);
 
 // `vrleague resync`: every peer is sent this board's full list and asked for its own.
 void AskResync(LeagueState& state, const LeagueConfig& config);

@@ -143,12 +143,13 @@ int ReceiveUnderLock(const LeagueBoard& board, int64_t now, std::ostream& out,
       log.Say("refused " + name + ": " + problem + "; kept in " + config.bad_folder.string());
       state.Record({"refused", now, from, sequence, 0, name + ": " + problem});
       SetAside(board, file, log);
-      NoteRefused(state, config, name, reading.packet, signed_copy, log);
+      NoteRefused(state, config, name, reading.packet, signed_copy,
+                  SignatureDigest(reading.signature), log);
       ++refused;
       continue;
     }
     const Packet& packet = *reading.packet;
-    NoteReceived(state, packet, now, log);
+    NoteReceived(state, packet, SignatureDigest(reading.signature), now, log);
     const bool this_season = ObeyHub(board, state, packet, now, log);
     uint64_t changes = 0;
     for (const BoardSection& section : packet.boards) {

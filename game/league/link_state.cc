@@ -44,7 +44,8 @@ void AppendLinkLines(std::string& out, const LinkState& links) {
   for (const auto& [address, peer] : links.peers) {
     out += "peer " + FormatFtnAddress(address) + " " + Word(peer.series) + " " +
            Time(peer.heard_at) + " " + Word(peer.previous_sent) + " " + Time(peer.asked_at) + " " +
-           Time(peer.full_sent_at) + " " + Flags(peer) + "\n";
+           Time(peer.full_sent_at) + " " + Word(peer.digest) + " " + Word(peer.conflict) + " " +
+           Flags(peer) + "\n";
   }
   for (const auto& [address, sequence] : links.dropped) {
     out += "dropped " + FormatFtnAddress(address) + " " + Word(sequence) + "\n";
@@ -66,14 +67,16 @@ bool ReadLinkLine(const std::vector<std::string_view>& w, LinkState& links) {
     links.season_reset = w[2] == "reset";
     return true;
   }
-  if (key == "peer" && w.size() == 8 && ParseFtnAddress(w[1]) && count(2) && count(3) &&
-      count(4) && count(5) && count(6)) {
+  if (key == "peer" && w.size() == 10 && ParseFtnAddress(w[1]) && count(2) && count(3) &&
+      count(4) && count(5) && count(6) && ParseCount(w[7], INT64_MAX) && count(8)) {
     PeerLink peer{*count(2),
                   static_cast<int64_t>(*count(3)),
                   *count(4),
                   static_cast<int64_t>(*count(5)),
-                  static_cast<int64_t>(*count(6))};
-    if (!ReadFlags(w[7], peer)) return false;
+                  static_cast<int64_t>(*count(6)),
+                  *ParseCount(w[7], INT64_MAX),
+                  *count(8)};
+    if (!ReadFlags(w[9], peer)) return false;
     return links.peers.try_emplace(*ParseFtnAddress(w[1]), peer).second;
   }
   if (key == "dropped" && w.size() == 3 && ParseFtnAddress(w[1]) && count(2)) {

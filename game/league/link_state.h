@@ -19,6 +19,8 @@ struct PeerLink {
   uint64_t previous_sent = 0;  // this board's last packet to it in this board's series
   int64_t asked_at = 0;        // when this board last asked it for a full list
   int64_t full_sent_at = 0;    // when this board last sent it a full list or standing
+  uint64_t digest = 0;         // its latest send merged: its signature's first 63 bits
+  uint64_t conflict = 0;       // its send refused as unlike the one merged under that number
   bool ask = false;            // ask it for its full list in the next packet
   bool owe_full = false;       // send it a full list (the hub: a full standing) next
   bool reply = false;          // send it a packet next time even when nothing changed

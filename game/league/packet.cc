@@ -174,14 +174,24 @@ bool ReadLinks(Reader& reader, Packet* packet) {
 bool ReadLinkExtra(Reader& reader, const std::vector<std::string_view>& words, Packet* packet) {
   PacketLinks& links = packet->links;
   const bool dropping = !links.drops.empty();
+  const bool later = links.conflict != 0 || dropping;
   if (words.size() == 2 && words[0] == "want" && words[1] == "full") {
-    if (links.want_full || links.full || dropping) reader.Fail("\"want full\" out of place");
+    if (links.want_full || links.full || later) reader.Fail("\"want full\" out of place");
     links.want_full = true;
     return true;
   }
   if (words.size() == 1 && words[0] == "full") {
-    if (links.full || dropping) reader.Fail("\"full\" out of place");
+    if (links.full || later) reader.Fail("\"full\" out of place");
     links.full = true;
+    return true;
+  }
+  if (words.size() == 2 && words[0] == "conflict") {
+    if (later) {
+      reader.Fail("\"conflict\" out of place");
+    } else if (ReadCount(reader, words[1], kMostSequence, "the conflicting send", &links.conflict) &&
+               links.conflict == 0) {
+      reader.Fail("the conflicting send is 0");
+    }
     return true;
   }
   if (words.size() == 3 && words[0] == "drop") {
@@ -274,6 +284,7 @@ std::string PacketBody(const Packet& packet) {
            "\nseason " + std::to_string(links.season) + "\n";
     if (links.want_full) out += "want full\n";
     if (links.full) out += "full\n";
+    if (links.conflict != 0) out += "conflict " + std::to_string(links.conflict) + "\n";
     for (const LeagueDrop& drop : links.drops) {
       out += "drop " + FormatFtnAddress(drop.board) + " " + std::to_string(drop.sequence) + "\n";
     }

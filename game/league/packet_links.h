@@ -15,6 +15,8 @@
 //   season N          the league's season as the sender plays it
 //   want full         the sender asks for this board's full list (the hub's: its full standing)
 //   full              this packet carries the sender's full list (the hub's full standing)
+//   conflict N        this board's send N reached the sender unlike the send N it merged
+//                     before: this board's state is older than what the sender has seen
 //   drop ADDRESS D    the hub only: the board was dropped from the league at the hub's send D
 //
 // A packet of VRLEAGUE 1 has none of these lines (series 0 here).
@@ -34,6 +36,7 @@ struct PacketLinks {
   uint64_t season = 0;
   bool want_full = false;
   bool full = false;
+  uint64_t conflict = 0;
   std::vector<LeagueDrop> drops;
 
   bool operator==(const PacketLinks&) const = default;

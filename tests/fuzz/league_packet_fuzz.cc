@@ -39,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   board.config.log_file = "vrleague.log";
   std::ostringstream said;
   game::league::RunLog log(board, reading.packet->made, said);
-  game::league::NoteReceived(state, *reading.packet, reading.packet->made, log);
+  game::league::NoteReceived(state, *reading.packet,
+                             game::league::SignatureDigest(reading.signature),
+                             reading.packet->made, log);
   state.seen[reading.packet->from].Add(reading.packet->sequence);
   game::league::Packet answer{state.league, state.address, reading.packet->from,
                               state.next_sequence, reading.packet->made, {}, {}};

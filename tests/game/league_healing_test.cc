@@ -19,7 +19,7 @@ constexpr int64_t kWeek = 7 * 24 * 3600;
 Packet LinkedPacket() {
   Packet packet{"SUNRISE", Address("21:1/1"), Address("21:1/100"), 9, 1798146337, {}, {}};
   packet.boards.push_back({Address("21:1/200"), 5, 2, {{3, 700, 70, "Squire", "d", "Hedy"}}});
-  packet.links = {7, 8, 41, 2, true, true, {{Address("21:1/300"), 8}, {Address("21:1/400"), 9}}};
+  packet.links = {7, 8, 41, 2, true, true, 6, {{Address("21:1/300"), 8}, {Address("21:1/400"), 9}}};
   return packet;
 }
 
@@ -27,7 +27,7 @@ TEST(LeagueLinks, APacketWithLinksIsTheSecondFormAndReadsBackWhole) {
   const std::string body = PacketBody(LinkedPacket());
   EXPECT_TRUE(body.starts_with(
       "VRLEAGUE 2\nleague SUNRISE\nfrom 21:1/1\nto 21:1/100\nsequence 9\nmade 1798146337\n"
-      "series 7\nprevious 8\nheard 41\nseason 2\nwant full\nfull\n"
+      "series 7\nprevious 8\nheard 41\nseason 2\nwant full\nfull\nconflict 6\n"
       "drop 21:1/300 8\ndrop 21:1/400 9\nboard 21:1/200 5 2 1\n"))
       << body;
   const std::string signature = "signature " + std::string(128, 'a') + "\n";
@@ -52,6 +52,8 @@ TEST(LeagueLinks, APacketWithLinksIsTheSecondFormAndReadsBackWhole) {
       {"want full\nfull\n", "full\nwant full\n", "out of place"},
       {"drop 21:1/300 8\ndrop 21:1/400 9", "drop 21:1/400 9\ndrop 21:1/300 8", "not in order"},
       {"drop 21:1/300 8", "drop 21:1/300 08", "not a number"},
+      {"conflict 6", "conflict 0", "the conflicting send is 0"},
+      {"conflict 6\ndrop 21:1/300 8", "drop 21:1/300 8\nconflict 6", "out of place"},
       {"board 21:1/200", "full\nboard 21:1/200", "out of place"},
       {"Hedy\nend\n", "Hedy\nfull\nend\n", "expected \"board\" or \"end\""},
   };
@@ -75,12 +77,12 @@ TEST(LeagueLinks, TheLinkStateRoundTripsInLeagueDat) {
   state.links.renew_above = 77;
   state.links.season = 3;
   state.links.season_reset = true;
-  state.links.peers[Address("21:1/100")] = {12, 1798146337, 45, 1798146000, 1798100000,
-                                            true, false, true};
+  state.links.peers[Address("21:1/100")] = {12,   1798146337, 45,    1798146000, 1798100000,
+                                            0x7edcba9876543210, 44, true, false, true};
   state.links.peers[Address("21:1/200")] = {};
   state.links.dropped[Address("21:1/300")] = 44;
   const std::string bytes = StateBytes(state);
-  EXPECT_NE(bytes.find("\npeer 21:1/100 12 1798146337 45 1798146000 1798100000 ar\n"),
+  EXPECT_NE(bytes.find("\npeer 21:1/100 12 1798146337 45 1798146000 1798100000 9141386507638288912 44 ar\n"),
             std::string::npos)
       << bytes;
   std::string error;
