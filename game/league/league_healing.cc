@@ -161,6 +161,26 @@ void NoteRefused(LeagueState& state, const LeagueConfig& config, const std::stri
   peer.ask = true;
 }
 
+void WriteHealingStatus(const LeagueState& state, std::ostream& out) {
+  const LinkState& links = state.links;
+  out << "Season " << links.season << (links.season_reset ? " (this board's reset waits)" : "")
+      << "; this board's send series began at " << links.series
+      << (links.renew ? " (a new one begins at the next send)" : "") << "\n";
+  for (const auto& [address, peer] : links.peers) {
+    out << "Peer " << FormatFtnAddress(address) << ": series " << peer.series << ", last heard "
+        << (peer.heard_at == 0 ? std::string("never") : UtcText(peer.heard_at));
+    if (peer.full_sent_at != 0) out << ", full list sent " << UtcText(peer.full_sent_at);
+    if (peer.ask) out << "; to be asked for its full list";
+    if (peer.asked_at != 0) out << "; asked " << UtcText(peer.asked_at);
+    if (peer.owe_full) out << "; its full list is owed at the next send";
+    out << "\n";
+  }
+  for (const auto& [address, sequence] : links.dropped) {
+    out << "Dropped from the league: " << FormatFtnAddress(address) << " (the hub's send "
+        << sequence << ")\n";
+  }
+}
+
 void AskResync(LeagueState& state, const LeagueConfig& config) {
   for (const FtnAddress& address : PeersOf(config)) {
     PeerLink& peer = state.links.peers[address];

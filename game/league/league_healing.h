@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ void NoteRefused(LeagueState& state, const LeagueConfig& config, const std::stri
 // The first 63 bits of a packet's signature, by which two sends under one number are told
 // apart.
 uint64_t SignatureDigest(const Signature& signature);
+
+// The healing's lines of `vrleague status`: the season, this board's series, and per peer its
+// series, when it was last heard and what is asked of it or owed to it.
+void WriteHealingStatus(const LeagueState& state, std::ostream& out);
 
 // `vrleague resync`: every peer is sent this board's full list and asked for its own.
 void AskResync(LeagueState& state, const LeagueConfig& config);

@@ -315,6 +315,8 @@ TEST_F(LeagueGovernance, TheHubDropsAMemberEverywhereAndStartsANewSeason) {
   WriteFile(Hub() / "LEAGUE.CFG", hub_file_);
   EXPECT_EQ(Do(Hub(), "drop 21:1/300"), 0) << said_.str();
   EXPECT_EQ(Standings(Hub()).find("Eve"), std::string::npos);
+  EXPECT_EQ(Do(Hub(), "status"), 0);
+  EXPECT_TRUE(Said("Dropped from the league: 21:1/300")) << said_.str();
   Deliver(Hub(), Member());
   EXPECT_EQ(Do(Member(), "receive"), 0);
   EXPECT_TRUE(Said("the hub has dropped 21:1/300")) << said_.str();
