@@ -119,7 +119,8 @@ bool ObeyHub(const LeagueBoard& board, LeagueState& state, const Packet& packet,
   return true;
 }
 
-void FinishSeasonReset(const LeagueBoard& board, int64_t now, RunLog& log) {
+void FinishSeasonReset(const LeagueBoard& board, int64_t now, std::ostream& out) {
+  RunLog log(board, now, out);
   std::string error;
   std::optional<LeagueState> state = LoadLeagueState(board, now, &error);
   if (!state || !state->links.season_reset) return;

@@ -42,6 +42,6 @@ bool DroppedBefore(const LeagueState& state, const FtnAddress& board, uint64_t h
 
 // The reset a new season asks of this board's game, once no caller is in it: done, or left
 // for the next run. Run outside the records lock (the reset takes the game's own locks).
-void FinishSeasonReset(const LeagueBoard& board, int64_t now, RunLog& log);
+void FinishSeasonReset(const LeagueBoard& board, int64_t now, std::ostream& out);
 
 }  // namespace game::league

@@ -183,10 +183,7 @@ int ReceiveUnderLock(const LeagueBoard& board, int64_t now, std::ostream& out,
 int RunReceive(const LeagueBoard& board, int64_t now, std::ostream& out) {
   bool season_reset = false;
   const int result = ReceiveUnderLock(board, now, out, &season_reset);
-  if (season_reset) {
-    RunLog log(board, now, out);
-    FinishSeasonReset(board, now, log);
-  }
+  if (season_reset) FinishSeasonReset(board, now, out);
   return result;
 }
 

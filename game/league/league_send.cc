@@ -182,10 +182,7 @@ int SendUnderLock(const LeagueBoard& board, int64_t now, std::ostream& out, bool
 int RunSend(const LeagueBoard& board, int64_t now, std::ostream& out) {
   bool season_reset = false;
   const int result = SendUnderLock(board, now, out, &season_reset);
-  if (season_reset) {
-    RunLog log(board, now, out);
-    FinishSeasonReset(board, now, log);
-  }
+  if (season_reset) FinishSeasonReset(board, now, out);
   return result;
 }
 
