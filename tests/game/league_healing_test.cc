@@ -339,5 +339,39 @@ TEST_F(LeagueGovernance, TheHubDropsAMemberEverywhereAndStartsANewSeason) {
   EXPECT_EQ(Standings(Member()), Standings(Hub()));
 }
 
+// The hub's word counts from the hub only: a member's packet that speaks of drops and seasons
+// changes nothing of them, and one that claims to be the hub's without its key is refused.
+TEST_F(LeagueGovernance, AMemberObeysItsHubOnly) {
+  Play(Hub(), "Ada", "5000");
+  Play(Member(), "Joan", "900");
+  Round();
+  const std::string league = Standings(Hub());
+  std::string error;
+  const auto signed_by = [&](const fs::path& dir, Packet packet) {
+    return SignedPacket(packet, *SigningKey::Load(files_, dir / "league.key", &error));
+  };
+  const uint64_t later = static_cast<uint64_t>(now_) + 100;  // above every send so far
+  Packet word{"SUNRISE", Address("21:1/100"), Address("21:1/1"), later, 0, {}, {}};
+  word.boards.push_back({Address("21:1/100"), later, 1, {}});
+  word.links = {1, 0, 0, 7, false, false, 0, {{Address("21:1/1"), 1}}};
+  WriteFile(Hub() / "in" / "SUNRISE_word.vrl", signed_by(Member(), word));
+  EXPECT_EQ(Do(Hub(), "receive"), 0) << said_.str();
+  EXPECT_TRUE(Said("its standings are left out")) << said_.str();
+  EXPECT_EQ(Standings(Hub()), league);
+  EXPECT_EQ(Do(Hub(), "status"), 0);
+  EXPECT_TRUE(Said("Season 1;")) << said_.str();
+
+  // The same word as the hub's, signed by a board outside the league.
+  word.from = Address("21:1/1");
+  word.to = Address("21:1/100");
+  word.boards.clear();
+  word.links.drops = {{Address("21:1/1"), later}};
+  word.links.season = 7;
+  WriteFile(Member() / "in" / "SUNRISE_word.vrl", signed_by(Stranger(), word));
+  EXPECT_EQ(Do(Member(), "receive"), 1);
+  EXPECT_TRUE(Said("its signature is not 21:1/1's")) << said_.str();
+  EXPECT_EQ(Standings(Member()), league);
+}
+
 }  // namespace
 }  // namespace game::league
