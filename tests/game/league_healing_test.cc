@@ -247,6 +247,25 @@ TEST_F(LeagueHealing, AStatePutBackFromABackupBeginsANewSeriesTheHubTakes) {
   EXPECT_EQ(Standings(Member()), Standings(Hub()));
 }
 
+TEST_F(LeagueHealing, TheHubPutBackFromABackupIsToldSoByItsMember) {
+  Play(Hub(), "Ada", "5000");
+  Play(Member(), "Joan", "900");
+  Round();
+  const std::string backup = ReadFile(Hub() / "LEAGUE.DAT");
+  Play(Hub(), "Ada", "6000");
+  Round();
+  WriteFile(Hub() / "LEAGUE.DAT", backup);
+  Play(Hub(), "Ada", "7000");
+  Do(Hub(), "send");
+  Deliver(Hub(), Member());
+  EXPECT_EQ(Do(Member(), "receive"), 1);
+  EXPECT_TRUE(Said("was received before")) << said_.str();
+  Round();
+  Round();
+  EXPECT_NE(Standings(Member()).find("21:1/1 Ada 7000"), std::string::npos) << Standings(Member());
+  EXPECT_EQ(Standings(Member()), Standings(Hub()));
+}
+
 TEST_F(LeagueHealing, ALostStateOnEitherEndAndAResyncGetTheWholeLeagueBack) {
   Play(Hub(), "Ada", "5000");
   Play(Member(), "Joan", "900");
