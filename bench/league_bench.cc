@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "door/door.h"
+#include "door/platform/fake_file_system.h"
 #include "door/platform/fake_platform.h"
 #include "game/game.h"
 #include "game/league/league_state.h"
@@ -137,11 +138,43 @@ void BM_LeagueListingFirstPage(benchmark::State& state) {
   fs::remove_all(folder);
 }
 
+// What the healing sends, in bytes, with sequence numbers as real boards write them (Unix
+// times): a member's full list, the hub's full standing to one member (every board but the
+// member's own), and a packet that only asks or answers (links, an empty section).
+void BM_HealingPacketBytes(benchmark::State& state) {
+  const int boards = static_cast<int>(state.range(0));
+  std::vector<BoardSection> sections = Sections(boards);
+  for (BoardSection& section : sections) {
+    section.sequence += 1'798'146'000;
+    section.base += 1'798'146'000;
+    for (Standing& player : section.players) player.sequence += 1'798'146'000;
+  }
+  std::string error;
+  door::FakeFileSystem files;
+  const std::optional<SigningKey> key = SigningKey::Create(files, "key", &error);
+  const PacketLinks links{1'798'140'000, 1'798'146'004, 1'798'146'003, 1, true, true, 0, {}};
+  Packet list{"SUNRISE", sections[0].board, {21, 1, 1, 0}, 1'798'146'005, 0, {sections[0]}, links};
+  Packet standing{"SUNRISE", {21, 1, 1, 0}, sections[0].board, 1'798'146'005, 0, {}, links};
+  standing.boards.assign(sections.begin() + 1, sections.end());
+  Packet ask = list;
+  ask.boards[0].players.clear();
+  int64_t list_bytes = 0, standing_bytes = 0, ask_bytes = 0;
+  for (auto _ : state) {
+    list_bytes = static_cast<int64_t>(SignedPacket(list, *key).size());
+    standing_bytes = static_cast<int64_t>(SignedPacket(standing, *key).size());
+    ask_bytes = static_cast<int64_t>(SignedPacket(ask, *key).size());
+  }
+  state.counters["member_full_list_bytes"] = static_cast<double>(list_bytes);
+  state.counters["hub_full_standing_bytes"] = static_cast<double>(standing_bytes);
+  state.counters["ask_bytes"] = static_cast<double>(ask_bytes);
+}
+
 #define VR_BOARDS ->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_MergeBoards) VR_BOARDS;
 BENCHMARK(BM_ReadAndVerifyPackets) VR_BOARDS;
 BENCHMARK(BM_StateWriteAndRead) VR_BOARDS;
 BENCHMARK(BM_LeagueListingFirstPage) VR_BOARDS;
+BENCHMARK(BM_HealingPacketBytes) VR_BOARDS;
 
 }  // namespace
 

@@ -67,6 +67,7 @@ std::optional<LeagueState> LoadLeagueState(const LeagueBoard& board, int64_t now
     fresh.league = board.config.league;
     fresh.address = board.config.address;
     fresh.next_sequence = static_cast<uint64_t>(std::max<int64_t>(now, 1));
+    fresh.links.renew = true;  // its first send begins a series the peers know for new
     return fresh;
   }
   if (failed != 0) {

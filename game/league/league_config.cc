@@ -7,6 +7,7 @@
 
 #include "door/platform/file_system.h"
 #include "game/records/data_files.h"
+#include "game/league/line_tokens.h"
 #include "game/league/packet.h"
 #include "game/text.h"
 
@@ -27,6 +28,17 @@ std::vector<std::string> WordsOf(std::string_view line) {
   }
   if (!word.empty()) words.push_back(std::move(word));
   return words;
+}
+
+// "7d", "12h", "30m": a period of at least a minute and at most a year, in seconds.
+std::optional<int64_t> ParsePeriod(const std::string& word) {
+  if (word.size() < 2) return std::nullopt;
+  const char unit = word.back();
+  const int64_t seconds = unit == 'd' ? 86400 : unit == 'h' ? 3600 : unit == 'm' ? 60 : 0;
+  const std::optional<uint64_t> count = ParseCount(std::string_view(word).substr(0, word.size() - 1),
+                                                   366 * 86400);
+  if (seconds == 0 || !count || *count == 0 || *count * seconds > 366 * 86400) return std::nullopt;
+  return static_cast<int64_t>(*count) * seconds;
 }
 
 }  // namespace
@@ -109,6 +121,10 @@ std::optional<LeagueConfig> ReadLeagueConfig(door::FileSystem& files,
       config.bad_folder = local(words[1]);
     } else if (name == "LOG" && values == 1) {
       config.log_file = local(words[1]);
+    } else if (name == "FULL-EVERY" && values == 1) {
+      const std::optional<int64_t> period = ParsePeriod(words[1]);
+      if (!period) return fail("full-every is a number of days, hours or minutes: 7d, 12h, 30m");
+      config.full_every = *period;
     } else if (name == "FLAVOUR" && values == 1) {
       const std::string flavour = UpperCase(words[1]);
       if (flavour == "NORMAL")

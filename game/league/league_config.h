@@ -23,6 +23,8 @@
 //   bad      league-bad            where refused packets are kept (default league-bad)
 //   log      vrleague.log          vrleague's log (default vrleague.log)
 //   member   21:1/100 PUBLICKEY    the hub only: each member board and its public key
+//   full-every 7d                  the healing's period (d, h or m): the hub's full standing
+//                                  to each member, and how long a peer may be silent
 //
 // Relative paths are taken from the play folder.
 namespace door {
@@ -50,6 +52,7 @@ struct LeagueConfig {
   std::filesystem::path bad_folder;
   std::filesystem::path log_file;
   std::vector<LeagueMember> members;
+  int64_t full_every = 7 * 24 * 3600;  // seconds
 
   bool IsHub() const { return address == hub; }
   const LeagueMember* FindMember(const FtnAddress& board) const;

@@ -6,6 +6,8 @@
 
 #include "door/platform/file_system.h"
 #include "game/scores/bulletins_file.h"
+#include "game/league/league_governance.h"
+#include "game/league/league_healing.h"
 #include "game/league/league_run.h"
 #include "game/league/league_run_support.h"
 #include "game/league/packet.h"
@@ -70,9 +72,10 @@ std::string SectionProblem(const LeagueConfig& config, const Packet& packet) {
   return {};
 }
 
-}  // namespace
-
-int RunReceive(const LeagueBoard& board, int64_t now, std::ostream& out) {
+// The receive under the records lock; `season_reset` says whether a new season's reset of
+// this board's game is due.
+int ReceiveUnderLock(const LeagueBoard& board, int64_t now, std::ostream& out,
+                     bool* season_reset) {
   RunLog log(board, now, out);
   const LeagueConfig& config = board.config;
   std::string error;
@@ -127,9 +130,11 @@ int RunReceive(const LeagueBoard& board, int64_t now, std::ostream& out) {
       problem = "its signature is not " + FormatFtnAddress(reading.packet->from) +
                 "'s (forged, or changed on the way)";
     }
+    bool signed_copy = false;
     if (problem.empty() && state.seen[reading.packet->from].Contains(reading.packet->sequence)) {
       problem = "sequence " + std::to_string(reading.packet->sequence) + " from " +
                 FormatFtnAddress(reading.packet->from) + " was received before";
+      signed_copy = true;
     }
     if (problem.empty()) problem = SectionProblem(config, *reading.packet);
     if (!problem.empty()) {
@@ -138,14 +143,19 @@ int RunReceive(const LeagueBoard& board, int64_t now, std::ostream& out) {
       log.Say("refused " + name + ": " + problem + "; kept in " + config.bad_folder.string());
       state.Record({"refused", now, from, sequence, 0, name + ": " + problem});
       SetAside(board, file, log);
+      NoteRefused(state, config, name, reading.packet, signed_copy,
+                  SignatureDigest(reading.signature), log);
       ++refused;
       continue;
     }
     const Packet& packet = *reading.packet;
+    NoteReceived(state, packet, SignatureDigest(reading.signature), now, log);
+    const bool this_season = ObeyHub(board, state, packet, now, log);
     uint64_t changes = 0;
     for (const BoardSection& section : packet.boards) {
       // This board is the only authority for its own players.
-      if (section.board == config.address) continue;
+      if (section.board == config.address || !this_season) continue;
+      if (!config.IsHub() && DroppedBefore(state, section.board, packet.sequence)) continue;
       changes += MergeSection(state, section, now);
     }
     state.seen[packet.from].Add(packet.sequence);
@@ -164,7 +174,17 @@ int RunReceive(const LeagueBoard& board, int64_t now, std::ostream& out) {
     board.files->Remove(file);  // as before, a packet that cannot be removed stays where it is
   }
   if (files.empty()) log.Say("receive: no league packets in " + config.inbound.string());
+  *season_reset = state.links.season_reset;
   return refused == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int RunReceive(const LeagueBoard& board, int64_t now, std::ostream& out) {
+  bool season_reset = false;
+  const int result = ReceiveUnderLock(board, now, out, &season_reset);
+  if (season_reset) FinishSeasonReset(board, now, out);
+  return result;
 }
 
 }  // namespace game::league

@@ -2,6 +2,7 @@
 #include <map>
 
 #include "door/platform/file_system.h"
+#include "game/league/league_healing.h"
 #include "game/league/league_run.h"
 #include "game/league/league_standings.h"
 #include "game/league/line_tokens.h"
@@ -29,6 +30,7 @@ int RunStatus(const LeagueBoard& board, std::ostream& out) {
   for (const auto& [peer, set] : state.seen) {
     out << "Received from " << FormatFtnAddress(peer) << ": sequences " << set.Text() << "\n";
   }
+  WriteHealingStatus(state, out);
   out << "Boards:\n";
   for (const auto& [address, standings] : state.boards) {
     out << "  " << FormatFtnAddress(address) << "  " << standings.players.size()

@@ -5,6 +5,8 @@
 
 #include "door/platform/file_system.h"
 #include "game/league/bso_outbound.h"
+#include "game/league/league_governance.h"
+#include "game/league/league_healing.h"
 #include "game/league/league_run.h"
 #include "game/league/league_run_support.h"
 #include "game/league/league_standings.h"
@@ -46,9 +48,9 @@ size_t AttachPending(const LeagueBoard& board, LeagueState& state, RunLog& log) 
   return state.pending.size();
 }
 
-}  // namespace
-
-int RunSend(const LeagueBoard& board, int64_t now, std::ostream& out) {
+// The send under the records lock; `season_reset` says whether a new season's reset of this
+// board's game is due.
+int SendUnderLock(const LeagueBoard& board, int64_t now, std::ostream& out, bool* season_reset) {
   RunLog log(board, now, out);
   const LeagueConfig& config = board.config;
   std::string error;
@@ -65,15 +67,19 @@ int RunSend(const LeagueBoard& board, int64_t now, std::ostream& out) {
     return 2;
   }
   LeagueState& state = *loaded;
+  const bool renewed = PlanSend(state, config, now, log);
+  // Until a new season's reset is done, the board's old players stay out of the league.
+  *season_reset = state.links.season_reset;
   const std::map<std::string, Standing> current =
-      OwnStandings(PlayersFile(*board.files, board.players, true).ReadAllPlayers());
+      *season_reset ? std::map<std::string, Standing>()
+                    : OwnStandings(PlayersFile(*board.files, board.players, true).ReadAllPlayers());
 
   // This board's section: what changed since its last send. A player it sent before and no
   // longer has means the players file was emptied: the list starts again, complete, here.
   const uint64_t sequence = state.next_sequence;
   BoardStandings& own = state.boards[config.address];
   own.board = config.address;
-  bool restart = own.base == 0;
+  bool restart = own.base == 0 || renewed;
   for (const auto& [player_key, stored] : own.players) {
     if (!current.count(player_key)) restart = true;
   }
@@ -106,22 +112,31 @@ int RunSend(const LeagueBoard& board, int64_t now, std::ostream& out) {
     return packet;
   };
   if (!config.IsHub()) {
-    if (own_changed) {
+    if (own_changed || PacketDue(state, config.hub)) {
+      // A full list (asked for, or after a new series) is every player with the send that
+      // last changed her; a packet with nothing new carries the board's section empty.
+      const bool full = FullListDue(state, config.hub);
+      own.sequence = sequence;
       packets.push_back(packet_to(config.hub));
-      packets.back().boards.push_back(section);
+      packets.back().boards.push_back(full ? SectionSince(own, 0) : section);
+      LinkPacket(state, packets.back(), full, now);
     }
   } else {
     // The hub sends each member what changed in the league since its last packet to it,
-    // every board but the member's own, signed by the hub.
+    // every board but the member's own, signed by the hub; or, when one is due, the full
+    // standing.
     for (const LeagueMember& member : config.members) {
-      const uint64_t since = state.sent_stamp[member.address];
+      const bool full = FullListDue(state, member.address);
+      const uint64_t since = full ? 0 : state.sent_stamp[member.address];
       Packet packet = packet_to(member.address);
       for (const auto& [address, standings] : state.boards) {
-        if (address == member.address || standings.stamp <= since) continue;
+        if (address == member.address || (!full && standings.stamp <= since)) continue;
         packet.boards.push_back(SectionSince(standings, since));
       }
       state.sent_stamp[member.address] = state.stamp;
-      if (!packet.boards.empty()) packets.push_back(std::move(packet));
+      if (packet.boards.empty() && !PacketDue(state, member.address)) continue;
+      LinkPacket(state, packet, full, now);
+      packets.push_back(std::move(packet));
     }
   }
 
@@ -160,6 +175,15 @@ int RunSend(const LeagueBoard& board, int64_t now, std::ostream& out) {
     return 2;
   }
   return waiting == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int RunSend(const LeagueBoard& board, int64_t now, std::ostream& out) {
+  bool season_reset = false;
+  const int result = SendUnderLock(board, now, out, &season_reset);
+  if (season_reset) FinishSeasonReset(board, now, out);
+  return result;
 }
 
 }  // namespace game::league

@@ -86,6 +86,7 @@ std::string StateBytes(const LeagueState& state) {
   for (const auto& [peer, stamp] : state.sent_stamp) {
     out += "sent " + FormatFtnAddress(peer) + " " + Word(stamp) + "\n";
   }
+  AppendLinkLines(out, state.links);
   for (const PendingAttach& pending : state.pending) {
     out += "pending " + FormatFtnAddress(pending.to) + " " + EncodeText(pending.file) + "\n";
   }
@@ -189,6 +190,7 @@ std::optional<LeagueState> ReadState(std::string_view bytes, std::string* error)
       }
       board->players.emplace_hint(board->players.end(), std::move(player_key), std::move(stored));
       --players_left;
+    } else if (ReadLinkLine(w, state.links)) {
     } else if (key == "end" && w.size() == 1) {
       ended = true;
     } else {

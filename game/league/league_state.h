@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/league/ftn_address.h"
+#include "game/league/link_state.h"
 #include "game/league/packet.h"
 
 // What a board knows of its league, kept in LEAGUE.DAT beside the players file and replaced
@@ -24,6 +25,7 @@ class SequenceSet {
   bool Contains(uint64_t n) const;
   void Add(uint64_t n);
   std::string Text() const;  // "1-40,42"
+  uint64_t Max() const { return ranges_.empty() ? 0 : ranges_.back().second; }
   static std::optional<SequenceSet> Parse(std::string_view text);
 
  private:
@@ -71,6 +73,7 @@ struct LeagueState {
   std::vector<PendingAttach> pending;
   std::map<FtnAddress, BoardStandings> boards;
   std::deque<LeagueEvent> history;
+  LinkState links;  // the healing's and the hub's word: link_state.h
 
   void Record(LeagueEvent event);
 };

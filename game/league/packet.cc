@@ -9,6 +9,8 @@ namespace game::league {
 namespace {
 
 constexpr std::string_view kMagic = "VRLEAGUE 1";
+// The packet that links up with the sender's other sends (packet_links.h).
+constexpr std::string_view kLinkedMagic = "VRLEAGUE 2";
 
 void AppendStanding(std::string& out, const Standing& player) {
   out += "p ";
@@ -144,11 +146,74 @@ bool ReadSection(Reader& reader, std::vector<std::string_view>& words, BoardSect
   return true;
 }
 
+// The four lines every VRLEAGUE 2 packet has after "made".
+bool ReadLinks(Reader& reader, Packet* packet) {
+  PacketLinks& links = packet->links;
+  std::vector<std::string_view> words;
+  if (!reader.Expect("series", 1, &words) ||
+      !ReadCount(reader, words[1], kMostSequence, "the series", &links.series) ||
+      !reader.Expect("previous", 1, &words) ||
+      !ReadCount(reader, words[1], kMostSequence, "the previous send", &links.previous) ||
+      !reader.Expect("heard", 1, &words) ||
+      !ReadCount(reader, words[1], kMostSequence, "the send heard", &links.heard) ||
+      !reader.Expect("season", 1, &words) ||
+      !ReadCount(reader, words[1], kMostSequence, "the season", &links.season)) {
+    return false;
+  }
+  if (links.series == 0 || links.series > packet->sequence) {
+    return reader.Fail("the series does not start at or before the sequence");
+  }
+  if (links.previous >= packet->sequence || (links.previous != 0 && links.previous < links.series)) {
+    return reader.Fail("the previous send lies outside the series");
+  }
+  return true;
+}
+
+// "want full", "full" and "drop" lines, in that order, before the first board. True when the
+// line was one of them (the reader's error then says whether it was well formed).
+bool ReadLinkExtra(Reader& reader, const std::vector<std::string_view>& words, Packet* packet) {
+  PacketLinks& links = packet->links;
+  const bool dropping = !links.drops.empty();
+  const bool later = links.conflict != 0 || dropping;
+  if (words.size() == 2 && words[0] == "want" && words[1] == "full") {
+    if (links.want_full || links.full || later) reader.Fail("\"want full\" out of place");
+    links.want_full = true;
+    return true;
+  }
+  if (words.size() == 1 && words[0] == "full") {
+    if (links.full || later) reader.Fail("\"full\" out of place");
+    links.full = true;
+    return true;
+  }
+  if (words.size() == 2 && words[0] == "conflict") {
+    if (later) {
+      reader.Fail("\"conflict\" out of place");
+    } else if (ReadCount(reader, words[1], kMostSequence, "the conflicting send", &links.conflict) &&
+               links.conflict == 0) {
+      reader.Fail("the conflicting send is 0");
+    }
+    return true;
+  }
+  if (words.size() == 3 && words[0] == "drop") {
+    LeagueDrop drop;
+    if (ReadAddress(reader, words[1], "the dropped board", &drop.board) &&
+        ReadCount(reader, words[2], kMostSequence, "the drop's send", &drop.sequence)) {
+      if (dropping && !(links.drops.back().board < drop.board)) {
+        reader.Fail("the dropped boards are not in order");
+      }
+      links.drops.push_back(drop);
+    }
+    return true;
+  }
+  return false;
+}
+
 bool ReadBody(Reader& reader, Packet* packet) {
   std::string_view line;
-  if (!reader.lines.Next(&line) || line != kMagic) {
-    return reader.Fail("not a league packet (no \"VRLEAGUE 1\" first line)");
+  if (!reader.lines.Next(&line) || (line != kMagic && line != kLinkedMagic)) {
+    return reader.Fail("not a league packet (no \"VRLEAGUE 1\" or \"VRLEAGUE 2\" first line)");
   }
+  const bool linked = line == kLinkedMagic;
   std::vector<std::string_view> words;
   if (!reader.Expect("league", 1, &words)) return false;
   packet->league = std::string(words[1]);
@@ -164,6 +229,7 @@ bool ReadBody(Reader& reader, Packet* packet) {
   }
   if (packet->sequence == 0) return reader.Fail("the sequence starts at 1");
   packet->made = static_cast<int64_t>(made);
+  if (linked && !ReadLinks(reader, packet)) return false;
   std::vector<FtnAddress> boards;
   for (;;) {
     if (!reader.lines.Next(&line)) {
@@ -172,6 +238,10 @@ bool ReadBody(Reader& reader, Packet* packet) {
     }
     if (line == "end") return true;
     auto split = SplitWords(line);
+    if (linked && boards.empty() && split && ReadLinkExtra(reader, *split, packet)) {
+      if (!reader.error.empty()) return false;
+      continue;
+    }
     if (!split || (*split)[0] != "board" || split->size() != 5) {
       return reader.Fail("expected \"board\" or \"end\"");
     }
@@ -201,12 +271,24 @@ std::string PlayerKey(std::string_view name) { return UpperCase(TrimBlanks(name)
 
 std::string PacketBody(const Packet& packet) {
   std::string out;
-  out += kMagic;
+  const PacketLinks& links = packet.links;
+  out += links.series == 0 ? kMagic : kLinkedMagic;
   out += "\nleague " + packet.league;
   out += "\nfrom " + FormatFtnAddress(packet.from);
   out += "\nto " + FormatFtnAddress(packet.to);
   out += "\nsequence " + std::to_string(packet.sequence);
   out += "\nmade " + std::to_string(packet.made) + "\n";
+  if (links.series != 0) {
+    out += "series " + std::to_string(links.series) + "\nprevious " +
+           std::to_string(links.previous) + "\nheard " + std::to_string(links.heard) +
+           "\nseason " + std::to_string(links.season) + "\n";
+    if (links.want_full) out += "want full\n";
+    if (links.full) out += "full\n";
+    if (links.conflict != 0) out += "conflict " + std::to_string(links.conflict) + "\n";
+    for (const LeagueDrop& drop : links.drops) {
+      out += "drop " + FormatFtnAddress(drop.board) + " " + std::to_string(drop.sequence) + "\n";
+    }
+  }
   for (const BoardSection& section : packet.boards) {
     out += "board " + FormatFtnAddress(section.board) + " " + std::to_string(section.sequence) +
            " " + std::to_string(section.base) + " " + std::to_string(section.players.size()) + "\n";

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "game/league/ftn_address.h"
+#include "game/league/packet_links.h"
 #include "game/league/signing_key.h"
 
 // A league packet: the file one board attaches to another through the mailer. Text lines
 // ending in LF, signed whole:
 //
-//   VRLEAGUE 1
+//   VRLEAGUE 1                      or 2, with the lines of packet_links.h after "made"
 //   league NAME
 //   from ZONE:NET/NODE[.POINT]
 //   to ZONE:NET/NODE[.POINT]
@@ -65,6 +66,7 @@ struct Packet {
   uint64_t sequence = 0;
   int64_t made = 0;
   std::vector<BoardSection> boards;
+  PacketLinks links;  // written as VRLEAGUE 2 when links.series is set
 };
 
 // A league's name: 1 to 16 letters, digits and hyphens.

@@ -256,6 +256,40 @@ class ThreeBoardLeague : public ::testing::Test {
     }
   }
 
+  // One hour of the schedule as the README sets it: each member sends, polls the hub and
+  // receives; then the hub receives and sends. Whatever each step returns, the next runs.
+  void Cycle() {
+    for (Board* member : {&West(), &East()}) {
+      League(*member, {"send"});
+      ASSERT_NO_FATAL_FAILURE(Poll(*member, Hub()));
+      League(*member, {"receive"});
+    }
+    League(Hub(), {"receive"});
+    League(Hub(), {"send"});
+  }
+
+  // Schedule cycles until every board shows the same standings, at most `most`; returns how
+  // many it took (0: they never met).
+  int CyclesToMeet(int most) {
+    for (int cycle = 1; cycle <= most; ++cycle) {
+      Cycle();
+      const std::string hub = Standings(Hub());
+      if (Standings(West()) == hub && Standings(East()) == hub) return cycle;
+    }
+    return 0;
+  }
+
+  // Once the boards meet and the asks that crossed on the way are answered (one more cycle),
+  // a send sends nothing: nothing is left to make good.
+  void ExpectQuiet() {
+    ASSERT_NO_FATAL_FAILURE(Cycle());
+    for (Board* board : {&West(), &East(), &Hub()}) {
+      const Ran sent = League(*board, {"send"});
+      EXPECT_NE(sent.output.find("nothing has changed"), std::string::npos)
+          << board->name << ": " << sent.output;
+    }
+  }
+
   std::string binkd_;
   door::test::TempFolder folder_;
   std::vector<Board> boards_;
@@ -375,6 +409,101 @@ TEST_F(ThreeBoardLeague, StandingsMeetOnEveryBoardAndBadPacketsAreKeptAside) {
   EXPECT_EQ(League(West(), {"sned"}).code, 2);
   const Ran status = League(West(), {"status"});
   EXPECT_NE(status.output.find("received from 21:1/1"), std::string::npos) << status.output;
+}
+
+// Each loss a mail network can cause, made good within a few hours of the schedule (well
+// inside one period of the hub's full standing, a week): a damaged packet, a LEAGUE.DAT put
+// back from an older copy, a member's lost state and the hub's.
+TEST_F(ThreeBoardLeague, EveryLossIsMadeGoodWithinTheSchedulesCycle) {
+  const std::string day = "12-24-2026";
+  PutPlayers(Hub(), {PlayerBytes("Ada", "5000", "1300", "Squire", "N", day)});
+  PutPlayers(West(), {PlayerBytes("Joan", "12000", "3000", "Warrior", "N", day)});
+  PutPlayers(East(), {PlayerBytes("Hedy", "700", "200", "Peasant", "N", day)});
+  ASSERT_NO_FATAL_FAILURE(Exchange());
+
+  // West's packet damaged on the way and refused; West plays no more.
+  PutPlayers(West(), {PlayerBytes("Joan", "13000", "3100", "Warrior", "N", day)});
+  ASSERT_EQ(League(West(), {"send"}).code, 0);
+  const fs::path west_packet = OnlyPacketIn(West().dir / "league-out");
+  std::string damaged = ReadFile(west_packet);
+  damaged[damaged.find(" 13000 ") + 1] = '9';
+  WriteFile(west_packet, damaged);
+  ASSERT_NO_FATAL_FAILURE(Poll(West(), Hub()));
+  EXPECT_EQ(League(Hub(), {"receive"}).code, 1);
+  EXPECT_GT(CyclesToMeet(4), 0) << Standings(Hub()) << Standings(West());
+  EXPECT_NE(Standings(East()).find("21:1/100 Joan 13000 3100"), std::string::npos);
+  ExpectQuiet();
+
+  // East's LEAGUE.DAT put back from an older copy: its sends reuse numbers the hub has seen.
+  const std::string backup = ReadFile(East().dir / "LEAGUE.DAT");
+  PutPlayers(East(), {PlayerBytes("Hedy", "800", "210", "Peasant", "N", day)});
+  ASSERT_GT(CyclesToMeet(3), 0);
+  WriteFile(East().dir / "LEAGUE.DAT", backup);
+  PutPlayers(East(), {PlayerBytes("Hedy", "900", "220", "Peasant", "N", day)});
+  EXPECT_GT(CyclesToMeet(4), 0) << Standings(Hub()) << Standings(East());
+  EXPECT_NE(Standings(West()).find("21:1/200 Hedy 900 220"), std::string::npos);
+  ExpectQuiet();
+
+  // A member's state lost, then the hub's: each gets the whole league back.
+  const std::string league = Standings(Hub());
+  fs::remove(West().dir / "LEAGUE.DAT");
+  EXPECT_GT(CyclesToMeet(4), 0) << Standings(West());
+  EXPECT_EQ(Standings(West()), league);
+  // (The hub's new state numbers its sends from the time, which this quick test has sent
+  // ahead of: the members refuse its first new packet as received before and tell it what
+  // they have heard, which costs a cycle more than a real hour of the schedule would.)
+  fs::remove(Hub().dir / "LEAGUE.DAT");
+  EXPECT_GT(CyclesToMeet(6), 0) << Standings(Hub());
+  EXPECT_EQ(Standings(Hub()), league);
+  ExpectQuiet();
+}
+
+// The hub drops a member and starts a new season; each reaches every board in the hub's
+// signed packets.
+TEST_F(ThreeBoardLeague, TheHubDropsAMemberAndStartsANewSeasonOnEveryBoard) {
+  const std::string day = "12-24-2026";
+  PutPlayers(Hub(), {PlayerBytes("Ada", "5000", "1300", "Squire", "N", day)});
+  PutPlayers(West(), {PlayerBytes("Joan", "12000", "3000", "Warrior", "N", day)});
+  PutPlayers(East(), {PlayerBytes("Hedy", "700", "200", "Peasant", "N", day)});
+  ASSERT_NO_FATAL_FAILURE(Exchange());
+  const Ran key = League(West(), {"pubkey"});
+  EXPECT_EQ(key.output, "member 21:1/100 " + West().public_key + "\n");
+
+  // East's member line out of the hub's league file, then the drop.
+  std::string hub_file = ReadFile(Hub().dir / "LEAGUE.CFG");
+  hub_file.erase(hub_file.find("member 21:1/200"), std::string("member 21:1/200 ").size() + 65);
+  WriteFile(Hub().dir / "LEAGUE.CFG", hub_file);
+  const Ran dropped = League(Hub(), {"drop", "21:1/200"});
+  EXPECT_EQ(dropped.code, 0) << dropped.output;
+  ASSERT_NO_FATAL_FAILURE(Poll(West(), Hub()));
+  EXPECT_EQ(League(West(), {"receive"}).code, 0);
+  for (Board* board : {&Hub(), &West()}) {
+    EXPECT_EQ(Standings(*board),
+              "1 21:1/100 Joan 12000 3000 Warrior 12-24-2026\n"
+              "2 21:1/1 Ada 5000 1300 Squire 12-24-2026\n")
+        << board->name;
+  }
+  // East's news is refused now: it is not a member.
+  PutPlayers(East(), {PlayerBytes("Hedy", "9000", "900", "Squire", "N", day)});
+  ASSERT_EQ(League(East(), {"send"}).code, 0);
+  ASSERT_NO_FATAL_FAILURE(Poll(East(), Hub()));
+  EXPECT_EQ(League(Hub(), {"receive"}).code, 1);
+  EXPECT_EQ(Standings(Hub()).find("Hedy"), std::string::npos);
+
+  // A new season: the old standing kept as bulletins, every game begun again.
+  const Ran season = League(Hub(), {"new-season"});
+  EXPECT_EQ(season.code, 0) << season.output;
+  ASSERT_NO_FATAL_FAILURE(Poll(West(), Hub()));
+  const Ran taken = League(West(), {"receive"});
+  EXPECT_EQ(taken.code, 0) << taken.output;
+  for (Board* board : {&Hub(), &West()}) {
+    EXPECT_NE(ReadFile(board->dir / "SEASON1.ASC").find("Joan"), std::string::npos) << board->name;
+    EXPECT_EQ(Standings(*board), "") << board->name;
+  }
+  PutPlayers(West(), {PlayerBytes("Mary", "40", "10", "Peasant", "N", day)});
+  ASSERT_NO_FATAL_FAILURE(Cycle());
+  ASSERT_NO_FATAL_FAILURE(Poll(West(), Hub()));
+  EXPECT_EQ(Standings(Hub()), "1 21:1/100 Mary 40 10 Peasant 12-24-2026\n");
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // League packets as vrleague receives them from the mailer's inbound: any bytes. A packet the
 // reader takes must come out of its writer in a form that reads back the same, and merging it
-// must leave a league state that reads back byte for byte.
+// (its links noted as the receive notes them) must leave a league state that reads back byte
+// for byte; an answer linked from that state reads back as well.
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
 #include <string>
 
+#include "door/platform/fake_file_system.h"
+#include "game/league/league_healing.h"
+#include "game/league/league_run_support.h"
 #include "game/league/league_state.h"
 #include "game/league/packet.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -28,7 +33,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A second merge of the same section changes nothing.
     VR_FUZZ_CHECK(game::league::MergeSection(state, section, reading.packet->made) == 0);
   }
+  door::FakeFileSystem files;
+  game::league::LeagueBoard board;
+  board.files = &files;
+  board.config.log_file = "vrleague.log";
+  std::ostringstream said;
+  game::league::RunLog log(board, reading.packet->made, said);
+  game::league::NoteReceived(state, *reading.packet,
+                             game::league::SignatureDigest(reading.signature),
+                             reading.packet->made, log);
   state.seen[reading.packet->from].Add(reading.packet->sequence);
+  game::league::Packet answer{state.league, state.address, reading.packet->from,
+                              state.next_sequence, reading.packet->made, {}, {}};
+  game::league::PlanSend(state, board.config, reading.packet->made, log);
+  answer.sequence = state.next_sequence;
+  game::league::LinkPacket(state, answer, true, reading.packet->made);
+  const game::league::PacketReading answered =
+      game::league::ReadPacket(game::league::PacketBody(answer) + signature);
+  VR_FUZZ_CHECK(answered.packet.has_value());
   const std::string bytes = game::league::StateBytes(state);
   std::string error;
   const std::optional<game::league::LeagueState> read = game::league::ReadState(bytes, &error);

@@ -86,7 +86,7 @@ TEST_F(LeaguePacket, MalformedPacketsAreRefusedWithTheirReason) {
     std::string from, to, reason;
   };
   const Case cases[] = {
-      {"VRLEAGUE 1", "VRLEAGUE 2", "not a league packet"},
+      {"VRLEAGUE 1", "VRLEAGUE 3", "not a league packet"},
       {"league SUNRISE", "league SUN_RISE", "league's name"},
       {"from 21:1/1", "from 21:1", "not an FTN address"},
       {"sequence 7", "sequence 07", "not a number in range"},

@@ -8,6 +8,7 @@
 #include "door/error_codes.h"
 #include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
+#include "game/league/league_governance.h"
 #include "game/league/league_run.h"
 
 namespace {
@@ -21,6 +22,10 @@ constexpr std::string_view kUsage =
     "  status     what this board has sent and received, from whom and when\n"
     "  standings  every player of the league, ranked, one a line\n"
     "  keygen FILE  make a new signing key (mode 0600) and print its public key\n"
+    "  pubkey     print this board's public key as the other end's league file takes it\n"
+    "  resync     send this board's whole list again and ask for the peers' full lists\n"
+    "  drop ADDRESS  the hub: drop a member (its line already out of LEAGUE.CFG) everywhere\n"
+    "  new-season    the hub: keep the standing as SEASONn bulletins, start again everywhere\n"
     "The play folder (default: the current folder) holds SETUP.DAT and LEAGUE.CFG.\n"
     "Exit: 0 done, 1 done with refused packets or packets waiting on the mailer, 2 failed.\n";
 
@@ -45,12 +50,14 @@ int main(int argc, char** argv) {
   if (rest.size() == 2 && rest[0] == "keygen") {
     return game::league::RunKeygen(files, std::string(rest[1]), std::cout);
   }
-  if (rest.size() != 1) {
+  const bool dropping = rest.size() == 2 && rest[0] == "drop";
+  if (rest.size() != 1 && !dropping) {
     std::cerr << kUsage;
     return 2;
   }
   const std::string_view command = rest[0];
-  if (command != "send" && command != "receive" && command != "status" && command != "standings") {
+  if (command != "send" && command != "receive" && command != "status" && command != "standings" &&
+      command != "resync" && command != "pubkey" && command != "new-season" && !dropping) {
     std::cerr << kUsage;
     return 2;
   }
@@ -66,6 +73,10 @@ int main(int argc, char** argv) {
     if (command == "send") return game::league::RunSend(*board, now, std::cout);
     if (command == "receive") return game::league::RunReceive(*board, now, std::cout);
     if (command == "status") return game::league::RunStatus(*board, std::cout);
+    if (command == "resync") return game::league::RunResync(*board, now, std::cout);
+    if (command == "pubkey") return game::league::RunPublicKey(*board, std::cout);
+    if (command == "new-season") return game::league::RunNewSeason(*board, now, std::cout);
+    if (dropping) return game::league::RunDrop(*board, std::string(rest[1]), now, std::cout);
     return game::league::RunStandings(*board, std::cout);
   } catch (const door::RuntimeFailure& failure) {
     std::cerr << "vrleague: " << door::ErrorText(failure.Code()) << " (" << failure.Detail()
