@@ -121,7 +121,8 @@ class FileSystem {
 
   // Adds bytes at the end, creating the file when missing; other writers appending at the
   // same time never interleave inside one call's bytes. With sync_to_disk they are on the
-  // disk before this returns.
+  // disk before this returns. Like Open with plain_file_only, it refuses a path that is not a
+  // plain file (a named pipe, a device), without waiting.
   virtual FileStatus Append(const std::filesystem::path& path, std::string_view bytes,
                             bool sync_to_disk = false) = 0;
 

@@ -23,6 +23,8 @@
 //   bad      league-bad            where refused packets are kept (default league-bad)
 //   log      vrleague.log          vrleague's log (default vrleague.log)
 //   member   21:1/100 PUBLICKEY    the hub only: each member board and its public key
+//   most-players 50000             the most players a board may have in the league
+//   keep-bad 30                    days a refused packet is kept in the bad folder
 //
 // Relative paths are taken from the play folder.
 namespace door {
@@ -32,6 +34,7 @@ class FileSystem;
 namespace game::league {
 
 inline constexpr std::string_view kLeagueFileName = "LEAGUE.CFG";
+inline constexpr uint64_t kDefaultMostPlayers = 50'000;
 
 struct LeagueMember {
   FtnAddress address;
@@ -50,6 +53,10 @@ struct LeagueConfig {
   std::filesystem::path bad_folder;
   std::filesystem::path log_file;
   std::vector<LeagueMember> members;
+  // The biggest boards have a few thousand players: ten times that is room to spare, and it
+  // keeps one board's section from filling every board's memory and disk.
+  uint64_t most_players = kDefaultMostPlayers;
+  uint64_t keep_bad_days = 30;
 
   bool IsHub() const { return address == hub; }
   const LeagueMember* FindMember(const FtnAddress& board) const;

@@ -9,6 +9,7 @@
 #include "game/scores/bulletins_file.h"
 #include "game/error_locations.h"
 #include "game/game.h"
+#include "game/league/league_files.h"
 #include "game/league/league_standings.h"
 #include "game/scores/league_bulletins.h"
 #include "game/screens/listing_pages.h"
@@ -49,9 +50,12 @@ std::unique_ptr<Game::LeagueView> Game::BuildLeagueView() {
   auto view = std::make_unique<LeagueView>();
   const std::filesystem::path state_file = DataFile("LEAGUE.DAT");
   std::string bytes;
-  const int failed = ReadWholeFile(door_.Files(), state_file, &bytes);
+  std::string error;
+  // Read as vrleague reads it: a pipe or a device there is refused at once, as is a file
+  // larger than any league's state.
+  const int failed =
+      league::ReadLeagueFile(door_.Files(), state_file, league::kMostStateBytes, &bytes, &error);
   if (failed == 0) {
-    std::string error;
     std::optional<league::LeagueState> state = league::ReadState(bytes, &error);
     if (state) {
       view->state = std::move(*state);
@@ -59,7 +63,9 @@ std::unique_ptr<Game::LeagueView> Game::BuildLeagueView() {
       door_.SetPendingError(door::kErrSyntax, location::kLeagueState);
     }
   } else if (failed != ENOENT) {
-    door_.SetPendingError(door::ErrorCodeFromErrno(failed), location::kLeagueState);
+    door_.SetPendingError(failed == EINVAL ? door::kErrPathFileAccess
+                                           : door::ErrorCodeFromErrno(failed),
+                          location::kLeagueState);
   }
   view->own = league::OwnStandings(Players().ReadAllPlayers());
   view->lines = league::RankLeague(view->state, league_->address, view->own);

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   try {
     if (command == "send") return game::league::RunSend(*board, now, std::cout);
     if (command == "receive") return game::league::RunReceive(*board, now, std::cout);
-    if (command == "status") return game::league::RunStatus(*board, std::cout);
+    if (command == "status") return game::league::RunStatus(*board, now, std::cout);
     return game::league::RunStandings(*board, std::cout);
   } catch (const door::RuntimeFailure& failure) {
     std::cerr << "vrleague: " << door::ErrorText(failure.Code()) << " (" << failure.Detail()
