@@ -1,5 +1,6 @@
 #include "game/league/league_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -77,7 +78,8 @@ size_t PruneBadFolder(const LeagueBoard& board) {
     door::FileStamp stamp;
     // A link is judged by its target's age where it has one; one that leads nowhere goes too.
     const bool dated = !files.Stamp(path, &stamp).Failed();
-    if (dated && stamp.modified_seconds >= oldest) continue;
+    // A mailer keeps the sender's time on a file: the time it was moved here counts too.
+    if (dated && std::max(stamp.modified_seconds, stamp.changed_seconds) >= oldest) continue;
     if (!files.Remove(path).Failed()) ++removed;
   }
   return removed;

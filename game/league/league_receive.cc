@@ -104,6 +104,11 @@ int RunReceive(const LeagueBoard& board, int64_t now, std::ostream& out) {
   }
   std::sort(files.begin(), files.end());
 
+  if (const size_t pruned = PruneBadFolder(board); pruned > 0) {
+    log.Say("removed " + Count(pruned, "refused packet") + " older than " +
+            Count(config.keep_bad_days, "day") + " from " + LeagueText(config.bad_folder.string()));
+  }
+
   std::vector<std::filesystem::path> merged;
   size_t refused = 0;
   for (const std::filesystem::path& file : files) {
@@ -161,7 +166,10 @@ int RunReceive(const LeagueBoard& board, int64_t now, std::ostream& out) {
     for (const BoardSection& section : packet.boards) {
       // This board is the only authority for its own players.
       if (section.board == config.address) continue;
-      changes += MergeSection(state, section, now);
+      // What the sysop is told counts players; a list started again is not one of them.
+      const auto known = state.boards.find(section.board);
+      const bool restarts = section.base > (known == state.boards.end() ? 0 : known->second.base);
+      changes += MergeSection(state, section, now) - (restarts ? 1 : 0);
     }
     state.seen[packet.from].Add(packet.sequence);
     state.Record({"received", now, packet.from, packet.sequence, changes, name});
@@ -178,10 +186,6 @@ int RunReceive(const LeagueBoard& board, int64_t now, std::ostream& out) {
   }
   for (const std::filesystem::path& file : merged) {
     board.files->Remove(file);  // as before, a packet that cannot be removed stays where it is
-  }
-  if (const size_t pruned = PruneBadFolder(board); pruned > 0) {
-    log.Say("removed " + Count(pruned, "refused packet") + " older than " +
-            Count(config.keep_bad_days, "day") + " from " + LeagueText(config.bad_folder.string()));
   }
   if (files.empty()) {
     log.Say("receive: no league packets in " + LeagueText(config.inbound.string()));
