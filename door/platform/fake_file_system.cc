@@ -166,12 +166,14 @@ void FakeFileSystem::PutSpecial(const std::filesystem::path& path, PathKind kind
   nodes_[Key(path)]->kind = kind;
 }
 
-void FakeFileSystem::SetOwner(const std::filesystem::path& path, uint32_t owner,
-                              uint32_t group) {
-  if (const auto node = Find(path)) {
-    node->owner = owner;
-    node->group = group;
-  }
+FileStatus FakeFileSystem::SetOwner(const std::filesystem::path& path, uint32_t owner,
+                                    uint32_t group) {
+  const auto node = Find(path);
+  if (!node) return SystemFileError(ENOENT, path.string());
+  if (read_only_) return SystemFileError(EROFS, path.string());
+  node->owner = owner;
+  node->group = group;
+  return {};
 }
 
 bool FakeFileSystem::HasFile(const std::filesystem::path& path) const {

@@ -31,8 +31,8 @@ class FakeFileSystem : public FileSystem {
   // Something that is not a file (a named pipe, a device) at the path.
   void PutSpecial(const std::filesystem::path& path, PathKind kind);
   bool HasFile(const std::filesystem::path& path) const;
-  // The user and group a file or folder belongs to (0 and 0 unless set).
-  void SetOwner(const std::filesystem::path& path, uint32_t owner, uint32_t group);
+  // The user and group a file or folder belongs to (0 and 0 unless set); anyone may set them.
+  FileStatus SetOwner(const std::filesystem::path& path, uint32_t owner, uint32_t group) override;
   // The bytes of a file; empty when there is none.
   std::string Bytes(const std::filesystem::path& path) const;
 

@@ -159,6 +159,10 @@ class FileSystem {
   // Sets the permission bits of what the path names (0755, ...), as they stand: the umask
   // plays no part. A symbolic link's target is changed, not the link.
   virtual FileStatus SetPermissions(const std::filesystem::path& path, unsigned permissions) = 0;
+  // Gives what the path names (never a link itself) to a user and a group, as chown(2) does:
+  // only the superuser may give it to another user.
+  virtual FileStatus SetOwner(const std::filesystem::path& path, uint32_t owner,
+                              uint32_t group) = 0;
 };
 
 }  // namespace door

@@ -100,6 +100,7 @@ AttachResult AttachFile(door::FileSystem& files, const std::filesystem::path& ou
   if (Lists(files, flow, file.string())) {
     result = AttachResult::kAlreadyListed;
   } else {
+    const bool made = !door::PathExists(files.KindOf(flow, /*follow_links=*/false));
     std::string line = "^";
     line += file.string();
     line += '\n';
@@ -107,6 +108,9 @@ AttachResult AttachFile(door::FileSystem& files, const std::filesystem::path& ou
         listed.Failed()) {
       *error = "cannot write " + flow.string() + ": " + std::strerror(listed.system_error);
       result = AttachResult::kFailed;
+    } else if (made) {
+      // The mailer marks the lines it has sent: it may run as another user of the group.
+      files.SetPermissions(flow, 0664);
     }
   }
   busy_file.reset();

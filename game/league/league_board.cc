@@ -55,7 +55,7 @@ std::optional<LeagueBoard> OpenLeagueBoard(door::FileSystem& files,
              std::string(door::ErrorText(failure.Code()));
     return std::nullopt;
   }
-  board.spool = play_folder / "league-out";
+  board.spool = board.config.packets_folder;
   return board;
 }
 

@@ -63,6 +63,7 @@ std::optional<LeagueConfig> ReadLeagueConfig(door::FileSystem& files,
   LeagueConfig config;
   config.bad_folder = folder / "league-bad";
   config.log_file = folder / "vrleague.log";
+  config.packets_folder = folder / "league-out";
   std::set<std::string> given;
   std::string line;
   int number = 0;
@@ -106,6 +107,8 @@ std::optional<LeagueConfig> ReadLeagueConfig(door::FileSystem& files,
       config.key_file = local(words[1]);
     } else if (name == "BAD" && values == 1) {
       config.bad_folder = local(words[1]);
+    } else if (name == "PACKETS" && values == 1) {
+      config.packets_folder = local(words[1]);
     } else if (name == "LOG" && values == 1) {
       config.log_file = local(words[1]);
     } else if (name == "MOST-PLAYERS" && values == 1) {

@@ -22,6 +22,7 @@
 //   flavour  normal                flow files: normal (.flo), crash, hold or direct
 //   bad      league-bad            where refused packets are kept (default league-bad)
 //   log      vrleague.log          vrleague's log (default vrleague.log)
+//   packets  league-out            where packets wait for the mailer (default league-out)
 //   member   21:1/100 PUBLICKEY    the hub only: each member board and its public key
 //   most-players 50000             the most players a board may have in the league
 //   keep-bad 30                    days a refused packet is kept in the bad folder
@@ -52,6 +53,7 @@ struct LeagueConfig {
   char flavour = 'f';  // the flow file's letter: f, c, h, d
   std::filesystem::path bad_folder;
   std::filesystem::path log_file;
+  std::filesystem::path packets_folder;
   std::vector<LeagueMember> members;
   // The biggest boards have a few thousand players: ten times that is room to spare, and it
   // keeps one board's section from filling every board's memory and disk.

@@ -23,7 +23,7 @@ struct LeagueBoard {
   std::filesystem::path players;
   std::filesystem::path queens;
   std::filesystem::path state_file;
-  std::filesystem::path spool;  // packets waiting to be sent: league-out in the play folder
+  std::filesystem::path spool;  // packets waiting to be sent (LEAGUE.CFG's packets folder)
 };
 
 // Reads SETUP.DAT and LEAGUE.CFG of the play folder; nullopt with the reason.

@@ -169,6 +169,8 @@ int RunSend(const LeagueBoard& board, int64_t now, std::ostream& out) {
               std::error_code(failed, std::generic_category()).message() + "; nothing was sent");
       return 2;
     }
+    // Signed standings are no secret: readable by a mailer that runs as another user.
+    board.files->SetPermissions(file, 0644);
     uint64_t players = 0;
     for (const BoardSection& carried : packet.boards) players += carried.players.size();
     state.pending.push_back({packet.to, file.string()});

@@ -8,6 +8,7 @@
 
 #include "game/league/league_files.h"
 #include "game/league/league_run.h"
+#include "game/league/league_setup.h"
 #include "game/league/packet.h"
 #include "tests/game/league_fake_boards.h"
 #include "tests/game/stored_records.h"
@@ -168,6 +169,34 @@ TEST_F(LeagueFiles, RefusedPacketsArePrunedAfterTheirDays) {
   EXPECT_EQ(bad, std::vector<std::string>{"SUNRISE_new.vrl"});
   EXPECT_NE(Said().find("removed 2 refused packets older than 2 days"), std::string::npos)
       << Said();
+}
+
+TEST_F(LeagueFiles, SetupSpoolOpensThePacketsAndTheMailersFoldersToTheMailersGroup) {
+  WriteLeagueFiles("packets /var/spool/ftn/league-out\n");
+  files_.SetOwner(West(), 1000, 1000);
+  files_.SetOwner(West() / "out", 64000, 64000);
+  files_.SetOwner(West() / "in", 64000, 64000);
+  files_.SetPermissions(West() / "out", 0755);
+  files_.SetPermissions(West() / "in", 0755);
+  std::string error;
+  std::optional<LeagueBoard> board = OpenLeagueBoard(files_, West(), &error);
+  ASSERT_TRUE(board) << error;
+  EXPECT_EQ(RunSetupSpool(*board, said_), 0) << Said();
+  door::FileStamp stamp;
+  ASSERT_FALSE(files_.Stamp("/var/spool/ftn/league-out", &stamp).Failed());
+  EXPECT_EQ(stamp.owner, 1000u);
+  EXPECT_EQ(stamp.group, 64000u);
+  EXPECT_EQ(stamp.permissions, 02770u);
+  ASSERT_FALSE(files_.Stamp(West() / "in", &stamp).Failed());
+  EXPECT_EQ(stamp.permissions, 02775u);
+  // The board's packets now wait there, readable by the mailer.
+  Players(West(), 1);
+  EXPECT_EQ(Do(West(), "send"), 0) << Said();
+  std::vector<std::string> names;
+  files_.List("/var/spool/ftn/league-out", &names);
+  ASSERT_EQ(names.size(), 1u);
+  ASSERT_FALSE(files_.Stamp("/var/spool/ftn/league-out/" + names[0], &stamp).Failed());
+  EXPECT_EQ(stamp.permissions, 0644u);
 }
 
 }  // namespace

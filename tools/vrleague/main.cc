@@ -9,6 +9,7 @@
 #include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
 #include "game/league/league_run.h"
+#include "game/league/league_setup.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ constexpr std::string_view kUsage =
     "  status     what this board has sent and received, from whom and when\n"
     "  standings  every player of the league, ranked, one a line\n"
     "  keygen FILE  make a new signing key (mode 0600) and print its public key\n"
+    "  setup-spool  make the packets folder for a mailer that runs as another user, and open\n"
+    "             the mailer's inbound and outbound to its group (run as root)\n"
     "The play folder (default: the current folder) holds SETUP.DAT and LEAGUE.CFG.\n"
     "Exit: 0 done, 1 done with refused packets or packets waiting on the mailer, 2 failed.\n";
 
@@ -50,7 +53,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string_view command = rest[0];
-  if (command != "send" && command != "receive" && command != "status" && command != "standings") {
+  if (command != "send" && command != "receive" && command != "status" && command != "standings" &&
+      command != "setup-spool") {
     std::cerr << kUsage;
     return 2;
   }
@@ -66,6 +70,7 @@ int main(int argc, char** argv) {
     if (command == "send") return game::league::RunSend(*board, now, std::cout);
     if (command == "receive") return game::league::RunReceive(*board, now, std::cout);
     if (command == "status") return game::league::RunStatus(*board, now, std::cout);
+    if (command == "setup-spool") return game::league::RunSetupSpool(*board, std::cout);
     return game::league::RunStandings(*board, std::cout);
   } catch (const door::RuntimeFailure& failure) {
     std::cerr << "vrleague: " << door::ErrorText(failure.Code()) << " (" << failure.Detail()
