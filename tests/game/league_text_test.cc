@@ -15,6 +15,7 @@
 #include "game/league/packet.h"
 #include "game/league/signing_key.h"
 #include "game/scores/league_bulletins.h"
+#include "game/scores/score_table.h"
 #include "tests/game/league_fake_boards.h"
 #include "tests/game/stored_records.h"
 
@@ -151,6 +152,14 @@ TEST(LeagueTextBulletins, TheLinesOfTAndTheBulletinsHoldNoControlByte) {
       LeagueAnsiBulletinBytes("SUNRISE", RankLeague(state, Address("21:1/100"), plain));
   EXPECT_EQ(std::count(ansi.begin(), ansi.end(), '\x1b'),
             std::count(ansi_plain.begin(), ansi_plain.end(), '\x1b'));
+}
+
+TEST(LeagueTextOwnBoard, TheHighScoresLineShowsEveryFieldOfAStoredRecordAsText) {
+  const std::string line = ScoreLineText(door::RecordFromBytes<PlayerRecord>(
+      PlayerBytes("Eve\x1b]0;pwn\x07", "500", "5", "\x1b[5mX", "N", "\x1b[H\x9b" "2J")));
+  EXPECT_FALSE(HoldsControlBytes(line)) << EncodeText(line);
+  EXPECT_NE(line.find("?[5mX"), std::string::npos) << line;
+  EXPECT_NE(line.find("?[H\x9b" "2J"), std::string::npos) << line;
 }
 
 // Inbound file names reach the sysop's terminal and the log as text.
