@@ -127,7 +127,17 @@ TEST_F(LeagueFiles, OnlyThisBoardsOwnPacketsInLeagueOutAreAttached) {
             std::string::npos)
       << Said();
   EXPECT_EQ(files_.Bytes("/etc/secret"), "secret");
-  // The flow file's lines are in their normal form.
+}
+
+TEST_F(LeagueFiles, FlowFileLinesAreInTheirNormalFormWhateverThePlayFolderIsCalled) {
+  Players(West(), 1);
+  std::string error;
+  // As vrleague without --dir: the play folder is ".", the packets folder "./league-out".
+  std::optional<LeagueBoard> board = OpenLeagueBoard(files_, West() / ".", &error);
+  ASSERT_TRUE(board) << error;
+  EXPECT_EQ(RunSend(*board, now_, said_), 0) << Said();
+  const std::string flow = files_.Bytes(West() / "out" / "00010001.flo");
+  EXPECT_NE(flow.find("^/bbs/west/league-out/SUNRISE_21-1-100_21-1-1_"), std::string::npos) << flow;
   EXPECT_EQ(flow.find("/./"), std::string::npos) << flow;
 }
 
