@@ -1,11 +1,13 @@
 // League packets as vrleague receives them from the mailer's inbound: any bytes. A packet the
 // reader takes must come out of its writer in a form that reads back the same, and merging it
-// must leave a league state that reads back byte for byte.
+// must leave a league state that reads back byte for byte. No text it takes holds a control
+// byte.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "game/league/league_state.h"
+#include "game/league/league_text.h"
 #include "game/league/packet.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -14,6 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const game::league::PacketReading reading = game::league::ReadPacket(input);
   if (!reading.packet) return 0;
   VR_FUZZ_CHECK(reading.signed_size <= input.size());
+  for (const game::league::BoardSection& section : reading.packet->boards) {
+    for (const game::league::Standing& player : section.players) {
+      VR_FUZZ_CHECK(!game::league::HoldsControlBytes(player.name + player.level +
+                                                     player.last_played));
+    }
+  }
   const std::string body = game::league::PacketBody(*reading.packet);
   const std::string signature(input.substr(reading.signed_size));
   const game::league::PacketReading again = game::league::ReadPacket(body + signature);
