@@ -89,6 +89,8 @@ int RunReceive(const LeagueBoard& board, int64_t now, std::ostream& out) {
     return 2;
   }
   LeagueState& state = *loaded;
+  const std::vector<std::string> dropped = DropBoardsOverCap(state, config);
+  for (const std::string& line : dropped) log.Say("receive: " + line);
 
   std::vector<std::filesystem::path> files;
   std::vector<std::string> names;
@@ -178,7 +180,7 @@ int RunReceive(const LeagueBoard& board, int64_t now, std::ostream& out) {
             FormatFtnAddress(packet.from) + ": " + Count(changes, "change") + " merged");
     merged.push_back(file);
   }
-  if (!merged.empty() || refused > 0) {
+  if (!merged.empty() || refused > 0 || !dropped.empty()) {
     if (!SaveLeagueState(board, state, &error)) {
       log.Say("receive: " + error + "; the packets stay in the inbound");
       return 2;

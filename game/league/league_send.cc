@@ -5,6 +5,7 @@
 
 #include "door/platform/file_system.h"
 #include "game/league/bso_outbound.h"
+#include "game/league/league_cap.h"
 #include "game/league/league_files.h"
 #include "game/league/league_run.h"
 #include "game/league/league_run_support.h"
@@ -88,6 +89,7 @@ int RunSend(const LeagueBoard& board, int64_t now, std::ostream& out) {
     return 2;
   }
   LeagueState& state = *loaded;
+  for (const std::string& line : DropBoardsOverCap(state, config)) log.Say("send: " + line);
   const std::map<std::string, Standing> current =
       OwnStandings(PlayersFile(*board.files, board.players, true).ReadAllPlayers());
   if (current.size() > config.most_players) {

@@ -166,6 +166,20 @@ TEST_F(LeagueFiles, ABoardOverTheLeaguesCapIsRefusedKeptAsideAndSaysWhy) {
   EXPECT_EQ(Said(), "");
 }
 
+TEST_F(LeagueFiles, ABoardStoredOverTheCapIsDroppedFromTheStateSayingSo) {
+  Players(West(), 4);
+  EXPECT_EQ(Do(West(), "send"), 0) << Said();
+  Deliver(West(), Hub());
+  EXPECT_EQ(Do(Hub(), "receive"), 0) << Said();
+  WriteLeagueFiles("most-players 3\n");
+  EXPECT_EQ(Do(Hub(), "receive"), 0);
+  EXPECT_NE(Said().find("dropped the 4 players held for 21:1/100: more than the 3"),
+            std::string::npos)
+      << Said();
+  EXPECT_EQ(Do(Hub(), "standings"), 0);
+  EXPECT_EQ(Said(), "");
+}
+
 TEST_F(LeagueFiles, RefusedPacketsArePrunedAfterTheirDays) {
   WriteLeagueFiles("keep-bad 2\n");
   files_.PutFile(Hub() / "league-bad" / "SUNRISE_old.vrl", "x");

@@ -25,7 +25,8 @@ constexpr std::string_view kUsage =
     "  setup-spool  make the packets folder for a mailer that runs as another user, and open\n"
     "             the mailer's inbound and outbound to its group (run as root)\n"
     "The play folder (default: the current folder) holds SETUP.DAT and LEAGUE.CFG.\n"
-    "Exit: 0 done, 1 done with refused packets or packets waiting on the mailer, 2 failed.\n";
+    "Exit: 0 done, 1 done with refused packets or packets waiting on the mailer (status:\n"
+    "something needs the sysop), 2 failed.\n";
 
 }  // namespace
 
