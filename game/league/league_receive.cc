@@ -124,7 +124,7 @@ int RunReceive(const LeagueBoard& board, int64_t now, std::ostream& out) {
     // The mailer writes plain files only; a link is not followed.
     if (const door::PathKind kind = board.files->KindOf(file, /*follow_links=*/false);
         kind != door::PathKind::kFile) {
-      problem = kind == door::PathKind::kOther ? "it is a link or a special file, not a file"
+      problem = kind == door::PathKind::kOther ? "it is a symbolic link, not a file"
                                                : std::string("it is ") + door::PathKindName(kind) +
                                                      ", not a file";
     } else if (board.files->Stamp(file, &stamp).Failed() ||

@@ -103,6 +103,7 @@ std::string AgeText(int64_t seconds) {
   if (seconds < 0) seconds = 0;
   if (seconds >= 2 * 86400) return Count(static_cast<uint64_t>(seconds / 86400), "day");
   if (seconds >= 2 * 3600) return Count(static_cast<uint64_t>(seconds / 3600), "hour");
+  if (seconds < 60) return "less than a minute";
   return Count(static_cast<uint64_t>(seconds / 60), "minute");
 }
 
@@ -131,7 +132,7 @@ int ReportProblems(const LeagueBoard& board, const LeagueState& state, int64_t n
     out << "  " << (peer.zone == 0 ? std::string("unknown senders") : FormatFtnAddress(peer))
         << ": ";
     if (report.heard == 0) {
-      out << "never";
+      out << (peer.zone == 0 ? "packets that could not be read" : "never");
     } else {
       out << "last " << UtcText(report.heard) << " (" << AgeText(now - report.heard) << " ago)";
       if (expected && now - report.heard > kRecentSeconds) {

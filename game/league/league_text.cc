@@ -9,12 +9,7 @@ namespace game::league {
 
 std::string LeagueText(std::string_view text) { return door::VisibleText(text); }
 
-bool HoldsControlBytes(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 32 || byte == 127;
-  });
-}
+bool HoldsControlBytes(std::string_view text) { return door::HoldsControlBytes(text); }
 
 namespace {
 

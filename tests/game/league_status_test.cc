@@ -38,7 +38,7 @@ TEST_F(LeagueStatus, BeforeTheFirstRunItSaysSoAndCountsOneAsOne) {
   EXPECT_EQ(Do(Hub(), "status"), 0) << Said();
   EXPECT_TRUE(Says("21:1/100  1 player, through sequence")) << Said();
   EXPECT_TRUE(Says("21:1/100: last ")) << Said();
-  EXPECT_TRUE(Says("(1 minute ago)") || Says("(2 minutes ago)")) << Said();
+  EXPECT_TRUE(Says("(1 minute ago)")) << Said();
   EXPECT_TRUE(Says("Next send: sequence")) << Said();
 }
 
@@ -104,7 +104,8 @@ TEST_F(LeagueStatus, RefusalsAreCountedPerSenderWithTheLastReason) {
   files_.PutFile(Hub() / "in" / "SUNRISE_b.vrl", "junk");
   EXPECT_EQ(Do(Hub(), "receive"), 1);
   EXPECT_EQ(Do(Hub(), "status"), 1);
-  EXPECT_TRUE(Says("unknown senders: never; 2 packets refused, the last ")) << Said();
+  EXPECT_TRUE(Says("unknown senders: packets that could not be read; 2 packets refused, the last "))
+      << Said();
   EXPECT_TRUE(Says("Needs the sysop: 2 packets from unknown senders refused")) << Said();
   // A week on, old refusals no longer need the sysop, but a member long silent does.
   OnePlayer(West());
