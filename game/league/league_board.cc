@@ -9,7 +9,6 @@
 #include "door/error_codes.h"
 #include "door/platform/file_system.h"
 #include "door/run_end.h"
-#include "game/scores/bulletins_file.h"
 #include "game/records/data_files.h"
 #include "game/league/league_files.h"
 #include "game/league/league_run.h"

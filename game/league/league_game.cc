@@ -6,7 +6,6 @@
 #include "door/file_failure.h"
 #include "door/error_codes.h"
 #include "game/scores/bulletin_copy.h"
-#include "game/scores/bulletins_file.h"
 #include "game/error_locations.h"
 #include "game/game.h"
 #include "game/league/league_files.h"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "door/platform/file_system.h"
-#include "game/scores/bulletins_file.h"
 #include "game/league/league_cap.h"
 #include "game/league/league_files.h"
 #include "game/league/league_run.h"
