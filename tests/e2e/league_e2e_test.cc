@@ -386,22 +386,30 @@ TEST_F(ThreeBoardLeague, PipesDevicesAndLinksAtTheLeaguesPathsAreRefusedAtOnce) 
   fs::remove(West().dir / "LEAGUE.DAT");
   fs::rename(aside / "LEAGUE.DAT", West().dir / "LEAGUE.DAT");
 
-  // The log a pipe: the run goes on and says so once.
-  put_pipe(West().dir / "vrleague.log.fifo");
-  WriteFile(West().dir / "LEAGUE.CFG",
-            ReadFile(West().dir / "LEAGUE.CFG") + "log vrleague.log.fifo\n");
-  const Ran logged = BoundedLeague(West(), {"receive"}, said);
-  EXPECT_EQ(logged.code, 0) << logged.output;
-  EXPECT_NE(logged.output.find("is a named pipe, not a file"), std::string::npos)
-      << logged.output;
-  // A link at LEAGUE.DAT.new is replaced, never written through.
+  // The log a pipe or a link to a device: the run goes on and says so once.
+  const std::string league_file = ReadFile(West().dir / "LEAGUE.CFG");
+  put_pipe(West().dir / "log.fifo");
+  put_zero(West().dir / "log.zero");
+  for (const char* log : {"log.fifo", "log.zero"}) {
+    WriteFile(West().dir / "LEAGUE.CFG", league_file + "log " + log + "\n");
+    const Ran logged = BoundedLeague(West(), {"receive"}, said);
+    EXPECT_EQ(logged.code, 0) << logged.output;
+    EXPECT_NE(logged.output.find(std::string("cannot write the log ") + (West().dir / log).string()),
+              std::string::npos)
+        << logged.output;
+  }
+  WriteFile(West().dir / "LEAGUE.CFG", league_file);
+  // A pipe or a link at LEAGUE.DAT.new is replaced, never waited on nor written through.
   WriteFile(folder_ / "victim", "untouched");
+  PutPlayers(West(), {PlayerBytes("Joan", "12400", "3000", "Warrior", "N", day)});
+  put_pipe(West().dir / "LEAGUE.DAT.new");
+  EXPECT_EQ(BoundedLeague(West(), {"send"}, said).code, 0) << ReadFile(said);
   fs::create_symlink(folder_ / "victim", West().dir / "LEAGUE.DAT.new");
   PutPlayers(West(), {PlayerBytes("Joan", "12500", "3000", "Warrior", "N", day)});
   EXPECT_EQ(BoundedLeague(West(), {"send"}, said).code, 0) << ReadFile(said);
   EXPECT_EQ(ReadFile(folder_ / "victim"), "untouched");
   EXPECT_FALSE(fs::exists(fs::symlink_status(West().dir / "LEAGUE.DAT.new")));
-  ASSERT_NO_FATAL_FAILURE(PollUntil(West(), Hub(), Hub().Inbound(), 1));
+  ASSERT_NO_FATAL_FAILURE(PollUntil(West(), Hub(), Hub().Inbound(), 2));
   ASSERT_EQ(BoundedLeague(Hub(), {"receive"}, said).code, 0) << ReadFile(said);
 
   // In the hub's inbound: a pipe, a link to a device and a link to a file, each refused and
