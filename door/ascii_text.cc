@@ -20,12 +20,21 @@ namespace {
 
 char UpperByte(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-char VisibleUpperByte(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte < 32 || byte == 127 ? kControlStandIn : UpperByte(c);
-}
+char VisibleUpperByte(char c) { return IsControlByte(c) ? kControlStandIn : UpperByte(c); }
 
 }  // namespace
+
+bool IsControlByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 32 || byte == 127;
+}
+
+bool HoldsControlBytes(std::string_view text) {
+  for (char c : text) {
+    if (IsControlByte(c)) return true;
+  }
+  return false;
+}
 
 std::string Upper(std::string_view text) {
   std::string result(text);
@@ -52,8 +61,7 @@ bool SameVisibleUpper(std::string_view a, std::string_view b) {
 std::string VisibleText(std::string_view text) {
   std::string visible(text);
   for (char& c : visible) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) c = kControlStandIn;
+    if (IsControlByte(c)) c = kControlStandIn;
   }
   return visible;
 }

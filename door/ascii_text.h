@@ -20,6 +20,9 @@ bool SameUpper(std::string_view a, std::string_view b);
 // then shown to others as text, never obeyed by their terminals as a command.
 inline constexpr char kControlStandIn = '?';
 std::string VisibleText(std::string_view text);
+// Whether a byte is one VisibleText stands in for, and whether a text holds one.
+bool IsControlByte(char c);
+bool HoldsControlBytes(std::string_view text);
 // Whether Upper(VisibleText(a)) == Upper(VisibleText(b)), found without building either.
 bool SameVisibleUpper(std::string_view a, std::string_view b);
 

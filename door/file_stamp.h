@@ -31,6 +31,8 @@ struct FileStamp {
   int64_t changed_nanoseconds = 0;
   PathKind kind = PathKind::kUnknown;
   unsigned permissions = 0;  // the mode's permission bits (0644, ...)
+  uint32_t owner = 0;        // the user and the group it belongs to
+  uint32_t group = 0;
 
   bool operator==(const FileStamp& other) const = default;
 };

@@ -166,6 +166,16 @@ void FakeFileSystem::PutSpecial(const std::filesystem::path& path, PathKind kind
   nodes_[Key(path)]->kind = kind;
 }
 
+FileStatus FakeFileSystem::SetOwner(const std::filesystem::path& path, uint32_t owner,
+                                    uint32_t group) {
+  const auto node = Find(path);
+  if (!node) return SystemFileError(ENOENT, path.string());
+  if (read_only_) return SystemFileError(EROFS, path.string());
+  node->owner = owner;
+  node->group = group;
+  return {};
+}
+
 bool FakeFileSystem::HasFile(const std::filesystem::path& path) const {
   const auto node = Find(path);
   return node && node->kind == PathKind::kFile;
@@ -277,6 +287,8 @@ void FakeFileSystem::StampOf(const Node& node, FileStamp* stamp) {
   stamp->modified_nanoseconds = stamp->changed_nanoseconds = node.changes;
   stamp->kind = node.kind;
   stamp->permissions = node.permissions;
+  stamp->owner = node.owner;
+  stamp->group = node.group;
 }
 
 FileStatus FakeFileSystem::Open(const std::filesystem::path& path, const OpenOptions& options,
@@ -317,6 +329,10 @@ FileStatus FakeFileSystem::Append(const std::filesystem::path& path, std::string
     node = Find(path);
   }
   if (node->kind == PathKind::kFolder) return SystemFileError(EISDIR, path.string());
+  if (node->kind != PathKind::kFile) {
+    return FileStatus{kErrPathFileAccess, 0,
+                      path.string() + " is " + PathKindName(node->kind) + ", not a file"};
+  }
   if (read_only_) return SystemFileError(EROFS, path.string());
   return Grow(*node, static_cast<int64_t>(node->bytes.size()), bytes, path);
 }

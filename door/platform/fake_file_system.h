@@ -31,6 +31,8 @@ class FakeFileSystem : public FileSystem {
   // Something that is not a file (a named pipe, a device) at the path.
   void PutSpecial(const std::filesystem::path& path, PathKind kind);
   bool HasFile(const std::filesystem::path& path) const;
+  // The user and group a file or folder belongs to (0 and 0 unless set); anyone may set them.
+  FileStatus SetOwner(const std::filesystem::path& path, uint32_t owner, uint32_t group) override;
   // The bytes of a file; empty when there is none.
   std::string Bytes(const std::filesystem::path& path) const;
 
@@ -71,6 +73,8 @@ class FakeFileSystem : public FileSystem {
     int64_t changes = 0;    // every change counts, so a stamp moves with each
     int64_t changed_at = 0; // the clock's seconds at the last change
     unsigned permissions = 0644;
+    uint32_t owner = 0;
+    uint32_t group = 0;
   };
   struct Holders {
     int exclusive = 0;  // the holder's id, 0 for none

@@ -121,7 +121,8 @@ class FileSystem {
 
   // Adds bytes at the end, creating the file when missing; other writers appending at the
   // same time never interleave inside one call's bytes. With sync_to_disk they are on the
-  // disk before this returns.
+  // disk before this returns. Like Open with plain_file_only, it refuses a path that is not a
+  // plain file (a named pipe, a device), without waiting.
   virtual FileStatus Append(const std::filesystem::path& path, std::string_view bytes,
                             bool sync_to_disk = false) = 0;
 
@@ -158,6 +159,10 @@ class FileSystem {
   // Sets the permission bits of what the path names (0755, ...), as they stand: the umask
   // plays no part. A symbolic link's target is changed, not the link.
   virtual FileStatus SetPermissions(const std::filesystem::path& path, unsigned permissions) = 0;
+  // Gives what the path names (never a link itself) to a user and a group, as chown(2) does:
+  // only the superuser may give it to another user.
+  virtual FileStatus SetOwner(const std::filesystem::path& path, uint32_t owner,
+                              uint32_t group) = 0;
 };
 
 }  // namespace door

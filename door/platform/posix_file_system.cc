@@ -38,6 +38,8 @@ void FillStamp(const struct stat& status, FileStamp* stamp) {
   stamp->changed_nanoseconds = status.st_ctim.tv_nsec;
   stamp->kind = KindOfMode(status.st_mode);
   stamp->permissions = status.st_mode & 07777;
+  stamp->owner = status.st_uid;
+  stamp->group = status.st_gid;
 }
 
 FileStatus NotAFile(const std::filesystem::path& path, mode_t mode) {
@@ -359,9 +361,19 @@ FileStatus PosixFileSystem::Open(const std::filesystem::path& path, const OpenOp
 
 FileStatus PosixFileSystem::Append(const std::filesystem::path& path, std::string_view bytes,
                                    bool sync_to_disk) {
+  // Only a plain file is appended to, as only a plain file is opened: a named pipe would hold
+  // the writer until someone read it, a device would swallow the lines.
+  struct stat before {};
+  if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+    return NotAFile(path, before.st_mode);
+  }
   // O_APPEND puts every write at the end even when other nodes append at the same time.
-  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+  UniqueFd fd(::open(path.c_str(),
+                     O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
   if (fd.Get() < 0) return Errno(path);
+  struct stat opened {};
+  if (::fstat(fd.Get(), &opened) != 0) return Errno(path);
+  if (!S_ISREG(opened.st_mode)) return NotAFile(path, opened.st_mode);
   if (const int error = WriteAll(fd.Get(), bytes); error != 0) return FromError(error, path);
   if (sync_to_disk && ::fsync(fd.Get()) != 0) return Errno(path);
   if (fd.Close() != 0 && errno != EINTR) return Errno(path);
@@ -414,6 +426,14 @@ FileStatus PosixFileSystem::Rename(const std::filesystem::path& from,
 FileStatus PosixFileSystem::SetPermissions(const std::filesystem::path& path,
                                            unsigned permissions) {
   if (::chmod(path.c_str(), static_cast<mode_t>(permissions)) != 0) return Errno(path);
+  return {};
+}
+
+FileStatus PosixFileSystem::SetOwner(const std::filesystem::path& path, uint32_t owner,
+                                     uint32_t group) {
+  if (::chown(path.c_str(), static_cast<uid_t>(owner), static_cast<gid_t>(group)) != 0) {
+    return Errno(path);
+  }
   return {};
 }
 

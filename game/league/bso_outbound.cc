@@ -46,11 +46,9 @@ std::filesystem::path WithExtension(std::filesystem::path stem, const std::strin
 
 // The flow file's lines name their file after an optional ^, #, ~ or - prefix.
 bool Lists(door::FileSystem& files, const std::filesystem::path& flow, const std::string& file) {
-  door::OpenOptions options;
-  options.plain_file_only = false;
-  // A flow file not there yet lists nothing.
-  std::istringstream in(
-      files.ReadWholeFile(flow, std::numeric_limits<size_t>::max(), options).bytes);
+  // A flow file not there yet lists nothing; one that is not a plain file is not read (the
+  // line added to it then fails, saying what it is).
+  std::istringstream in(files.ReadWholeFile(flow, std::numeric_limits<size_t>::max()).bytes);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -67,6 +65,11 @@ bool Lists(door::FileSystem& files, const std::filesystem::path& flow, const std
 std::filesystem::path FlowFilePath(const std::filesystem::path& outbound, uint16_t own_zone,
                                    const FtnAddress& to, char flavour) {
   return WithExtension(NodeStem(outbound, own_zone, to), std::string(".") + flavour + "lo");
+}
+
+std::filesystem::path BusyFilePath(const std::filesystem::path& outbound, uint16_t own_zone,
+                                   const FtnAddress& to) {
+  return WithExtension(NodeStem(outbound, own_zone, to), ".bsy");
 }
 
 AttachResult AttachFile(door::FileSystem& files, const std::filesystem::path& outbound,
@@ -97,6 +100,7 @@ AttachResult AttachFile(door::FileSystem& files, const std::filesystem::path& ou
   if (Lists(files, flow, file.string())) {
     result = AttachResult::kAlreadyListed;
   } else {
+    const bool made = !door::PathExists(files.KindOf(flow, /*follow_links=*/false));
     std::string line = "^";
     line += file.string();
     line += '\n';
@@ -104,6 +108,9 @@ AttachResult AttachFile(door::FileSystem& files, const std::filesystem::path& ou
         listed.Failed()) {
       *error = "cannot write " + flow.string() + ": " + std::strerror(listed.system_error);
       result = AttachResult::kFailed;
+    } else if (made) {
+      // The mailer marks the lines it has sent: it may run as another user of the group.
+      files.SetPermissions(flow, 0664);
     }
   }
   busy_file.reset();

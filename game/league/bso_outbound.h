@@ -22,6 +22,10 @@ namespace game::league {
 std::filesystem::path FlowFilePath(const std::filesystem::path& outbound, uint16_t own_zone,
                                    const FtnAddress& to, char flavour);
 
+// The busy file that holds `to` while a mailer is in session with it.
+std::filesystem::path BusyFilePath(const std::filesystem::path& outbound, uint16_t own_zone,
+                                   const FtnAddress& to);
+
 enum class AttachResult {
   kAttached,       // the file is now listed
   kAlreadyListed,  // it was listed before

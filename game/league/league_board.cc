@@ -9,8 +9,8 @@
 #include "door/error_codes.h"
 #include "door/platform/file_system.h"
 #include "door/run_end.h"
-#include "game/scores/bulletins_file.h"
 #include "game/records/data_files.h"
+#include "game/league/league_files.h"
 #include "game/league/league_run.h"
 #include "game/league/league_run_support.h"
 #include "game/records/setup_file.h"
@@ -54,14 +54,14 @@ std::optional<LeagueBoard> OpenLeagueBoard(door::FileSystem& files,
              std::string(door::ErrorText(failure.Code()));
     return std::nullopt;
   }
-  board.spool = play_folder / "league-out";
+  board.spool = board.config.packets_folder;
   return board;
 }
 
 std::optional<LeagueState> LoadLeagueState(const LeagueBoard& board, int64_t now,
                                            std::string* error) {
   std::string bytes;
-  const int failed = ReadWholeFile(*board.files, board.state_file, &bytes);
+  const int failed = ReadLeagueFile(*board.files, board.state_file, kMostStateBytes, &bytes, error);
   if (failed == ENOENT) {
     LeagueState fresh;
     fresh.league = board.config.league;
@@ -70,11 +70,7 @@ std::optional<LeagueState> LoadLeagueState(const LeagueBoard& board, int64_t now
     fresh.links.renew = true;  // its first send begins a series the peers know for new
     return fresh;
   }
-  if (failed != 0) {
-    *error = "cannot read " + board.state_file.string() + ": " +
-             std::error_code(failed, std::generic_category()).message();
-    return std::nullopt;
-  }
+  if (failed != 0) return std::nullopt;
   std::optional<LeagueState> state = ReadState(bytes, error);
   if (!state) {
     *error = board.state_file.string() + " " + *error;
@@ -90,7 +86,12 @@ std::optional<LeagueState> LoadLeagueState(const LeagueBoard& board, int64_t now
 
 void RunLog::Say(const std::string& line) {
   out_ << line << "\n";
-  files_->Append(path_, UtcText(now_) + " " + line + "\n");
+  std::string error;
+  if (!AppendLeagueLog(*files_, path_, UtcText(now_) + " " + line + "\n", &error) &&
+      !told_log_failed_) {
+    out_ << error << "\n";  // once a run: the terminal has the rest
+    told_log_failed_ = true;
+  }
 }
 
 // The state is only ever replaced whole: written beside the old one, flushed, and renamed
@@ -107,11 +108,14 @@ bool SaveLeagueState(const LeagueBoard& board, const LeagueState& state, std::st
     files.Remove(temporary);
     return false;
   };
+  // A new file of its own at the temporary name: whatever was left there (a link, a pipe, a
+  // crashed run's file) is removed, never written through.
+  files.Remove(temporary);
   door::OpenOptions options;
   options.access = door::OpenFor::kWriting;
   options.create = true;
-  options.truncate = true;
-  options.plain_file_only = false;
+  options.exclusive = true;
+  options.follow_links = false;
   std::unique_ptr<door::OpenFile> file;
   if (const door::FileStatus opened = files.Open(temporary, options, &file); opened.Failed()) {
     return fail("write", opened);

@@ -7,6 +7,7 @@
 
 #include "door/platform/file_system.h"
 #include "game/records/data_files.h"
+#include "game/league/league_files.h"
 #include "game/league/line_tokens.h"
 #include "game/league/packet.h"
 #include "game/text.h"
@@ -52,22 +53,19 @@ const LeagueMember* LeagueConfig::FindMember(const FtnAddress& board) const {
 
 std::filesystem::path FindLeagueFile(door::FileSystem& files,
                                      const std::filesystem::path& play_folder) {
+  // Whatever is there is the league file: one that is not a plain file is refused when read,
+  // saying what it is.
   const std::filesystem::path path = FindIgnoringCase(files, play_folder / kLeagueFileName);
-  return files.KindOf(path) == door::PathKind::kFile ? path : std::filesystem::path();
+  return door::PathExists(files.KindOf(path, /*follow_links=*/false)) ? path
+                                                                      : std::filesystem::path();
 }
 
 std::optional<LeagueConfig> ReadLeagueConfig(door::FileSystem& files,
                                              const std::filesystem::path& path,
                                              std::string* error) {
-  door::OpenOptions options;
-  options.plain_file_only = false;
-  const door::WholeFile text =
-      files.ReadWholeFile(path, std::numeric_limits<size_t>::max(), options);
-  if (text.status.Failed()) {
-    *error = "cannot read " + path.string();
-    return std::nullopt;
-  }
-  std::istringstream in(text.bytes);
+  std::string bytes;
+  if (ReadLeagueFile(files, path, kMostConfigBytes, &bytes, error) != 0) return std::nullopt;
+  std::istringstream in(bytes);
   const std::filesystem::path folder = path.parent_path();
   const auto local = [&](const std::string& name) {
     std::filesystem::path given(name);
@@ -76,6 +74,7 @@ std::optional<LeagueConfig> ReadLeagueConfig(door::FileSystem& files,
   LeagueConfig config;
   config.bad_folder = folder / "league-bad";
   config.log_file = folder / "vrleague.log";
+  config.packets_folder = folder / "league-out";
   std::set<std::string> given;
   std::string line;
   int number = 0;
@@ -119,12 +118,22 @@ std::optional<LeagueConfig> ReadLeagueConfig(door::FileSystem& files,
       config.key_file = local(words[1]);
     } else if (name == "BAD" && values == 1) {
       config.bad_folder = local(words[1]);
+    } else if (name == "PACKETS" && values == 1) {
+      config.packets_folder = local(words[1]);
     } else if (name == "LOG" && values == 1) {
       config.log_file = local(words[1]);
     } else if (name == "FULL-EVERY" && values == 1) {
       const std::optional<int64_t> period = ParsePeriod(words[1]);
       if (!period) return fail("full-every is a number of days, hours or minutes: 7d, 12h, 30m");
       config.full_every = *period;
+    } else if (name == "MOST-PLAYERS" && values == 1) {
+      const std::optional<uint64_t> most = ParseCount(words[1], 10'000'000);
+      if (!most || *most == 0) return fail("most-players is a number from 1 to 10000000");
+      config.most_players = *most;
+    } else if (name == "KEEP-BAD" && values == 1) {
+      const std::optional<uint64_t> days = ParseCount(words[1], 36'500);
+      if (!days || *days == 0) return fail("keep-bad is a number of days from 1 to 36500");
+      config.keep_bad_days = *days;
     } else if (name == "FLAVOUR" && values == 1) {
       const std::string flavour = UpperCase(words[1]);
       if (flavour == "NORMAL")

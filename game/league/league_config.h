@@ -22,9 +22,12 @@
 //   flavour  normal                flow files: normal (.flo), crash, hold or direct
 //   bad      league-bad            where refused packets are kept (default league-bad)
 //   log      vrleague.log          vrleague's log (default vrleague.log)
+//   packets  league-out            where packets wait for the mailer (default league-out)
 //   member   21:1/100 PUBLICKEY    the hub only: each member board and its public key
 //   full-every 7d                  the healing's period (d, h or m): the hub's full standing
 //                                  to each member, and how long a peer may be silent
+//   most-players 50000             the most players a board may have in the league
+//   keep-bad 30                    days a refused packet is kept in the bad folder
 //
 // Relative paths are taken from the play folder.
 namespace door {
@@ -34,6 +37,7 @@ class FileSystem;
 namespace game::league {
 
 inline constexpr std::string_view kLeagueFileName = "LEAGUE.CFG";
+inline constexpr uint64_t kDefaultMostPlayers = 50'000;
 
 struct LeagueMember {
   FtnAddress address;
@@ -51,8 +55,13 @@ struct LeagueConfig {
   char flavour = 'f';  // the flow file's letter: f, c, h, d
   std::filesystem::path bad_folder;
   std::filesystem::path log_file;
+  std::filesystem::path packets_folder;
   std::vector<LeagueMember> members;
   int64_t full_every = 7 * 24 * 3600;  // seconds
+  // The biggest boards have a few thousand players: ten times that is room to spare, and it
+  // keeps one board's section from filling every board's memory and disk.
+  uint64_t most_players = kDefaultMostPlayers;
+  uint64_t keep_bad_days = 30;
 
   bool IsHub() const { return address == hub; }
   const LeagueMember* FindMember(const FtnAddress& board) const;

@@ -6,9 +6,9 @@
 #include "door/file_failure.h"
 #include "door/error_codes.h"
 #include "game/scores/bulletin_copy.h"
-#include "game/scores/bulletins_file.h"
 #include "game/error_locations.h"
 #include "game/game.h"
+#include "game/league/league_files.h"
 #include "game/league/league_standings.h"
 #include "game/scores/league_bulletins.h"
 #include "game/screens/listing_pages.h"
@@ -49,9 +49,12 @@ std::unique_ptr<Game::LeagueView> Game::BuildLeagueView() {
   auto view = std::make_unique<LeagueView>();
   const std::filesystem::path state_file = DataFile("LEAGUE.DAT");
   std::string bytes;
-  const int failed = ReadWholeFile(door_.Files(), state_file, &bytes);
+  std::string error;
+  // Read as vrleague reads it: a pipe or a device there is refused at once, as is a file
+  // larger than any league's state.
+  const int failed =
+      league::ReadLeagueFile(door_.Files(), state_file, league::kMostStateBytes, &bytes, &error);
   if (failed == 0) {
-    std::string error;
     std::optional<league::LeagueState> state = league::ReadState(bytes, &error);
     if (state) {
       view->state = std::move(*state);
@@ -59,7 +62,9 @@ std::unique_ptr<Game::LeagueView> Game::BuildLeagueView() {
       door_.SetPendingError(door::kErrSyntax, location::kLeagueState);
     }
   } else if (failed != ENOENT) {
-    door_.SetPendingError(door::ErrorCodeFromErrno(failed), location::kLeagueState);
+    door_.SetPendingError(failed == EINVAL ? door::kErrPathFileAccess
+                                           : door::ErrorCodeFromErrno(failed),
+                          location::kLeagueState);
   }
   view->own = league::OwnStandings(Players().ReadAllPlayers());
   view->lines = league::RankLeague(view->state, league_->address, view->own);
@@ -74,16 +79,25 @@ bool Game::ShowLeagueStandings() {
   }
   door_.ClearScreen(0);
   Write("L e a g u e   S t a n d i n g s", 13, 0, 1, 25);
-  Write("Name", 14, 0, 3, 3);
-  Write("Board", 14, 0, 3, 25);
-  Write("Level", 14, 0, 3, 38);
-  Write("Gold", 14, 0, 3, 49);
-  Write("Exp.", 14, 0, 3, 58);
-  Write("Last Played", 14, 0, 3, 67);
-  ShowListingPages(door_, static_cast<int64_t>(view->lines.size()), ListingRows{4, 18},
+  // The league's name, centred under the title (a name is 1-16 letters, digits, hyphens).
+  Write(league_->league, 11, 0, 2, 41 - static_cast<int>(league_->league.size() + 1) / 2);
+  // Each line after its rank, as in the bulletins: " 1. " to "99. ", then "100." and on.
+  Write("Name", 14, 0, 3, 6);
+  Write("Board", 14, 0, 3, 28);
+  Write("Level", 14, 0, 3, 41);
+  Write("Gold", 14, 0, 3, 52);
+  Write("Exp.", 14, 0, 3, 61);
+  Write("Last Played", 14, 0, 3, 70);
+  ShowListingPages(door_, static_cast<int64_t>(view->lines.size()), ListingRows{4, 18, 2, 79},
                    [&](int64_t entry, int row) {
-                     Write(league::LeagueLineText(view->lines[static_cast<size_t>(entry)]), 13, 0,
-                           row, 3);
+                     const int64_t rank = entry + 1;
+                     std::string prefix = std::to_string(rank);
+                     if (rank < 100) prefix = (rank < 10 ? " " : "") + prefix + ". ";
+                     else if (rank < 1000) prefix += ".";
+                     std::string text =
+                         prefix + league::LeagueLineText(view->lines[static_cast<size_t>(entry)]);
+                     text.resize(std::min<size_t>(text.size(), 79));  // ends in column 80
+                     Write(text, 13, 0, row, 2);
                    });
   return true;
 }
@@ -111,7 +125,8 @@ void Game::WriteLeagueBulletins() {
     const std::filesystem::path path = DataFile(kind.file_name);
     door::ReplaceFileContents(
         door_.Files(), path,
-        ansi ? LeagueAnsiBulletinBytes(view->lines) : LeagueAsciiBulletinBytes(view->lines),
+        ansi ? LeagueAnsiBulletinBytes(league_->league, view->lines)
+             : LeagueAsciiBulletinBytes(league_->league, view->lines),
         kind.write_location);
     if (TrimBlanks(kind.copy_destination).empty()) continue;
     door_.LocalWrite(kind.message_row, 1, kind.message, kLocalGrey);

@@ -53,8 +53,8 @@ void WriteSeasonBulletins(const LeagueBoard& board, const LeagueState& state, Ru
   const std::string season = std::to_string(state.links.season);
   const std::filesystem::path folder = board.state_file.parent_path();
   for (const auto& [name, bytes] :
-       {std::pair{"SEASON" + season + ".ANS", LeagueAnsiBulletinBytes(lines)},
-        std::pair{"SEASON" + season + ".ASC", LeagueAsciiBulletinBytes(lines)}}) {
+       {std::pair{"SEASON" + season + ".ANS", LeagueAnsiBulletinBytes(board.config.league, lines)},
+        std::pair{"SEASON" + season + ".ASC", LeagueAsciiBulletinBytes(board.config.league, lines)}}) {
     const std::filesystem::path path = folder / name;
     if (const int failed = board.files->Replace(path, bytes).system_error; failed != 0) {
       log.Say("cannot write " + path.string() + ": " +

@@ -8,8 +8,13 @@
 #include "game/scores/bulletins_file.h"
 #include "game/league/league_governance.h"
 #include "game/league/league_healing.h"
+#include "game/league/league_cap.h"
+#include "game/league/league_files.h"
 #include "game/league/league_run.h"
 #include "game/league/league_run_support.h"
+#include "game/league/league_status.h"
+#include "game/league/league_text.h"
+#include "game/league/league_words.h"
 #include "game/league/packet.h"
 #include "game/records/records_lock.h"
 
@@ -31,7 +36,7 @@ void SetAside(const LeagueBoard& board, const std::filesystem::path& file, RunLo
     if (error == 0) error = files.Remove(file).system_error;
   }
   if (error != 0) {
-    log.Say("cannot move " + file.string() + " aside: " +
+    log.Say("cannot move " + LeagueText(file.string()) + " aside: " +
             std::error_code(error, std::generic_category()).message());
   }
 }
@@ -87,6 +92,8 @@ int ReceiveUnderLock(const LeagueBoard& board, int64_t now, std::ostream& out,
     return 2;
   }
   LeagueState& state = *loaded;
+  const std::vector<std::string> dropped = DropBoardsOverCap(state, config);
+  for (const std::string& line : dropped) log.Say("receive: " + line);
 
   std::vector<std::filesystem::path> files;
   std::vector<std::string> names;
@@ -97,28 +104,41 @@ int ReceiveUnderLock(const LeagueBoard& board, int64_t now, std::ostream& out,
     return 2;
   }
   for (const std::string& entry : names) {
-    if (IsLeaguePacketName(config.league, entry) &&
-        board.files->KindOf(config.inbound / entry) == door::PathKind::kFile) {
-      files.push_back(config.inbound / entry);
-    }
+    // What is not a plain file is refused below, unread.
+    if (IsLeaguePacketName(config.league, entry)) files.push_back(config.inbound / entry);
   }
   std::sort(files.begin(), files.end());
+
+  if (const size_t pruned = PruneBadFolder(board); pruned > 0) {
+    log.Say("removed " + Count(pruned, "refused packet") + " older than " +
+            Count(config.keep_bad_days, "day") + " from " + LeagueText(config.bad_folder.string()));
+  }
 
   std::vector<std::filesystem::path> merged;
   size_t refused = 0;
   for (const std::filesystem::path& file : files) {
-    const std::string name = file.filename().string();
+    // The sender chose the name: it reaches the terminal and the log as text.
+    const std::string name = LeagueText(file.filename().string());
     std::string bytes;
     std::string problem;
     PacketReading reading;
     door::FileStamp stamp;
-    // A file whose size cannot be told is taken for one too large to read.
-    if (board.files->Stamp(file, &stamp).Failed() ||
-        static_cast<uint64_t>(stamp.size) > kMostPacketBytes) {
+    std::string unread;
+    // The mailer writes plain files only; a link is not followed.
+    if (const door::PathKind kind = board.files->KindOf(file, /*follow_links=*/false);
+        kind != door::PathKind::kFile) {
+      problem = kind == door::PathKind::kOther ? "it is a symbolic link, not a file"
+                                               : std::string("it is ") + door::PathKindName(kind) +
+                                                     ", not a file";
+    } else if (board.files->Stamp(file, &stamp).Failed() ||
+               static_cast<uint64_t>(stamp.size) > kMostPacketBytes) {
+      // A file whose size cannot be told is taken for one too large to read.
       problem = "it is larger than any league packet";
-    } else if (int failed = ReadWholeFile(*board.files, file, &bytes); failed != 0) {
-      log.Say("receive: cannot read " + file.string() + ": " +
-              std::error_code(failed, std::generic_category()).message());
+    } else if (int failed = ReadLeagueFile(*board.files, file, kMostPacketBytes, &bytes, &unread);
+               failed == EFBIG || failed == EINVAL) {
+      problem = "it is not a league packet (" + unread + ")";
+    } else if (failed != 0) {
+      log.Say("receive: " + unread);
       continue;
     } else {
       reading = ReadPacket(bytes);
@@ -137,11 +157,13 @@ int ReceiveUnderLock(const LeagueBoard& board, int64_t now, std::ostream& out,
       signed_copy = true;
     }
     if (problem.empty()) problem = SectionProblem(config, *reading.packet);
+    if (problem.empty()) problem = CapProblem(config, *reading.packet);
     if (!problem.empty()) {
       const FtnAddress from = reading.packet ? reading.packet->from : FtnAddress{};
       const uint64_t sequence = reading.packet ? reading.packet->sequence : 0;
       log.Say("refused " + name + ": " + problem + "; kept in " + config.bad_folder.string());
       state.Record({"refused", now, from, sequence, 0, name + ": " + problem});
+      NoteRefusal(state, from, now, problem);
       SetAside(board, file, log);
       NoteRefused(state, config, name, reading.packet, signed_copy,
                   SignatureDigest(reading.signature), log);
@@ -156,15 +178,19 @@ int ReceiveUnderLock(const LeagueBoard& board, int64_t now, std::ostream& out,
       // This board is the only authority for its own players.
       if (section.board == config.address || !this_season) continue;
       if (!config.IsHub() && DroppedBefore(state, section.board, packet.sequence)) continue;
-      changes += MergeSection(state, section, now);
+      // What the sysop is told counts players; a list started again is not one of them.
+      const auto known = state.boards.find(section.board);
+      const bool restarts = section.base > (known == state.boards.end() ? 0 : known->second.base);
+      changes += MergeSection(state, section, now) - (restarts ? 1 : 0);
     }
     state.seen[packet.from].Add(packet.sequence);
     state.Record({"received", now, packet.from, packet.sequence, changes, name});
+    state.peers[packet.from].heard = now;
     log.Say("received sequence " + std::to_string(packet.sequence) + " from " +
-            FormatFtnAddress(packet.from) + ": " + std::to_string(changes) + " changes merged");
+            FormatFtnAddress(packet.from) + ": " + Count(changes, "change") + " merged");
     merged.push_back(file);
   }
-  if (!merged.empty() || refused > 0) {
+  if (!merged.empty() || refused > 0 || !dropped.empty()) {
     if (!SaveLeagueState(board, state, &error)) {
       log.Say("receive: " + error + "; the packets stay in the inbound");
       return 2;
@@ -173,8 +199,10 @@ int ReceiveUnderLock(const LeagueBoard& board, int64_t now, std::ostream& out,
   for (const std::filesystem::path& file : merged) {
     board.files->Remove(file);  // as before, a packet that cannot be removed stays where it is
   }
-  if (files.empty()) log.Say("receive: no league packets in " + config.inbound.string());
   *season_reset = state.links.season_reset;
+  if (files.empty()) {
+    log.Say("receive: no league packets in " + LeagueText(config.inbound.string()));
+  }
   return refused == 0 ? 0 : 1;
 }
 

@@ -5,13 +5,16 @@
 #include "game/league/league_healing.h"
 #include "game/league/league_run.h"
 #include "game/league/league_standings.h"
+#include "game/league/league_status.h"
+#include "game/league/league_text.h"
+#include "game/league/league_words.h"
 #include "game/league/line_tokens.h"
 #include "game/records/players_file.h"
 #include "game/records/records_lock.h"
 
 namespace game::league {
 
-int RunStatus(const LeagueBoard& board, std::ostream& out) {
+int RunStatus(const LeagueBoard& board, int64_t now, std::ostream& out) {
   const LeagueConfig& config = board.config;
   std::string error;
   std::optional<LeagueState> loaded = LoadLeagueState(board, 0, &error);
@@ -22,25 +25,31 @@ int RunStatus(const LeagueBoard& board, std::ostream& out) {
   const LeagueState& state = *loaded;
   out << "League " << config.league << ", this board " << FormatFtnAddress(config.address);
   if (config.IsHub()) {
-    out << " (the hub, " << config.members.size() << " members)\n";
+    out << " (the hub, " << Count(config.members.size(), "member") << ")\n";
   } else {
     out << " (a member; hub " << FormatFtnAddress(config.hub) << ")\n";
   }
-  out << "Next send: sequence " << state.next_sequence << "\n";
+  if (board.files->KindOf(board.state_file, /*follow_links=*/false) == door::PathKind::kMissing) {
+    // Nothing is numbered yet: the first send makes LEAGUE.DAT and numbers from its time.
+    out << "No " << LeagueText(board.state_file.filename().string())
+        << " yet: the first send or receive makes it.\n";
+  } else {
+    out << "Next send: sequence " << state.next_sequence << "\n";
+  }
   for (const auto& [peer, set] : state.seen) {
     out << "Received from " << FormatFtnAddress(peer) << ": sequences " << set.Text() << "\n";
   }
   WriteHealingStatus(state, out);
   out << "Boards:\n";
   for (const auto& [address, standings] : state.boards) {
-    out << "  " << FormatFtnAddress(address) << "  " << standings.players.size()
-        << " players, through sequence " << standings.sequence;
+    out << "  " << FormatFtnAddress(address) << "  " << Count(standings.players.size(), "player")
+        << ", through sequence " << standings.sequence;
     if (standings.changed != 0) out << ", changed " << UtcText(standings.changed);
     out << "\n";
   }
   for (const PendingAttach& pending : state.pending) {
-    out << "Waiting for the mailer: " << pending.file << " for " << FormatFtnAddress(pending.to)
-        << "\n";
+    out << "Waiting for the mailer: " << LeagueText(pending.file) << " for "
+        << FormatFtnAddress(pending.to) << "\n";
   }
   out << "History, latest last:\n";
   for (const LeagueEvent& event : state.history) {
@@ -51,11 +60,12 @@ int RunStatus(const LeagueBoard& board, std::ostream& out) {
       out << (event.kind == "sent" ? "to " : "from ") << FormatFtnAddress(event.peer);
     }
     if (event.sequence != 0) out << ", sequence " << event.sequence;
-    if (event.kind == "sent") out << ", " << event.players << " players";
-    if (event.kind == "received") out << ", " << event.players << " changes";
-    out << ": " << event.note << "\n";
+    if (event.kind == "sent") out << ", " << Count(event.players, "player");
+    if (event.kind == "received") out << ", " << Count(event.players, "change");
+    out << ": " << LeagueText(event.note) << "\n";
   }
-  return 0;
+  // Anything that needs the sysop makes the exit 1, for a scheduler to mail it.
+  return ReportProblems(board, state, now, out) == 0 ? 0 : 1;
 }
 
 int RunStandings(const LeagueBoard& board, std::ostream& out) {

@@ -23,7 +23,7 @@ struct LeagueBoard {
   std::filesystem::path players;
   std::filesystem::path queens;
   std::filesystem::path state_file;
-  std::filesystem::path spool;  // packets waiting to be sent: league-out in the play folder
+  std::filesystem::path spool;  // packets waiting to be sent (LEAGUE.CFG's packets folder)
 };
 
 // Reads SETUP.DAT and LEAGUE.CFG of the play folder; nullopt with the reason.
@@ -41,7 +41,8 @@ std::optional<LeagueState> LoadLeagueState(const LeagueBoard& board, int64_t now
 
 int RunSend(const LeagueBoard& board, int64_t now, std::ostream& out);
 int RunReceive(const LeagueBoard& board, int64_t now, std::ostream& out);
-int RunStatus(const LeagueBoard& board, std::ostream& out);
+// Exit 1 when something needs the sysop (each such line starts "Needs the sysop:").
+int RunStatus(const LeagueBoard& board, int64_t now, std::ostream& out);
 // Every player of the league ranked, one a line: "rank board name gold experience level date".
 int RunStandings(const LeagueBoard& board, std::ostream& out);
 // Makes a new signing key file and prints its public half for the league files.

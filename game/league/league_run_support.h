@@ -23,6 +23,7 @@ class RunLog {
   std::filesystem::path path_;
   int64_t now_;
   std::ostream& out_;
+  bool told_log_failed_ = false;
 };
 
 // Replaces LEAGUE.DAT whole; false with the reason.

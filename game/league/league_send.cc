@@ -7,15 +7,32 @@
 #include "game/league/bso_outbound.h"
 #include "game/league/league_governance.h"
 #include "game/league/league_healing.h"
+#include "game/league/league_cap.h"
+#include "game/league/league_files.h"
 #include "game/league/league_run.h"
 #include "game/league/league_run_support.h"
 #include "game/league/league_standings.h"
+#include "game/league/league_status.h"
+#include "game/league/league_text.h"
+#include "game/league/league_words.h"
 #include "game/league/packet.h"
 #include "game/records/players_file.h"
 #include "game/records/records_lock.h"
 
 namespace game::league {
 namespace {
+
+// How old the busy file is, when it is old enough to have been left by a mailer that died.
+std::string BusyAge(const LeagueBoard& board, const FtnAddress& to) {
+  door::FileStamp stamp;
+  const std::filesystem::path busy =
+      BusyFilePath(board.config.outbound, board.config.address.zone, to);
+  if (board.files->Stamp(busy, &stamp).Failed()) return {};
+  const int64_t age = board.files->StampClockSeconds() - stamp.modified_seconds;
+  if (age < kStaleBusySeconds) return {};
+  return " (" + LeagueText(busy.string()) + " is " + AgeText(age) +
+         " old: if no mailer is in session, remove it, or set kill-old-bsy in binkd.cfg)";
+}
 
 // Lists every waiting packet in its flow file; keeps those the mailer holds busy for the
 // next run. Returns how many are still waiting.
@@ -24,6 +41,13 @@ size_t AttachPending(const LeagueBoard& board, LeagueState& state, RunLog& log) 
   for (const PendingAttach& pending : state.pending) {
     // A packet no longer there has been sent by the mailer, which deletes it.
     if (!door::PathExists(board.files->KindOf(pending.file))) continue;
+    // Only what this board wrote goes to the mailer: a state file edited by hand cannot send
+    // any other file away.
+    if (!IsOwnPacketFile(board, pending.file)) {
+      log.Say("not attached: " + LeagueText(pending.file) +
+              " is not one of this board's packets in " + LeagueText(board.spool.string()));
+      continue;
+    }
     std::string error;
     switch (AttachFile(*board.files, board.config.outbound, board.config.address.zone, pending.to,
                        board.config.flavour, pending.file, &error)) {
@@ -35,11 +59,11 @@ size_t AttachPending(const LeagueBoard& board, LeagueState& state, RunLog& log) 
         break;
       case AttachResult::kBusy:
         log.Say("the mailer is in session with " + FormatFtnAddress(pending.to) +
-                ": the packet waits for the next run");
+                ": the packet waits for the next run" + BusyAge(board, pending.to));
         waiting.push_back(pending);
         break;
       case AttachResult::kFailed:
-        log.Say("cannot attach for " + FormatFtnAddress(pending.to) + ": " + error);
+        log.Say("cannot attach for " + FormatFtnAddress(pending.to) + ": " + LeagueText(error));
         waiting.push_back(pending);
         break;
     }
@@ -73,6 +97,13 @@ int SendUnderLock(const LeagueBoard& board, int64_t now, std::ostream& out, bool
   const std::map<std::string, Standing> current =
       *season_reset ? std::map<std::string, Standing>()
                     : OwnStandings(PlayersFile(*board.files, board.players, true).ReadAllPlayers());
+  for (const std::string& line : DropBoardsOverCap(state, config)) log.Say("send: " + line);
+  if (current.size() > config.most_players) {
+    log.Say("send: this board has " + Count(current.size(), "player") + ", more than the " +
+            std::to_string(config.most_players) + " a board may have in the league (most-players " +
+            "in " + std::string(kLeagueFileName) + ", the same on every board): nothing was sent");
+    return 2;
+  }
 
   // This board's section: what changed since its last send. A player it sent before and no
   // longer has means the players file was emptied: the list starts again, complete, here.
@@ -145,8 +176,9 @@ int SendUnderLock(const LeagueBoard& board, int64_t now, std::ostream& out, bool
   }
   board.files->MakeFolders(board.spool);  // a spool that cannot be made fails at the write
   for (const Packet& packet : packets) {
+    // In its normal form: the mailer reads the flow file's line as it stands.
     const std::filesystem::path file =
-        std::filesystem::absolute(board.spool) /
+        std::filesystem::absolute(board.spool).lexically_normal() /
         PacketFileName(config.league, packet.from, packet.to, packet.sequence);
     if (const int failed = board.files->Replace(file, SignedPacket(packet, *key)).system_error;
         failed != 0) {
@@ -154,13 +186,15 @@ int SendUnderLock(const LeagueBoard& board, int64_t now, std::ostream& out, bool
               std::error_code(failed, std::generic_category()).message() + "; nothing was sent");
       return 2;
     }
+    // Signed standings are no secret: readable by a mailer that runs as another user.
+    board.files->SetPermissions(file, 0644);
     uint64_t players = 0;
     for (const BoardSection& carried : packet.boards) players += carried.players.size();
     state.pending.push_back({packet.to, file.string()});
     state.Record({"sent", now, packet.to, packet.sequence, players, file.filename().string()});
     log.Say("sent sequence " + std::to_string(packet.sequence) + " to " +
-            FormatFtnAddress(packet.to) + ": " + std::to_string(players) + " players of " +
-            std::to_string(packet.boards.size()) + " boards");
+            FormatFtnAddress(packet.to) + ": " + Count(players, "player") + " of " +
+            Count(packet.boards.size(), "board"));
   }
   if (own_changed || !packets.empty()) state.next_sequence = sequence + 1;
   // The state first, then the flow files: a crash between the two leaves the packets listed

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/records/fixed_field.h"
+#include "game/league/league_text.h"
 #include "game/league/packet.h"
 #include "game/text.h"
 
@@ -12,12 +13,13 @@ std::map<std::string, Standing> OwnStandings(const std::vector<PlayerRecord>& re
   std::map<std::string, Standing> own;
   for (const PlayerRecord& record : records) {
     Standing player;
-    player.name = std::string(TrimBlanks(record.Name.View()));
+    // A record stored before names were cleaned travels as text, as the game shows it.
+    player.name = LeagueText(TrimBlanks(record.Name.View()));
     if (player.name.empty()) continue;
     player.gold = std::min<int64_t>(NumberValue(record.Gold.View()), game::kMostPoints);
     player.experience = std::min<int64_t>(NumberValue(record.Experience.View()), game::kMostPoints);
-    player.level = std::string(TrimBlanks(record.Level.View()));
-    player.last_played = std::string(TrimBlanks(record.LastPlayed.View()));
+    player.level = LeagueText(TrimBlanks(record.Level.View()));
+    player.last_played = LeagueText(TrimBlanks(record.LastPlayed.View()));
     own.try_emplace(PlayerKey(player.name), std::move(player));
   }
   return own;
@@ -45,11 +47,12 @@ std::vector<LeagueLine> RankLeague(const LeagueState& state, const FtnAddress& o
 
 std::string LeagueLineText(const LeagueLine& line) {
   const Standing& player = *line.player;
-  return FixedText<21>(player.name).Text() + " " +
+  return FixedText<21>(LeagueText(player.name)).Text() + " " +
          FixedText<12>(FormatFtnAddress(line.board)).Text() + " " +
-         FixedText<10>(player.level).Text() + " " + FixedText<7>(DecimalText(player.gold)).Text() +
-         "  " + FixedText<7>(DecimalText(player.experience)).Text() + "  " +
-         FixedText<10>(player.last_played).Text();
+         FixedText<10>(LeagueText(player.level)).Text() + " " +
+         FixedText<7>(DecimalText(player.gold)).Text() + "  " +
+         FixedText<7>(DecimalText(player.experience)).Text() + "  " +
+         FixedText<10>(LeagueText(player.last_played)).Text();
 }
 
 }  // namespace game::league

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/league/league_text.h"
 #include "game/league/line_tokens.h"
 
 namespace game::league {
@@ -96,6 +97,11 @@ std::string StateBytes(const LeagueState& state) {
            (event.peer.zone == 0 ? std::string("-") : FormatFtnAddress(event.peer)) + " " +
            Word(event.sequence) + " " + Word(event.players) + " " + EncodeText(event.note) + "\n";
   }
+  for (const auto& [peer, report] : state.peers) {
+    out += "peer " + (peer.zone == 0 ? std::string("-") : FormatFtnAddress(peer)) + " " +
+           Word(static_cast<uint64_t>(report.heard)) + " " + Word(report.refused) + " " +
+           Word(static_cast<uint64_t>(report.refused_at)) + " " + EncodeText(report.reason) + "\n";
+  }
   for (const auto& [address, board] : state.boards) {
     out += "board " + FormatFtnAddress(address) + " " + Word(board.sequence) + " " +
            Word(board.base) + " " + Word(board.stamp) + " " +
@@ -160,6 +166,11 @@ std::optional<LeagueState> ReadState(std::string_view bytes, std::string* error)
       state.history.push_back({*DecodeText(w[1]), static_cast<int64_t>(*count(2)),
                                w[3] == "-" ? FtnAddress{} : *address(3), *count(4), *count(5),
                                *DecodeText(w[6])});
+    } else if (key == "peer" && w.size() == 6 && (w[1] == "-" || address(1)) && count(2) &&
+               count(3) && count(4) && DecodeText(w[5])) {
+      state.peers[w[1] == "-" ? FtnAddress{} : *address(1)] = {
+          static_cast<int64_t>(*count(2)), *count(3), static_cast<int64_t>(*count(4)),
+          *DecodeText(w[5])};
     } else if (key == "board" && w.size() == 7 && address(1) && count(2) && count(3) && count(4) &&
                count(5) && count(6)) {
       board = &state.boards[*address(1)];
@@ -205,6 +216,7 @@ std::optional<LeagueState> ReadState(std::string_view bytes, std::string* error)
     *error = "the state file does not name its league and board";
     return std::nullopt;
   }
+  CleanStoredTexts(state);
   return state;
 }
 

@@ -63,6 +63,15 @@ struct PendingAttach {
   std::string file;
 };
 
+// What `vrleague status` tells of a sender: when a packet of it was last taken, and how many
+// of its packets were refused, the last of them when and why.
+struct PeerReport {
+  int64_t heard = 0;
+  uint64_t refused = 0;
+  int64_t refused_at = 0;
+  std::string reason;
+};
+
 struct LeagueState {
   std::string league;
   FtnAddress address;
@@ -74,6 +83,7 @@ struct LeagueState {
   std::map<FtnAddress, BoardStandings> boards;
   std::deque<LeagueEvent> history;
   LinkState links;  // the healing's and the hub's word: link_state.h
+  std::map<FtnAddress, PeerReport> peers;  // by sender; FtnAddress{} for one never read
 
   void Record(LeagueEvent event);
 };

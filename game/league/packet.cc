@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "game/league/league_text.h"
 #include "game/league/line_tokens.h"
 #include "game/text.h"
 
@@ -82,6 +83,8 @@ bool ReadText(Reader& reader, std::string_view word, size_t most, std::string_vi
   std::optional<std::string> decoded = DecodeText(word);
   if (!decoded) return reader.Fail(std::string(what) + " is not a well-formed text");
   if (decoded->size() > most) return reader.Fail(std::string(what) + " is too long");
+  // Every board packs its texts as text: a control byte was put there by hand.
+  if (HoldsControlBytes(*decoded)) return reader.Fail(std::string(what) + " holds control bytes");
   *text = std::move(*decoded);
   return true;
 }

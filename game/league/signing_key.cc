@@ -44,10 +44,10 @@ std::optional<SigningKey> SigningKey::Load(door::FileSystem& files,
     *error = "the signing library could not start";
     return std::nullopt;
   }
-  // Never through a link: the key is the file the league file names.
+  // Never through a link: the key is the file the league file names. Never a pipe or a
+  // device either, which would hold the run or feed it for ever.
   door::OpenOptions options;
   options.follow_links = false;
-  options.plain_file_only = false;
   std::unique_ptr<door::OpenFile> file;
   if (const door::FileStatus opened = files.Open(path, options, &file); opened.Failed()) {
     *error = "cannot open the key file " + path.string() + ": " +

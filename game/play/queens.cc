@@ -171,10 +171,10 @@ bool Game::ListQueens() {
     // Newest first: the last entry of the file heads the list.
     const QueenRecord& entry = queens_table_[static_cast<size_t>(count - 1 - shown)];
     Write(door::VisibleText(entry.Name.Text()), 13, 0, row, 5);
-    Write(entry.CrownedOn.Text(), 13, 0, row, 36);
-    Write(entry.Days.Text(), 13, 0, row, 49);
-    Write(entry.Gold.Text(), 13, 0, row, 59);
-    Write(entry.Experience.Text(), 13, 0, row, 69);
+    Write(door::VisibleText(entry.CrownedOn.Text()), 13, 0, row, 36);
+    Write(door::VisibleText(entry.Days.Text()), 13, 0, row, 49);
+    Write(door::VisibleText(entry.Gold.Text()), 13, 0, row, 59);
+    Write(door::VisibleText(entry.Experience.Text()), 13, 0, row, 69);
   });
   return true;
 }

@@ -55,8 +55,8 @@ void Game::PutBulletin(bool ansi) {
   std::optional<std::string> queen_line;
   if (state_.QueenExists) {
     const ReigningQueenCopy& queen = state_.ReigningQueen;
-    queen_line = QueenBulletinLine(door::VisibleText(queen.Name), queen.Gold, queen.Experience,
-                                   queen.LastPlayed);
+    queen_line = door::VisibleText(
+        QueenBulletinLine(queen.Name, queen.Gold, queen.Experience, queen.LastPlayed));
   }
   const ScoreLines& lines = score_table_.first_lines;  // every rank the bulletins show
   const std::string bytes =

@@ -7,7 +7,14 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kTitle = "V i r e l a n t h o r n e   L e a g u e";
-constexpr std::string_view kTopFifteen = "( Top 15 )";
+
+// "( SUNRISE: Top 15 )" and the blanks before it that centre it on the 80 columns.
+std::string TopFifteen(std::string_view league) {
+  return "( " + std::string(league) + ": Top 15 )";
+}
+int TopFifteenColumn(std::string_view league) {
+  return (80 - static_cast<int>(TopFifteen(league).size())) / 2;
+}
 
 std::string Sgr(std::string_view parameters) { return "\x1b[" + std::string(parameters); }
 
@@ -27,11 +34,12 @@ std::string RankPrefix(int rank) {
 
 // The heading's words stand over the fields of the lines, which start in column 5: name 5,
 // board 27, level 40, gold 51, experience 60, last played 69.
-std::string LeagueAnsiBulletinBytes(const std::vector<league::LeagueLine>& lines) {
+std::string LeagueAnsiBulletinBytes(std::string_view league,
+                                    const std::vector<league::LeagueLine>& lines) {
   std::string out;
   out += Sgr("40m") + Sgr("2J") + Sgr("21C") + Sgr("0;1;35m") + std::string(kTitle);
   out += kCrLf;
-  out += Sgr("35C") + Sgr("37m") + std::string(kTopFifteen);
+  out += Sgr(std::to_string(TopFifteenColumn(league)) + "C") + Sgr("37m") + TopFifteen(league);
   out += kCrLf;
   out += kCrLf;
   out += "    " + Sgr("33mName") + Sgr("18CBoard") + Sgr("8CLevel") + Sgr("6CGold") +
@@ -52,11 +60,12 @@ std::string LeagueAnsiBulletinBytes(const std::vector<league::LeagueLine>& lines
   return out;
 }
 
-std::string LeagueAsciiBulletinBytes(const std::vector<league::LeagueLine>& lines) {
+std::string LeagueAsciiBulletinBytes(std::string_view league,
+                                     const std::vector<league::LeagueLine>& lines) {
   std::string out;
   out += std::string(21, ' ') + std::string(kTitle);
   out += kCrLf;
-  out += std::string(35, ' ') + std::string(kTopFifteen);
+  out += std::string(static_cast<size_t>(TopFifteenColumn(league)), ' ') + TopFifteen(league);
   out += kCrLf;
   out += kCrLf;
   out += "    Name                  Board        Level      Gold     Exp.     Last Played";

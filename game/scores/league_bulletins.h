@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/league/league_standings.h"
@@ -10,8 +11,11 @@
 // Queen line, since every board has its own Queen).
 namespace game {
 
-// Nineteen lines, each ending in CR LF; a rank with no player keeps only its prefix.
-std::string LeagueAnsiBulletinBytes(const std::vector<league::LeagueLine>& lines);
-std::string LeagueAsciiBulletinBytes(const std::vector<league::LeagueLine>& lines);
+// Nineteen lines, each ending in CR LF; a rank with no player keeps only its prefix. The
+// second line names the league: "( SUNRISE: Top 15 )", centred.
+std::string LeagueAnsiBulletinBytes(std::string_view league,
+                                    const std::vector<league::LeagueLine>& lines);
+std::string LeagueAsciiBulletinBytes(std::string_view league,
+                                     const std::vector<league::LeagueLine>& lines);
 
 }  // namespace game

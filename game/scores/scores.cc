@@ -38,15 +38,16 @@ door::FileStamp StampOf(door::FileSystem& files, const std::filesystem::path& pa
 
 }  // namespace
 
-// A name stored before names were read as text may still hold control bytes: they are shown
-// as text, never sent to another caller's terminal as a command.
+// A record stored before names were read as text (or written by another program) may hold
+// control bytes in any field: they are shown as text, never sent to another caller's terminal
+// as a command.
 std::string ScoreLineText(const PlayerRecord& record) {
   std::string line;
   line.reserve(74);
-  line.append(door::VisibleText(record.Name.View())).append("  ").append(record.Level.View()).append("  ");
+  line.append(record.Name.View()).append("  ").append(record.Level.View()).append("  ");
   line.append(record.Gold.View()).append("   ").append(record.Experience.View()).append("   ");
   line.append(record.LastPlayed.View());
-  return line;
+  return door::VisibleText(line);
 }
 
 bool Game::BuildScoreTable(EmptyRanking empty) {

@@ -22,9 +22,11 @@ bool ShowListingPages(door::Face& door, int64_t count, ListingRows rows,
     ++row;
   }
   if (several_pages) {
-    static const std::string kBlankRow(74, ' ');
-    for (; row <= last_row; ++row)
-      door.Print(kBlankRow, {.foreground = 13}, {.row = row, .column = 3}, {.new_line = true});
+    const std::string blank_row(static_cast<size_t>(rows.width), ' ');
+    for (; row <= last_row; ++row) {
+      door.Print(blank_row, {.foreground = 13}, {.row = row, .column = rows.first_column},
+                 {.new_line = true});
+    }
   }
   door.PressEnter();
   return true;

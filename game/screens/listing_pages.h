@@ -13,13 +13,15 @@ namespace game {
 struct ListingRows {
   int first_row;   // the first row of every page
   int per_page;    // entries on a full page; the last row is first_row + per_page - 1
+  int first_column = 3;  // where an entry starts, and how wide the widest is
+  int width = 74;
 };
 
 // Shows entries 0 .. count - 1 page by page: each page starts again at the first row and
 // overwrites the previous one. After a full page, when entries remain, the caller is asked
 // PressEnterOrExit, and "E" (either case) leaves at once. After the last entry a listing of
-// more than one page blanks the rows below it (74 blanks from column 3, light magenta on
-// black) down to the last row, so nothing of the previous page stays; then PressEnter.
+// more than one page blanks the rows below it (`width` blanks from `first_column`, light
+// magenta on black) down to the last row, so nothing of the previous page stays; then PressEnter.
 // Returns false when the caller left with "E".
 bool ShowListingPages(door::Face& door, int64_t count, ListingRows rows,
                       const std::function<void(int64_t entry, int row)>& write_entry);

@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/support/door_process.h"
+#include "tests/e2e/support/game_caller.h"
 #include "tests/e2e/support/node_folder.h"
 #include "tests/support/temp_folder.h"
 
@@ -294,6 +297,193 @@ class ThreeBoardLeague : public ::testing::Test {
   door::test::TempFolder folder_;
   std::vector<Board> boards_;
 };
+
+// ---- Texts as text and the league's files as safe as the game's, on the real boards ----
+
+// vrleague bounded by a timeout: a run that waited on a pipe would end as 124, not hang.
+Ran BoundedLeague(const Board& board, std::vector<std::string> words, const fs::path& said) {
+  words.insert(words.begin(), {"/usr/bin/timeout", "30", kVrleague, "--dir", board.dir.string()});
+  return RunProgram(words, said);
+}
+
+// A caller at T on the board through the real game, and then her quit, which writes the
+// league bulletins. The node's SETUP.DAT takes the data files from the board's play folder.
+struct LeagueSeen {
+  std::string screen;    // rows 1-23 as the caller's terminal shows them after T
+  std::string received;  // every byte the game sent to the caller
+};
+LeagueSeen ShowLeagueOn(const Board& board) {
+  vr::e2e::NodeFolder node;
+  fs::copy_file(node / "VRQUEST1.DAT", board.dir / "VRQUEST1.DAT",
+                fs::copy_options::overwrite_existing);
+  node.PutSetup(board.dir.string() + "/");
+  node.PutConfig("DOOR.SYS");
+  node.PutDoorSys({});
+  node.Put("LEAGUE.CFG", ReadFile(board.dir / "LEAGUE.CFG"));
+  vr::e2e::DoorProcess door(node);
+  vr::e2e::GameCaller caller(door);
+  LeagueSeen seen;
+  EXPECT_TRUE(caller.PassTitle());
+  EXPECT_TRUE(caller.AtMenu());
+  EXPECT_TRUE(caller.Choose('T'));
+  EXPECT_TRUE(door.WaitForText("L e a g u e   S t a n d i n g s")) << door.ScreenText();
+  EXPECT_TRUE(door.WaitForText("Press")) << door.ScreenText();
+  for (int row = 1; row <= 23; ++row) seen.screen += door.Row(row) + "\n";
+  door.Type("\r");
+  EXPECT_TRUE(caller.AtMenu()) << door.ScreenText();
+  EXPECT_TRUE(caller.QuitFromMenu());
+  EXPECT_EQ(door.WaitForExit(), 0);
+  seen.received = door.Received();
+  return seen;
+}
+
+TEST_F(ThreeBoardLeague, ControlBytesInANameLevelAndDateShowAsTextOnEveryBoard) {
+  const std::string day = "12-24-2026";
+  // Stored before names were cleaned: a title-setting name, a blinking level, a date that
+  // would move the cursor and, read as 8-bit CSI, clear the screen.
+  PutPlayers(West(), {PlayerBytes("Eve\x1b]0;pwn\x07", "9000", "900", "\x1b[5mX", "N",
+                                  "\x1b[H\x9b" "2J"),
+                      PlayerBytes("Joan", "12000", "3000", "Warrior", "N", day)});
+  PutPlayers(East(), {PlayerBytes("Hedy\r\n", "700", "200", "Peasant", "N", day)});
+  ASSERT_NO_FATAL_FAILURE(Exchange());
+  const std::string league = Standings(Hub());
+  EXPECT_NE(league.find("21:1/100 Eve?]0;pwn? 9000 900 ?[5mX ?[H%9B2J"), std::string::npos)
+      << league;
+  EXPECT_NE(league.find("21:1/200 Hedy?? 700"), std::string::npos) << league;
+  EXPECT_EQ(Standings(West()), league);
+  EXPECT_EQ(Standings(East()), league);
+  for (const Board* board : {&Hub(), &West(), &East()}) {
+    const LeagueSeen seen = ShowLeagueOn(*board);
+    EXPECT_NE(seen.screen.find("Eve?]0;pwn?"), std::string::npos) << board->name << seen.screen;
+    EXPECT_NE(seen.screen.find("?[5mX"), std::string::npos) << board->name << seen.screen;
+    EXPECT_NE(seen.screen.find("?[H\x9b" "2J"), std::string::npos) << board->name << seen.screen;
+    EXPECT_NE(seen.screen.find("Hedy??"), std::string::npos) << board->name << seen.screen;
+    // Nothing reached the caller's terminal as a command: no title, no blink, no CR LF.
+    for (const char* command : {"\x1b]", "\x1b[5mX", "\x1b[H\x9b", "Hedy\r"}) {
+      EXPECT_EQ(seen.received.find(command), std::string::npos) << board->name;
+    }
+    const std::string ascii = ReadFile(board->dir / "LEAGUE.ASC");
+    EXPECT_NE(ascii.find("Eve?]0;pwn?"), std::string::npos) << board->name << ascii;
+    for (char c : ascii) {
+      EXPECT_TRUE(static_cast<unsigned char>(c) >= 32 || c == '\r' || c == '\n')
+          << board->name << " " << int(c);
+    }
+    const std::string ansi = ReadFile(board->dir / "LEAGUE.ANS");
+    EXPECT_NE(ansi.find("Eve?]0;pwn?"), std::string::npos) << board->name;
+    for (const char* command : {"\x1b]", "\x1b[5mX", "\x1b[H", "\x07", "Hedy\r"}) {
+      EXPECT_EQ(ansi.find(command), std::string::npos) << board->name;
+    }
+  }
+}
+
+TEST_F(ThreeBoardLeague, PipesDevicesAndLinksAtTheLeaguesPathsAreRefusedAtOnce) {
+  const std::string day = "12-24-2026";
+  PutPlayers(West(), {PlayerBytes("Joan", "12000", "3000", "Warrior", "N", day)});
+  PutPlayers(Hub(), {PlayerBytes("Ada", "5000", "1300", "Squire", "N", day)});
+  ASSERT_NO_FATAL_FAILURE(Exchange());
+  const fs::path said = folder_ / "bounded.txt";
+  const fs::path aside = folder_ / "aside";
+  fs::create_directories(aside);
+  // What stands at a path instead of its file: a named pipe nobody writes, a link to a
+  // device that never ends.
+  const auto put_pipe = [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); };
+  const auto put_zero = [](const fs::path& path) { fs::create_symlink("/dev/zero", path); };
+  struct Place {
+    std::string file;
+    std::vector<std::vector<std::string>> runs;
+    int code;  // every run's exit
+    std::string says;
+  };
+  const std::vector<Place> places = {
+      {"LEAGUE.DAT", {{"send"}, {"receive"}, {"status"}, {"standings"}}, 2, "LEAGUE.DAT is "},
+      {"LEAGUE.CFG", {{"send"}, {"receive"}, {"status"}}, 2, "LEAGUE.CFG is "},
+      {"league.key", {{"send"}}, 2, "league.key"},
+  };
+  for (const Place& place : places) {
+    for (int kind = 0; kind < 2; ++kind) {
+      const fs::path path = West().dir / place.file;
+      fs::rename(path, aside / place.file);
+      kind == 0 ? put_pipe(path) : put_zero(path);
+      for (const std::vector<std::string>& run : place.runs) {
+        const Ran ran = BoundedLeague(West(), run, said);
+        EXPECT_EQ(ran.code, place.code) << place.file << " " << kind << " " << run[0] << ran.output;
+        EXPECT_NE(ran.output.find(place.says), std::string::npos) << ran.output;
+      }
+      fs::remove(path);
+      fs::rename(aside / place.file, path);
+    }
+  }
+  // The game at T and at the quit with LEAGUE.DAT a pipe: no wait, the board's own players.
+  fs::rename(West().dir / "LEAGUE.DAT", aside / "LEAGUE.DAT");
+  put_pipe(West().dir / "LEAGUE.DAT");
+  EXPECT_NE(ShowLeagueOn(West()).screen.find("Joan"), std::string::npos);
+  fs::remove(West().dir / "LEAGUE.DAT");
+  fs::rename(aside / "LEAGUE.DAT", West().dir / "LEAGUE.DAT");
+
+  // The log a pipe or a link to a device: the run goes on and says so once.
+  const std::string league_file = ReadFile(West().dir / "LEAGUE.CFG");
+  put_pipe(West().dir / "log.fifo");
+  put_zero(West().dir / "log.zero");
+  for (const char* log : {"log.fifo", "log.zero"}) {
+    WriteFile(West().dir / "LEAGUE.CFG", league_file + "log " + log + "\n");
+    const Ran logged = BoundedLeague(West(), {"receive"}, said);
+    EXPECT_EQ(logged.code, 0) << logged.output;
+    EXPECT_NE(logged.output.find(std::string("cannot write the log ") + (West().dir / log).string()),
+              std::string::npos)
+        << logged.output;
+  }
+  WriteFile(West().dir / "LEAGUE.CFG", league_file);
+  // A pipe or a link at LEAGUE.DAT.new is replaced, never waited on nor written through.
+  WriteFile(folder_ / "victim", "untouched");
+  PutPlayers(West(), {PlayerBytes("Joan", "12400", "3000", "Warrior", "N", day)});
+  put_pipe(West().dir / "LEAGUE.DAT.new");
+  EXPECT_EQ(BoundedLeague(West(), {"send"}, said).code, 0) << ReadFile(said);
+  fs::create_symlink(folder_ / "victim", West().dir / "LEAGUE.DAT.new");
+  PutPlayers(West(), {PlayerBytes("Joan", "12500", "3000", "Warrior", "N", day)});
+  EXPECT_EQ(BoundedLeague(West(), {"send"}, said).code, 0) << ReadFile(said);
+  EXPECT_EQ(ReadFile(folder_ / "victim"), "untouched");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(West().dir / "LEAGUE.DAT.new")));
+  ASSERT_NO_FATAL_FAILURE(PollUntil(West(), Hub(), Hub().Inbound(), 2));
+  ASSERT_EQ(BoundedLeague(Hub(), {"receive"}, said).code, 0) << ReadFile(said);
+
+  // In the hub's inbound: a pipe, a link to a device and a link to a file, each refused and
+  // kept aside without being read.
+  put_pipe(Hub().Inbound() / "SUNRISE_pipe.vrl");
+  put_zero(Hub().Inbound() / "SUNRISE_zero.vrl");
+  fs::create_symlink(folder_ / "victim", Hub().Inbound() / "SUNRISE_link.vrl");
+  const Ran inbound = BoundedLeague(Hub(), {"receive"}, said);
+  EXPECT_EQ(inbound.code, 1) << inbound.output;
+  for (const char* name : {"SUNRISE_pipe.vrl", "SUNRISE_zero.vrl", "SUNRISE_link.vrl"}) {
+    EXPECT_NE(inbound.output.find(std::string("refused ") + name + ": it is"), std::string::npos)
+        << inbound.output;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(Hub().Bad() / name))) << name;
+  }
+  EXPECT_EQ(ReadFile(folder_ / "victim"), "untouched");
+
+  // A board over the hub's cap: its packet refused, kept aside, and the reason given.
+  WriteFile(Hub().dir / "LEAGUE.CFG", ReadFile(Hub().dir / "LEAGUE.CFG") + "most-players 2\n");
+  PutPlayers(West(), {PlayerBytes("Joan", "13000", "3000", "Warrior", "N", day),
+                      PlayerBytes("Mary", "10", "1", "Peasant", "N", day),
+                      PlayerBytes("Zoe", "10", "1", "Peasant", "N", day)});
+  ASSERT_EQ(BoundedLeague(West(), {"send"}, said).code, 0) << ReadFile(said);
+  const fs::path big = OnlyPacketIn(West().dir / "league-out");
+  ASSERT_NO_FATAL_FAILURE(PollUntil(West(), Hub(), Hub().Inbound(), 1));
+  const Ran capped = BoundedLeague(Hub(), {"receive"}, said);
+  EXPECT_EQ(capped.code, 1) << capped.output;
+  EXPECT_NE(capped.output.find("it carries 3 players for 21:1/100, more than the 2"),
+            std::string::npos)
+      << capped.output;
+  EXPECT_TRUE(fs::exists(Hub().Bad() / big.filename()));
+  EXPECT_NE(Standings(Hub()).find("21:1/100 Joan 12500"), std::string::npos) << Standings(Hub());
+  const Ran status = BoundedLeague(Hub(), {"status"}, said);
+  EXPECT_EQ(status.code, 1) << status.output;
+  EXPECT_NE(status.output.find("Needs the sysop: 3 packets from unknown senders refused"),
+            std::string::npos)
+      << status.output;
+  EXPECT_NE(status.output.find("Needs the sysop: 1 packet from 21:1/100 refused"),
+            std::string::npos)
+      << status.output;
+}
 
 TEST_F(ThreeBoardLeague, StandingsMeetOnEveryBoardAndBadPacketsAreKeptAside) {
   const std::string day = "12-24-2026";

@@ -1,7 +1,8 @@
 // League packets as vrleague receives them from the mailer's inbound: any bytes. A packet the
 // reader takes must come out of its writer in a form that reads back the same, and merging it
 // (its links noted as the receive notes them) must leave a league state that reads back byte
-// for byte; an answer linked from that state reads back as well.
+// for byte; an answer linked from that state reads back as well. No text it takes holds a
+// control byte.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "game/league/league_healing.h"
 #include "game/league/league_run_support.h"
 #include "game/league/league_state.h"
+#include "game/league/league_text.h"
 #include "game/league/packet.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -19,6 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const game::league::PacketReading reading = game::league::ReadPacket(input);
   if (!reading.packet) return 0;
   VR_FUZZ_CHECK(reading.signed_size <= input.size());
+  for (const game::league::BoardSection& section : reading.packet->boards) {
+    for (const game::league::Standing& player : section.players) {
+      VR_FUZZ_CHECK(!game::league::HoldsControlBytes(player.name + player.level +
+                                                     player.last_played));
+    }
+  }
   const std::string body = game::league::PacketBody(*reading.packet);
   const std::string signature(input.substr(reading.signed_size));
   const game::league::PacketReading again = game::league::ReadPacket(body + signature);

@@ -46,19 +46,20 @@ TEST_F(LeagueGame, TheMenuOffersTheStandingsWhichPageWithEachPlayersBoard) {
   Menu('T');
   Inspect([&] {
     EXPECT_EQ(Cells(1, 25, 31), "L e a g u e   S t a n d i n g s");
-    EXPECT_EQ(Cells(3, 3, 76),
-              "Name                  Board        Level      Gold     Exp.     Last Played ");
-    // The caller's own board ranks among the others, by gold.
-    EXPECT_EQ(Cells(4, 3, 74),
-              "Ada Lovelace          21:1/100     Squire     5000     300      03-06-1996");
-    EXPECT_EQ(Cells(5, 3, 74),
-              "Hub player 18         21:1/1       Peasant    1800     18       03-05-1996");
-    EXPECT_EQ(Cells(21, 3, 20), "Hub player 2        ");
+    EXPECT_EQ(Cells(2, 37, 7), "SUNRISE");
+    EXPECT_EQ(Cells(3, 2, 79),
+              "    Name                  Board        Level      Gold     Exp.     Last Played");
+    // The caller's own board ranks among the others, by gold, each line after its rank.
+    EXPECT_EQ(Cells(4, 2, 78),
+              " 1. Ada Lovelace          21:1/100     Squire     5000     300      03-06-1996");
+    EXPECT_EQ(Cells(5, 2, 78),
+              " 2. Hub player 18         21:1/1       Peasant    1800     18       03-05-1996");
+    EXPECT_EQ(Cells(21, 2, 24), "18. Hub player 2        ");
   });
   PressEnter();  // 19 lines: the second page has one
   Inspect([&] {
-    EXPECT_EQ(Cells(4, 3, 20), "Hub player 1        ");
-    EXPECT_EQ(Cells(5, 3, 74), std::string(74, ' '));
+    EXPECT_EQ(Cells(4, 2, 24), "19. Hub player 1        ");
+    EXPECT_EQ(Cells(5, 2, 78), std::string(78, ' '));
   });
   PressEnter();
   Quit();
@@ -68,7 +69,7 @@ TEST_F(LeagueGame, TheMenuOffersTheStandingsWhichPageWithEachPlayersBoard) {
   const std::string ansi = testing::ReadFile(folder / "LEAGUE.ANS");
   EXPECT_EQ(ascii.substr(0, ascii.find(" 2. ")),
             std::string(21, ' ') + "V i r e l a n t h o r n e   L e a g u e\r\n" +
-                std::string(35, ' ') + "( Top 15 )\r\n\r\n" +
+                std::string(30, ' ') + "( SUNRISE: Top 15 )\r\n\r\n" +
                 "    Name                  Board        Level      Gold     Exp.     Last Played"
                 "\r\n 1. Ada Lovelace          21:1/100     Squire     5000     300      "
                 "03-06-1996\r\n");

@@ -80,7 +80,7 @@ class LeagueRun : public ::testing::Test {
     said_.str("");
     if (command == "send") return RunSend(*board, ++now_, said_);
     if (command == "receive") return RunReceive(*board, ++now_, said_);
-    if (command == "status") return RunStatus(*board, said_);
+    if (command == "status") return RunStatus(*board, now_, said_);
     if (command == "resync") return RunResync(*board, ++now_, said_);
     if (command == "new-season") return RunNewSeason(*board, ++now_, said_);
     if (command == "pubkey") return RunPublicKey(*board, said_);

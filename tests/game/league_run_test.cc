@@ -104,8 +104,12 @@ TEST_F(LeagueRun, PacketsFromOutsideTheLeagueOrForAnotherBoardAreKeptAsideUnmerg
   EXPECT_TRUE(fs::exists(Hub() / "in" / "MOONSET_c.vrl"));
   EXPECT_TRUE(fs::exists(Hub() / "league-bad" / "SUNRISE_d.vrl"));
   EXPECT_EQ(Standings(Hub()), "");
-  EXPECT_EQ(Do(Hub(), "status"), 0);
+  // Refusals need the sysop: status says so and exits 1.
+  EXPECT_EQ(Do(Hub(), "status"), 1);
   EXPECT_NE(said_.str().find("refused from 21:1/300, sequence 1: SUNRISE_21-1-300"),
+            std::string::npos)
+      << said_.str();
+  EXPECT_NE(said_.str().find("Needs the sysop: 1 packet from 21:1/300 refused"),
             std::string::npos)
       << said_.str();
 }

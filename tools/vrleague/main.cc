@@ -10,6 +10,7 @@
 #include "door/run_end.h"
 #include "game/league/league_governance.h"
 #include "game/league/league_run.h"
+#include "game/league/league_setup.h"
 
 namespace {
 
@@ -26,8 +27,11 @@ constexpr std::string_view kUsage =
     "  resync     send this board's whole list again and ask for the peers' full lists\n"
     "  drop ADDRESS  the hub: drop a member (its line already out of LEAGUE.CFG) everywhere\n"
     "  new-season    the hub: keep the standing as SEASONn bulletins, start again everywhere\n"
+    "  setup-spool  make the packets folder for a mailer that runs as another user, and open\n"
+    "             the mailer's inbound and outbound to its group (run as root)\n"
     "The play folder (default: the current folder) holds SETUP.DAT and LEAGUE.CFG.\n"
-    "Exit: 0 done, 1 done with refused packets or packets waiting on the mailer, 2 failed.\n";
+    "Exit: 0 done, 1 done with refused packets or packets waiting on the mailer (status:\n"
+    "something needs the sysop), 2 failed.\n";
 
 }  // namespace
 
@@ -57,7 +61,8 @@ int main(int argc, char** argv) {
   }
   const std::string_view command = rest[0];
   if (command != "send" && command != "receive" && command != "status" && command != "standings" &&
-      command != "resync" && command != "pubkey" && command != "new-season" && !dropping) {
+      command != "resync" && command != "pubkey" && command != "new-season" &&
+      command != "setup-spool" && !dropping) {
     std::cerr << kUsage;
     return 2;
   }
@@ -72,7 +77,8 @@ int main(int argc, char** argv) {
   try {
     if (command == "send") return game::league::RunSend(*board, now, std::cout);
     if (command == "receive") return game::league::RunReceive(*board, now, std::cout);
-    if (command == "status") return game::league::RunStatus(*board, std::cout);
+    if (command == "status") return game::league::RunStatus(*board, now, std::cout);
+    if (command == "setup-spool") return game::league::RunSetupSpool(*board, std::cout);
     if (command == "resync") return game::league::RunResync(*board, now, std::cout);
     if (command == "pubkey") return game::league::RunPublicKey(*board, std::cout);
     if (command == "new-season") return game::league::RunNewSeason(*board, now, std::cout);
