@@ -403,6 +403,24 @@ FileStatus FakeFileSystem::SetPermissions(const std::filesystem::path& path,
   return {};
 }
 
+FileStatus FakeFileSystem::SetOwner(const std::filesystem::path& path, uint32_t user,
+                                    uint32_t group) {
+  if (FileStatus fault = Fault(Call::kSetOwner, path); fault.Failed()) return fault;
+  const auto node = Find(path);
+  if (!node) return SystemFileError(ENOENT, path.string());
+  if (read_only_) return SystemFileError(EROFS, path.string());
+  node->owner = {user, group};
+  Changed(*node);
+  return {};
+}
+
+std::optional<std::pair<uint32_t, uint32_t>> FakeFileSystem::Owner(
+    const std::filesystem::path& path) const {
+  const auto node = Find(path);
+  if (!node) return std::nullopt;
+  return node->owner;
+}
+
 FileStatus FakeFileSystem::Copy(const std::filesystem::path& from,
                                 const std::filesystem::path& to) {
   if (FileStatus fault = Fault(Call::kCopy, from); fault.Failed()) return fault;

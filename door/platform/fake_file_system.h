@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "door/platform/file_system.h"
@@ -21,7 +22,7 @@ class FakeFileSystem : public FileSystem {
  public:
   // The kinds of call a fault can be set at.
   enum class Call { kOpen, kRead, kWrite, kTruncate, kSync, kAppend, kReplace, kList, kRemove,
-                    kRename, kLock, kSetPermissions, kCopy, kCurrentFolder };
+                    kRename, kLock, kSetPermissions, kCopy, kCurrentFolder, kSetOwner };
 
   FakeFileSystem();
 
@@ -71,6 +72,7 @@ class FakeFileSystem : public FileSystem {
     int64_t changes = 0;    // every change counts, so a stamp moves with each
     int64_t changed_at = 0; // the clock's seconds at the last change
     unsigned permissions = 0644;
+    std::pair<uint32_t, uint32_t> owner{0, 0};  // user and group numbers
   };
   struct Holders {
     int exclusive = 0;  // the holder's id, 0 for none
@@ -89,6 +91,9 @@ class FakeFileSystem : public FileSystem {
   int NewHolder() { return ++holders_made_; }
 
   FileStatus SetPermissions(const std::filesystem::path& path, unsigned permissions) override;
+  FileStatus SetOwner(const std::filesystem::path& path, uint32_t user, uint32_t group) override;
+  // The user and group numbers SetOwner gave the path (0 and 0 until then); nullopt: no path.
+  std::optional<std::pair<uint32_t, uint32_t>> Owner(const std::filesystem::path& path) const;
 
  private:
   static std::string Key(const std::filesystem::path& path);

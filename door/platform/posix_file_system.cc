@@ -417,6 +417,14 @@ FileStatus PosixFileSystem::SetPermissions(const std::filesystem::path& path,
   return {};
 }
 
+FileStatus PosixFileSystem::SetOwner(const std::filesystem::path& path, uint32_t user,
+                                     uint32_t group) {
+  if (::lchown(path.c_str(), static_cast<uid_t>(user), static_cast<gid_t>(group)) != 0) {
+    return Errno(path);
+  }
+  return {};
+}
+
 FileStatus PosixFileSystem::Copy(const std::filesystem::path& from,
                                  const std::filesystem::path& to) {
   std::error_code error;

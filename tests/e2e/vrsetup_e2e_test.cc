@@ -83,6 +83,8 @@ TEST_F(Vrsetup, EachBbsKindGetsItsConfigurationTheWrapperAndTheBundledFiles) {
        "/vr-node.sh NODE mystic.cfg /FD"},
       {"enigma", "enigma.cfg", "/srv/board/drop/node%PCBNODE%/door32.sys\r\nENiGMA\r\nAnn\r\nLee\r\n",
        "/vr-node.sh\n"},
+      {"wwiv", "wwiv.cfg", "/srv/board/e/%PCBNODE%/temp/door.sys\r\nWWIV\r\nAnn\r\nLee\r\n",
+       "/vr-node.sh %N wwiv.cfg /FD"},
       {"door32", "door32.cfg", "/srv/board/node%PCBNODE%/door32.sys\r\nThe BBS\r\nAnn\r\nLee\r\n",
        "/vr-node.sh NODE door32.cfg\n"},
       {"generic", "generic.cfg", "/srv/board/node%PCBNODE%/DOOR.SYS\r\nThe BBS\r\nAnn\r\nLee\r\n",
@@ -101,6 +103,7 @@ TEST_F(Vrsetup, EachBbsKindGetsItsConfigurationTheWrapperAndTheBundledFiles) {
     EXPECT_EQ(wrapper.st_mode & 0777, 0755u);
     EXPECT_TRUE(Said(play_.string() + c.command)) << said_;
     EXPECT_EQ(fs::exists(play_ / "enigma-menu.hjson"), std::string(c.kind) == "enigma");
+    EXPECT_EQ(fs::exists(play_ / "enigma-socket-menu.hjson"), std::string(c.kind) == "enigma");
   }
 }
 
@@ -121,8 +124,8 @@ TEST_F(Vrsetup, ItsDefaultsAreTheShippedExamplesAndItsSettingsTheReadmesGuides) 
     const char* guide_folder;
   } cases[] = {
       {"synchronet", "/sbbs/xtrn/virelanthorne"}, {"mystic", "/mystic/doors/virelanthorne"},
-      {"enigma", "/enigma-bbs/doors/virelanthorne"}, {"door32", "/bbs/doors/virelanthorne"},
-      {"generic", "/bbs/doors/virelanthorne"},
+      {"enigma", "/enigma-bbs/doors/virelanthorne"}, {"wwiv", "/home/wwiv/doors/virelanthorne"},
+      {"door32", "/bbs/doors/virelanthorne"}, {"generic", "/bbs/doors/virelanthorne"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -136,11 +139,15 @@ TEST_F(Vrsetup, ItsDefaultsAreTheShippedExamplesAndItsSettingsTheReadmesGuides) 
         Replaced(said_.substr(start + 2, end + 1 - (start + 2)), play_.string(), c.guide_folder);
     EXPECT_NE(readme.find("```\n" + settings + "```\n"), std::string::npos) << settings;
   }
-  std::string entry = ReadFile(play_ / "enigma-menu.hjson");
-  const size_t at = entry.find(play_.string());
-  ASSERT_NE(at, std::string::npos) << entry;
-  entry.replace(at, play_.string().size(), "/enigma-bbs/doors/virelanthorne");
-  EXPECT_EQ(entry, ReadFile(fs::path(VR_SOURCE_DIR) / "config" / "enigma-menu.hjson"));
+  ASSERT_EQ(Run({"enigma", play_.string()}), 0) << said_;
+  for (const char* menu : {"enigma-menu.hjson", "enigma-socket-menu.hjson"}) {
+    SCOPED_TRACE(menu);
+    std::string entry = ReadFile(play_ / menu);
+    const size_t at = entry.find(play_.string());
+    ASSERT_NE(at, std::string::npos) << entry;
+    entry.replace(at, play_.string().size(), "/enigma-bbs/doors/virelanthorne");
+    EXPECT_EQ(entry, ReadFile(fs::path(VR_SOURCE_DIR) / "config" / menu));
+  }
 }
 
 // A board already running: its data lives where its SETUP.DAT says (a DOS-style data\), the
