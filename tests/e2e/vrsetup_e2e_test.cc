@@ -197,6 +197,12 @@ TEST_F(Vrsetup, RefusesWhatWouldMakeABrokenFolderAndWritesNothing) {
       {{"generic", "PLAY", "--door", "/nowhere/virelanthorne"}, 1, "door program was not found"},
       {{"generic", "PLAY", "--env", "DOOR CHARSET=UTF-8"}, 2, "--env needs NAME=VALUE"},
       {{"generic", "PLAY", "--env", "1X=y"}, 2, "--env needs NAME=VALUE"},
+      // The door would take it for a file name in the play folder.
+      {{"generic", "PLAY", "--drop-file", "C:\\BBS\\DOOR.SYS"}, 2,
+       "--drop-file C:\\BBS\\DOOR.SYS is a Windows path; give the path on this machine"},
+      {{"generic", "PLAY", "--drop-file", "d:/bbs/door.sys"}, 2, "is a Windows path"},
+      {{"generic", "PLAY", "--owner", "no-such-user-here"}, 2, "--owner no-such-user-here: no such user"},
+      {{"generic", "PLAY", "--bbs-name"}, 2, "--bbs-name needs a name"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> arguments = c.arguments;
@@ -213,6 +219,46 @@ TEST_F(Vrsetup, RefusesWhatWouldMakeABrokenFolderAndWritesNothing) {
   EXPECT_TRUE(Said("cannot make the play folder")) << said_;
   EXPECT_EQ(Run({"--help"}), 0);
   EXPECT_TRUE(Said("usage: vrsetup [OPTIONS] BBS FOLDER")) << said_;
+}
+
+// A link planted at a temporary's name (the wrapper's, the configuration's, the setup file's,
+// the questions') would have the write land in its target: the link itself is replaced, the
+// target keeps its bytes and its mode, and the files come out right.
+TEST_F(Vrsetup, WritesNoFileThroughALinkAtATemporarysName) {
+  WriteFile(dir_ / "victim", "the sysop's own\n");
+  ASSERT_EQ(::chmod((dir_ / "victim").c_str(), 0600), 0);
+  fs::create_directories(play_);
+  for (const char* name : {"vr-node.sh", "synchronet.cfg", "SETUP.DAT", "VRQUEST1.DAT"}) {
+    fs::create_symlink("../victim", play_ / (std::string(name) + ".vrsetup-new"));
+  }
+  ASSERT_EQ(Run({"synchronet", play_.string()}), 0) << said_;
+  EXPECT_EQ(ReadFile(dir_ / "victim"), "the sysop's own\n");
+  EXPECT_EQ(fs::status(dir_ / "victim").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadFile(play_ / "VRQUEST1.DAT"), ReadFile(kBundled / "VRQUEST1.DAT"));
+  EXPECT_NE(ReadFile(play_ / "vr-node.sh").find("exec "), std::string::npos);
+  for (const auto& entry : fs::directory_iterator(play_)) {
+    EXPECT_FALSE(entry.is_symlink()) << entry.path();
+    EXPECT_EQ(entry.path().string().find(".vrsetup-new"), std::string::npos) << entry.path();
+  }
+}
+
+// Root makes a folder the door, run as the BBS's user, could not write: vrsetup says so and
+// how to mend it; --owner gives the folder and vrsetup's files to that user.
+TEST_F(Vrsetup, RunAsRootItWarnsOfTheOwnerAndOwnerGivesTheFilesAway) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run vrsetup as root";
+  ASSERT_EQ(Run({"generic", play_.string()}), 0) << said_;
+  EXPECT_TRUE(Said("vrsetup: warning: run as root")) << said_;
+  EXPECT_TRUE(Said("--owner USER")) << said_;
+  fs::remove_all(play_);
+  ASSERT_EQ(Run({"generic", play_.string(), "--owner", "nobody", "--bbs-name", "Dragon's Lair"}), 0)
+      << said_;
+  EXPECT_FALSE(Said("warning")) << said_;
+  EXPECT_EQ(ReadFile(play_ / "generic.cfg"), "/bbs/node%PCBNODE%/DOOR.SYS\r\nDragon's Lair\r\nSysop\r\n\r\n");
+  for (const char* name : {"", "vr-node.sh", "generic.cfg", "SETUP.DAT", "VRQUEST1.DAT"}) {
+    struct stat file {};
+    ASSERT_EQ(::stat((play_ / name).c_str(), &file), 0) << name;
+    EXPECT_NE(file.st_uid, 0u) << name;
+  }
 }
 
 // The wrapper, run as a BBS runs it, hands its first argument over as PCBNODE and the --env

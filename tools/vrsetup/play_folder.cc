@@ -220,12 +220,18 @@ bool MakePlayFolder(door::FileSystem& files, const BbsKind& kind, const Choices&
     error = questions.string() + " is " + door::PathKindName(questions_kind) + ", not a file";
     return false;
   }
+  // The door writes the players file and the rest in the data folder: when it is part of the
+  // play folder, it is given to the owner with it, made now or before.
+  if (files.KindOf(questions.parent_path()) == door::PathKind::kMissing) {
+    files.MakeFolders(questions.parent_path());
+  }
+  if (data_folder != folder && Inside(data_folder, folder) &&
+      files.KindOf(data_folder) == door::PathKind::kFolder &&
+      !GiveToOwner(files, choices, data_folder, error)) {
+    return false;
+  }
   const Present present = Compare(files, questions, *bundled_questions);
   if (!present.readable) {
-    if (files.KindOf(questions.parent_path()) == door::PathKind::kMissing) {
-      files.MakeFolders(questions.parent_path());
-      if (!GiveToOwner(files, choices, questions.parent_path(), error)) return false;
-    }
     if (!WriteWhole(files, choices, questions, *bundled_questions, 0644, error)) return false;
     Report(said, "wrote", questions.string() + " (the bundled questions)");
   } else if (present.same) {
