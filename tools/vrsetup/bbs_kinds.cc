@@ -143,7 +143,7 @@ std::string Enigma(const Choices& choices, const std::string& folder) {
 std::string Wwiv(const Choices& choices, const std::string& folder) {
   const std::string command = WrapperCommand(folder) + " %N wwiv.cfg /FD";
   std::string text =
-      "In wwivconfig, Chains, add a chain for Virelanthorne with\n"
+      "In WWIV's chain editor, add a chain for Virelanthorne with\n"
       "  Command Line  " + command + "\n"
       "  Exec Mode     STDIO (a new chain starts in the DOOR32 socket mode)\n"
       "  Multi User    Yes (callers on several nodes play at once)\n"
