@@ -245,18 +245,20 @@ std::string EnigmaSocketMenuEntry(const Choices& choices, const std::string& fol
   return MenuFileHeading(true) + MenuEntryBody(choices, folder, true);
 }
 
-std::string WrapperCommand(const std::string& folder) {
-  const std::string path = folder + "/vr-node.sh";
-  const bool plain = std::all_of(path.begin(), path.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("/._-+,:@").find(c) != std::string_view::npos;
+std::string ShellWord(const std::string& text) {
+  const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) ||
+           std::string_view("/._-+,:@").find(c) != std::string_view::npos;
   });
-  if (plain) return path;
+  if (plain) return text;
   std::string quoted = "\"";
-  for (char c : path) {
+  for (char c : text) {
     if (c == '"' || c == '\\' || c == '$' || c == '`') quoted += '\\';
     quoted += c;
   }
   return quoted + "\"";
 }
+
+std::string WrapperCommand(const std::string& folder) { return ShellWord(folder + "/vr-node.sh"); }
 
 }  // namespace vrsetup

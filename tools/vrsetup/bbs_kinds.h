@@ -57,8 +57,10 @@ std::string EnigmaSocketMenuEntry(const Choices& choices, const std::string& fol
 
 // The longest command line WWIV takes for a chain.
 inline constexpr size_t kWwivCommandLineLimit = 79;
-// The command line the BBS is given to run the wrapper: its path, in double quotes for the
-// shell when it holds a blank or a character the shell would read.
+// A word for the shell: the text as it is, or in double quotes when it holds a blank or a
+// character the shell would read.
+std::string ShellWord(const std::string& text);
+// The command line the BBS is given to run the wrapper in the folder: its path as a ShellWord.
 std::string WrapperCommand(const std::string& folder);
 
 }  // namespace vrsetup

@@ -226,7 +226,8 @@ int main(int argc, char** argv) {
   }
   std::cout << "\nSettings for " << kind->shown << ":\n"
             << vrsetup::SettingsText(*kind, choices, folder_shown) << "\nTo try the game at this terminal: cd "
-            << folder_shown << " && " << sources.door.string() << " LOCAL\n";
+            << vrsetup::ShellWord(folder_shown) << " && " << vrsetup::ShellWord(sources.door.string())
+            << " LOCAL\n";
   if (::geteuid() == 0 && choices.owner.empty()) {
     std::cout.flush();
     std::cerr << "vrsetup: warning: run as root, so " << folder_shown
