@@ -134,7 +134,8 @@ int RunSysopReset(door::FileSystem& files, const ResetRequest& request, std::ist
     // What will be done.
     if (plan.players_exist) {
       out << "The players file " << players.string() << " ("
-          << CountOf(static_cast<size_t>(plan.player_count), "player", "players") << ") will be removed.\n";
+          << CountOf(static_cast<size_t>(plan.player_count), "player", "players")
+          << ") will be removed.\n";
     } else {
       out << "There is no players file " << players.string() << ".\n";
     }

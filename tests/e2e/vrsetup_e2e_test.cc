@@ -259,6 +259,10 @@ TEST_F(Vrsetup, RunAsRootItWarnsOfTheOwnerAndOwnerGivesTheFilesAway) {
     ASSERT_EQ(::stat((play_ / name).c_str(), &file), 0) << name;
     EXPECT_NE(file.st_uid, 0u) << name;
   }
+  // A link at the folder's name is not followed to give its target away.
+  fs::create_directory_symlink(play_, dir_ / "link");
+  EXPECT_EQ(Run({"generic", (dir_ / "link").string(), "--owner", "nobody"}), 1) << said_;
+  EXPECT_TRUE(Said("link is a symbolic link; give --owner the folder it leads to")) << said_;
 }
 
 // The wrapper, run as a BBS runs it, hands its first argument over as PCBNODE and the --env

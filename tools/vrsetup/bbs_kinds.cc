@@ -156,8 +156,8 @@ std::string Wwiv(const Choices& choices, const std::string& folder) {
       "The game knows players by DOOR.SYS line 10, the user's real name: on a board of\n"
       "handles, the bulletins show real names.\n";
   if (command.size() > kWwivCommandLineLimit) {
-    text += "This command line has " + std::to_string(command.size()) + " characters, more than the " +
-            std::to_string(kWwivCommandLineLimit) +
+    text += "This command line has " + std::to_string(command.size()) +
+            " characters, more than the " + std::to_string(kWwivCommandLineLimit) +
             " WWIV takes: use a play folder\nwith a shorter path (a symbolic link to it will do).\n";
   }
   return text;
@@ -185,12 +185,14 @@ std::string Generic(const Choices& choices, const std::string& folder) {
 }
 
 std::string MenuFileHeading(bool socket) {
-  return socket ? "// For ENiGMA's config/menus/BOARD-doors.hjson, inside menus: { }: the door in ENiGMA's\n"
-                  "// socket mode. ENiGMA listens on a TCP port on all its addresses, passes it as\n"
-                  "// {srvPort}, and the door connects to it on the loopback address.\n"
-                : "// For ENiGMA's config/menus/BOARD-doors.hjson, inside menus: { }: the door on the\n"
-                  "// standard streams, door32.sys in the node's drop folder, the node number passed to\n"
-                  "// the wrapper.\n";
+  if (socket) {
+    return "// For ENiGMA's config/menus/BOARD-doors.hjson, inside menus: { }: the door in ENiGMA's\n"
+           "// socket mode. ENiGMA listens on a TCP port on all its addresses, passes it as\n"
+           "// {srvPort}, and the door connects to it on the loopback address.\n";
+  }
+  return "// For ENiGMA's config/menus/BOARD-doors.hjson, inside menus: { }: the door on the\n"
+         "// standard streams, door32.sys in the node's drop folder, the node number passed to\n"
+         "// the wrapper.\n";
 }
 
 }  // namespace

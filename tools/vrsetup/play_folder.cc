@@ -171,6 +171,14 @@ bool MakePlayFolder(door::FileSystem& files, const BbsKind& kind, const Choices&
             (made.Failed() ? Why(made) : "it is not a folder");
     return false;
   }
+  // Owners are given to the names themselves, never through a link (one planted at a data
+  // folder's name would hand its target over); a link at the play folder's own name is the
+  // sysop's to resolve.
+  if (!choices.owner.empty() &&
+      files.KindOf(folder, /*follow_links=*/false) != door::PathKind::kFolder) {
+    error = folder.string() + " is a symbolic link; give --owner the folder it leads to";
+    return false;
+  }
   if (!GiveToOwner(files, choices, folder, error)) return false;
   said << "Play folder " << folder.string() << " for " << kind.shown << ":\n";
 
