@@ -84,6 +84,26 @@ TEST(BbsKinds, WwivIsToldOfACommandLineLongerThanItTakes) {
   }
 }
 
+// SCFG's own order: Native Executable Yes resets the I/O method, so Standard comes after it;
+// the follow-up prompts sit under the choice that asks them.
+TEST(BbsKinds, SynchronetsGuideFollowsScfgsPromptsInTheirOrder) {
+  const std::string guide = SettingsText(*FindBbsKind("synchronet"), {}, "/sbbs/xtrn/vr");
+  const char* in_order[] = {
+      "inside it\nOnline Programs..., an empty slot", "\"Program Name\"", "\"Internal Code\"",
+      "Multiple Concurrent Users  Yes", "Native Executable          Yes",
+      "I/O Method                 Standard, then at its prompts:", "    Use WWIV Color Codes     No",
+      "    Echo Keyboard Input      Yes", "    Translate Character Set  Yes",
+      "Modify User Data           No", "BBS Drop File Type         GAP (extended) DOOR.SYS",
+      "    Use Real Names           (asked where aliases are allowed)",
+      "    Lowercase Filename       No", "HIGH15.ASC"};
+  size_t at = 0;
+  for (const char* part : in_order) {
+    const size_t found = guide.find(part, at);
+    ASSERT_NE(found, std::string::npos) << part << "\n" << guide;
+    at = found;
+  }
+}
+
 TEST(BbsKinds, TheBbsNameIsTheSysopsOrTheKindsOwn) {
   Choices choices;
   choices.sysop_first = "Ann";
