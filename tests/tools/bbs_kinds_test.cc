@@ -27,8 +27,8 @@ TEST(BbsKinds, AWrapperPathWithBlanksOrShellCharactersIsQuotedOnTheCommandLine) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);
     EXPECT_EQ(WrapperCommand(c.folder), c.command);
-    for (const char* kind : {"synchronet", "wwiv"}) {
-      EXPECT_TRUE(Holds(SettingsText(*FindBbsKind(kind), {}, c.folder), std::string(c.command) + " %"))
+    for (const char* kind : {"synchronet", "wwiv", "mystic", "door32", "generic"}) {
+      EXPECT_TRUE(Holds(SettingsText(*FindBbsKind(kind), {}, c.folder), std::string(c.command) + " "))
           << kind;
     }
   }

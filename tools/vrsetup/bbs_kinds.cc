@@ -87,7 +87,7 @@ std::string Synchronet(const Choices& choices, const std::string& folder) {
 std::string Mystic(const Choices& choices, const std::string& folder) {
   return "In Mystic's menu editor, add a menu command that writes DOOR32.SYS and runs a\n"
          "program, with the data\n"
-         "  " + folder + "/vr-node.sh NODE mystic.cfg /FD\n"
+         "  " + WrapperCommand(folder) + " NODE mystic.cfg /FD\n"
          "Check in Mystic's own documentation (its menu command reference and its door MCI\n"
          "codes), for your version: which menu command writes DOOR32.SYS, which code gives the\n"
          "node number (put it where NODE stands), and the folder it writes the drop file in\n"
@@ -166,7 +166,7 @@ std::string Wwiv(const Choices& choices, const std::string& folder) {
 std::string Door32(const Choices& choices, const std::string& folder) {
   return "In the BBS's door setup, a DOOR32.SYS door that hands over the caller's socket, run\n"
          "as\n"
-         "  " + folder + "/vr-node.sh NODE door32.cfg\n"
+         "  " + WrapperCommand(folder) + " NODE door32.cfg\n"
          "with the BBS's code for the node number where NODE stands, and no /FD: the door\n"
          "reads and writes the socket DOOR32.SYS names on its line 2. door32.cfg's first line\n"
          "is " + DropFilePath(*FindBbsKind("door32"), choices) + "\n"
@@ -176,7 +176,7 @@ std::string Door32(const Choices& choices, const std::string& folder) {
 
 std::string Generic(const Choices& choices, const std::string& folder) {
   return "In the BBS's door setup, a door on standard input and output, run as\n"
-         "  " + folder + "/vr-node.sh NODE generic.cfg /FD\n"
+         "  " + WrapperCommand(folder) + " NODE generic.cfg /FD\n"
          "in the start-up folder " + folder + ", with the BBS's code for the node number\n"
          "where NODE stands and the drop file DOOR.SYS. generic.cfg's first line is\n"
          "  " + DropFilePath(*FindBbsKind("generic"), choices) + "\n"
