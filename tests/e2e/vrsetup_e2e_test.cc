@@ -283,6 +283,25 @@ TEST_F(Vrsetup, TheWrapperGivesTheDoorItsNodeAndSettingsInThePlayFolder) {
   EXPECT_NE(given.find("\nPWD=" + play_.string() + "\n"), std::string::npos) << given;
 }
 
+// A play folder whose path holds blanks and a quote: the command line the guide gives, run by
+// the shell as BBSes run it, reaches the wrapper whole.
+TEST_F(Vrsetup, TheGuidesCommandLineForAFolderWithBlanksRunsInTheShell) {
+  const fs::path folder = dir_ / "my \"play\" $HOME";
+  ASSERT_EQ(Run({"synchronet", folder.string(), "--door", "/usr/bin/env"}), 0) << said_;
+  const std::string field = "  Command Line               ";
+  const size_t at = said_.find(field);
+  ASSERT_NE(at, std::string::npos) << said_;
+  std::string command = said_.substr(at + field.size(), said_.find('\n', at) - at - field.size());
+  // The node number in place of %#; env, standing in for the door, takes no configuration.
+  command = command.substr(0, command.find(" %# synchronet.cfg /FD")) + " 5";
+  ASSERT_EQ(command.rfind("\"", 0), 0u) << command;  // quoted
+  ASSERT_EQ(std::system(("cd / && " + command + " > " + (dir_ / "env.txt").string()).c_str()), 0)
+      << command;
+  const std::string given = ReadFile(dir_ / "env.txt");
+  EXPECT_NE(given.find("PCBNODE=5\n"), std::string::npos) << given;
+  EXPECT_NE(given.find("PWD=" + folder.string() + "\n"), std::string::npos) << given;
+}
+
 // The whole road a sysop takes: vrsetup generic, then the BBS runs the wrapper with the node
 // number, and the caller plays through it; the drop file of that node is read and written back.
 TEST_F(Vrsetup, AGameRunsThroughTheFolderItMade) {
