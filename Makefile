@@ -14,8 +14,16 @@ build-play:
 	cmake -S . -B build-play -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVR_BUILD_TESTS=OFF -DVR_BUILD_BENCH=OFF
 	cmake --build build-play -j $(JOBS)
 
+# The game tells why it could not start (a terminal smaller than 80 x 25, say) on the screen and
+# in GATWRT.ERR: make play then fails with what was logged, whatever the door's exit code.
 play: build-play
-	cd build-play/play && ../virelanthorne LOCAL
+	@cd build-play/play && logged=$$(cat GATWRT.ERR 2>/dev/null | wc -c) && \
+	  ../virelanthorne LOCAL; status=$$?; \
+	  if [ "$$status" -ne 0 ]; then exit "$$status"; fi; \
+	  if [ "$$(cat GATWRT.ERR 2>/dev/null | wc -c)" -gt "$$logged" ]; then \
+	    echo "make play: the game failed; build-play/play/GATWRT.ERR says:" >&2; \
+	    tail -c +"$$((logged + 1))" GATWRT.ERR >&2; exit 1; \
+	  fi
 
 build-test:
 	packaging/build-deps test

@@ -65,6 +65,15 @@ void CallEnd::Farewell() {
   output_.Print(" ", {.foreground = 15}, {}, {.new_line = true});
 }
 
+void CallEnd::ClearStatusRows() {
+  for (int row = kScreenRows - 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      screen_.Put(row, column, Cell{});  // a blank in grey on black
+    }
+  }
+  output_.PresentLocal();
+}
+
 void CallEnd::WriteDropFileBack() {
   // The minutes left as of now, not as of the status line's last 30-second mark.
   time_.UpdateTimeFields();

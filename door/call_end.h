@@ -74,6 +74,8 @@ class CallEnd {
 
  private:
   void Farewell();
+  // Blanks rows 24 and 25 of the local screen, where the status line was, and shows it.
+  void ClearStatusRows();
   void WriteDropFileBack();
 
   Platform& platform_;

@@ -8,6 +8,7 @@
 #include "door/error_codes.h"
 #include "door/error_locations.h"
 #include "door/run_end.h"
+#include "door/startup.h"
 
 namespace door {
 
@@ -54,6 +55,9 @@ int CallEnd::Run(const std::function<void()>& body) {
     // Something failed while the run was already ending; the terminal and line still go back.
     exit_code = 0;
   }
+  // The status line is the sysop's while a local game runs; the shell gets the terminal back
+  // without it. A remote caller's screen has no such rows, so nothing is sent for it.
+  if (startup_.Options().local) ClearStatusRows();
   platform_.console.Detach();
   output_.FlushOutput();  // an error stop's last words, and anything else still gathered
   platform_.line.SerialClose();

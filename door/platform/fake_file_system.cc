@@ -166,16 +166,6 @@ void FakeFileSystem::PutSpecial(const std::filesystem::path& path, PathKind kind
   nodes_[Key(path)]->kind = kind;
 }
 
-FileStatus FakeFileSystem::SetOwner(const std::filesystem::path& path, uint32_t owner,
-                                    uint32_t group) {
-  const auto node = Find(path);
-  if (!node) return SystemFileError(ENOENT, path.string());
-  if (read_only_) return SystemFileError(EROFS, path.string());
-  node->owner = owner;
-  node->group = group;
-  return {};
-}
-
 bool FakeFileSystem::HasFile(const std::filesystem::path& path) const {
   const auto node = Find(path);
   return node && node->kind == PathKind::kFile;
@@ -417,6 +407,25 @@ FileStatus FakeFileSystem::SetPermissions(const std::filesystem::path& path,
   node->permissions = permissions & 07777;
   Changed(*node);
   return {};
+}
+
+FileStatus FakeFileSystem::SetOwner(const std::filesystem::path& path, uint32_t user,
+                                    uint32_t group) {
+  if (FileStatus fault = Fault(Call::kSetOwner, path); fault.Failed()) return fault;
+  const auto node = Find(path);
+  if (!node) return SystemFileError(ENOENT, path.string());
+  if (read_only_) return SystemFileError(EROFS, path.string());
+  node->owner = user;
+  node->group = group;
+  Changed(*node);
+  return {};
+}
+
+std::optional<std::pair<uint32_t, uint32_t>> FakeFileSystem::Owner(
+    const std::filesystem::path& path) const {
+  const auto node = Find(path);
+  if (!node) return std::nullopt;
+  return std::pair{node->owner, node->group};
 }
 
 FileStatus FakeFileSystem::Copy(const std::filesystem::path& from,

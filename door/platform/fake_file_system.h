@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "door/platform/file_system.h"
@@ -21,7 +22,7 @@ class FakeFileSystem : public FileSystem {
  public:
   // The kinds of call a fault can be set at.
   enum class Call { kOpen, kRead, kWrite, kTruncate, kSync, kAppend, kReplace, kList, kRemove,
-                    kRename, kLock, kSetPermissions, kCopy, kCurrentFolder };
+                    kRename, kLock, kSetPermissions, kCopy, kCurrentFolder, kSetOwner };
 
   FakeFileSystem();
 
@@ -32,7 +33,6 @@ class FakeFileSystem : public FileSystem {
   void PutSpecial(const std::filesystem::path& path, PathKind kind);
   bool HasFile(const std::filesystem::path& path) const;
   // The user and group a file or folder belongs to (0 and 0 unless set); anyone may set them.
-  FileStatus SetOwner(const std::filesystem::path& path, uint32_t owner, uint32_t group) override;
   // The bytes of a file; empty when there is none.
   std::string Bytes(const std::filesystem::path& path) const;
 
@@ -93,6 +93,9 @@ class FakeFileSystem : public FileSystem {
   int NewHolder() { return ++holders_made_; }
 
   FileStatus SetPermissions(const std::filesystem::path& path, unsigned permissions) override;
+  FileStatus SetOwner(const std::filesystem::path& path, uint32_t user, uint32_t group) override;
+  // The user and group numbers SetOwner gave the path (0 and 0 until then); nullopt: no path.
+  std::optional<std::pair<uint32_t, uint32_t>> Owner(const std::filesystem::path& path) const;
 
  private:
   static std::string Key(const std::filesystem::path& path);

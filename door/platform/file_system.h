@@ -159,10 +159,9 @@ class FileSystem {
   // Sets the permission bits of what the path names (0755, ...), as they stand: the umask
   // plays no part. A symbolic link's target is changed, not the link.
   virtual FileStatus SetPermissions(const std::filesystem::path& path, unsigned permissions) = 0;
-  // Gives what the path names (never a link itself) to a user and a group, as chown(2) does:
-  // only the superuser may give it to another user.
-  virtual FileStatus SetOwner(const std::filesystem::path& path, uint32_t owner,
-                              uint32_t group) = 0;
+  // Gives what the path names to the user and group numbers, as chown does; a symbolic link
+  // itself is changed, never its target.
+  virtual FileStatus SetOwner(const std::filesystem::path& path, uint32_t user, uint32_t group) = 0;
 };
 
 }  // namespace door

@@ -429,9 +429,9 @@ FileStatus PosixFileSystem::SetPermissions(const std::filesystem::path& path,
   return {};
 }
 
-FileStatus PosixFileSystem::SetOwner(const std::filesystem::path& path, uint32_t owner,
+FileStatus PosixFileSystem::SetOwner(const std::filesystem::path& path, uint32_t user,
                                      uint32_t group) {
-  if (::chown(path.c_str(), static_cast<uid_t>(owner), static_cast<gid_t>(group)) != 0) {
+  if (::lchown(path.c_str(), static_cast<uid_t>(user), static_cast<gid_t>(group)) != 0) {
     return Errno(path);
   }
   return {};

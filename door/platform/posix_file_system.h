@@ -24,7 +24,7 @@ class PosixFileSystem : public FileSystem {
   FileStatus Copy(const std::filesystem::path& from, const std::filesystem::path& to) override;
   FileStatus SyncFolder(const std::filesystem::path& folder) override;
   FileStatus SetPermissions(const std::filesystem::path& path, unsigned permissions) override;
-  FileStatus SetOwner(const std::filesystem::path& path, uint32_t owner, uint32_t group) override;
+  FileStatus SetOwner(const std::filesystem::path& path, uint32_t user, uint32_t group) override;
 };
 
 }  // namespace door

@@ -16,6 +16,7 @@
 #include "game/play/dates.h"
 #include "game/error_locations.h"
 #include "game/records/player_record.h"
+#include "game/records/question_source.h"
 #include "game/records/queens_list.h"
 #include "game/records/records_lock.h"
 #include "game/play/rules.h"
@@ -38,6 +39,11 @@ std::optional<int64_t> DaysOfReign(std::string_view crowned_on, int32_t today) {
   std::optional<int32_t> crowned = DayNumberOf(crowned_on);
   if (!crowned) return std::nullopt;
   return ReignDays(*crowned, today);
+}
+
+// "1 day", "12 days".
+std::string DaysText(int64_t days) {
+  return std::to_string(days) + (days == 1 ? " day" : " days");
 }
 
 bool SaidYes(std::istream& answers) {
@@ -127,15 +133,16 @@ int RunSysopReset(door::FileSystem& files, const ResetRequest& request, std::ist
 
     // What will be done.
     if (plan.players_exist) {
-      out << "The players file " << players.string() << " (" << plan.player_count
-          << " players) will be removed.\n";
+      out << "The players file " << players.string() << " ("
+          << CountOf(static_cast<size_t>(plan.player_count), "player", "players")
+          << ") will be removed.\n";
     } else {
       out << "There is no players file " << players.string() << ".\n";
     }
     for (const OpenReign& reign : plan.open_reigns) {
       if (request.close_reign) {
         out << "The reign of " << reign.name << ", crowned on " << reign.crowned_on
-            << ", will be closed after " << reign.days << " days.\n";
+            << ", will be closed after " << DaysText(reign.days) << ".\n";
       } else {
         out << "The queens list keeps the reign of " << reign.name
             << " open (--close-reign closes it).\n";
@@ -173,7 +180,8 @@ int RunSysopReset(door::FileSystem& files, const ResetRequest& request, std::ist
         list.CloseReign([&](std::string_view crowned_on) {
           return DaysOfReign(crowned_on, today_number).value_or(reign.days);
         });
-        out << "Closed the reign of " << reign.name << " after " << reign.days << " days.\n";
+        out << "Closed the reign of " << reign.name << " after "
+            << DaysText(reign.days) << ".\n";
       }
     }
     if (plan.players_exist) {

@@ -150,6 +150,12 @@ TEST_F(Startup, ALocalStartFillsTheCallTakesTheTerminalAndOpensNoLine) {
   bool returning = false;
   for (int row = 1; row <= 23; ++row) returning |= Row(row, 1, 26) == "Returning you to the shell";
   EXPECT_TRUE(returning);
+  // The status line is gone from the sysop's terminal when the game is over.
+  ASSERT_TRUE(platform_.console.Shown().has_value());
+  for (int row : {24, 25}) {
+    EXPECT_EQ(Row(row), std::string(80, ' ')) << row;
+    EXPECT_EQ(platform_.console.Shown()->RowText(row), std::string(80, ' ')) << row;
+  }
 }
 
 TEST_F(Startup, ALocalStartWithoutATerminalSaysSoAndEnds) {

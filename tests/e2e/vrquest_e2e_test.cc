@@ -148,12 +148,26 @@ TEST_F(VrquestProgram, HelpGoesToStandardOutputAndAWrongCommandLineToStandardErr
     EXPECT_NE(out_.find("at least ten"), std::string::npos);
     EXPECT_EQ(err_, "");
   }
-  for (const std::vector<std::string>& wrong :
-       {std::vector<std::string>{}, {"build", "only-one"}, {"frobnicate", "x"}, {"--help", "x"}}) {
-    EXPECT_EQ(Run(wrong), 2);
+  // Each refusal names what it refused, then gives the usage.
+  const struct {
+    std::vector<std::string> arguments;
+    const char* said;
+  } wrong[] = {
+      {{}, "vrquest: a command is needed\n"},
+      {{"build", "only-one"}, "vrquest: build takes SOURCE and OUT\n"},
+      {{"frobnicate", "x"}, "vrquest: unknown command frobnicate\n"},
+      {{"check", "--strict", "x"}, "vrquest: unknown option --strict\n"},
+      {{"-V"}, "vrquest: unknown option -V\n"},
+      {{"--help", "x"}, "vrquest: --help takes nothing more\n"},
+  };
+  for (const auto& c : wrong) {
+    SCOPED_TRACE(c.said);
+    EXPECT_EQ(Run(c.arguments), 2);
     EXPECT_EQ(out_, "");
-    EXPECT_EQ(err_.rfind("usage: vrquest", 0), 0u) << err_;
+    EXPECT_EQ(err_.rfind(std::string(c.said) + "usage: vrquest", 0), 0u) << err_;
   }
+  EXPECT_EQ(Run({"--version"}), 0);
+  EXPECT_EQ(out_, "vrquest 3.2\n");
   EXPECT_EQ(Run({"check", Path("no-such-file.txt")}), 1);
   EXPECT_EQ(err_, "vrquest: cannot read " + Path("no-such-file.txt") + "\n");
 }

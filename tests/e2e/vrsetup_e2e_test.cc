@@ -83,6 +83,8 @@ TEST_F(Vrsetup, EachBbsKindGetsItsConfigurationTheWrapperAndTheBundledFiles) {
        "/vr-node.sh NODE mystic.cfg /FD"},
       {"enigma", "enigma.cfg", "/srv/board/drop/node%PCBNODE%/door32.sys\r\nENiGMA\r\nAnn\r\nLee\r\n",
        "/vr-node.sh\n"},
+      {"wwiv", "wwiv.cfg", "/srv/board/e/%PCBNODE%/temp/door.sys\r\nWWIV\r\nAnn\r\nLee\r\n",
+       "/vr-node.sh %N wwiv.cfg /FD"},
       {"door32", "door32.cfg", "/srv/board/node%PCBNODE%/door32.sys\r\nThe BBS\r\nAnn\r\nLee\r\n",
        "/vr-node.sh NODE door32.cfg\n"},
       {"generic", "generic.cfg", "/srv/board/node%PCBNODE%/DOOR.SYS\r\nThe BBS\r\nAnn\r\nLee\r\n",
@@ -101,6 +103,7 @@ TEST_F(Vrsetup, EachBbsKindGetsItsConfigurationTheWrapperAndTheBundledFiles) {
     EXPECT_EQ(wrapper.st_mode & 0777, 0755u);
     EXPECT_TRUE(Said(play_.string() + c.command)) << said_;
     EXPECT_EQ(fs::exists(play_ / "enigma-menu.hjson"), std::string(c.kind) == "enigma");
+    EXPECT_EQ(fs::exists(play_ / "enigma-socket-menu.hjson"), std::string(c.kind) == "enigma");
   }
 }
 
@@ -121,8 +124,8 @@ TEST_F(Vrsetup, ItsDefaultsAreTheShippedExamplesAndItsSettingsTheReadmesGuides) 
     const char* guide_folder;
   } cases[] = {
       {"synchronet", "/sbbs/xtrn/virelanthorne"}, {"mystic", "/mystic/doors/virelanthorne"},
-      {"enigma", "/enigma-bbs/doors/virelanthorne"}, {"door32", "/bbs/doors/virelanthorne"},
-      {"generic", "/bbs/doors/virelanthorne"},
+      {"enigma", "/enigma-bbs/doors/virelanthorne"}, {"wwiv", "/home/wwiv/doors/virelanthorne"},
+      {"door32", "/bbs/doors/virelanthorne"}, {"generic", "/bbs/doors/virelanthorne"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -136,11 +139,15 @@ TEST_F(Vrsetup, ItsDefaultsAreTheShippedExamplesAndItsSettingsTheReadmesGuides) 
         Replaced(said_.substr(start + 2, end + 1 - (start + 2)), play_.string(), c.guide_folder);
     EXPECT_NE(readme.find("```\n" + settings + "```\n"), std::string::npos) << settings;
   }
-  std::string entry = ReadFile(play_ / "enigma-menu.hjson");
-  const size_t at = entry.find(play_.string());
-  ASSERT_NE(at, std::string::npos) << entry;
-  entry.replace(at, play_.string().size(), "/enigma-bbs/doors/virelanthorne");
-  EXPECT_EQ(entry, ReadFile(fs::path(VR_SOURCE_DIR) / "config" / "enigma-menu.hjson"));
+  ASSERT_EQ(Run({"enigma", play_.string()}), 0) << said_;
+  for (const char* menu : {"enigma-menu.hjson", "enigma-socket-menu.hjson"}) {
+    SCOPED_TRACE(menu);
+    std::string entry = ReadFile(play_ / menu);
+    const size_t at = entry.find(play_.string());
+    ASSERT_NE(at, std::string::npos) << entry;
+    entry.replace(at, play_.string().size(), "/enigma-bbs/doors/virelanthorne");
+    EXPECT_EQ(entry, ReadFile(fs::path(VR_SOURCE_DIR) / "config" / menu));
+  }
 }
 
 // A board already running: its data lives where its SETUP.DAT says (a DOS-style data\), the
@@ -190,6 +197,12 @@ TEST_F(Vrsetup, RefusesWhatWouldMakeABrokenFolderAndWritesNothing) {
       {{"generic", "PLAY", "--door", "/nowhere/virelanthorne"}, 1, "door program was not found"},
       {{"generic", "PLAY", "--env", "DOOR CHARSET=UTF-8"}, 2, "--env needs NAME=VALUE"},
       {{"generic", "PLAY", "--env", "1X=y"}, 2, "--env needs NAME=VALUE"},
+      // The door would take it for a file name in the play folder.
+      {{"generic", "PLAY", "--drop-file", "C:\\BBS\\DOOR.SYS"}, 2,
+       "--drop-file C:\\BBS\\DOOR.SYS is a Windows path; give the path on this machine"},
+      {{"generic", "PLAY", "--drop-file", "d:/bbs/door.sys"}, 2, "is a Windows path"},
+      {{"generic", "PLAY", "--owner", "no-such-user-here"}, 2, "--owner no-such-user-here: no such user"},
+      {{"generic", "PLAY", "--bbs-name"}, 2, "--bbs-name needs a name"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> arguments = c.arguments;
@@ -208,6 +221,50 @@ TEST_F(Vrsetup, RefusesWhatWouldMakeABrokenFolderAndWritesNothing) {
   EXPECT_TRUE(Said("usage: vrsetup [OPTIONS] BBS FOLDER")) << said_;
 }
 
+// A link planted at a temporary's name (the wrapper's, the configuration's, the setup file's,
+// the questions') would have the write land in its target: the link itself is replaced, the
+// target keeps its bytes and its mode, and the files come out right.
+TEST_F(Vrsetup, WritesNoFileThroughALinkAtATemporarysName) {
+  WriteFile(dir_ / "victim", "the sysop's own\n");
+  ASSERT_EQ(::chmod((dir_ / "victim").c_str(), 0600), 0);
+  fs::create_directories(play_);
+  for (const char* name : {"vr-node.sh", "synchronet.cfg", "SETUP.DAT", "VRQUEST1.DAT"}) {
+    fs::create_symlink("../victim", play_ / (std::string(name) + ".vrsetup-new"));
+  }
+  ASSERT_EQ(Run({"synchronet", play_.string()}), 0) << said_;
+  EXPECT_EQ(ReadFile(dir_ / "victim"), "the sysop's own\n");
+  EXPECT_EQ(fs::status(dir_ / "victim").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadFile(play_ / "VRQUEST1.DAT"), ReadFile(kBundled / "VRQUEST1.DAT"));
+  EXPECT_NE(ReadFile(play_ / "vr-node.sh").find("exec "), std::string::npos);
+  for (const auto& entry : fs::directory_iterator(play_)) {
+    EXPECT_FALSE(entry.is_symlink()) << entry.path();
+    EXPECT_EQ(entry.path().string().find(".vrsetup-new"), std::string::npos) << entry.path();
+  }
+}
+
+// Root makes a folder the door, run as the BBS's user, could not write: vrsetup says so and
+// how to mend it; --owner gives the folder and vrsetup's files to that user.
+TEST_F(Vrsetup, RunAsRootItWarnsOfTheOwnerAndOwnerGivesTheFilesAway) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run vrsetup as root";
+  ASSERT_EQ(Run({"generic", play_.string()}), 0) << said_;
+  EXPECT_TRUE(Said("vrsetup: warning: run as root")) << said_;
+  EXPECT_TRUE(Said("--owner USER")) << said_;
+  fs::remove_all(play_);
+  ASSERT_EQ(Run({"generic", play_.string(), "--owner", "nobody", "--bbs-name", "Dragon's Lair"}), 0)
+      << said_;
+  EXPECT_FALSE(Said("warning")) << said_;
+  EXPECT_EQ(ReadFile(play_ / "generic.cfg"), "/bbs/node%PCBNODE%/DOOR.SYS\r\nDragon's Lair\r\nSysop\r\n\r\n");
+  for (const char* name : {"", "vr-node.sh", "generic.cfg", "SETUP.DAT", "VRQUEST1.DAT"}) {
+    struct stat file {};
+    ASSERT_EQ(::stat((play_ / name).c_str(), &file), 0) << name;
+    EXPECT_NE(file.st_uid, 0u) << name;
+  }
+  // A link at the folder's name is not followed to give its target away.
+  fs::create_directory_symlink(play_, dir_ / "link");
+  EXPECT_EQ(Run({"generic", (dir_ / "link").string(), "--owner", "nobody"}), 1) << said_;
+  EXPECT_TRUE(Said("link is a symbolic link; give --owner the folder it leads to")) << said_;
+}
+
 // The wrapper, run as a BBS runs it, hands its first argument over as PCBNODE and the --env
 // settings as they were typed, quotes and all, from the play folder. /usr/bin/env stands in
 // for the door and shows what it was given.
@@ -224,6 +281,25 @@ TEST_F(Vrsetup, TheWrapperGivesTheDoorItsNodeAndSettingsInThePlayFolder) {
   EXPECT_NE(given.find("\nDOOR_TELNET=0\n"), std::string::npos) << given;
   EXPECT_NE(given.find("\nVR_NOTE=it's $HOME; `x`\n"), std::string::npos) << given;
   EXPECT_NE(given.find("\nPWD=" + play_.string() + "\n"), std::string::npos) << given;
+}
+
+// A play folder whose path holds blanks and a quote: the command line the guide gives, run by
+// the shell as BBSes run it, reaches the wrapper whole.
+TEST_F(Vrsetup, TheGuidesCommandLineForAFolderWithBlanksRunsInTheShell) {
+  const fs::path folder = dir_ / "my \"play\" $HOME";
+  ASSERT_EQ(Run({"synchronet", folder.string(), "--door", "/usr/bin/env"}), 0) << said_;
+  const std::string field = "  Command Line               ";
+  const size_t at = said_.find(field);
+  ASSERT_NE(at, std::string::npos) << said_;
+  std::string command = said_.substr(at + field.size(), said_.find('\n', at) - at - field.size());
+  // The node number in place of %#; env, standing in for the door, takes no configuration.
+  command = command.substr(0, command.find(" %# synchronet.cfg /FD")) + " 5";
+  ASSERT_EQ(command.rfind("\"", 0), 0u) << command;  // quoted
+  ASSERT_EQ(std::system(("cd / && " + command + " > " + (dir_ / "env.txt").string()).c_str()), 0)
+      << command;
+  const std::string given = ReadFile(dir_ / "env.txt");
+  EXPECT_NE(given.find("PCBNODE=5\n"), std::string::npos) << given;
+  EXPECT_NE(given.find("PWD=" + folder.string() + "\n"), std::string::npos) << given;
 }
 
 // The whole road a sysop takes: vrsetup generic, then the BBS runs the wrapper with the node

@@ -199,6 +199,9 @@ TEST(WholeCall, ALocalStartPlaysAtTheTerminalAndGivesItBack) {
   EXPECT_EQ(Trim(players[0].Name.Text()), "SysOp");
   EXPECT_EQ(Trim(players[0].Gold.Text()), "1000");
   EXPECT_NE(door.ScreenText().find("Returning you to the shell"), std::string::npos);
+  // The status line went with the game: the shell's terminal does not keep it.
+  EXPECT_EQ(door.ScreenText().find("HOME=Help"), std::string::npos) << door.ScreenText();
+  EXPECT_EQ(door.ScreenText().find("Sec(0)="), std::string::npos) << door.ScreenText();
   EXPECT_TRUE(node.ErrorLog().empty()) << node.Get("GATWRT.ERR");
 }
 

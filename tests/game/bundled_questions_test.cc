@@ -2,10 +2,12 @@
 // from it holds every number from 1 to 500 with texts a caller can read and type.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 
 #include "game/records/question_file.h"
 #include "game/records/question_source.h"
+#include "game/text.h"
 #include "tests/game/temp_folder.h"
 
 namespace game {
@@ -25,6 +27,29 @@ TEST(BundledQuestions, TheSourceHasNoProblemAndNoWarning) {
   for (const SourceProblem& warning : source.warnings) ADD_FAILURE() << warning.line << ": " << warning.message;
   EXPECT_TRUE(source.missing.empty()) << DescribeNumbers(source.missing);
   EXPECT_EQ(source.questions.size(), 500u);
+}
+
+// The caller sees the question and a hint of the answer's length: a word of the question
+// that begins the answer (baud for Baudot, Sax for Saxophone) gives it away, letter case aside.
+TEST(BundledQuestions, NoQuestionSpellsTheStartOfItsOwnAnswer) {
+  const QuestionSource source =
+      ParseQuestionSource(testing::ReadFile(VR_SOURCE_DIR "/data/questions.txt"));
+  for (const Question& question : source.questions) {
+    const std::string answer = UpperCase(TrimBlanks(question.answer));
+    const std::string text = UpperCase(question.question);
+    for (size_t start = 0; start < text.size();) {
+      const auto letter = [&](size_t at) {
+        return at < text.size() && std::isalpha(static_cast<unsigned char>(text[at])) != 0;
+      };
+      size_t end = start;
+      while (letter(end)) ++end;
+      if (end - start >= 3) {
+        EXPECT_FALSE(answer.starts_with(text.substr(start, end - start)))
+            << question.number << ": " << question.question;
+      }
+      start = end + 1;
+    }
+  }
 }
 
 TEST(BundledQuestions, TheCompiledFileHoldsEveryNumberWithReadableTexts) {

@@ -79,6 +79,17 @@ TEST(ResetToolTest, ClosesEveryOpenReignWithItsDaysWhenTold) {
   EXPECT_EQ(h.Get("DATA/QUENSLST.DAT"),
             QueenBytes("Bea", "40000", "13500", "6", "03-01-1996") + kClosedReign +
                 QueenBytes("Dora", "33001", "1", "1", "03-07-1996"));
+  // Counts of one in the singular.
+  EXPECT_NE(run.said.find("Closed the reign of Bea after 6 days.\n"), std::string::npos) << run.said;
+  EXPECT_NE(run.said.find("Closed the reign of Dora after 1 day.\n"), std::string::npos) << run.said;
+}
+
+TEST(ResetToolTest, CountsOnePlayerInTheSingular) {
+  RecordsHarness h;
+  h.Put("PLAYERS.DAT", PlayerBytes("Ada", "500", "100", "Peasant", "N", "03-01-1996"));
+  const ResetRun run = Reset(h, "", false, true);
+  EXPECT_EQ(run.exit_code, 0) << run.said;
+  EXPECT_NE(run.said.find("(1 player) will be removed"), std::string::npos) << run.said;
 }
 
 TEST(ResetToolTest, SaysSoWhenThereIsNothingToDoOrADateIsImpossible) {

@@ -18,6 +18,7 @@ for file in \
   usr/share/virelanthorne/config/synchronet.cfg usr/share/virelanthorne/config/mystic.cfg \
   usr/share/virelanthorne/config/enigma.cfg usr/share/virelanthorne/config/enigma-menu.hjson \
   usr/share/virelanthorne/config/door32.cfg usr/share/virelanthorne/config/generic.cfg \
+  usr/share/virelanthorne/config/wwiv.cfg \
   usr/share/virelanthorne/config/vr-node.sh usr/share/virelanthorne/config/enigma-socket-menu.hjson \
   usr/share/doc/virelanthorne/README.md usr/share/doc/virelanthorne/LICENSE
 do
@@ -28,6 +29,12 @@ for program in virelanthorne vrsetup vrquest vrreset vrleague; do
 done
 [ "$missing" = 0 ] || exit 1
 cmp "$stage/usr/share/virelanthorne/VRQUEST1.DAT" "$build/play/VRQUEST1.DAT"
+
+# The example wrapper falls back to the installed door by its full path, never the PATH's.
+door=$(cd "$stage" && ls usr/games/virelanthorne usr/bin/virelanthorne 2>/dev/null | head -n 1)
+grep -qx "door=./virelanthorne; \[ -x \"\$door\" \] || door=/$door" \
+  "$stage/usr/share/virelanthorne/config/vr-node.sh" ||
+  { echo "config/vr-node.sh does not fall back to /$door"; exit 1; }
 
 # The staged programs find their data beside them, wherever the root is.
 VR_INSTALLED_BIN=$stage/usr/bin VR_INSTALLED_DOOR=$stage/usr/bin/virelanthorne \

@@ -1,6 +1,6 @@
-// vrsetup's play folder on the in-memory files: the modes it sets, and what a disk that
-// refuses part of the way leaves behind (the sysop's files as they were, no half-written file
-// and no temporary one) and says.
+// vrsetup's play folder on the in-memory files: the modes and the owner it sets, what a disk
+// that refuses part of the way leaves behind (the sysop's files as they were, no half-written
+// file and no temporary one) and says, temporaries made new, and a data folder kept inside.
 #include "tools/vrsetup/play_folder.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +167,97 @@ TEST_F(PlayFolderTest, RefusesWhatItCannotReadOrMustNotWriteOver) {
     EXPECT_EQ(error_, c.error);
     EXPECT_FALSE(files_.HasFile("/play/vr-node.sh"));
   }
+}
+
+
+// A name left at a temporary's place (by a killed run, or planted there as a link to a file
+// elsewhere) is taken away and the temporary made new: the write never lands in what the name
+// pointed to, and the file it was for comes out whole.
+TEST_F(PlayFolderTest, ANameAlreadyAtATemporarysPlaceIsReplacedNotWrittenThrough) {
+  files_.AddFolder("/play");
+  for (const char* name : {"SETUP.DAT", "VRQUEST1.DAT", "vr-node.sh", "synchronet.cfg"}) {
+    files_.PutFile(std::string("/play/") + name + ".vrsetup-new", "left over");
+  }
+  ASSERT_TRUE(Make()) << error_;
+  EXPECT_EQ(Names(), (std::vector<std::string>{"SETUP.DAT", "VRQUEST1.DAT", "synchronet.cfg",
+                                               "vr-node.sh"}));
+  EXPECT_EQ(files_.Bytes("/play/VRQUEST1.DAT"), kBundledQuestions);
+  EXPECT_NE(files_.Bytes("/play/vr-node.sh").find("exec '/usr/games/virelanthorne'"),
+            std::string::npos);
+}
+
+TEST_F(PlayFolderTest, ADataFolderOutsideThePlayFolderIsWrittenOnlyWhenAskedFor) {
+  const struct {
+    const char* data_line;
+    const char* questions;  // where the question file goes; nullptr: refused
+  } cases[] = {
+      {"", "/play/VRQUEST1.DAT"},
+      {"data/", "/play/data/VRQUEST1.DAT"},
+      {"DATA\\", "/play/DATA/VRQUEST1.DAT"},
+      {"data/../", "/play/VRQUEST1.DAT"},
+      {"/play/data/", "/play/data/VRQUEST1.DAT"},
+      {"/etc/", nullptr},
+      {"../", nullptr},
+      {"data/../../elsewhere/", nullptr},
+      {"/play-other/", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.data_line);
+    for (const bool asked : {false, true}) {
+      files_ = door::FakeFileSystem();
+      files_.PutFile("/pkg/SETUP.DAT", kBundledSetup);
+      files_.PutFile("/pkg/VRQUEST1.DAT", kBundledQuestions);
+      files_.AddFolder("/etc");
+      files_.PutFile("/play/SETUP.DAT", std::string(c.data_line) + "\r\n\r\n\r\n\r\n\r\n");
+      choices_.data_outside = asked;
+      const bool made = Make();
+      if (c.questions != nullptr || asked) {
+        EXPECT_TRUE(made) << error_;
+        if (c.questions != nullptr) {
+          EXPECT_EQ(files_.Bytes(c.questions), kBundledQuestions);
+        }
+      } else {
+        EXPECT_FALSE(made);
+        EXPECT_NE(error_.find(", outside the play folder; run vrsetup with --data-outside"),
+                  std::string::npos)
+            << error_;
+        EXPECT_FALSE(files_.HasFile("/etc/VRQUEST1.DAT"));
+        EXPECT_EQ(Names(), std::vector<std::string>{"SETUP.DAT"});  // nothing written
+      }
+    }
+  }
+  choices_.data_outside = false;
+}
+
+TEST_F(PlayFolderTest, AnOwnerIsGivenTheFolderAndEveryFileVrsetupWritesButNotTheBoardsData) {
+  files_.PutFile("/play/SETUP.DAT", "data/\r\n\r\n\r\n\r\n\r\n");
+  files_.PutFile("/play/data/PLAYERS.DAT", std::string(65, 'p'));
+  choices_.owner = "bbs";
+  choices_.owner_user = 1001;
+  choices_.owner_group = 1002;
+  ASSERT_TRUE(Make()) << error_;
+  const std::pair<uint32_t, uint32_t> bbs{1001, 1002}, root{0, 0};
+  for (const char* path : {"/play", "/play/data", "/play/vr-node.sh", "/play/synchronet.cfg",
+                           "/play/data/VRQUEST1.DAT"}) {
+    EXPECT_EQ(files_.Owner(path), bbs) << path;
+  }
+  // The sysop's own, kept as they are.
+  EXPECT_EQ(files_.Owner("/play/SETUP.DAT"), root);
+  EXPECT_EQ(files_.Owner("/play/data/PLAYERS.DAT"), root);
+  EXPECT_NE(said_.str().find("PLAYERS.DAT (1 player)"), std::string::npos) << said_.str();
+
+  // Run again on the folder root made before: the files it finds unchanged are given over too.
+  files_.SetOwner("/play/vr-node.sh", 0, 0);
+  ASSERT_TRUE(Make()) << error_;
+  EXPECT_NE(said_.str().find("  unchanged vr-node.sh"), std::string::npos) << said_.str();
+  EXPECT_EQ(files_.Owner("/play/vr-node.sh"), bbs);
+
+  // A file system that will not: said, and the wrapper as it was.
+  files_.FailAt(door::FakeFileSystem::Call::kSetOwner, 1, EPERM);
+  choices_.environment = {"DOOR_TELNET=0"};
+  EXPECT_FALSE(Make());
+  EXPECT_EQ(error_, "cannot give /play to bbs: Operation not permitted");
+  EXPECT_EQ(files_.Bytes("/play/vr-node.sh").find("DOOR_TELNET"), std::string::npos);
 }
 
 }  // namespace

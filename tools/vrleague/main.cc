@@ -11,6 +11,7 @@
 #include "game/league/league_governance.h"
 #include "game/league/league_run.h"
 #include "game/league/league_setup.h"
+#include "game/product.h"
 
 namespace {
 
@@ -44,8 +45,17 @@ int main(int argc, char** argv) {
       std::cout << kUsage;
       return 0;
     }
+    if (words[i] == "--version") {
+      std::cout << game::VersionLine("vrleague");
+      return 0;
+    }
     if (words[i] == "--dir" && i + 1 < words.size()) {
       play_folder = std::string(words[++i]);
+    } else if (words[i].starts_with("-") && words[i].size() > 1) {
+      const std::string problem =
+          words[i] == "--dir" ? "--dir needs a folder" : "unknown option " + std::string(words[i]);
+      std::cerr << "vrleague: " << problem << "\n" << kUsage;
+      return 2;
     } else {
       rest.push_back(words[i]);
     }

@@ -6,8 +6,10 @@
 // written, 2 a command line it does not know.
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "door/platform/posix_file_system.h"
+#include "game/product.h"
 #include "tools/vrquest/question_commands.h"
 
 namespace {
@@ -15,7 +17,8 @@ namespace {
 constexpr char kUsage[] =
     "usage: vrquest build SOURCE OUT\n"
     "       vrquest dump FILE\n"
-    "       vrquest check SOURCE\n";
+    "       vrquest check SOURCE\n"
+    "       vrquest --help | --version\n";
 
 constexpr char kHelp[] =
     "\n"
@@ -29,9 +32,17 @@ constexpr char kHelp[] =
     "answer. Blank lines and lines starting with # are ignored. A bank needs at least ten\n"
     "good questions, since a day asks ten.\n";
 
-int Usage() {
-  std::cerr << kUsage;
+// What was wrong with the command line, then the usage.
+int Usage(const std::string& problem) {
+  std::cerr << "vrquest: " << problem << "\n" << kUsage;
   return 2;
+}
+
+// The arguments each command takes, after its name.
+int ArgumentsOf(std::string_view command) {
+  if (command == "build") return 2;
+  if (command == "dump" || command == "check") return 1;
+  return -1;
 }
 
 int Help() {
@@ -42,14 +53,29 @@ int Help() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
+  if (argc < 2) return Usage("a command is needed");
   const std::string command = argv[1];
-  if ((command == "--help" || command == "-h" || command == "help") && argc == 2) return Help();
-  door::PosixFileSystem files;
-  if (command == "build" && argc == 4) {
-    return vrquest::Build(files, argv[2], argv[3], std::cout, std::cerr);
+  const bool help = command == "--help" || command == "-h" || command == "help";
+  if ((help || command == "--version") && argc > 2) return Usage(command + " takes nothing more");
+  if (help) return Help();
+  if (command == "--version") {
+    std::cout << game::VersionLine("vrquest");
+    return 0;
   }
-  if (command == "dump" && argc == 3) return vrquest::Dump(files, argv[2], std::cout, std::cerr);
-  if (command == "check" && argc == 3) return vrquest::Check(files, argv[2], std::cout, std::cerr);
-  return Usage();
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.starts_with("-") && argument.size() > 1) {
+      return Usage("unknown option " + std::string(argument));
+    }
+  }
+  if (command.starts_with("-")) return Usage("unknown option " + command);
+  const int wanted = ArgumentsOf(command);
+  if (wanted < 0) return Usage("unknown command " + command);
+  if (argc - 2 != wanted) {
+    return Usage(command + (wanted == 2 ? " takes SOURCE and OUT" : " takes one file"));
+  }
+  door::PosixFileSystem files;
+  if (command == "build") return vrquest::Build(files, argv[2], argv[3], std::cout, std::cerr);
+  if (command == "dump") return vrquest::Dump(files, argv[2], std::cout, std::cerr);
+  return vrquest::Check(files, argv[2], std::cout, std::cerr);
 }

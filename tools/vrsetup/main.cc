@@ -1,12 +1,18 @@
 // vrsetup: makes a play folder ready for a BBS and says what to enter in the BBS.
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cstdint>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "door/platform/posix_file_system.h"
+#include "game/product.h"
 #include "tools/vrsetup/bbs_kinds.h"
 #include "tools/vrsetup/play_folder.h"
 
@@ -15,22 +21,32 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kUsage =
     "usage: vrsetup [OPTIONS] BBS FOLDER\n"
-    "  Makes FOLDER a play folder for the door under BBS (synchronet, mystic, enigma,\n"
-    "  door32 for a BBS that hands the door a socket, or generic): SETUP.DAT, the bundled\n"
-    "  VRQUEST1.DAT, the node wrapper vr-node.sh and the BBS's configuration file. Then it\n"
-    "  prints what to enter in the BBS. The players file, the queens list, the bulletins,\n"
-    "  a SETUP.DAT and a question file already in the folder are kept as they are.\n"
-    "  --bbs-dir DIR         the BBS's own folder (by default /sbbs, /mystic, /enigma-bbs,\n"
-    "                        or /bbs for door32 and generic)\n"
+    "       vrsetup --help | --version\n"
+    "  Makes FOLDER a play folder for the door under BBS (synchronet, mystic,\n"
+    "  enigma, wwiv, door32 for a BBS that hands the door a socket, or generic):\n"
+    "  SETUP.DAT, the bundled VRQUEST1.DAT, the node wrapper vr-node.sh and the\n"
+    "  BBS's configuration file. Then it prints what to enter in the BBS. The\n"
+    "  players file, the queens list, the bulletins, a SETUP.DAT and a question\n"
+    "  file already in the folder are kept as they are.\n"
+    "  --bbs-dir DIR         the BBS's own folder (by default /sbbs, /mystic,\n"
+    "                        /enigma-bbs, /home/wwiv, or /bbs for door32 and\n"
+    "                        generic)\n"
+    "  --bbs-name NAME       the BBS's name in the farewell (\"Please wait while\n"
+    "                        NAME reloads.\"; by default Synchronet, Mystic,\n"
+    "                        ENiGMA, WWIV or The BBS)\n"
     "  --sysop \"FIRST LAST\"  the sysop's name (by default Sysop)\n"
-    "  --drop-file PATH      the drop file's path, in place of the BBS's usual one; it may\n"
-    "                        hold %PCBNODE% for the node's number\n"
+    "  --drop-file PATH      the drop file's path, in place of the BBS's usual\n"
+    "                        one; it may hold %PCBNODE% for the node's number\n"
     "  --door PATH           the program vr-node.sh runs (by default the installed\n"
     "                        virelanthorne)\n"
     "  --data DIR            where the bundled SETUP.DAT and VRQUEST1.DAT are\n"
     "  --env NAME=VALUE      a setting vr-node.sh gives the door, such as\n"
     "                        DOOR_CHARSET=UTF-8 or DOOR_TELNET=0 (may be repeated)\n"
-    "  --help                this text\n";
+    "  --owner USER          give the folder and the files vrsetup writes to USER\n"
+    "                        and USER's group: the user the BBS runs the door as\n"
+    "  --data-outside        write the questions where an existing SETUP.DAT puts\n"
+    "                        the data files even when that is outside FOLDER\n"
+    "  --help, --version     this text, or the version\n";
 
 int UsageError(std::string_view problem) {
   std::cerr << "vrsetup: " << problem << "\n" << kUsage;
@@ -54,6 +70,28 @@ bool IsSetting(std::string_view setting) {
     if (!(std::isalpha(c) || c == '_' || (i > 0 && std::isdigit(c)))) return false;
   }
   return IsOneLine(setting);
+}
+
+// A path as Windows or DOS writes it (C:\BBS\DOOR.SYS): the door on this machine would take it
+// for a file name in the play folder.
+bool LooksLikeWindowsPath(std::string_view path) {
+  const bool drive = path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) &&
+                     path[1] == ':';
+  return drive || path.find('\\') != std::string_view::npos;
+}
+
+// The user's number and her own group's, from the system's user database.
+bool FindUser(const std::string& name, uint32_t& user, uint32_t& group) {
+  std::vector<char> buffer(16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (::getpwnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+      found == nullptr) {
+    return false;
+  }
+  user = found->pw_uid;
+  group = found->pw_gid;
+  return true;
 }
 
 fs::path ProgramFolder() {
@@ -90,6 +128,15 @@ int main(int argc, char** argv) {
     if (argument == "--help" || argument == "-h") {
       std::cout << kUsage;
       return 0;
+    } else if (argument == "--version") {
+      std::cout << game::VersionLine("vrsetup");
+      return 0;
+    } else if (argument == "--bbs-name") {
+      if (!value(choices.bbs_name) || choices.bbs_name.empty()) return UsageError("--bbs-name needs a name");
+    } else if (argument == "--owner") {
+      if (!value(choices.owner) || choices.owner.empty()) return UsageError("--owner needs a user");
+    } else if (argument == "--data-outside") {
+      choices.data_outside = true;
     } else if (argument == "--bbs-dir") {
       if (!value(choices.bbs_dir)) return UsageError("--bbs-dir needs a folder");
     } else if (argument == "--drop-file") {
@@ -128,8 +175,16 @@ int main(int argc, char** argv) {
     return UsageError("unknown BBS \"" + kind_name + "\": one of " + std::string(vrsetup::BbsKindNames()));
   }
   for (const std::string* text : {&choices.bbs_dir, &choices.drop_file, &choices.sysop_first,
-                                  &choices.sysop_last, &folder_text, &door_text}) {
+                                  &choices.sysop_last, &choices.bbs_name, &folder_text, &door_text}) {
     if (!IsOneLine(*text)) return UsageError("a name or a path holds a line break or a control character");
+  }
+  if (LooksLikeWindowsPath(choices.drop_file)) {
+    return UsageError("--drop-file " + choices.drop_file +
+                      " is a Windows path; give the path on this machine, where the BBS writes "
+                      "the drop file (/bbs/node%PCBNODE%/DOOR.SYS, say)");
+  }
+  if (!choices.owner.empty() && !FindUser(choices.owner, choices.owner_user, choices.owner_group)) {
+    return UsageError("--owner " + choices.owner + ": no such user");
   }
   // The door would take a relative path from the play folder; the sysop meant it from here.
   if (!choices.drop_file.empty()) choices.drop_file = fs::absolute(choices.drop_file).lexically_normal().string();
@@ -173,6 +228,14 @@ int main(int argc, char** argv) {
   }
   std::cout << "\nSettings for " << kind->shown << ":\n"
             << vrsetup::SettingsText(*kind, choices, folder_shown) << "\nTo try the game at this terminal: cd "
-            << folder_shown << " && " << sources.door.string() << " LOCAL\n";
+            << vrsetup::ShellWord(folder_shown) << " && " << vrsetup::ShellWord(sources.door.string())
+            << " LOCAL\n";
+  if (::geteuid() == 0 && choices.owner.empty()) {
+    std::cout.flush();
+    std::cerr << "vrsetup: warning: run as root, so " << folder_shown
+              << " and the files written belong to root.\n"
+                 "  The door runs as the BBS's user and must write there: run vrsetup again with\n"
+                 "  --owner USER (the BBS's user), or run it as that user.\n";
+  }
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "tools/vrsetup/play_folder.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -48,18 +49,41 @@ Present Compare(door::FileSystem& files, const fs::path& path, const std::string
   return {true, !whole.cut_short && whole.bytes == expected};
 }
 
-// Writes beside the file and renames it into place, so a BBS starting the door meanwhile
-// never finds half a file, nor the wrapper without its mode.
-bool WriteWhole(door::FileSystem& files, const fs::path& path, const std::string& bytes,
-                unsigned mode, std::string& error) {
-  const fs::path temporary = path.string() + ".vrsetup-new";
+// Gives a path to the sysop's --owner, when there is one.
+bool GiveToOwner(door::FileSystem& files, const Choices& choices, const fs::path& path,
+                 std::string& error) {
+  if (choices.owner.empty()) return true;
+  const door::FileStatus given = files.SetOwner(path, choices.owner_user, choices.owner_group);
+  if (!given.Failed()) return true;
+  error = "cannot give " + path.string() + " to " + choices.owner + ": " + Why(given);
+  return false;
+}
+
+// Makes the temporary file new, never through a name already there: a symbolic link planted
+// at it would have the write land in its target. What is there is a leftover (of a run that
+// was killed, say) and is removed, a link itself and not its target; then it is made anew.
+door::FileStatus OpenNew(door::FileSystem& files, const fs::path& temporary,
+                         std::unique_ptr<door::OpenFile>* file) {
   door::OpenOptions options;
   options.access = door::OpenFor::kWriting;
   options.create = true;
-  options.truncate = true;
-  options.permissions = 0666;  // before the umask, as any new file; the mode is set below
+  options.exclusive = true;
+  options.follow_links = false;
+  options.permissions = 0666;  // before the umask, as any new file; the mode is set later
+  door::FileStatus opened = files.Open(temporary, options, file);
+  if (opened.Failed() && opened.system_error == EEXIST && !files.Remove(temporary).Failed()) {
+    opened = files.Open(temporary, options, file);
+  }
+  return opened;
+}
+
+// Writes beside the file and renames it into place, so a BBS starting the door meanwhile
+// never finds half a file, nor the wrapper without its mode or its owner.
+bool WriteWhole(door::FileSystem& files, const Choices& choices, const fs::path& path,
+                const std::string& bytes, unsigned mode, std::string& error) {
+  const fs::path temporary = path.string() + ".vrsetup-new";
   std::unique_ptr<door::OpenFile> file;
-  door::FileStatus wrote = files.Open(temporary, options, &file);
+  door::FileStatus wrote = OpenNew(files, temporary, &file);
   if (!wrote.Failed()) wrote = file->WriteAt(0, bytes);
   if (file) {
     const door::FileStatus closed = file->Close();
@@ -68,6 +92,10 @@ bool WriteWhole(door::FileSystem& files, const fs::path& path, const std::string
   if (wrote.Failed()) {
     error = "cannot write " + temporary.string() + ": " + Why(wrote);
     if (file) files.Remove(temporary);  // only what this run made
+    return false;
+  }
+  if (!GiveToOwner(files, choices, temporary, error)) {
+    files.Remove(temporary);
     return false;
   }
   door::FileStatus placed = files.SetPermissions(temporary, mode);
@@ -81,17 +109,25 @@ bool WriteWhole(door::FileSystem& files, const fs::path& path, const std::string
 }
 
 // A file that is vrsetup's own: written when missing or different, and said which.
-bool PutOwnFile(door::FileSystem& files, const fs::path& path, const std::string& bytes,
-                unsigned mode, const std::string& what, std::ostream& said, std::string& error) {
+bool PutOwnFile(door::FileSystem& files, const Choices& choices, const fs::path& path,
+                const std::string& bytes, unsigned mode, const std::string& what,
+                std::ostream& said, std::string& error) {
   const Present old = Compare(files, path, bytes);
   if (old.same) {
     files.SetPermissions(path, mode);
+    if (!GiveToOwner(files, choices, path, error)) return false;
     Report(said, "unchanged", path.filename().string() + " (" + what + ")");
     return true;
   }
-  if (!WriteWhole(files, path, bytes, mode, error)) return false;
+  if (!WriteWhole(files, choices, path, bytes, mode, error)) return false;
   Report(said, old.readable ? "replaced" : "wrote", path.filename().string() + " (" + what + ")");
   return true;
+}
+
+// The path is the folder or lies inside it, as written (".." taken away first).
+bool Inside(const fs::path& path, const fs::path& folder) {
+  const fs::path relative = path.lexically_normal().lexically_relative(folder.lexically_normal());
+  return !relative.empty() && *relative.begin() != "..";
 }
 
 std::string ShellQuoted(const std::string& text) {
@@ -135,6 +171,15 @@ bool MakePlayFolder(door::FileSystem& files, const BbsKind& kind, const Choices&
             (made.Failed() ? Why(made) : "it is not a folder");
     return false;
   }
+  // Owners are given to the names themselves, never through a link (one planted at a data
+  // folder's name would hand its target over); a link at the play folder's own name is the
+  // sysop's to resolve.
+  if (!choices.owner.empty() &&
+      files.KindOf(folder, /*follow_links=*/false) != door::PathKind::kFolder) {
+    error = folder.string() + " is a symbolic link; give --owner the folder it leads to";
+    return false;
+  }
+  if (!GiveToOwner(files, choices, folder, error)) return false;
   said << "Play folder " << folder.string() << " for " << kind.shown << ":\n";
 
   // The setup file: the sysop's own once it is there (it says where the data files are).
@@ -147,7 +192,7 @@ bool MakePlayFolder(door::FileSystem& files, const BbsKind& kind, const Choices&
       error = "cannot read " + sources.setup_file.string();
       return false;
     }
-    if (!WriteWhole(files, setup_path, *bundled, 0644, error)) return false;
+    if (!WriteWhole(files, choices, setup_path, *bundled, 0644, error)) return false;
     Report(said, "wrote", "SETUP.DAT (five lines; the data files in the play folder)");
   }
   game::GameSetup setup;
@@ -160,6 +205,14 @@ bool MakePlayFolder(door::FileSystem& files, const BbsKind& kind, const Choices&
   auto data_file = [&](std::string_view name) {
     return game::FindIgnoringCase(files, game::JoinDataPath(folder, setup.DataPath, name));
   };
+  // A SETUP.DAT found in the folder may name any folder of the machine (/etc/, say), and
+  // vrsetup, run as root, would write a question file there.
+  const fs::path data_folder = game::JoinDataPath(folder, setup.DataPath, "VRQUEST1.DAT").parent_path();
+  if (!choices.data_outside && !Inside(data_folder, folder)) {
+    error = setup_path.string() + " puts the data files in " + data_folder.string() +
+            ", outside the play folder; run vrsetup with --data-outside to write there";
+    return false;
+  }
 
   // The question file: the bundled bank unless the sysop put another one there.
   const std::optional<std::string> bundled_questions = ReadBundled(files, sources.question_file);
@@ -175,27 +228,42 @@ bool MakePlayFolder(door::FileSystem& files, const BbsKind& kind, const Choices&
     error = questions.string() + " is " + door::PathKindName(questions_kind) + ", not a file";
     return false;
   }
+  // The door writes the players file and the rest in the data folder: when it is part of the
+  // play folder, it is given to the owner with it, made now or before.
+  if (files.KindOf(questions.parent_path()) == door::PathKind::kMissing) {
+    files.MakeFolders(questions.parent_path());
+  }
+  if (data_folder != folder && Inside(data_folder, folder) &&
+      files.KindOf(data_folder) == door::PathKind::kFolder &&
+      !GiveToOwner(files, choices, data_folder, error)) {
+    return false;
+  }
   const Present present = Compare(files, questions, *bundled_questions);
   if (!present.readable) {
-    files.MakeFolders(questions.parent_path());
-    if (!WriteWhole(files, questions, *bundled_questions, 0644, error)) return false;
+    if (!WriteWhole(files, choices, questions, *bundled_questions, 0644, error)) return false;
     Report(said, "wrote", questions.string() + " (the bundled questions)");
   } else if (present.same) {
+    if (!GiveToOwner(files, choices, questions, error)) return false;
     Report(said, "unchanged", questions.string() + " (the bundled questions)");
   } else {
     Report(said, "kept",
            questions.string() + " (not the bundled questions; remove it and run vrsetup again for those)");
   }
 
-  if (!PutOwnFile(files, folder / "vr-node.sh", NodeWrapperText(sources.door, choices.environment),
-                  0755, "the node wrapper; runs " + sources.door.string(), said, error) ||
-      !PutOwnFile(files, folder / std::string(kind.config_file), ConfigurationText(kind, choices),
-                  0644, "drop file " + DropFilePath(kind, choices), said, error)) {
+  if (!PutOwnFile(files, choices, folder / "vr-node.sh",
+                  NodeWrapperText(sources.door, choices.environment), 0755,
+                  "the node wrapper; runs " + sources.door.string(), said, error) ||
+      !PutOwnFile(files, choices, folder / std::string(kind.config_file),
+                  ConfigurationText(kind, choices), 0644,
+                  "drop file " + DropFilePath(kind, choices), said, error)) {
     return false;
   }
   if (kind.name == "enigma" &&
-      !PutOwnFile(files, folder / "enigma-menu.hjson", EnigmaMenuEntry(folder.string()), 0644,
-                  "the menu entry", said, error)) {
+      (!PutOwnFile(files, choices, folder / "enigma-menu.hjson",
+                   EnigmaMenuEntry(choices, folder.string()), 0644, "the menu entry", said, error) ||
+       !PutOwnFile(files, choices, folder / "enigma-socket-menu.hjson",
+                   EnigmaSocketMenuEntry(choices, folder.string()), 0644,
+                   "the menu entry for the socket mode", said, error))) {
     return false;
   }
 
