@@ -30,8 +30,11 @@ using vr::e2e::PlayerBytes;
 
 constexpr const char* kVrleague = VR_BINARY_DIR "/tools/vrleague";
 
+// binkd's program: the one make test unpacks into the build folder (packaging/unpack-binkd),
+// else an installed one; empty when there is neither.
 std::string FindBinkd() {
-  for (const char* path : {"/usr/sbin/binkd", "/usr/bin/binkd", "/usr/local/sbin/binkd"}) {
+  for (const char* path : {VR_BINARY_DIR "/binkd/binkd", "/usr/sbin/binkd", "/usr/bin/binkd",
+                           "/usr/local/sbin/binkd"}) {
     if (::access(path, X_OK) == 0) return path;
   }
   return {};
@@ -89,7 +92,9 @@ class ThreeBoardLeague : public ::testing::Test {
  protected:
   void SetUp() override {
     binkd_ = FindBinkd();
-    if (binkd_.empty()) GTEST_SKIP() << "binkd is not installed (apt-get install binkd)";
+    if (binkd_.empty()) {
+      GTEST_SKIP() << "no binkd: none in the build folder (packaging/unpack-binkd) nor installed";
+    }
     boards_ = {{"hub", "21:1/1"}, {"west", "21:1/100"}, {"east", "21:1/200"}};
     for (Board& board : boards_) {
       board.dir = folder_ / board.name;
@@ -166,7 +171,7 @@ class ThreeBoardLeague : public ::testing::Test {
     ASSERT_TRUE(WaitFor([&] {
       return ReadFile(board.dir / "binkd.log").find("listen on") != std::string::npos;
     })) << board.name
-        << "'s binkd did not start";
+        << "'s binkd did not start: " << ReadFile(board.dir / "binkd.log");
   }
 
   // Waits, up to a generous bound, for a condition the programs make true.
