@@ -29,6 +29,7 @@ build-test:
 	packaging/build-deps test
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVR_WERROR=ON -DVR_SANITIZE=ON
 	cmake --build build -j $(JOBS)
+	packaging/unpack-binkd build
 
 test: build-test
 	cd build && ctest --output-on-failure -j $(JOBS)
@@ -53,4 +54,4 @@ install: build-play
 	cmake --install build-play --prefix $(PREFIX)
 
 clean:
-	rm -rf build build-play build-bench build-fuzz build-deb
+	rm -rf build build-play build-bench build-fuzz build-deb build-deb-again

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/support/binkd_program.h"
 #include "tests/e2e/support/door_process.h"
 #include "tests/e2e/support/game_caller.h"
 #include "tests/e2e/support/node_folder.h"
@@ -32,13 +33,6 @@ using door::test::WriteFile;
 using vr::e2e::PlayerBytes;
 
 constexpr const char* kVrleague = VR_BINARY_DIR "/tools/vrleague";
-
-std::string FindBinkd() {
-  for (const char* path : {"/usr/sbin/binkd", "/usr/bin/binkd", "/usr/local/sbin/binkd"}) {
-    if (::access(path, X_OK) == 0) return path;
-  }
-  return {};
-}
 
 // A port nobody listens on now, from the kernel.
 int FreePort() {
@@ -91,8 +85,10 @@ struct Board {
 class ThreeBoardLeague : public ::testing::Test {
  protected:
   void SetUp() override {
-    binkd_ = FindBinkd();
-    if (binkd_.empty()) GTEST_SKIP() << "binkd is not installed (apt-get install binkd)";
+    binkd_ = vr::e2e::BinkdProgram();
+    if (binkd_.empty()) {
+      GTEST_SKIP() << "no binkd: none in the build folder (packaging/unpack-binkd) nor installed";
+    }
     boards_ = {{"hub", "21:1/1"}, {"west", "21:1/100"}, {"east", "21:1/200"}};
     for (Board& board : boards_) {
       board.dir = folder_ / board.name;
@@ -169,7 +165,7 @@ class ThreeBoardLeague : public ::testing::Test {
     ASSERT_TRUE(WaitFor([&] {
       return ReadFile(board.dir / "binkd.log").find("listen on") != std::string::npos;
     })) << board.name
-        << "'s binkd did not start";
+        << "'s binkd did not start: " << ReadFile(board.dir / "binkd.log");
   }
 
   // Waits, up to a generous bound, for a condition the programs make true.

@@ -276,7 +276,9 @@ TEST_F(Vrsetup, TheWrapperGivesTheDoorItsNodeAndSettingsInThePlayFolder) {
   const std::string command = "cd / && " + (play_ / "vr-node.sh").string() + " 12 > " +
                               (dir_ / "env.txt").string();
   ASSERT_EQ(std::system(command.c_str()), 0);
-  const std::string given = ReadFile(dir_ / "env.txt");
+  // env prints one setting a line; a line end put first finds the first one too, which with a
+  // small environment is one of ours.
+  const std::string given = "\n" + ReadFile(dir_ / "env.txt");
   EXPECT_NE(given.find("\nPCBNODE=12\n"), std::string::npos) << given;
   EXPECT_NE(given.find("\nDOOR_TELNET=0\n"), std::string::npos) << given;
   EXPECT_NE(given.find("\nVR_NOTE=it's $HOME; `x`\n"), std::string::npos) << given;

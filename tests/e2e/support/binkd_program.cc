@@ -11,6 +11,8 @@ std::string BinkdProgram() {
   if (const char* given = std::getenv("VR_BINKD"); given != nullptr && *given != '\0') {
     return ::access(given, X_OK) == 0 ? given : "";
   }
+  // The one make test unpacks into the build folder (packaging/unpack-binkd) comes first.
+  if (::access(VR_BINARY_DIR "/binkd/binkd", X_OK) == 0) return VR_BINARY_DIR "/binkd/binkd";
   const char* path = std::getenv("PATH");
   std::istringstream folders(std::string(path ? path : "") + ":/usr/sbin:/usr/local/sbin");
   std::string folder;
