@@ -60,6 +60,8 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/VirelanthorneDoorCo
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/VirelanthorneDoorConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/VirelanthorneDoorConfigVersion.cmake
         DESTINATION ${VR_KIT_CMAKE_DIR} COMPONENT kit_dev)
+# The pkg-config file finds the prefix from where it lies, so a staged or moved install works.
+file(RELATIVE_PATH VR_KIT_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/cmake/virelanthorne-door.pc.in
                ${CMAKE_CURRENT_BINARY_DIR}/virelanthorne-door.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/virelanthorne-door.pc

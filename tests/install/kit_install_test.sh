@@ -5,7 +5,7 @@
 # symbols are the ones door/abi/vdoor.symbols lists (a change there is a change of the ABI).
 #   kit_install_test.sh BUILD_DIR SOURCE_DIR C_COMPILER CXX_COMPILER [SANITIZER_FLAGS]
 set -eu
-build=$1 source=$2 cc=$3 cxx=$4 sanitize=${5:-}
+build=$(cd "$1" && pwd) source=$(cd "$2" && pwd) cc=$3 cxx=$4 sanitize=${5:-}
 stage=$(mktemp -d "${TMPDIR:-/tmp}/vr-kit-XXXXXX")
 trap 'rm -rf "$stage"' EXIT
 DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
