@@ -2,9 +2,13 @@
 // texts and limits, its exit code, its own settings, and a start with the drop file alone.
 #include <gtest/gtest.h>
 
+#include "door/error_codes.h"
 #include "door/kit.h"
+#include "door/platform/posix_file_system.h"
+#include "door/run_end.h"
 #include "door/shared_files.h"
 #include "tests/door/startup_fixture.h"
+#include "tests/support/temp_folder.h"
 #include "tests/door/dropfiles/drop_file_test_support.h"
 
 namespace door {
@@ -119,6 +123,37 @@ TEST_F(DoorProduct, TheTextsAndTheInactivityLimitAreTheDoors) {
   EXPECT_NE(sent.find("Gone quiet: bye."), std::string::npos) << sent;
   // A minute and a little, not the default five.
   EXPECT_LE(platform_.clock.Monotonic() - started, std::chrono::seconds(70));
+}
+
+TEST(SharedFiles, WholeReadsFailAtTheDoorsLocationAndByteLocksExcludeAnotherHolder) {
+  test::TempFolder dir;
+  PosixFileSystem files;
+  test::WriteFile(dir / "WALL.TXT", "twelve bytes");
+  EXPECT_EQ(ReadWholeFileChecked(files, dir / "WALL.TXT", 12, 302), "twelve bytes");
+  EXPECT_EQ(ReadWholeFileIfPresent(files, dir / "NONE.TXT", 12, 302), std::nullopt);
+  const struct {
+    const char* name;
+    size_t limit;
+    int code;
+  } failures[] = {{"NONE.TXT", 12, kErrFileNotFound}, {"WALL.TXT", 11, kErrOverflow}, {"", 12, kErrPathFileAccess}};
+  for (const auto& c : failures) {
+    try {
+      ReadWholeFileChecked(files, dir / c.name, c.limit, 302);
+      ADD_FAILURE() << c.name << " was read";
+    } catch (const RuntimeFailure& failure) {
+      EXPECT_EQ(failure.Code(), c.code) << c.name;
+      EXPECT_EQ(failure.Location(), 302) << c.name;
+    }
+  }
+  ReplaceFileContents(files, dir / "WALL.TXT", "new", 303);
+  EXPECT_EQ(test::ReadFile(dir / "WALL.TXT"), "new");
+
+  ByteLock node(files, dir / "NODES.LCK", 3, LockMode::kExclusive, false, 304);
+  EXPECT_TRUE(node.Held());
+  EXPECT_FALSE(ByteLock(files, dir / "NODES.LCK", 3, LockMode::kExclusive, false, 304).Held());
+  EXPECT_TRUE(ByteLock(files, dir / "NODES.LCK", 4, LockMode::kExclusive, false, 304).Held());
+  ByteLock moved(std::move(node));
+  EXPECT_FALSE(ByteLock(files, dir / "NODES.LCK", 3, LockMode::kShared, false, 304).Held());
 }
 
 TEST(DoorProgram, HelpAndTheErrorLogAreTheDoorsOwn) {

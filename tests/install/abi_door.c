@@ -29,6 +29,32 @@ static void Body(vd_door *door, void *data) {
     return;
   }
   vd_unlock(lock);
+  {
+    /* A node's mark: held by the first, refused to the second without a wait. */
+    vd_lock *mark = NULL, *again = NULL;
+    char *said = NULL;
+    size_t length = 0;
+    if (vd_lock_byte(door, "NODES.LCK", vd_call_number_of(door, VD_NODE), 1, 0, &mark) != 0 ||
+        vd_lock_byte(door, "NODES.LCK", vd_call_number_of(door, VD_NODE), 1, 0, &again) !=
+            VD_BUSY ||
+        again != NULL) {
+      vd_fail(door, "the node's mark was not exclusive");
+      return;
+    }
+    vd_unlock(mark);
+    if (vd_read_whole(door, "SAID.TXT", 4, &said, &length) != 6 || said != NULL ||
+        vd_read_whole(door, "NONE.TXT", 100, &said, &length) != 53 ||
+        strcmp(vd_error_text(53), "File not found") != 0) {
+      vd_fail(door, "whole reads did not fail as they should");
+      return;
+    }
+    if (vd_read_whole(door, "SAID.TXT", 100, &said, &length) != 0 || length != strlen(line) ||
+        strcmp(said, line) != 0) {
+      vd_fail(door, "SAID.TXT did not read back");
+      return;
+    }
+    vd_free(said);
+  }
   vd_set_exit_code(door, vd_setting(door, "CODE") != NULL ? 7 : 5);
   vd_exit(door, VD_QUIET);
   /* The call has ended: every call now returns at once. */
