@@ -173,11 +173,12 @@ void CallEnd::ErrorStop(int code, int location) {
     // name files and lines of the configuration, not what the drop file holds.
     const std::string detail = VisibleText(failure_detail_.substr(0, kMostDetailBytes));
     if (!detail.empty()) log_lines += FormatErrorLogDetail(detail);
+    // The door's own words are the sentence already; the kit's detail follows its sentence.
     standard_error_line_ = (door_said ? startup_.DoorFailureSentence(door_failure_, starting)
                                       : startup_.StartupFailureSentence(code)) +
                            " (" +
                            std::string(ErrorText(code)) + ", location " + std::to_string(location) +
-                           ")" + (detail.empty() ? "" : ": " + detail) + "\n";
+                           ")" + (detail.empty() || door_said ? "" : ": " + detail) + "\n";
   }
   try {
     AppendErrorLog(platform_.files, log_directory_, log_lines, log_name_.file_name);

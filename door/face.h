@@ -92,7 +92,7 @@ struct SgrParts {
 };
 
 // The code a door's own failure (FailureStop) is logged with unless it names one: the table's
-// "Illegal function call".
+// "Illegal Function Call".
 inline constexpr int kDoorFailureCode = 5;
 
 // The kit's operations for a door program. The ones that do not return (Exit, ErrorStop,

@@ -60,7 +60,9 @@ TEST_F(DoorProduct, ADoorsOwnFailureIsLoggedInItsWordsAndToldToTheCaller) {
   const std::string log = ReadFile(dir_ / "WALL.ERR");
   EXPECT_NE(log.find("Wall: ERROR #  5  in Line 301 "), std::string::npos) << log;
   EXPECT_NE(log.find("\r\n    the wall file is damaged\r\n"), std::string::npos) << log;
-  // The drop file is not written back after a failure, as with any error stop.
+  EXPECT_EQ(platform_.console.standard_error,
+            "One-Liners could not go on: the wall file is damaged (Illegal Function Call, "
+            "location 301)\n");
 }
 
 TEST_F(DoorProduct, BeforeStartupDoneTheFailureSaysTheDoorCouldNotStart) {
