@@ -35,6 +35,11 @@ endforeach()
 set_target_properties(door_shared PROPERTIES
   VERSION ${VR_KIT_VERSION} SOVERSION ${VR_KIT_SOVERSION} EXPORT_NAME door)
 set_target_properties(door PROPERTIES EXPORT_NAME door_static)
+# The shared library exports the faces alone (door/abi/libvirelanthorne-door.map).
+target_link_options(door_shared PRIVATE
+  -Wl,--version-script=${CMAKE_CURRENT_LIST_DIR}/abi/libvirelanthorne-door.map)
+set_property(TARGET door_shared APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_CURRENT_LIST_DIR}/abi/libvirelanthorne-door.map)
 # A C program linking the static library needs the C++ runtime it was built with. Only for the
 # installed target: the game links the C++ runtime its own way.
 target_link_libraries(door INTERFACE $<INSTALL_INTERFACE:stdc++> $<INSTALL_INTERFACE:m>)

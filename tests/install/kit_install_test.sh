@@ -42,12 +42,16 @@ done
 
 # The C face's symbols, exactly.
 nm -D --defined-only "$root/$libdir/libvirelanthorne-door.so.1" |
-  awk '$2 == "T" && $3 ~ /^vd_/ {print $3}' | sort > "$stage/symbols"
+  awk '$2 == "T" && $3 ~ /^vd_/ {sub(/@.*/, "", $3); print $3}' | sort > "$stage/symbols"
 if ! diff -u "$source/door/abi/vdoor.symbols" "$stage/symbols"; then
   echo "FAIL: the C face's symbols changed: bump VD_ABI_VERSION and the SONAME when one goes or"
   echo "      changes meaning, then update door/abi/vdoor.symbols"
   status=1
 fi
+# ... and of the kit's insides, nothing (door/abi/libvirelanthorne-door.map).
+inside=$(nm -D --defined-only "$root/$libdir/libvirelanthorne-door.so.1" | c++filt |
+         grep -E 'door::(Door|CallEnd|Startup|InputLine|Posix|Fake|Screen|dropfiles)' || true)
+[ -z "$inside" ] || { echo "FAIL: the library exports the kit's insides:"; echo "$inside"; status=1; }
 [ "$status" = 0 ] || exit 1
 
 # A C door, built with the C compiler against the staged kit, runs a DOOR.SYS call on the
