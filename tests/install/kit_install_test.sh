@@ -50,7 +50,7 @@ if ! diff -u "$source/door/abi/vdoor.symbols" "$stage/symbols"; then
 fi
 # ... and of the kit's insides, nothing (door/abi/libvirelanthorne-door.map).
 inside=$(nm -D --defined-only "$root/$libdir/libvirelanthorne-door.so.1" | c++filt |
-         grep -E 'door::(Door|CallEnd|Startup|InputLine|Posix|Fake|Screen|dropfiles)' || true)
+         grep -E 'door::(Door|CallEnd|Startup|InputLine|CallerScreen|SysopConsole|ScreenGrid|dropfiles)::|door::(Posix|Fake)' || true)
 [ -z "$inside" ] || { echo "FAIL: the library exports the kit's insides:"; echo "$inside"; status=1; }
 [ "$status" = 0 ] || exit 1
 
