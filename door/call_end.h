@@ -70,7 +70,7 @@ class CallEnd {
   void SetFailureDetail(std::string detail) { failure_detail_ = std::move(detail); }
   // Written to the standard error stream as the run ends.
   void SetStandardErrorLine(std::string line) { standard_error_line_ = std::move(line); }
-  // Where GATWRT.ERR is written: the current directory unless a test says otherwise.
+  // Where the error log is written: the current directory unless a test says otherwise.
   void SetLogDirectory(std::filesystem::path directory) { log_directory_ = std::move(directory); }
   // The door's own error log and prefix.
   void SetErrorLog(ErrorLogName log) { log_name_ = std::move(log); }

@@ -36,6 +36,7 @@ InfoRequest RequestedInfo(const std::vector<std::string>& arguments);
 
 // The kit's part of the usage text: the command line and the environment the kit reads,
 // for a program called `program` that logs its failures to `error_log`.
+// The log is the kit's own (kErrorLogName) unless the program names its own.
 std::string DoorUsage(std::string_view program, std::string_view error_log = "GATWRT.ERR");
 
 // The number at the start of a text: leading blanks skipped, an optional sign, decimal digits;

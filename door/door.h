@@ -107,7 +107,7 @@ class Door : public Face {
   void CheckDropFile(const std::filesystem::path& path, int location) {
     startup_.CheckDropFile(path, location);
   }
-  // Where GATWRT.ERR is written: the current directory unless a test says otherwise.
+  // Where the error log is written: the current directory unless a test says otherwise.
   void SetLogDirectory(std::filesystem::path directory) {
     end_.SetLogDirectory(std::move(directory));
   }

@@ -10,7 +10,7 @@
 namespace door {
 
 // The kit's error log: one line per failure, appended, never truncated, CR LF. These are the
-// names a door gets unless it names its own (ErrorLogName).
+// names a door gets unless it names its own (ErrorLogName's defaults, door/kit_texts.h).
 inline constexpr std::string_view kErrorLogName = "GATWRT.ERR";
 inline constexpr std::string_view kErrorLogPrefix = "Gatewright:";
 

@@ -47,7 +47,7 @@ class Startup {
   // Ends the run with "Error reading System File!!" when no file matches the path.
   void CheckDropFile(const std::filesystem::path& path, int location);
   // While the program starts, a failure that ends it also tells the caller, in plain text on
-  // whatever line can be opened, that it could not start and what failed; GATWRT.ERR gets a
+  // whatever line can be opened, that it could not start and what failed; the error log gets a
   // line of detail under the usual one, and the standard error stream (which BBSes log) one
   // line saying the same. Start runs as a start-up of its own; a program checking its own
   // files afterwards names each one here ("SETUP.DAT") and ends its start-up with StartupDone.
