@@ -115,8 +115,9 @@ void CallEnd::Exit(Ending ending) {
     }
     for (const PendingError& pending : pending_errors_) {
       AppendErrorLog(platform_.files, log_directory_,
-                     FormatErrorLogLine(ErrorLogForm::kDoorExit, pending.code,
-                                        pending.location, platform_.clock.Now()));
+                     FormatErrorLogLine(ErrorLogForm::kDoorExit, pending.code, pending.location,
+                                        platform_.clock.Now(), log_name_.prefix),
+                     log_name_.file_name);
     }
   } catch (const RuntimeFailure& failure) {
     // A writer that failed ends in ErrorStop, as every run-time failure does; the drop file
@@ -128,7 +129,7 @@ void CallEnd::Exit(Ending ending) {
     output_.FlushOutput();
     platform_.line.SerialClose();
   }
-  throw RunEnded(0);
+  throw RunEnded(exit_code_);
 }
 
 void CallEnd::CarrierLost() {
@@ -145,11 +146,17 @@ void CallEnd::CarrierLost() {
 }
 
 void CallEnd::ErrorStop(int code, int location) {
-  if (stopping_) throw RunEnded(0);  // a failure while stopping: nothing more can be shown
+  if (stopping_) throw RunEnded(exit_code_);  // a failure while stopping: nothing more can be shown
   stopping_ = true;
   ending_ = true;
   const bool starting = startup_.Starting();
-  if (starting) startup_.TellCallerStartFailed(code);  // while the line may still be used
+  const bool door_said = !door_failure_.empty();
+  if (door_said) {
+    output_.FlushOutput();  // what the door showed goes before the notice
+    startup_.TellCaller(startup_.DoorFailureSentence(door_failure_, starting));
+  } else if (starting) {
+    startup_.TellCallerStartFailed(code);  // while the line may still be used
+  }
   if (IsLineOffLocation(location)) {
     call_.LocalMode = true;
     call_.LocalDisplay = true;
@@ -168,29 +175,42 @@ void CallEnd::ErrorStop(int code, int location) {
   output_.PresentLocal();
   time_.PauseForLocalKey(std::chrono::seconds(2));
   std::string log_lines =
-      FormatErrorLogLine(ErrorLogForm::kErrorStop, code, location, platform_.clock.Now());
-  if (starting) {
+      FormatErrorLogLine(ErrorLogForm::kErrorStop, code, location, platform_.clock.Now(),
+                         log_name_.prefix);
+  if (starting || door_said) {
     // What the usual line cannot say: which file, looked for how. Never a password: details
     // name files and lines of the configuration, not what the drop file holds.
     const std::string detail = VisibleText(failure_detail_.substr(0, kMostDetailBytes));
     if (!detail.empty()) log_lines += FormatErrorLogDetail(detail);
-    standard_error_line_ = startup_.StartupFailureSentence(code) + " (" +
+    // The door's own words are the sentence already; the kit's detail follows its sentence.
+    standard_error_line_ = (door_said ? startup_.DoorFailureSentence(door_failure_, starting)
+                                      : startup_.StartupFailureSentence(code)) +
+                           " (" +
                            std::string(ErrorText(code)) + ", location " + std::to_string(location) +
-                           ")" + (detail.empty() ? "" : ": " + detail) + "\n";
+                           ")" + (detail.empty() || door_said ? "" : ": " + detail) + "\n";
   }
   try {
-    AppendErrorLog(platform_.files, log_directory_, log_lines);
+    AppendErrorLog(platform_.files, log_directory_, log_lines, log_name_.file_name);
   } catch (const RuntimeFailure& failure) {
     output_.LocalPrint(23, 1,
-                       ("Could not write " + std::string(kErrorLogName) + ": " +
+                       ("Could not write " + log_name_.file_name + ": " +
                         std::string(ErrorText(failure.Code()))),
                        PackAttribute(7, 0));
     output_.PresentLocal();
   }
-  throw RunEnded(0);
+  throw RunEnded(exit_code_);
 }
 
-void CallEnd::StopRun() { throw RunEnded(0); }
+void CallEnd::FailureStop(std::string text, int code, int location) {
+  // The door's words go where a start-up failure's detail goes: the screen, the log, the
+  // standard error stream; the caller is told them as a start-up failure is told.
+  door_failure_ = VisibleText(text.substr(0, kMostDetailBytes));
+  if (door_failure_.empty()) door_failure_ = "it failed";
+  failure_detail_ = door_failure_;
+  ErrorStop(code, location);
+}
+
+void CallEnd::StopRun() { throw RunEnded(exit_code_); }
 
 void CallEnd::SetPendingError(int code, int location) {
   if (code != 0) pending_errors_.push_back({code, location});

@@ -13,6 +13,7 @@
 
 #include "door/call_info.h"
 #include "door/face.h"
+#include "door/kit_texts.h"
 #include "door/platform/platform.h"
 #include "door/screen/screen_grid.h"
 
@@ -69,8 +70,13 @@ class CallEnd {
   void SetFailureDetail(std::string detail) { failure_detail_ = std::move(detail); }
   // Written to the standard error stream as the run ends.
   void SetStandardErrorLine(std::string line) { standard_error_line_ = std::move(line); }
-  // Where GATWRT.ERR is written: the current directory unless a test says otherwise.
+  // Where the error log is written: the current directory unless a test says otherwise.
   void SetLogDirectory(std::filesystem::path directory) { log_directory_ = std::move(directory); }
+  // The door's own error log and prefix.
+  void SetErrorLog(ErrorLogName log) { log_name_ = std::move(log); }
+  void SetExitCode(int code) { exit_code_ = code; }
+  // Ends the run on the door's own failure, said in words (Face::FailureStop).
+  [[noreturn]] void FailureStop(std::string text, int code, int location);
 
  private:
   void Farewell();
@@ -86,6 +92,9 @@ class CallEnd {
   Startup& startup_;
   FailureHandler failure_handler_;
   std::filesystem::path log_directory_ = ".";
+  ErrorLogName log_name_;
+  int exit_code_ = 0;
+  std::string door_failure_;  // the door's own words for the failure that is stopping the run
   struct PendingError {
     int code;
     int location;

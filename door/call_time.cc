@@ -16,17 +16,17 @@ namespace {
 
 using std::chrono::seconds;
 
-constexpr int kInactivityLimitSeconds = CallTime::kInactivityLimitSeconds;
-
 int64_t WholeSeconds(Duration duration) {
   return std::chrono::duration_cast<seconds>(duration).count();
 }
 
 // "Keyboard timeout after 5.0 minutes . . .": the minutes with a leading blank, the
-// hundredths of a minute without.
-std::string KeyboardTimeoutText() {
-  return "Keyboard timeout after " + std::to_string(kInactivityLimitSeconds / 60) + "." +
-         std::to_string(kInactivityLimitSeconds % 60 * 100 / 60) + " minutes . . .";
+// hundredths of a minute without; or the door's own text.
+std::string KeyboardTimeoutText(const KitTexts& texts) {
+  if (!texts.keyboard_timeout.empty()) return texts.keyboard_timeout;
+  const int64_t limit = texts.inactivity_limit.count();
+  return "Keyboard timeout after " + std::to_string(limit / 60) + "." +
+         std::to_string(limit % 60 * 100 / 60) + " minutes . . .";
 }
 
 // Which 30-second mark of the wall clock a time falls in; any change means a mark has passed.
@@ -115,16 +115,16 @@ void CallTime::CheckTimeLimits() {
   if (terminal_.LastActivity == TimePoint{}) terminal_.LastActivity = now;
   const int64_t idle = WholeSeconds(now - terminal_.LastActivity);
 
-  if (idle > kInactivityLimitSeconds) {
+  if (idle > InactivityLimitSeconds()) {
     output_.NewLines(2);
-    output_.Print(KeyboardTimeoutText(), {.foreground = 12}, {},
+    output_.Print(KeyboardTimeoutText(*texts_), {.foreground = 12}, {},
                   {.beep = true, .new_line = true, .centre = true});
     Pause(PauseUnits{3});
     end_.Exit(Ending::kFarewell);
   }
   if (TimeExpired()) {
     output_.NewLines(1);
-    output_.Print("Sorry, but your time has expired!", {.foreground = 12}, {},
+    output_.Print(texts_->time_expired, {.foreground = 12}, {},
                   {.beep = true, .new_line = true, .centre = true});
     end_.Exit(Ending::kFarewell);
   }

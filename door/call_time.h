@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "door/call_info.h"
+#include "door/kit_texts.h"
 #include "door/face.h"
 #include "door/platform/platform.h"
 #include "door/screen/screen_grid.h"
@@ -51,8 +52,11 @@ class CallTime {
   int64_t SecondsLeftNow();
   TimePoint TimeRunsOut();
 
-  // A caller idle for longer than this is timed out.
-  static constexpr int kInactivityLimitSeconds = 300;
+  // The door's texts and limits (Door gives its own before anything runs).
+  void UseTexts(const KitTexts& texts) { texts_ = &texts; }
+  const KitTexts& Texts() const { return *texts_; }
+  // A caller idle for longer than this many seconds is timed out.
+  int64_t InactivityLimitSeconds() const { return texts_->inactivity_limit.count(); }
   // The idle seconds in which the line is refreshed (so the input's wait wakes for them).
   static bool InRefreshWindow(int64_t idle);
 
@@ -79,6 +83,7 @@ class CallTime {
   TimePoint start_time_{};         // monotonic time start-up ran: MinutesUsed counts from it
   int64_t time_fields_mark_ = -1;  // the wall clock's 30-second mark UpdateTimeFields last ran in
   OpenRequest line_request_{};
+  const KitTexts* texts_ = nullptr;
 };
 
 }  // namespace door

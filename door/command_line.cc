@@ -42,17 +42,21 @@ InfoRequest RequestedInfo(const std::vector<std::string>& arguments) {
   return InfoRequest::kNone;
 }
 
-std::string DoorUsage(std::string_view program) {
+std::string DoorUsage(std::string_view program, std::string_view error_log) {
   const std::string name(program);
-  return "usage: " + name + " CONFIG [/FD] [/N] [%IRQ%]\n"
+  return "usage: " + name + " CONFIG [/FD] [/SOCKET=PORT] [/N] [%IRQ%]\n"
+         "       " + name + " DROPFILE [/FD] [/SOCKET=PORT]\n"
          "       " + name + " LOCAL\n"
          "       " + name + " --help | --version\n"
          "\n"
          "  CONFIG   the door's configuration file, one value a line: the drop file's path,\n"
          "           the BBS program's name, the sysop's first name and last name\n"
          "           (for GTUSER.BBS also the port and the node)\n"
-         "  LOCAL    a game at this terminal, with no drop file\n"
+         "           and then the door's own NAME=VALUE settings\n"
+         "  DROPFILE the drop file itself, in place of CONFIG (DOOR.SYS, DOOR32.SYS, ...)\n"
+         "  LOCAL    a call at this terminal, by the sysop, with no drop file\n"
          "  /FD      the caller is on standard input and output (a standard-I/O door)\n"
+         "  /SOCKET=PORT  the caller is on a connection to this loopback TCP port\n"
          "  /N, %IRQ%  an interrupt line (/5); accepted, no effect on Linux\n"
          "\n"
          "The drop file's path may hold %PCBNODE%, %PCBDIR%, %PCBDRIVE% and %WCNODEID%,\n"
@@ -66,8 +70,8 @@ std::string DoorUsage(std::string_view program) {
          "  DOOR_CONSOLE=TTY    the sysop's console during a remote call\n"
          "  DOOR_COMn=DEVICE    the serial device of port n, without /FD\n"
          "\n"
-         "Failures are shown on the local screen and appended to GATWRT.ERR in the\n"
-         "current folder; the exit code is always 0.\n";
+         "Failures are shown on the local screen and appended to " + std::string(error_log) +
+         " in the\ncurrent folder.\n";
 }
 
 long long LeadingNumber(std::string_view text, long long low, long long high) {

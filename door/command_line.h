@@ -35,8 +35,9 @@ enum class InfoRequest { kNone, kUsage, kVersion };
 InfoRequest RequestedInfo(const std::vector<std::string>& arguments);
 
 // The kit's part of the usage text: the command line and the environment the kit reads,
-// for a program called `program`.
-std::string DoorUsage(std::string_view program);
+// for a program called `program` that logs its failures to `error_log`.
+// The log is the kit's own (kErrorLogName) unless the program names its own.
+std::string DoorUsage(std::string_view program, std::string_view error_log = "GATWRT.ERR");
 
 // The number at the start of a text: leading blanks skipped, an optional sign, decimal digits;
 // 0 when the text does not start with a number; held within [low, high].

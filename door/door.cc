@@ -3,7 +3,9 @@
 
 namespace door {
 
-Door::Door(Platform platform) : platform_(platform) {}
+Door::Door(Platform platform) : platform_(platform) {
+  time_.UseTexts(texts_);
+}
 
 Door::~Door() = default;
 

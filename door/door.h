@@ -44,6 +44,12 @@ class Door : public Face {
   // --- The face.
   const CallInfo& Call() const override { return call_; }
   void SetProduct(std::string name, std::string version) override;
+  void SetErrorLog(ErrorLogName log) override { end_.SetErrorLog(std::move(log)); }
+  void SetTexts(KitTexts texts) override { texts_ = std::move(texts); }
+  const KitTexts& Texts() const override { return texts_; }
+  std::optional<std::string> Setting(std::string_view name) const override {
+    return startup_.Setting(name);
+  }
   void Start(const std::vector<std::string>& arguments, const Environment& environment) override {
     startup_.Start(arguments, environment);
   }
@@ -78,6 +84,7 @@ class Door : public Face {
     end_.SetFailureHandler(std::move(handler));
   }
   void SetPendingError(int code, int location) override { end_.SetPendingError(code, location); }
+  void SetExitCode(int code) override { end_.SetExitCode(code); }
   [[noreturn]] void Exit(Ending ending) { end_.Exit(ending); }
   [[noreturn]] void ErrorStop(int code, int location) { end_.ErrorStop(code, location); }
   [[noreturn]] void StopRun() { end_.StopRun(); }
@@ -100,7 +107,7 @@ class Door : public Face {
   void CheckDropFile(const std::filesystem::path& path, int location) {
     startup_.CheckDropFile(path, location);
   }
-  // Where GATWRT.ERR is written: the current directory unless a test says otherwise.
+  // Where the error log is written: the current directory unless a test says otherwise.
   void SetLogDirectory(std::filesystem::path directory) {
     end_.SetLogDirectory(std::move(directory));
   }
@@ -154,8 +161,12 @@ class Door : public Face {
   void EndCall(Ending ending) override { Exit(ending); }
   void EndOnFailure(int code, int location) override { ErrorStop(code, location); }
   void EndAtOnce() override { StopRun(); }
+  void EndOnDoorFailure(std::string text, int code, int location) override {
+    end_.FailureStop(std::move(text), code, location);
+  }
 
   Platform platform_;
+  KitTexts texts_;  // the parts read the door's texts and limits from here
   CallInfo call_;
   TerminalState terminal_;
   ScreenGrid screen_;

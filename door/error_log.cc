@@ -25,8 +25,10 @@ std::string TwoDigits(int value) {
 
 }  // namespace
 
-std::string FormatErrorLogLine(ErrorLogForm form, int code, int location, const WallTime& when) {
-  std::string line = "Gatewright: ERROR # ";
+std::string FormatErrorLogLine(ErrorLogForm form, int code, int location, const WallTime& when,
+                               std::string_view prefix) {
+  std::string line(prefix);
+  line += " ERROR # ";
   line += LogNumber(code);
   line += form == ErrorLogForm::kErrorStop ? " in Line" : " AT LINE ";
   line += LogNumber(location);
@@ -46,9 +48,9 @@ std::string FormatErrorLogDetail(std::string_view detail) {
 }
 
 void AppendErrorLog(FileSystem& files, const std::filesystem::path& directory,
-                    std::string_view line) {
+                    std::string_view line, std::string_view file_name) {
   // Appended, so that every line goes at the end even when other nodes log at the same time.
-  CheckFile(files.Append(directory / std::string(kErrorLogName), line),
+  CheckFile(files.Append(directory / std::string(file_name), line),
             location::kErrorLogAppend);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <ratio>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 #include "door/call_info.h"
 #include "door/environment.h"
+#include "door/kit_texts.h"
 #include "door/wall_time.h"
 
 namespace door {
@@ -89,6 +91,10 @@ struct SgrParts {
   std::string suffix;  // "4bm"
 };
 
+// The code a door's own failure (FailureStop) is logged with unless it names one: the table's
+// "Illegal Function Call".
+inline constexpr int kDoorFailureCode = 5;
+
 // The kit's operations for a door program. The ones that do not return (Exit, ErrorStop,
 // StopRun) end the run, which the kit's Run catches.
 class Face {
@@ -101,6 +107,14 @@ class Face {
   // The program's name and version, for the farewell, the status line and start-up notices;
   // set before Start.
   virtual void SetProduct(std::string name, std::string version) = 0;
+  // The door's own error log and its lines' prefix; set before Start.
+  virtual void SetErrorLog(ErrorLogName log) = 0;
+  // The prompts, the time-out texts and the inactivity limit the kit uses on the door's behalf.
+  virtual void SetTexts(KitTexts texts) = 0;
+  virtual const KitTexts& Texts() const = 0;
+  // A NAME=VALUE line of the configuration file after its four (names in any letter case, the
+  // value trimmed); nullopt when there is none.
+  virtual std::optional<std::string> Setting(std::string_view name) const = 0;
   // Reads the command line, the configuration file and the drop file, and opens the line.
   virtual void Start(const std::vector<std::string>& arguments, const Environment& environment) = 0;
   // Names the program's own start-up step ("SETUP.DAT"): a failure before StartupDone tells
@@ -143,6 +157,8 @@ class Face {
   virtual void SetFailureHandler(FailureHandler handler) = 0;
   // A failure that does not end the run (a bulletin copy, say); the ending logs every one.
   virtual void SetPendingError(int code, int location) = 0;
+  // The program's exit code when the run ends, however it ends (0 unless set).
+  virtual void SetExitCode(int code) = 0;
   // Ends the run: the farewell when asked, the drop file back to the BBS.
   [[noreturn]] void Exit(Ending ending) {
     EndCall(ending);
@@ -158,6 +174,14 @@ class Face {
     EndAtOnce();
     std::abort();
   }
+  // Ends the run on the door's own failure, said in words: the caller is told "NAME could not
+  // go on: TEXT. The sysop has been told." (or "could not start" before StartupDone), the
+  // error log gets the failure's line and TEXT under it, the standard error stream one line.
+  // TEXT names what failed (a file, a step); never a password.
+  [[noreturn]] void FailureStop(std::string text, int code = kDoorFailureCode, int location = 0) {
+    EndOnDoorFailure(std::move(text), code, location);
+    std::abort();
+  }
 
  protected:
   // The endings behind Exit, ErrorStop and StopRun; none of them returns. (A virtual call is
@@ -165,6 +189,7 @@ class Face {
   virtual void EndCall(Ending ending) = 0;
   virtual void EndOnFailure(int code, int location) = 0;
   virtual void EndAtOnce() = 0;
+  virtual void EndOnDoorFailure(std::string text, int code, int location) = 0;
 };
 
 }  // namespace door

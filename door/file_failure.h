@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "door/platform/file_system.h"
+#include "door/shared_files.h"  // ReplaceFileContents and the other checked operations
 
 // Where the kit and the game turn a file operation's status into a run-time failure at their
 // own location: the file system reports, the caller knows which step of its work failed.
@@ -16,10 +17,5 @@ namespace door {
 inline void CheckFile(const FileStatus& status, int location) {
   if (status.Failed()) ThrowFileFailure(status, location);
 }
-
-// Puts a whole file in place (FileSystem::Replace); a failure throws at `location`, naming
-// the file.
-void ReplaceFileContents(FileSystem& files, const std::filesystem::path& path,
-                         std::string_view bytes, int location);
 
 }  // namespace door

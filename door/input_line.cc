@@ -21,7 +21,6 @@ namespace {
 
 using std::chrono::seconds;
 
-constexpr int kInactivityLimitSeconds = CallTime::kInactivityLimitSeconds;
 constexpr size_t kMaxWrappedPieces = 20;
 // Refused keys closer together than this are one burst, with one beep.
 constexpr auto kRefusedBurstGap = std::chrono::milliseconds(500);
@@ -295,7 +294,7 @@ TimePoint InputLine::NextInputDeadline(TimePoint input_deadline) {
   if (const std::optional<TimePoint> held = caller_keys_.Deadline()) {
     deadline = std::min(deadline, *held);
   }
-  deadline = std::min(deadline, active + seconds(kInactivityLimitSeconds + 1));
+  deadline = std::min(deadline, active + seconds(time_.InactivityLimitSeconds() + 1));
   if (!(call_.LocalMode && call_.SpeedText == "LOCAL")) {
     const int64_t idle = WholeSeconds(now - active);
     if (CallTime::InRefreshWindow(idle)) return now;

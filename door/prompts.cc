@@ -4,6 +4,7 @@
 #include <string>
 
 #include "door/call_end.h"
+#include "door/call_time.h"
 #include "door/caller_screen.h"
 #include "door/input_line.h"
 
@@ -70,11 +71,11 @@ InputResult InputLine::PressEnter() {
   const int16_t column = terminal_.CursorColumn;
   if (call_.AnsiGraphics) {
     output_.ClearToEndOfLine(kTextWindowRows, 1, 0);
-    output_.Print(" Press (%}ENTER}) to Continue ", {.foreground = 12},
+    output_.Print(time_.Texts().press_enter, {.foreground = 12},
                   {.row = kTextWindowRows, .column = 1}, {.centre = true, .markup = true});
   } else {
     if (terminal_.CursorRow < kTextWindowRows) output_.NewLines(1);
-    output_.Print(std::string(27, ' ') + " Press (ENTER) to Continue ", {.foreground = 15});
+    output_.Print(time_.Texts().press_enter_plain, {.foreground = 15});
   }
   no_line_end_once_ = true;
   InputResult result = Input({.max_length = 80,
@@ -100,11 +101,11 @@ InputResult InputLine::PressEnterOrExit() {
     output_.ClearToEndOfLine(kTextWindowRows, 1, 0);
   }
   if (call_.AnsiGraphics) {
-    output_.Print(" Press (%}ENTER}) to Continue or (%}E}) to Exit ", {.foreground = 12},
+    output_.Print(time_.Texts().press_enter_or_exit, {.foreground = 12},
                   {.row = kTextWindowRows, .column = 1}, {.centre = true, .markup = true});
   } else {
     if (terminal_.CursorRow < kTextWindowRows) output_.NewLines(1);
-    output_.Print(std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit",
+    output_.Print(time_.Texts().press_enter_or_exit_plain,
                   {.foreground = 15}, {}, {.new_line = true});
   }
   no_line_end_once_ = true;

@@ -71,14 +71,19 @@ void Startup::Start(const std::vector<std::string>& arguments, const Environment
       time_.Pause(PauseUnits{3});
       throw RunEnded(0);
     }
-    StartupStep("the configuration file");
-    ReadConfiguration(environment);
+    if (SelectDropFileFormat(Upper(options_.config_path)) != nullptr) {
+      TakeDropFileFromCommandLine();
+    } else {
+      StartupStep("the configuration file");
+      ReadConfiguration(environment);
+    }
     ChooseAndReadDropFile(environment);
   }
 
   if (call_.FirstName.empty()) {
+    // A one-word handle is the caller's first name as well.
     const size_t blank = call_.UserName.find(' ');
-    if (blank != std::string::npos) call_.FirstName = call_.UserName.substr(0, blank);
+    call_.FirstName = call_.UserName.substr(0, blank);
   }
   // With /FD the BBS put the caller on the standard streams, and with /SOCKET= on its socket,
   // whatever its drop file says about the call being local.
@@ -157,6 +162,29 @@ void Startup::ReadConfiguration(const Environment& environment) {
   call_.SysopFirstName = Trim(config_lines_[2]);
   call_.SysopLastName = Trim(config_lines_[3]);
   call_.SysopName = call_.SysopFirstName + " " + call_.SysopLastName;
+}
+
+void Startup::TakeDropFileFromCommandLine() {
+  // The BBS wrote the path itself: nothing in it to replace. The rest has defaults a door's
+  // configuration file would otherwise give.
+  call_.DropFilePath = options_.config_path;
+  call_.BbsProgramName = "the BBS";
+  call_.SysopFirstName = "Sysop";
+  call_.SysopLastName = "";
+  call_.SysopName = "Sysop";
+}
+
+std::optional<std::string> Startup::Setting(std::string_view name) const {
+  const std::string wanted = Upper(Trim(name));
+  for (size_t line = kRequiredConfigLines; line < config_lines_.size(); ++line) {
+    const std::string& text = config_lines_[line];
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos) continue;  // GTUSER.BBS's port and node
+    if (Upper(Trim(std::string_view(text).substr(0, equals))) == wanted) {
+      return Trim(std::string_view(text).substr(equals + 1));
+    }
+  }
+  return std::nullopt;
 }
 
 void Startup::ChooseAndReadDropFile(const Environment& environment) {

@@ -47,7 +47,7 @@ class Startup {
   // Ends the run with "Error reading System File!!" when no file matches the path.
   void CheckDropFile(const std::filesystem::path& path, int location);
   // While the program starts, a failure that ends it also tells the caller, in plain text on
-  // whatever line can be opened, that it could not start and what failed; GATWRT.ERR gets a
+  // whatever line can be opened, that it could not start and what failed; the error log gets a
   // line of detail under the usual one, and the standard error stream (which BBSes log) one
   // line saying the same. Start runs as a start-up of its own; a program checking its own
   // files afterwards names each one here ("SETUP.DAT") and ends its start-up with StartupDone.
@@ -58,13 +58,22 @@ class Startup {
   // is open yet and one can be, and gives up quietly when none can.
   void TellCallerStartFailed(int code);
   std::string StartupFailureSentence(int code) const;
+  // The door's own failure in its words: "NAME could not go on: TEXT" ("could not start"
+  // while starting).
+  std::string DoorFailureSentence(std::string_view text, bool starting) const;
+  // Sends the caller one notice in plain text, once, on the line if one is or can be opened.
+  void TellCaller(std::string_view sentence);
 
   const CommandLine& Options() const { return options_; }
+  // A NAME=VALUE line of the configuration file after its four (any letter case).
+  std::optional<std::string> Setting(std::string_view name) const;
   // The format the drop file was read with, for writing it back; null before one is chosen.
   DropFileFormat* DropFile() const { return drop_file_.get(); }
 
  private:
   void ReadConfiguration(const Environment& environment);
+  // The drop file named on the command line in place of a configuration file.
+  void TakeDropFileFromCommandLine();
   void ChooseAndReadDropFile(const Environment& environment);
   void LocalStart();
   void OpenLine(const Environment& environment);

@@ -39,12 +39,18 @@ std::optional<OpenRequest> Startup::NoticeLineRequest() const {
   }
 }
 
-void Startup::TellCallerStartFailed(int code) {
+std::string Startup::DoorFailureSentence(std::string_view text, bool starting) const {
+  const std::string product = call_.ProductName.empty() ? "The door" : call_.ProductName;
+  return product + (starting ? " could not start: " : " could not go on: ") + std::string(text);
+}
+
+void Startup::TellCallerStartFailed(int code) { TellCaller(StartupFailureSentence(code)); }
+
+void Startup::TellCaller(std::string_view sentence) {
   if (caller_told_ || options_.local) return;
   caller_told_ = true;
   // Plain text: whether the caller's terminal knows ANSI is not known yet.
-  const std::string notice =
-      "\r\n" + StartupFailureSentence(code) + ". The sysop has been told.\r\n";
+  const std::string notice = "\r\n" + std::string(sentence) + ". The sysop has been told.\r\n";
   // Once Start is done, a remote call's line is open and a local call has no caller.
   if (!line_opened_ && !in_start_ && call_.LocalMode) return;
   if (!line_opened_ && in_start_) {

@@ -486,7 +486,7 @@ TEST_F(Startup, ADropFileThatSaysLocalOpensNoLineWithoutFd) {
   door_.Run([&] {
     door_.Start({Path("vr.cfg").string()}, {});
     EXPECT_TRUE(door_.Call().LocalMode);
-    EXPECT_EQ(door_.Call().FirstName, "");  // one word: no first name
+    EXPECT_EQ(door_.Call().FirstName, "Ada");  // one word: the whole handle
   });
   EXPECT_EQ(platform_.line.OpenCount(), 0);
 }

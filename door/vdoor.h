@@ -1,0 +1,154 @@
+/* The door kit's C face: the same kit as door/face.h, for C99 and for any language that calls
+ * C (Python's ctypes, say).
+ *
+ * A door hands vd_run a body; the kit starts the call and calls it with the door's handle. No
+ * C++ exception ever leaves the kit: when the call ends inside a call of the face (the caller
+ * hung up, the time ran out, a failure, vd_exit), that call returns, every later one returns
+ * at once (vd_ended says so), and the body should return. vd_run then finishes the ending:
+ * the drop file goes back to the BBS and the terminal and the line are given back. A body
+ * that returns with the call still going ends it as vd_exit(door, VD_FAREWELL) does.
+ *
+ * Texts are the caller's bytes (CP437). Every function takes the handle vd_run gave; none may
+ * be called after vd_run returns, nor from another thread. */
+#ifndef VIRELANTHORNE_DOOR_VDOOR_H
+#define VIRELANTHORNE_DOOR_VDOOR_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The version of this face; vd_abi_version() is the library's. */
+#define VD_ABI_VERSION 1
+int vd_abi_version(void);
+
+typedef struct vd_door vd_door;
+
+/* What a door says of itself; NULL or "" leaves a field to the kit (see door/kit.h). */
+typedef struct vd_program {
+  const char *name;        /* "One-Liners" */
+  const char *version;     /* "1.0" */
+  const char *command;     /* the program's name in the usage */
+  const char *description; /* --help's lines above the kit's usage */
+  const char *more_help;   /* and below it */
+  const char *error_log;   /* the door's error log ("WALL.ERR") */
+  const char *log_prefix;  /* its lines' prefix ("Wall:") */
+} vd_program;
+
+/* Runs one call; returns the program's exit code. `data` is passed to the body as it is. */
+typedef void (*vd_body)(vd_door *door, void *data);
+int vd_run(const vd_program *program, int argc, const char *const *argv, vd_body body,
+           void *data);
+
+/* --- The call's facts (door/call_info.h). A text is "" when the drop file gave none; it stays
+ * valid until the run ends. */
+typedef enum vd_call_text {
+  VD_USER_NAME, VD_FIRST_NAME, VD_LAST_NAME, VD_ALIAS, VD_CITY, VD_BBS_NAME,
+  VD_BBS_PROGRAM, VD_SYSOP_NAME, VD_DROP_FILE_PATH, VD_SPEED
+} vd_call_text;
+typedef enum vd_call_number {
+  VD_NODE, VD_SECURITY_LEVEL, VD_TIMES_ON, VD_MINUTES_LEFT, VD_SECONDS_LEFT, VD_PAGE_LENGTH,
+  VD_ANSI, VD_COLOUR, VD_LOCAL, VD_USER_RECORD
+} vd_call_number;
+const char *vd_call_text_of(const vd_door *door, vd_call_text which);
+long vd_call_number_of(const vd_door *door, vd_call_number which);
+/* A NAME=VALUE setting of the configuration file, or NULL. */
+const char *vd_setting(vd_door *door, const char *name);
+
+/* --- Output. */
+typedef struct vd_style {
+  int foreground; /* 0-15 */
+  int background; /* 0-7 */
+  int blink;
+} vd_style;
+#define VD_STYLE(fg, bg) ((vd_style){(fg), (bg), 0})
+enum {
+  VD_BEEP = 1, VD_NEW_LINE = 2, VD_CENTRE = 4, VD_UPPER = 8, VD_LOWER = 16, VD_MARKUP = 32
+};
+/* Text in grey on black where the cursor is. */
+int vd_print(vd_door *door, const char *text);
+/* Text in a style (NULL: grey on black) at a row 1-23 and column 1-80 (0 keeps the cursor's),
+ * with VD_ options or'ed together. 0, or -1 when the call has ended. */
+int vd_print_at(vd_door *door, const char *text, const vd_style *style, int row, int column,
+                unsigned options);
+int vd_clear_screen(vd_door *door, int colour);
+/* Asks the caller's terminal whether it knows ANSI; then vd_call_number_of(door, VD_ANSI). */
+int vd_detect_ansi(vd_door *door);
+int vd_set_colour(vd_door *door, int on);
+
+/* --- Input and pauses. */
+typedef enum vd_input_end {
+  VD_ENTERED, VD_TIMED_OUT, VD_CHAT_ENDED, VD_CALL_ENDED
+} vd_input_end;
+typedef struct vd_input_request {
+  unsigned struct_size;    /* vd_input_init sets it: the kit reads only what the door knows */
+  int max_length;          /* 0: no limit but the kit's */
+  int time_out_seconds;    /* 0: none */
+  vd_style style;          /* of the typed characters */
+  int auto_enter;          /* a full field ends the input */
+  const char *prompt;      /* shown first, with markup */
+  vd_style prompt_style;
+  int row, column;         /* of the prompt; 0 keeps the cursor's */
+  int hidden;              /* what is typed is not shown */
+} vd_input_request;
+void vd_input_init(vd_input_request *request);
+/* Reads a line into `text` (NUL-ended, cut to size - 1 bytes); "" unless entered. */
+vd_input_end vd_input(vd_door *door, const vd_input_request *request, char *text, size_t size);
+vd_input_end vd_press_enter(vd_door *door);
+/* *leave is 1 when the caller chose to leave (E). */
+vd_input_end vd_press_enter_or_exit(vd_door *door, int *leave);
+enum { VD_FLUSH_BOTH, VD_FLUSH_CALLER, VD_FLUSH_LOCAL };
+int vd_flush_input(vd_door *door, int source);
+/* A wait of `units` of about 0.989 s each; a hang-up ends it early. */
+int vd_pause(vd_door *door, int units);
+
+/* --- The kit's texts (set them any time after the start). */
+typedef enum vd_text {
+  VD_TEXT_PRESS_ENTER, VD_TEXT_PRESS_ENTER_PLAIN, VD_TEXT_PRESS_ENTER_OR_EXIT,
+  VD_TEXT_PRESS_ENTER_OR_EXIT_PLAIN, VD_TEXT_KEYBOARD_TIMEOUT, VD_TEXT_TIME_EXPIRED
+} vd_text;
+int vd_set_text(vd_door *door, vd_text which, const char *text);
+int vd_set_inactivity_limit(vd_door *door, int seconds);
+
+/* --- The end of the call. Each returns at once with the call ended; the body then returns. */
+enum { VD_FAREWELL, VD_QUIET };
+void vd_exit(vd_door *door, int ending);
+/* The door's own failure, in words: the caller is told "NAME could not go on: TEXT. The sysop
+ * has been told.", the error log gets the line and TEXT, the standard error stream one line. */
+void vd_fail(vd_door *door, const char *text);
+void vd_set_exit_code(vd_door *door, int code);
+/* Nonzero once the call has ended. */
+int vd_ended(const vd_door *door);
+/* Names the door's own start-up step ("WALL.TXT", "could not be read") until vd_startup_done:
+ * a failure then tells the caller that step failed. */
+int vd_startup_step(vd_door *door, const char *subject, const char *failed);
+int vd_startup_done(vd_door *door);
+/* Logs a failure that does not end the call (the error log's "AT LINE" form, at the end). */
+int vd_log_failure(vd_door *door, int code, int location);
+
+/* --- Files shared between nodes. Each returns 0 or the kit's error code (53 "File not found",
+ * 61 "Disk Full", 70 "Permission denied", 6 "Overflow": more than the limit...); none ends the
+ * call. vd_error_text names a code. */
+const char *vd_error_text(int code);
+/* The whole file into a buffer the door frees with vd_free; *bytes gets NULL on a failure. */
+int vd_read_whole(vd_door *door, const char *path, size_t limit, char **bytes, size_t *length);
+void vd_free(void *bytes);
+/* Puts the whole file in place so that no reader ever sees it half written. */
+int vd_replace_file(vd_door *door, const char *path, const char *bytes, size_t length);
+typedef struct vd_lock vd_lock;
+/* A whole-file lock (shared for readers, exclusive for writers), waited for; the lock file is
+ * made when missing. *lock is NULL on a failure. */
+int vd_lock_file(vd_door *door, const char *path, int exclusive, vd_lock **lock);
+/* One byte's lock; without `wait`, a byte another holds gives VD_BUSY. */
+#define VD_BUSY (-1)
+int vd_lock_byte(vd_door *door, const char *path, int64_t offset, int exclusive, int wait,
+                 vd_lock **lock);
+void vd_unlock(vd_lock *lock);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VIRELANTHORNE_DOOR_VDOOR_H */
