@@ -42,9 +42,25 @@ InfoRequest RequestedInfo(const std::vector<std::string>& arguments) {
   return InfoRequest::kNone;
 }
 
+std::string UnknownOption(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    const std::string upper = Upper(argument);
+    if (argument == "--help" || argument == "-h" || argument == "--version") continue;
+    if (upper == "/FD" || upper == "%IRQ%" || IsInterruptOption(argument) ||
+        SocketPortOption(upper) != 0) {
+      continue;
+    }
+    const bool dash = !argument.empty() && argument[0] == '-';
+    const bool slash = !argument.empty() && argument[0] == '/' &&
+                       argument.find_first_of("/.", 1) == std::string::npos;
+    if (dash || slash) return argument;
+  }
+  return {};
+}
+
 std::string DoorUsage(std::string_view program) {
   const std::string name(program);
-  return "usage: " + name + " CONFIG [/FD] [/N] [%IRQ%]\n"
+  return "usage: " + name + " CONFIG [/FD] [/SOCKET=PORT] [/N] [%IRQ%]\n"
          "       " + name + " LOCAL\n"
          "       " + name + " --help | --version\n"
          "\n"
@@ -53,6 +69,7 @@ std::string DoorUsage(std::string_view program) {
          "           (for GTUSER.BBS also the port and the node)\n"
          "  LOCAL    a game at this terminal, with no drop file\n"
          "  /FD      the caller is on standard input and output (a standard-I/O door)\n"
+         "  /SOCKET=PORT  the door connects to the BBS on this loopback TCP port\n"
          "  /N, %IRQ%  an interrupt line (/5); accepted, no effect on Linux\n"
          "\n"
          "The drop file's path may hold %PCBNODE%, %PCBDIR%, %PCBDRIVE% and %WCNODEID%,\n"
@@ -67,7 +84,8 @@ std::string DoorUsage(std::string_view program) {
          "  DOOR_COMn=DEVICE    the serial device of port n, without /FD\n"
          "\n"
          "Failures are shown on the local screen and appended to GATWRT.ERR in the\n"
-         "current folder; the exit code is always 0.\n";
+         "current folder. Exit code: 0 once a call was tried, whatever became of it;\n"
+         "2 for an option the door does not know (nothing is written).\n";
 }
 
 long long LeadingNumber(std::string_view text, long long low, long long high) {

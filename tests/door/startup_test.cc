@@ -94,8 +94,8 @@ TEST_F(Startup, AnUnknownDropFileNameListsEveryFormatThenIsLoggedWithItsPath) {
                 " line 1) names none of DOOR.SYS, DOOR32.SYS, CALLINFO.BBS, DORINFOx.DEF, "
                 "SFDOORS.DAT, USERINFO.DAT, GTUSER.BBS, TRIBBS.SYS, PCBOARD.SYS, USERS.SYS\r\n");
   EXPECT_EQ(platform_.line.Sent(),
-            "\r\nVirelanthorne could not start: the drop file's name is not one it can read. "
-            "The sysop has been told.\r\n");
+            "\r\nVirelanthorne could not start: the drop file's name is not one it can read. The\r\n"
+            "sysop has been told.\r\n");
   EXPECT_EQ(platform_.console.standard_error.rfind(
                 "Virelanthorne could not start: the drop file's name is not one it can read (Bad "
                 "file name, location 111): /bbs/node1/CHAIN.TXT (",
@@ -195,9 +195,10 @@ TEST_F(Startup, CheckDropFileReturnsAtOnceWhenTheFileIsThere) {
   EXPECT_FALSE(ErrorLogExists());
 }
 
-// A DOOR.SYS for a caller on COM1 at 38400 with colour.
+// A DOOR.SYS for a caller on COM1 at 38400 with colour, through line 19 (the minutes).
 constexpr const char* kRemoteDoorSys =
-    "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nY\r\nY\r\nY\r\nAda Lovelace\r\n";
+    "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nY\r\nY\r\nY\r\nAda Lovelace\r\n"
+    "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
 
 TEST_F(Startup, AMissingDropFileIsToldToTheCallerTheLogAndTheStandardError) {
   WriteConfigFor("DOOR.SYS");
@@ -214,7 +215,7 @@ TEST_F(Startup, AMissingDropFileIsToldToTheCallerTheLogAndTheStandardError) {
   EXPECT_TRUE(door_.Call().LocalMode);
   // The caller hears at once, in plain text, on the line /FD names; nothing else is sent.
   const std::string notice =
-      "\r\nVirelanthorne could not start: the drop file was not found. The sysop has been "
+      "\r\nVirelanthorne could not start: the drop file was not found. The sysop has been\r\n"
       "told.\r\n";
   EXPECT_EQ(sent_by_then, notice);
   EXPECT_EQ(platform_.line.Sent(), notice);
@@ -304,7 +305,7 @@ TEST_F(Startup, ADropFileThatIsNotWhatItSeemsIsAnErrorAndIsLeftAsItWas) {
   EXPECT_NE(ErrorLog().find("ERROR #  6  in Line 140 "), std::string::npos) << ErrorLog();
   EXPECT_EQ(ReadFile(Path("DOOR.SYS")), big);
   EXPECT_EQ(platform_.line.Sent(),
-            "\r\nVirelanthorne could not start: the drop file could not be read. The sysop has "
+            "\r\nVirelanthorne could not start: the drop file could not be read. The sysop has\r\n"
             "been told.\r\n");
 
   // A named pipe: an error at once, never a wait for a writer.
@@ -327,19 +328,23 @@ TEST_F(Startup, ControlBytesInNamesFromTheDropFileBecomeVisibleText) {
     const char* expected;
   } cases[] = {
       {"DOOR.SYS",
-       "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nY\r\nY\r\nY\r\nEve\x1b[2J\x1b]0;x\a\r\n",
+       "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nY\r\nY\r\nY\r\nEve\x1b[2J\x1b]0;x\a\r\n"
+       "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n",
        &CallInfo::UserName, "Eve?[2J?]0;x?"},
       {"DOOR.SYS",
-       "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nY\r\nY\r\nY\r\nEve\x1b[2J Smith\r\n",
+       "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nY\r\nY\r\nY\r\nEve\x1b[2J Smith\r\n"
+       "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n",
        &CallInfo::FirstName, "Eve?[2J"},
-      {"DOOR32.SYS", "2\r\n-1\r\n38400\r\nBBS\x1b[5m\r\n1\r\nEve Real\r\n\x7f\x01h\r\n",
+      {"DOOR32.SYS", "2\r\n-1\r\n38400\r\nBBS\x1b[5m\r\n1\r\nEve Real\r\n\x7f\x01h\r\n\r\n\r\n",
        &CallInfo::UserName, "??h"},
-      {"DOOR32.SYS", "2\r\n-1\r\n38400\r\nBBS\x1b[5m\r\n1\r\nEve Real\r\n\x7f\x01h\r\n",
+      {"DOOR32.SYS", "2\r\n-1\r\n38400\r\nBBS\x1b[5m\r\n1\r\nEve Real\r\n\x7f\x01h\r\n\r\n\r\n",
        &CallInfo::BbsName, "BBS?[5m"},
       // No handle: the real name is the player's.
-      {"DOOR32.SYS", "2\r\n-1\r\n38400\r\nBBS\r\n1\r\nEve Real\r\n\r\n", &CallInfo::UserName,
+      {"DOOR32.SYS", "2\r\n-1\r\n38400\r\nBBS\r\n1\r\nEve Real\r\n\r\n\r\n\r\n",
+       &CallInfo::UserName,
        "Eve Real"},
-      {"DORINFO1.DEF", "Board\x1b\r\nJane\x1b[H\r\nSysop\r\nCOM1\r\n2400 BAUD\r\n0\r\nEve\r\nX\r\n",
+      {"DORINFO1.DEF", "Board\x1b\r\nJane\x1b[H\r\nSysop\r\nCOM1\r\n2400 BAUD\r\n0\r\nEve\r\nX\r\n"
+       "\r\n\r\n\r\n\r\n",
        &CallInfo::BbsName, "Board?"},
   };
   for (const auto& c : cases) {
