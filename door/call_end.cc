@@ -9,6 +9,7 @@
 #include "door/caller_screen.h"
 #include "door/error_codes.h"
 #include "door/error_log.h"
+#include "door/line_failure.h"
 #include "door/run_end.h"
 #include "door/startup.h"
 
@@ -123,6 +124,14 @@ void CallEnd::Exit(Ending ending) {
 }
 
 void CallEnd::CarrierLost() {
+  // A line that never carried a caller (a socket closed at once, reset, or answering as a
+  // web server) is a failure to say, not a hang-up to pass over.
+  if (const LineStatus unusable = platform_.line.UnusableLine(); unusable.Failed()) {
+    failure_detail_ = unusable.detail;
+    startup_.StartupStep("the caller's line", "could not be used");
+    report_failure_detail_ = true;
+    ErrorStop(unusable.code, LineStepLocation(unusable.step));
+  }
   ending_ = true;
   if (call_.LocalDisplay) {
     // The caller has gone, so only the local screen is cleared and told.
@@ -139,7 +148,7 @@ void CallEnd::ErrorStop(int code, int location) {
   if (stopping_) throw RunEnded(0);  // a failure while stopping: nothing more can be shown
   stopping_ = true;
   ending_ = true;
-  const bool starting = startup_.Starting();
+  const bool starting = startup_.Starting() && !report_failure_detail_;
   if (starting) startup_.TellCallerStartFailed(code);  // while the line may still be used
   if (IsLineOffLocation(location)) {
     call_.LocalMode = true;
@@ -160,7 +169,7 @@ void CallEnd::ErrorStop(int code, int location) {
   time_.PauseForLocalKey(std::chrono::seconds(2));
   std::string log_lines =
       FormatErrorLogLine(ErrorLogForm::kErrorStop, code, location, platform_.clock.Now());
-  if (starting) {
+  if (starting || report_failure_detail_) {
     // What the usual line cannot say: which file, looked for how. Never a password: details
     // name files and lines of the configuration, not what the drop file holds.
     const std::string detail = VisibleText(failure_detail_.substr(0, kMostDetailBytes));

@@ -78,10 +78,12 @@ std::vector<std::string> ReadWholeLines(std::string_view bytes, const std::files
   const size_t line_ends = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
   const size_t lines = line_ends + (bytes.empty() || bytes.back() == '\n' ? 0 : 1);
   if (lines < needs.needed) {
-    const std::string wanted = "; the door needs its first " + std::to_string(needs.needed);
-    if (bytes.empty()) refuse("is empty" + wanted + " lines");
+    const std::string wanted =
+        needs.needed == 1 ? "; the door needs its first line"
+                          : "; the door needs its first " + std::to_string(needs.needed) + " lines";
+    if (bytes.empty()) refuse("is empty" + wanted);
     if (line_ends == 0 && bytes.find('\r') != std::string_view::npos) {
-      refuse("ends its lines in CR alone" + wanted + " lines, each ended by CR LF or LF");
+      refuse("ends its lines in CR alone" + wanted + ", each ended by CR LF or LF");
     }
     refuse("has " + std::to_string(lines) + (lines == 1 ? " line" : " lines") + wanted);
   }

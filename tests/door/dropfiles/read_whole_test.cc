@@ -37,11 +37,11 @@ TEST(ReadWhole, ADropFileThatCannotBeReadWholeIsRefusedAndNamed) {
       {"only a Ctrl-Z", "DOOR.SYS", "\x1a", location::kReadDoorSys,
        " is empty; the door needs its first 19 lines; the door has left it as the BBS wrote it"},
       {"5 lines", "DOOR.SYS", Numbered(5), location::kReadDoorSys,
-       " has 5 lines; the door needs its first 19; the door has left it as the BBS wrote it"},
+       " has 5 lines; the door needs its first 19 lines; the door has left it as the BBS wrote it"},
       {"10 lines", "DOOR.SYS", Numbered(10), location::kReadDoorSys,
-       " has 10 lines; the door needs its first 19; the door has left it as the BBS wrote it"},
+       " has 10 lines; the door needs its first 19 lines; the door has left it as the BBS wrote it"},
       {"18 lines and a line without its end", "DOOR.SYS", Numbered(17) + "L18", location::kReadDoorSys,
-       " has 18 lines; the door needs its first 19; the door has left it as the BBS wrote it"},
+       " has 18 lines; the door needs its first 19 lines; the door has left it as the BBS wrote it"},
       {"CR alone", "DOOR.SYS", Numbered(52, "\r"), location::kReadDoorSys,
        " ends its lines in CR alone; the door needs its first 19 lines, each ended by CR LF or "
        "LF; the door has left it as the BBS wrote it"},
@@ -51,21 +51,21 @@ TEST(ReadWhole, ADropFileThatCannotBeReadWholeIsRefusedAndNamed) {
        "it"},
       // Every line format reads the same way.
       {"DOOR32.SYS of 8 lines", "DOOR32.SYS", Numbered(8), location::kReadDoor32Sys,
-       " has 8 lines; the door needs its first 9; the door has left it as the BBS wrote it"},
+       " has 8 lines; the door needs its first 9 lines; the door has left it as the BBS wrote it"},
       {"DORINFO1.DEF with a Ctrl-Z", "DORINFO1.DEF", Numbered(6) + "Jo\x1a" "e\r\n" + Numbered(6),
        location::kReadDorinfo,
        " has a Ctrl-Z (DOS's end of file) in line 7, with more of the file after it; the door "
        "has left it as the BBS wrote it"},
       {"CALLINFO.BBS of 4 lines", "CALLINFO.BBS", Numbered(4), location::kReadCallInfoBbs,
-       " has 4 lines; the door needs its first 5; the door has left it as the BBS wrote it"},
+       " has 4 lines; the door needs its first 5 lines; the door has left it as the BBS wrote it"},
       {"SFDOORS.DAT of 6 lines", "SFDOORS.DAT", Numbered(6), location::kReadSfDoors,
-       " has 6 lines; the door needs its first 7; the door has left it as the BBS wrote it"},
+       " has 6 lines; the door needs its first 7 lines; the door has left it as the BBS wrote it"},
       {"TRIBBS.SYS with a NUL", "TRIBBS.SYS", std::string("1\r\nAda\0\r\n", 8) + Numbered(16),
        location::kReadTriBbs,
        " has a NUL byte in line 2: it is not a text file; the door has left it as the BBS wrote "
        "it"},
       {"GTUSER.BBS, empty", "GTUSER.BBS", "", location::kReadGtUser,
-       " is empty; the door needs its first 1 lines; the door has left it as the BBS wrote it"},
+       " is empty; the door needs its first line; the door has left it as the BBS wrote it"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
