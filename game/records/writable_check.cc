@@ -11,9 +11,18 @@
 namespace game {
 namespace {
 
-door::FileStatus Refused(door::FileStatus status, const std::filesystem::path& path,
-                         const std::string& what) {
-  status.detail = path.string() + " " + what + ": " +
+// The path in full: the sysop reads it away from the folder the door ran in.
+std::filesystem::path InFull(door::FileSystem& files, const std::filesystem::path& path) {
+  std::filesystem::path current;
+  if (path.is_absolute() || files.CurrentFolder(&current).Failed()) return path;
+  return (current / path).lexically_normal();
+}
+
+door::FileStatus Refused(door::FileSystem& files, door::FileStatus status,
+                         const std::filesystem::path& path, const std::string& what) {
+  std::string shown = InFull(files, path).string();
+  if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+  status.detail = shown + " " + what + ": " +
                   (status.system_error != 0 ? std::strerror(status.system_error)
                                             : status.detail);
   return status;
@@ -51,7 +60,7 @@ door::FileStatus FirstRefusal(door::FileSystem& files, const std::vector<Written
       const std::filesystem::path folder =
           file.path.has_parent_path() ? file.path.parent_path() : std::filesystem::path(".");
       if (const door::FileStatus made = MakeProbe(files, folder / probe_name); made.Failed()) {
-        return Refused(made, folder,
+        return Refused(files, made, folder,
                        "cannot be written, and " + file.path.filename().string() +
                            " is to be made there");
       }
@@ -65,7 +74,7 @@ door::FileStatus FirstRefusal(door::FileSystem& files, const std::vector<Written
     std::unique_ptr<door::OpenFile> opened_file;
     door::FileStatus opened = files.Open(file.path, options, &opened_file);
     if (!opened.Failed()) opened = opened_file->Close();
-    if (opened.Failed()) return Refused(opened, file.path, "cannot be written");
+    if (opened.Failed()) return Refused(files, opened, file.path, "cannot be written");
   }
   return {};
 }

@@ -47,6 +47,12 @@ struct StartOptions {
   // permissions do not stop, needs it to see a read-only folder refused.
   std::optional<uid_t> user;
   gid_t group = 0;
+  // The standard error stream on the caller's line too, as a BBS that runs its doors on one
+  // pseudo-terminal gives it (a pseudo-terminal line only).
+  bool standard_error_on_line = false;
+  // Reads the line only while the program runs, as a BBS that relays it stops the moment the
+  // program ends: what is still on the line then never reaches the caller.
+  bool relay_stops_at_exit = false;
 };
 
 // The real program, started in a node folder as a BBS starts it, with the caller's terminal
