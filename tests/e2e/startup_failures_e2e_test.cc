@@ -1,5 +1,6 @@
 // The real program's start-up failures: each ends with exit code 0, and GATWRT.ERR in the
-// folder it was started in holds the line the failure writes.
+// folder it was started in holds the line the failure writes. An option the door does not
+// know starts nothing: exit code 2 and the usage.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -31,9 +32,11 @@ class ProgramStart : public ::testing::Test {
       if (::chdir(dir_.c_str()) != 0) ::_exit(126);
       const int null_fd = ::open("/dev/null", O_RDWR);
       const int out_fd = ::open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err_fd =
+          split_error_ ? ::open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644) : out_fd;
       ::dup2(null_fd, 0);
       ::dup2(out_fd, 1);
-      ::dup2(out_fd, 2);
+      ::dup2(err_fd, 2);
       std::vector<std::string> words{VR_BINARY_DIR "/virelanthorne"};
       words.insert(words.end(), arguments.begin(), arguments.end());
       std::vector<char*> argv;
@@ -65,12 +68,13 @@ class ProgramStart : public ::testing::Test {
     std::ofstream(dir_ / name, std::ios::binary) << content;
   }
 
-  std::string Said() const {
-    std::ifstream in(dir_ / "out.txt", std::ios::binary);
+  std::string Said(const char* name = "out.txt") const {
+    std::ifstream in(dir_ / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
   std::filesystem::path dir_;
+  bool split_error_ = false;  // the standard error into err.txt, apart from the output
 };
 
 TEST_F(ProgramStart, HelpVersionAndNoArgumentsAnswerOnStandardOutputAndLogNothing) {
@@ -120,6 +124,30 @@ TEST_F(ProgramStart, EachStartUpFailureEndsWithZeroAndItsLogLine) {
       EXPECT_EQ(log.find("\r\n", line_end), log.size() - 2) << log;
     }
   }
+}
+
+// A mistyped option used to be taken for the configuration file's name: the door then wrote
+// GATWRT.ERR wherever it was typed (/GATWRT.ERR for root in /) and ended with 0.
+TEST_F(ProgramStart, AnUnknownOptionGivesTheUsageOnStandardErrorExitTwoAndWritesNothing) {
+  split_error_ = true;
+  for (const char* option : {"-V", "-v", "--bogus", "/X", "/FDX", "/SOCKET"}) {
+    SCOPED_TRACE(option);
+    EXPECT_EQ(Run({option}), 2);
+    EXPECT_EQ(Said(), "");
+    const std::string said = Said("err.txt");
+    EXPECT_EQ(said.rfind("virelanthorne: unknown option " + std::string(option) +
+                             "\nusage: virelanthorne CONFIG [/FD]", 0),
+              0u)
+        << said;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "GATWRT.ERR")) << Log();
+  }
+  // With a configuration file as well: nothing of the call starts.
+  Write("vr.cfg", "DOOR.SYS\r\nSynchronet\r\nJane\r\nSysop\r\n");
+  EXPECT_EQ(Run({"vr.cfg", "/FD", "-x"}), 2);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "GATWRT.ERR")) << Log();
+  // A path that starts with a slash is still a configuration file.
+  EXPECT_EQ(Run({(dir_ / "vr.cfg").string(), "/FD"}), 0);
+  EXPECT_NE(Log().find("ERROR #  53  in Line 30 "), std::string::npos) << Log();
 }
 
 }  // namespace
