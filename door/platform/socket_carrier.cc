@@ -42,11 +42,6 @@ std::string WhyNoCaller(int descriptor) {
       listening != 0) {
     return name + " is a listening socket (one that takes calls), not a caller's connection";
   }
-  sockaddr_storage peer{};
-  length = sizeof peer;
-  if (::getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &length) != 0) {
-    return name + " is a socket connected to no caller (" + std::strerror(errno) + ")";
-  }
   // A TCP connection this side has closed or shut down for writing. (One whose caller has
   // hung up is still a call, which ends as a hang-up does.)
   tcp_info info{};
@@ -58,11 +53,19 @@ std::string WhyNoCaller(int descriptor) {
       case TCP_CLOSING:
       case TCP_TIME_WAIT:
       case TCP_LAST_ACK:
-      case TCP_CLOSE:
         return name + " is a socket that has been shut down";
+      case TCP_CLOSE:
+        // Closed, as a fresh socket is too; a path found for it says it was connected once.
+        if (info.tcpi_pmtu != 0) return name + " is a socket whose connection has already ended";
+        break;
       default:
         break;
     }
+  }
+  sockaddr_storage peer{};
+  length = sizeof peer;
+  if (::getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &length) != 0) {
+    return name + " is a socket connected to no caller (" + std::strerror(errno) + ")";
   }
   return {};
 }
