@@ -1,13 +1,19 @@
 // The real program's start-up failures: each ends with exit code 0, and GATWRT.ERR in the
-// folder it was started in holds the line the failure writes. An option the door does not
-// know starts nothing: exit code 2 and the usage.
+// folder it was started in holds the line the failure writes (a line that never carried a
+// caller among them). An option the door does not know starts nothing: exit code 2 and the
+// usage.
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <future>
 #include <iterator>
@@ -37,6 +43,7 @@ class ProgramStart : public ::testing::Test {
       ::dup2(null_fd, 0);
       ::dup2(out_fd, 1);
       ::dup2(err_fd, 2);
+      if (handle_ >= 0) ::dup2(handle_, 3);  // the handle DOOR32.SYS names
       std::vector<std::string> words{VR_BINARY_DIR "/virelanthorne"};
       words.insert(words.end(), arguments.begin(), arguments.end());
       std::vector<char*> argv;
@@ -73,7 +80,19 @@ class ProgramStart : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  // GATWRT.ERR's lines without their line ends.
+  std::vector<std::string> LogLines() const {
+    std::vector<std::string> lines;
+    const std::string log = Log();
+    for (size_t start = 0, end; (end = log.find("\r\n", start)) != std::string::npos;
+         start = end + 2) {
+      lines.push_back(log.substr(start, end - start));
+    }
+    return lines;
+  }
+
   std::filesystem::path dir_;
+  int handle_ = -1;           // a socket of the test's, as descriptor 3
   bool split_error_ = false;  // the standard error into err.txt, apart from the output
 };
 
@@ -148,6 +167,140 @@ TEST_F(ProgramStart, AnUnknownOptionGivesTheUsageOnStandardErrorExitTwoAndWrites
   // A path that starts with a slash is still a configuration file.
   EXPECT_EQ(Run({(dir_ / "vr.cfg").string(), "/FD"}), 0);
   EXPECT_NE(Log().find("ERROR #  53  in Line 30 "), std::string::npos) << Log();
+}
+
+// A listener on 127.0.0.1 at a port the system chooses.
+struct Listener {
+  Listener() {
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(::listen(fd, 4), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  }
+  ~Listener() { ::close(fd); }
+  int Port() const { return ntohs(address.sin_port); }
+  int fd = -1;
+  sockaddr_in address{};
+};
+
+TEST_F(ProgramStart, AHandedOverSocketNoCallerIsOnIsSaidInTheLogAndOnStandardError) {
+  split_error_ = true;
+  Listener listening;
+  const int udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  const int unconnected = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int shut = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_EQ(::connect(shut, reinterpret_cast<sockaddr*>(&listening.address),
+                      sizeof listening.address), 0);
+  const int other_end = ::accept4(listening.fd, nullptr, nullptr, SOCK_CLOEXEC);
+  ::shutdown(shut, SHUT_RDWR);
+  const struct {
+    const char* what;
+    int handle;
+    const char* said;  // after "handle 3"
+  } cases[] = {
+      {"listening", listening.fd,
+       " is a listening socket (one that takes calls), not a caller's connection"},
+      {"UDP", udp, " is a datagram (UDP) socket, not a caller's connection"},
+      {"unconnected", unconnected,
+       " is a socket connected to no caller (Transport endpoint is not connected)"},
+      {"shut down", shut, " is a socket that has been shut down"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(dir_ / "GATWRT.ERR");
+    Write("vr.cfg", "DOOR32.SYS\r\nMystic\r\nJane\r\nSysop\r\n");
+    Write("DOOR32.SYS", "2\r\n3\r\n38400\r\nTest BBS\r\n1\r\nAda Lovelace\r\nAda\r\n"
+                        "100\r\n60\r\n1\r\n1\r\n");
+    handle_ = c.handle;
+    EXPECT_EQ(Run({"vr.cfg"}), 0);
+    const std::vector<std::string> log = LogLines();
+    ASSERT_EQ(log.size(), 2u) << Log();
+    EXPECT_EQ(log[0].rfind("Gatewright: ERROR #  68  in Line 183  ON ", 0), 0u) << log[0];
+    EXPECT_EQ(log[1], "    handle 3" + std::string(c.said));
+    EXPECT_EQ(Said("err.txt"),
+              "Virelanthorne could not start: the caller's line could not be opened (Device "
+              "unavailable, location 183): handle 3" + std::string(c.said) + "\n");
+  }
+  for (const int fd : {udp, unconnected, shut, other_end}) ::close(fd);
+}
+
+// What came from the door once it has sent something (its terminal query), and on until it
+// closes its end: nothing the door sent is left unread, so no close here becomes a reset.
+void ReadFirst(int connection) {
+  pollfd p{connection, POLLIN, 0};
+  char buffer[256];
+  if (::poll(&p, 1, 20000) == 1) (void)!::read(connection, buffer, sizeof buffer);
+}
+void ReadToEnd(int connection) {
+  char buffer[256];
+  for (;;) {
+    pollfd p{connection, POLLIN, 0};
+    if (::poll(&p, 1, 20000) != 1 || ::read(connection, buffer, sizeof buffer) <= 0) return;
+  }
+}
+
+TEST_F(ProgramStart, ABbsPortThatClosesResetsOrAnswersHttpIsSaidInTheLogAndOnStandardError) {
+  split_error_ = true;
+  const struct {
+    const char* what;
+    std::function<void(int connection)> bbs_does;
+    const char* said;  // after "the connection to the BBS's port N"
+  } cases[] = {
+      {"closes at once",
+       [](int connection) {
+         ReadFirst(connection);
+         ::shutdown(connection, SHUT_WR);
+         ReadToEnd(connection);
+         ::close(connection);
+       },
+       " was closed by the other end before the caller sent a byte"},
+      {"resets",
+       [](int connection) {
+         ReadFirst(connection);
+         const linger reset{1, 0};
+         ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+         ::close(connection);
+       },
+       " failed: Connection reset by peer before the caller sent a byte"},
+      {"answers with HTTP",
+       [](int connection) {
+         ReadFirst(connection);
+         const std::string answer =
+             "HTTP/1.1 400 Bad Request\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n";
+         (void)!::write(connection, answer.data(), answer.size());
+         ::shutdown(connection, SHUT_WR);
+         ReadToEnd(connection);
+         ::close(connection);
+       },
+       " answered as a web server does (\"HTTP/1.1 400 Bad Request\"), not as a BBS's caller"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(dir_ / "GATWRT.ERR");
+    Write("vr.cfg", "DOOR32.SYS\r\nENiGMA\r\nJane\r\nSysop\r\n");
+    Write("DOOR32.SYS",
+          "2\r\n-1\r\n38400\r\nENiGMA BBS\r\n7\r\nGrace Hopper\r\nAmazing\r\n10\r\n60\r\n1\r\n1\r\n");
+    Listener bbs;
+    auto accepted = std::async(std::launch::async, [&] {
+      pollfd p{bbs.fd, POLLIN, 0};
+      if (::poll(&p, 1, 20000) != 1) return;
+      const int connection = ::accept4(bbs.fd, nullptr, nullptr, SOCK_CLOEXEC);
+      if (connection >= 0) c.bbs_does(connection);
+    });
+    EXPECT_EQ(Run({"vr.cfg", "/SOCKET=" + std::to_string(bbs.Port())}), 0);
+    accepted.wait();
+    const std::string said = "the connection to the BBS's port " + std::to_string(bbs.Port()) + c.said;
+    const std::vector<std::string> log = LogLines();
+    ASSERT_EQ(log.size(), 2u) << Log();
+    EXPECT_EQ(log[0].rfind("Gatewright: ERROR #  68  in Line 112  ON ", 0), 0u) << log[0];
+    EXPECT_EQ(log[1], "    " + said);
+    EXPECT_EQ(Said("err.txt"),
+              "Virelanthorne could not start: the caller's line could not be used (Device "
+              "unavailable, location 112): " + said + "\n");
+  }
 }
 
 }  // namespace
