@@ -93,9 +93,7 @@ TEST(StartAndEnd, TheFarewellHasLeftWhenTheProgramEnds) {
     SCOPED_TRACE(line == CallerLine::kPseudoTerminal ? "pty" : "DOOR32.SYS socket");
     NodeFolder node;
     if (line == CallerLine::kDoor32Socket) {
-      node.PutConfig("DOOR32.SYS");
-      node.Put("DOOR32.SYS", "2\r\n3\r\n38400\r\nTest BBS\r\n1\r\nAda Lovelace\r\nAda\r\n"
-                             "100\r\n60\r\n1\r\n1\r\n");
+      node.PutDoor32OnHandle3();
     } else {
       node.PutConfig("DOOR.SYS");
       node.PutDoorSys({"Ada Lovelace", true, 60});
