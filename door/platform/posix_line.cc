@@ -110,17 +110,35 @@ void PosixLine::Received(const char* bytes, size_t count) {
   received_.append(keep.substr(0, std::min(room, keep.size())));
 }
 
+namespace {
+
+constexpr std::string_view kHttp = "HTTP/";
+// What of a web server's answer is kept for the message: its status line, at most this much.
+constexpr size_t kMostStatus = 80;
+
+bool LooksLikeHttp(std::string_view first) {
+  return first.size() >= kHttp.size() && first.substr(0, kHttp.size()) == kHttp;
+}
+
+}  // namespace
+
 bool PosixLine::HeardOnSocket(const char* bytes, size_t count) {
-  constexpr std::string_view kHttp = "HTTP/";
-  if (socket_step_ == LineStep::kNone || heard_ >= kHttp.size()) {
-    heard_ += count;
-    return true;
-  }
+  if (socket_step_ == LineStep::kNone) return true;
+  const bool decided = heard_ >= kHttp.size();
   heard_ += count;
-  first_heard_.append(bytes, std::min<size_t>(count, 80));
-  if (first_heard_.size() < kHttp.size() || first_heard_.compare(0, kHttp.size(), kHttp) != 0) {
-    return true;
+  if (decided && !LooksLikeHttp(first_heard_)) return true;
+  first_heard_.append(bytes, std::min(count, kMostStatus - std::min(kMostStatus, first_heard_.size())));
+  if (!LooksLikeHttp(first_heard_)) return true;
+  // A web server's answer is not a caller's keys. The line ends once its status line is in.
+  if (first_heard_.find_first_of("\r\n") == std::string::npos && first_heard_.size() < kMostStatus) {
+    return false;
   }
+  NoteWebServer();
+  lost_ = true;
+  return false;
+}
+
+void PosixLine::NoteWebServer() {
   // "HTTP/1.1 400 Bad Request": the status line, in printable characters.
   std::string status = first_heard_.substr(0, first_heard_.find_first_of("\r\n"));
   for (char& c : status) {
@@ -129,25 +147,26 @@ bool PosixLine::HeardOnSocket(const char* bytes, size_t count) {
   unusable_ = LineStatus{kErrDeviceUnavailable, socket_step_,
                          socket_name_ + " answered as a web server does (\"" + status +
                              "\"), not as a BBS's caller"};
-  lost_ = true;
-  return false;
 }
 
 void PosixLine::NoteLoss() {
   lost_ = true;
-  if (carrier_ != &socket_ || heard_ > 0 || unusable_.Failed()) return;
-  unusable_ = LineStatus{kErrDeviceUnavailable, socket_step_,
-                         socket_name_ + " " + socket_.Loss() + " before the caller sent a byte"};
+  if (carrier_ != &socket_ || unusable_.Failed()) return;
+  if (LooksLikeHttp(first_heard_)) {
+    NoteWebServer();
+  } else if (heard_ == 0) {
+    unusable_ = LineStatus{kErrDeviceUnavailable, socket_step_,
+                           socket_name_ + " " + socket_.Loss() + " before the caller sent a byte"};
+  }
 }
 
 void PosixLine::Pump() {
   if (carrier_ == nullptr || lost_) return;
   char buffer[4096];
   // Bounded, so that a caller who floods the line cannot hold the door here.
-  for (int chunk = 0; chunk < 64; ++chunk) {
+  for (int chunk = 0; chunk < 64 && !lost_; ++chunk) {
     const CarrierIo io = carrier_->Read(buffer, sizeof buffer);
-    if (io.count > 0 && !HeardOnSocket(buffer, io.count)) return;
-    if (io.count > 0) Received(buffer, io.count);
+    if (io.count > 0 && HeardOnSocket(buffer, io.count)) Received(buffer, io.count);
     if (io.carrier_lost) NoteLoss();
     if (io.count < sizeof buffer) break;
   }

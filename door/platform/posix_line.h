@@ -63,10 +63,13 @@ class PosixLine : public SerialDriver {
  private:
   void Received(const char* bytes, size_t count);
   // A socket's first bytes, until it is known to carry a caller: an HTTP answer is a web
-  // server's, and ends the line. False when the bytes are not to be taken.
+  // server's, and ends the line once its status line is in. False when the bytes are not a
+  // caller's to take.
   bool HeardOnSocket(const char* bytes, size_t count);
-  // The carrier was just found lost: remembered as unusable when it never brought a byte.
+  // The carrier was just found lost: remembered as unusable when it never brought a caller's
+  // byte.
   void NoteLoss();
+  void NoteWebServer();
 
   Clock& clock_;
   int input_, output_;

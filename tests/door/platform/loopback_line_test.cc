@@ -148,6 +148,13 @@ TEST(LoopbackLine, APeerThatNeverCarriesACallerIsAnUnusableLineSayingWhat) {
          EXPECT_EQ(::write(peer, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
        },
        " answered as a web server does (\"HTTP/1.1 400 Bad Request\"), not as a BBS's caller"},
+      {"answers with HTTP in pieces, then closes",
+       [](int peer) {
+         EXPECT_EQ(::write(peer, "HTT", 3), 3);
+         EXPECT_EQ(::write(peer, "P/1.0 501 Unsupported", 21), 21);
+         ::shutdown(peer, SHUT_RDWR);
+       },
+       " answered as a web server does (\"HTTP/1.0 501 Unsupported\"), not as a BBS's caller"},
       {"a caller who types, then hangs up",
        [](int peer) {
          EXPECT_EQ(::write(peer, "Q", 1), 1);
