@@ -17,8 +17,9 @@ namespace {
 using Steady = std::chrono::steady_clock;
 
 // How long a pseudo-terminal's reader is given: a BBS relaying it reads within milliseconds
-// of the bytes arriving, so this only covers a loaded machine.
-constexpr std::chrono::milliseconds kPseudoTerminalMoment{250};
+// of the bytes arriving, so this covers a loaded machine; the caller is reading "Please wait
+// while ... reloads." meanwhile.
+constexpr std::chrono::milliseconds kPseudoTerminalMoment{500};
 // One look at the queue to the next.
 constexpr std::chrono::milliseconds kLookEvery{10};
 

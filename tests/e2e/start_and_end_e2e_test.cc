@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,7 +88,8 @@ TEST(StartAndEnd, ADoorSysThatCannotBeReadWholeIsToldAndLeftAsTheBbsWroteIt) {
 }
 
 // A BBS that relays the door's line stops the moment the door's process ends: the farewell
-// must have left by then.
+// must have left by then. Here the BBS is busy for a moment just as the door says goodbye;
+// the door waits (within its bound) for the line's last bytes to be read.
 TEST(StartAndEnd, TheFarewellHasLeftWhenTheProgramEnds) {
   for (const CallerLine line : {CallerLine::kPseudoTerminal, CallerLine::kDoor32Socket}) {
     SCOPED_TRACE(line == CallerLine::kPseudoTerminal ? "pty" : "DOOR32.SYS socket");
@@ -105,6 +107,12 @@ TEST(StartAndEnd, TheFarewellHasLeftWhenTheProgramEnds) {
     GameCaller caller(door);
     ASSERT_TRUE(caller.PassTitle());
     ASSERT_TRUE(caller.QuitFromMenu());
+    // Well within what the door gives its last output to leave (a socket up to two seconds
+    // to empty, a pseudo-terminal's reader half a second, since it cannot tell when that has
+    // read); far beyond its own way out without it.
+    EXPECT_TRUE(door.RunsOnUnread(std::chrono::milliseconds(
+        line == CallerLine::kDoor32Socket ? 500 : 100)))
+        << "ended with its farewell unread";
     EXPECT_EQ(door.WaitForExit(), 0) << door.StandardError();
     const std::string& received = door.Received();
     EXPECT_NE(received.find("Thank you for using"), std::string::npos) << received;

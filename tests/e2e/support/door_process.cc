@@ -245,6 +245,17 @@ void DoorProcess::Signal(int signal) {
   if (pid_ > 0 && !exit_) ::kill(pid_, signal);
 }
 
+bool DoorProcess::RunsOnUnread(Bound bound) {
+  if (exit_) return false;
+  pollfd wait{process_fd_, POLLIN, 0};
+  ::poll(&wait, 1, static_cast<int>(bound.count()));
+  int status = 0;
+  if (::waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  Reap(status);
+  if (options_.relay_stops_at_exit) line_closed_ = true;
+  return false;
+}
+
 std::optional<int> DoorProcess::WaitForExit(Bound bound) {
   const auto give_up = SteadyClock::now() + bound;
   while (!exit_) {

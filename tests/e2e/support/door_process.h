@@ -82,6 +82,10 @@ class DoorProcess {
   // The program's exit code (1000 + the signal when a signal killed it), once it has ended;
   // nullopt when it did not end within the bound (it is then killed).
   std::optional<int> WaitForExit(Bound bound = kGenerous);
+  // Leaves the line unread for a while, as a relaying BBS busy elsewhere does: true when the
+  // program was still running at the end of it (it is not killed either way). With
+  // relay_stops_at_exit, an end seen meanwhile stops the relay.
+  bool RunsOnUnread(Bound bound);
   // Whether the program has been seen to end (by a wait above).
   bool Ended() const { return exit_.has_value(); }
 
