@@ -2,10 +2,8 @@
 // folder it was started in holds the line the failure writes (a line that never carried a
 // caller among them). An option the door does not know starts nothing: exit code 2 and the
 // usage.
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -19,6 +17,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/loopback_listener.h"
 
 namespace {
 
@@ -169,31 +169,15 @@ TEST_F(ProgramStart, AnUnknownOptionGivesTheUsageOnStandardErrorExitTwoAndWrites
   EXPECT_NE(Log().find("ERROR #  53  in Line 30 "), std::string::npos) << Log();
 }
 
-// A listener on 127.0.0.1 at a port the system chooses.
-struct Listener {
-  Listener() {
-    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    EXPECT_EQ(::listen(fd, 4), 0);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  }
-  ~Listener() { ::close(fd); }
-  int Port() const { return ntohs(address.sin_port); }
-  int fd = -1;
-  sockaddr_in address{};
-};
+using Listener = door::test::LoopbackListener;
 
 TEST_F(ProgramStart, AHandedOverSocketNoCallerIsOnIsSaidInTheLogAndOnStandardError) {
   split_error_ = true;
   Listener listening;
   const int udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   const int unconnected = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const int shut = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_EQ(::connect(shut, reinterpret_cast<sockaddr*>(&listening.address),
-                      sizeof listening.address), 0);
+  const int shut = listening.Connect();
+  ASSERT_GE(shut, 0);
   const int other_end = ::accept4(listening.fd, nullptr, nullptr, SOCK_CLOEXEC);
   ::shutdown(shut, SHUT_RDWR);
   const struct {

@@ -13,6 +13,7 @@
 #include "door/error_codes.h"
 #include "door/error_locations.h"
 #include "door/line_failure.h"
+#include "tests/support/loopback_listener.h"
 
 namespace door {
 namespace {
@@ -124,16 +125,11 @@ TEST(ProbeDescriptor, TellsSocketsTerminalsAndTheRest) {
 // A BBS that hands over a socket no caller can be on (its listening socket, a UDP one, one not
 // yet connected or already shut down) is told so, instead of a call that ends in silence.
 TEST(SocketCarrier, AHandedOverSocketWithoutACallerIsRefusedSayingWhy) {
-  const int listening = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(listening, 1), 0);
-  socklen_t length = sizeof address;
-  ::getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length);
-  const int shut = ::socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_EQ(::connect(shut, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  test::LoopbackListener listener;
+  ASSERT_TRUE(listener.ok);
+  const int listening = listener.fd;
+  const int shut = listener.Connect();
+  ASSERT_GE(shut, 0);
   const int accepted = ::accept(listening, nullptr, nullptr);
   ::shutdown(shut, SHUT_WR);
   const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
@@ -158,7 +154,7 @@ TEST(SocketCarrier, AHandedOverSocketWithoutACallerIsRefusedSayingWhy) {
   }
   SocketCarrier caller;
   EXPECT_FALSE(caller.Adopt(accepted).Failed());  // the other end of the shut one still sends
-  for (int fd : {listening, shut, accepted, udp, unconnected}) ::close(fd);
+  for (int fd : {shut, accepted, udp, unconnected}) ::close(fd);
 }
 
 }  // namespace
