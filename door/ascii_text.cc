@@ -66,4 +66,21 @@ std::string VisibleText(std::string_view text) {
   return visible;
 }
 
+std::string WrapAtBlanks(std::string_view text, size_t width, std::string_view line_end) {
+  std::string out;
+  while (!text.empty()) {
+    size_t cut = text.size();
+    size_t next = text.size();
+    if (text.size() > width) {
+      const size_t blank = text.rfind(' ', width);
+      cut = blank == std::string_view::npos || blank == 0 ? width : blank;
+      next = text[cut] == ' ' ? cut + 1 : cut;
+    }
+    out += text.substr(0, cut);
+    out += line_end;
+    text.remove_prefix(next);
+  }
+  return out;
+}
+
 }  // namespace door

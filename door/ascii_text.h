@@ -26,4 +26,9 @@ bool HoldsControlBytes(std::string_view text);
 // Whether Upper(VisibleText(a)) == Upper(VisibleText(b)), found without building either.
 bool SameVisibleUpper(std::string_view a, std::string_view b);
 
+// The text in lines of at most `width` characters, each ended by `line_end`, broken at blanks
+// so that every word stays whole (a word longer than a line is cut at the width). The blank a
+// line is broken at is dropped; runs of blanks inside a line stay.
+std::string WrapAtBlanks(std::string_view text, size_t width, std::string_view line_end);
+
 }  // namespace door

@@ -9,6 +9,7 @@
 #include "door/caller_screen.h"
 #include "door/error_codes.h"
 #include "door/error_log.h"
+#include "door/line_failure.h"
 #include "door/run_end.h"
 #include "door/startup.h"
 
@@ -133,6 +134,14 @@ void CallEnd::Exit(Ending ending) {
 }
 
 void CallEnd::CarrierLost() {
+  // A line that never carried a caller (a socket closed at once, reset, or answering as a
+  // web server) is a failure to say, not a hang-up to pass over.
+  if (const LineStatus unusable = platform_.line.UnusableLine(); unusable.Failed()) {
+    failure_detail_ = unusable.detail;
+    startup_.StartupStep("the caller's line", "could not be used");
+    report_failure_detail_ = true;
+    ErrorStop(unusable.code, LineStepLocation(unusable.step));
+  }
   ending_ = true;
   if (call_.LocalDisplay) {
     // The caller has gone, so only the local screen is cleared and told.
@@ -149,7 +158,7 @@ void CallEnd::ErrorStop(int code, int location) {
   if (stopping_) throw RunEnded(exit_code_);  // a failure while stopping: nothing more can be shown
   stopping_ = true;
   ending_ = true;
-  const bool starting = startup_.Starting();
+  const bool starting = startup_.Starting() && !report_failure_detail_;
   const bool door_said = !door_failure_.empty();
   if (door_said) {
     output_.FlushOutput();  // what the door showed goes before the notice
@@ -177,7 +186,7 @@ void CallEnd::ErrorStop(int code, int location) {
   std::string log_lines =
       FormatErrorLogLine(ErrorLogForm::kErrorStop, code, location, platform_.clock.Now(),
                          log_name_.prefix);
-  if (starting || door_said) {
+  if (starting || door_said || report_failure_detail_) {
     // What the usual line cannot say: which file, looked for how. Never a password: details
     // name files and lines of the configuration, not what the drop file holds.
     const std::string detail = VisibleText(failure_detail_.substr(0, kMostDetailBytes));

@@ -106,6 +106,9 @@ class CallEnd {
   bool stopping_ = false;            // ErrorStop is running: a failure now just ends the run
   bool handling_failure_ = false;    // the failure handler is running: a failure in it ends here
   bool carrier_watch_armed_ = false;
+  // The failure's detail goes to the log and the standard error stream although the call had
+  // started (a line that was never a caller's).
+  bool report_failure_detail_ = false;
 };
 
 }  // namespace door

@@ -42,6 +42,22 @@ InfoRequest RequestedInfo(const std::vector<std::string>& arguments) {
   return InfoRequest::kNone;
 }
 
+std::string UnknownOption(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    const std::string upper = Upper(argument);
+    if (argument == "--help" || argument == "-h" || argument == "--version") continue;
+    if (upper == "/FD" || upper == "%IRQ%" || IsInterruptOption(argument) ||
+        SocketPortOption(upper) != 0) {
+      continue;
+    }
+    const bool dash = !argument.empty() && argument[0] == '-';
+    const bool slash = !argument.empty() && argument[0] == '/' &&
+                       argument.find_first_of("/.", 1) == std::string::npos;
+    if (dash || slash) return argument;
+  }
+  return {};
+}
+
 std::string DoorUsage(std::string_view program, std::string_view error_log) {
   const std::string name(program);
   return "usage: " + name + " CONFIG [/FD] [/SOCKET=PORT] [/N] [%IRQ%]\n"
@@ -56,7 +72,7 @@ std::string DoorUsage(std::string_view program, std::string_view error_log) {
          "  DROPFILE the drop file itself, in place of CONFIG (DOOR.SYS, DOOR32.SYS, ...)\n"
          "  LOCAL    a call at this terminal, by the sysop, with no drop file\n"
          "  /FD      the caller is on standard input and output (a standard-I/O door)\n"
-         "  /SOCKET=PORT  the caller is on a connection to this loopback TCP port\n"
+         "  /SOCKET=PORT  the door connects to the BBS on this loopback TCP port\n"
          "  /N, %IRQ%  an interrupt line (/5); accepted, no effect on Linux\n"
          "\n"
          "The drop file's path may hold %PCBNODE%, %PCBDIR%, %PCBDRIVE% and %WCNODEID%,\n"
@@ -71,7 +87,9 @@ std::string DoorUsage(std::string_view program, std::string_view error_log) {
          "  DOOR_COMn=DEVICE    the serial device of port n, without /FD\n"
          "\n"
          "Failures are shown on the local screen and appended to " + std::string(error_log) +
-         " in the\ncurrent folder.\n";
+         " in the\ncurrent folder. Exit code: 0 once a call was tried, whatever became of it\n"
+         "(or the code the door set); 2 for an option the door does not know (nothing is\n"
+         "written).\n";
 }
 
 long long LeadingNumber(std::string_view text, long long low, long long high) {

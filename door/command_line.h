@@ -34,6 +34,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
 enum class InfoRequest { kNone, kUsage, kVersion };
 InfoRequest RequestedInfo(const std::vector<std::string>& arguments);
 
+// The first argument that looks like an option and is none of the door's, or empty. An
+// argument starting with '-' is such a one (a configuration file is not named so); one
+// starting with '/' only when nothing after the slash is a path's ('/' or '.'), so that
+// /srv/vr/door.cfg stays a configuration file while /V, /SOCKET or /FDX are refused.
+std::string UnknownOption(const std::vector<std::string>& arguments);
+
 // The kit's part of the usage text: the command line and the environment the kit reads,
 // for a program called `program` that logs its failures to `error_log`.
 // The log is the kit's own (kErrorLogName) unless the program names its own.

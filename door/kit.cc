@@ -55,6 +55,13 @@ int RunDoor(const DoorProgram& program, int argc, const char* const* argv,
     default:
       break;
   }
+  // A mistyped option is not a configuration file's name: refused before anything is written.
+  if (const std::string unknown = UnknownOption(arguments); !unknown.empty()) {
+    const std::string text = program.command + ": unknown option " + unknown + "\n" +
+                             DoorUsage(program.command, DoorErrorLog(program).file_name);
+    std::fputs(text.c_str(), stderr);
+    return 2;
+  }
   PosixPlatform platform;
   Door kit(platform.Get());
   kit.SetProduct(program.name, " " + program.version);

@@ -60,6 +60,10 @@ int CallEnd::Run(const std::function<void()>& body) {
   if (startup_.Options().local) ClearStatusRows();
   platform_.console.Detach();
   output_.FlushOutput();  // an error stop's last words, and anything else still gathered
+  // A BBS that runs the door on one pseudo-terminal has the caller reading the standard error
+  // stream: the caller was told in plain words, and the detail (paths, the configuration's
+  // lines) is for the sysop's log alone.
+  if (platform_.line.CarriesStandardError()) standard_error_line_.clear();
   platform_.line.SerialClose();
   // After the terminal is back, so that a local start's line does not land in the raw screen.
   if (!standard_error_line_.empty()) platform_.console.WriteStandardError(standard_error_line_);

@@ -1,10 +1,16 @@
 // What a start-up failure tells the caller, and the line it is told on.
+#include "door/ascii_text.h"
 #include "door/error_codes.h"
 #include "door/line_choice.h"
 #include "door/run_end.h"
 #include "door/startup.h"
 
 namespace door {
+namespace {
+
+constexpr size_t kNoticeColumns = 79;
+
+}  // namespace
 
 void Startup::StartupStep(std::string subject, std::string failed) {
   starting_ = true;
@@ -49,8 +55,11 @@ void Startup::TellCallerStartFailed(int code) { TellCaller(StartupFailureSentenc
 void Startup::TellCaller(std::string_view sentence) {
   if (caller_told_ || options_.local) return;
   caller_told_ = true;
-  // Plain text: whether the caller's terminal knows ANSI is not known yet.
-  const std::string notice = "\r\n" + std::string(sentence) + ". The sysop has been told.\r\n";
+  // Plain text: whether the caller's terminal knows ANSI is not known yet. Within 79 columns,
+  // so that no terminal of 80 wraps it inside a word or scrolls at the last column.
+  const std::string notice =
+      "\r\n" + WrapAtBlanks(std::string(sentence) + ". The sysop has been told.",
+                            kNoticeColumns, "\r\n");
   // Once Start is done, a remote call's line is open and a local call has no caller.
   if (!line_opened_ && !in_start_ && call_.LocalMode) return;
   if (!line_opened_ && in_start_) {

@@ -22,6 +22,9 @@ inline constexpr int kQuestionsNone = 221;      // the file holds no question at
 inline constexpr int kQuestionsUsedUp = 222;    // every number of the order has been drawn
 inline constexpr int kQuestionsAtStart = 223;   // missing or not a file when the door starts
 
+// The data files at start: one the door cannot write, or a folder it cannot make one in
+inline constexpr int kDataFilesUnwritable = 230;
+
 // 260-299: the records side.
 // QUENSLST.DAT
 inline constexpr int kQueensLoad = 260;

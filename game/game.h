@@ -166,6 +166,8 @@ class Game {
   bool CheckPlayedToday() const;
   [[noreturn]] void QuitDoor();
   [[noreturn]] void OnGameError(int code, int location);
+  // Fails (Permission denied, naming the file) when the game could not save the caller.
+  void CheckDataFilesWritable();
 
   // --- Data files: DataPath + name, opened by their exact name or a match ignoring case.
   std::filesystem::path DataFile(std::string_view name) const;

@@ -36,6 +36,14 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   const door::InfoRequest request = door::RequestedInfo(arguments);
   if (request != door::InfoRequest::kNone) return PrintInfo(request) ? 0 : 1;
+  // A mistyped option is not a configuration file's name: nothing of a call is started, so no
+  // error log lands in whatever folder the door was typed in.
+  if (const std::string unknown = door::UnknownOption(arguments); !unknown.empty()) {
+    const std::string text = "virelanthorne: unknown option " + unknown + "\n" +
+                             door::DoorUsage("virelanthorne");
+    std::fputs(text.c_str(), stderr);
+    return 2;
+  }
   const door::Environment environment = door::EnvironmentFromProcess();
   door::PosixPlatform platform;
   door::Door door(platform.Get());

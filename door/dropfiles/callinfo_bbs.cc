@@ -27,7 +27,8 @@ class CallInfoBbsFormat : public LineDropFile {
   void Read(const std::filesystem::path& path, CallInfo& call,
             const DropFileContext& context) override {
     Load(path, call, context,
-         {kBbsCallInfoBbs, location::kCheckCallInfoBbs, location::kReadCallInfoBbs, 36});
+         {kBbsCallInfoBbs, location::kCheckCallInfoBbs, location::kReadCallInfoBbs, 36,
+          /*needed_lines=*/5});
     auto line = [this](size_t n) -> const std::string& { return Line(n); };
     call.UserName = line(1);
     call.SpeedText = line(2);

@@ -15,7 +15,8 @@ class Door32SysFormat : public LineDropFile {
   void Read(const std::filesystem::path& path, CallInfo& call,
             const DropFileContext& context) override {
     Load(path, call, context,
-         {kBbsDoor32Sys, location::kCheckDoor32Sys, location::kReadDoor32Sys, 11});
+         {kBbsDoor32Sys, location::kCheckDoor32Sys, location::kReadDoor32Sys, 11,
+          /*needed_lines=*/9});
     auto line = [this](size_t n) -> const std::string& { return Line(n); };
     call.CommType = Number16(line(1));
     call.LineHandle = Number32(line(2));

@@ -24,7 +24,8 @@ int32_t SecondsGiven(std::string_view seconds_line, std::string_view minutes_lin
 void DoorSysFormat::Read(const std::filesystem::path& path, CallInfo& call,
                          const DropFileContext& context) {
   Load(path, call, context,
-       {kBbsDoorSys, location::kCheckDoorSys, location::kReadDoorSys, 52});
+       {kBbsDoorSys, location::kCheckDoorSys, location::kReadDoorSys, 52,
+        /*needed_lines=*/19});
   auto line = [this](size_t n) -> const std::string& { return Line(n); };
 
   call.PortText = Upper(line(1)) == "LOCAL" ? "COM0:" : line(1);

@@ -15,7 +15,8 @@ class DorinfoFormat : public LineDropFile {
   void Read(const std::filesystem::path& path, CallInfo& call,
             const DropFileContext& context) override {
     Load(path, call, context,
-         {kBbsDorinfo, location::kCheckDorinfo, location::kReadDorinfo, 13});
+         {kBbsDorinfo, location::kCheckDorinfo, location::kReadDorinfo, 13,
+          /*needed_lines=*/12});
     auto line = [this](size_t n) -> const std::string& { return Line(n); };
     call.BbsName = line(1);
     call.PortText = line(4);

@@ -57,6 +57,39 @@ std::vector<std::string> SplitLines(std::string_view bytes, size_t count, bool t
   return lines;
 }
 
+std::vector<std::string> ReadWholeLines(std::string_view bytes, const std::filesystem::path& path,
+                                        const LineNeeds& needs, int location) {
+  const auto refuse = [&](const std::string& what) {
+    throw RuntimeFailure(kErrInputPastEnd, location,
+                         path.string() + " " + what + "; the door has left it as the BBS wrote it");
+  };
+  const auto line_of = [&](size_t at) {
+    return std::to_string(std::count(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(at), '\n') + 1);
+  };
+  const size_t end_of_text = bytes.find_last_not_of('\x1a') + 1;  // 0 when only Ctrl-Zs
+  if (const size_t ctrl_z = bytes.find('\x1a'); ctrl_z < end_of_text) {
+    refuse("has a Ctrl-Z (DOS's end of file) in line " + line_of(ctrl_z) +
+           ", with more of the file after it");
+  }
+  bytes = bytes.substr(0, end_of_text);
+  if (const size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
+    refuse("has a NUL byte in line " + line_of(nul) + ": it is not a text file");
+  }
+  const size_t line_ends = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  const size_t lines = line_ends + (bytes.empty() || bytes.back() == '\n' ? 0 : 1);
+  if (lines < needs.needed) {
+    const std::string wanted =
+        needs.needed == 1 ? "; the door needs its first line"
+                          : "; the door needs its first " + std::to_string(needs.needed) + " lines";
+    if (bytes.empty()) refuse("is empty" + wanted);
+    if (line_ends == 0 && bytes.find('\r') != std::string_view::npos) {
+      refuse("ends its lines in CR alone" + wanted + ", each ended by CR LF or LF");
+    }
+    refuse("has " + std::to_string(lines) + (lines == 1 ? " line" : " lines") + wanted);
+  }
+  return SplitLines(bytes, needs.count, needs.trim);
+}
+
 void WriteLineFile(FileSystem& files, const std::filesystem::path& path,
                    const std::vector<std::string>& lines, int location) {
   std::string bytes;

@@ -20,6 +20,19 @@ std::string ReadWholeFile(FileSystem& files, const std::filesystem::path& path, 
 // With trim, each line loses its blanks at both ends. A Ctrl-Z ends the text, as in DOS.
 std::vector<std::string> SplitLines(std::string_view bytes, size_t count, bool trim);
 
+// What a line drop file must give before the door trusts it: its first `needed` lines whole.
+struct LineNeeds {
+  size_t count;   // the lines read; a missing line past `needed` is empty
+  size_t needed;  // the lines the call cannot do without (the caller's time is among them)
+  bool trim;
+};
+// The lines of a drop file the BBS wrote, read whole or not at all. Only a Ctrl-Z at the very
+// end is DOS's end of file; one inside the text, a NUL byte, lines that end in CR alone or
+// fewer than `needed` lines throw RuntimeFailure "Input Past End" at `location`, naming the
+// file, the line and what is wrong, so that the call stops before anything is written back.
+std::vector<std::string> ReadWholeLines(std::string_view bytes, const std::filesystem::path& path,
+                                        const LineNeeds& needs, int location);
+
 // Lines joined with CR LF, each one ended, then put in place whole (FileSystem::Replace):
 // never left half-written.
 void WriteLineFile(FileSystem& files, const std::filesystem::path& path,

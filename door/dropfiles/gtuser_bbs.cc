@@ -41,7 +41,8 @@ class GtUserFormat : public LineDropFile {
 
   void Read(const std::filesystem::path& path, CallInfo& call,
             const DropFileContext& context) override {
-    Load(path, call, context, {kBbsGtUser, location::kCheckGtUser, location::kReadGtUser, 1});
+    Load(path, call, context, {kBbsGtUser, location::kCheckGtUser, location::kReadGtUser, 1,
+                              /*needed_lines=*/1});
     const std::string& g = Line(1);
     call.SecurityLevel = SecurityFromCharacter(g.empty() ? 0 : static_cast<unsigned char>(g[0]));
 

@@ -12,7 +12,8 @@ void LineDropFile::Load(const std::filesystem::path& path, CallInfo& call,
   clock_ = context.clock;
   files_ = &context.files;
   const std::string bytes = ReadWholeFile(context.files, path, layout.read_location);
-  lines_ = SplitLines(bytes, layout.line_count, layout.trim);
+  lines_ = ReadWholeLines(bytes, path, {layout.line_count, layout.needed_lines, layout.trim},
+                          layout.read_location);
 }
 
 }  // namespace door::dropfiles

@@ -21,6 +21,7 @@ class LineDropFile : public DropFileFormat {
     int check_location;  // for check_exists
     int read_location;   // for the read itself
     size_t line_count;
+    size_t needed_lines;  // fewer, and the file is refused (ReadWholeLines)
     bool trim = true;
   };
   // Sets BbsKind, checks the file exists, reads its lines and remembers where it is.

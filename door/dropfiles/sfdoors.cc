@@ -17,7 +17,8 @@ class SfDoorsFormat : public LineDropFile {
   void Read(const std::filesystem::path& path, CallInfo& call,
             const DropFileContext& context) override {
     Load(path, call, context,
-         {kBbsSfDoors, location::kCheckSfDoors, location::kReadSfDoors, 33});
+         {kBbsSfDoors, location::kCheckSfDoors, location::kReadSfDoors, 33,
+          /*needed_lines=*/7});
     auto line = [this](size_t n) -> const std::string& { return Line(n); };
     const WallTime now = NowOf(context.clock);
     call.LocalDisplay = true;

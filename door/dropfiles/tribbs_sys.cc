@@ -15,7 +15,8 @@ class TriBbsFormat : public LineDropFile {
   void Read(const std::filesystem::path& path, CallInfo& call,
             const DropFileContext& context) override {
     Load(path, call, context,
-         {kBbsTriBbs, location::kCheckTriBbs, location::kReadTriBbs, 18, /*trim=*/false});
+         {kBbsTriBbs, location::kCheckTriBbs, location::kReadTriBbs, 18,
+          /*needed_lines=*/7, /*trim=*/false});
     auto line = [this](size_t n) -> const std::string& { return Line(n); };
     call.UserRecord = Number16(line(1));
     call.UserName = line(2);

@@ -19,7 +19,8 @@ class UserInfoFormat : public LineDropFile {
     beside.Read(DerivedPath(context.files, path, 12, "DOOR.SYS"), call, context);
 
     Load(path, call, context,
-         {kBbsUserInfo, location::kCheckUserInfo, location::kReadUserInfo, 19});
+         {kBbsUserInfo, location::kCheckUserInfo, location::kReadUserInfo, 19,
+          /*needed_lines=*/8});
     auto line = [this](size_t n) -> const std::string& { return Line(n); };
     call.UserName = line(1);
     call.SpeedText = line(2);

@@ -54,6 +54,12 @@ class FakeLine : public SerialDriver {
   // What a failing open reports, as a real line would at that step; code 0: opens succeed.
   // A failed open leaves the line closed and is not counted.
   LineStatus open_failure;
+  // What the line says once its carrier is gone: a line that was never a caller's.
+  LineStatus unusable;
+  LineStatus UnusableLine() const override { return carrier_lost_ ? unusable : LineStatus{}; }
+  // The standard error stream is on this line (while it is open).
+  bool standard_error_here = false;
+  bool CarriesStandardError() const override { return open_ && standard_error_here; }
 
   // The earliest instant something is scheduled (for the waiter), or TimePoint::max().
   TimePoint NextEventTime() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string_view>
 
@@ -27,6 +28,10 @@ class LineCarrier {
   virtual bool CarrierDetected() = 0;
   // Drops what is waiting to be read.
   virtual void DiscardInput() = 0;
+  // Waits, at most `bound`, until what was written has left (door/platform/output_drain.h).
+  virtual void Drain(std::chrono::milliseconds bound) = 0;
+  // Whether the descriptor `other` is open on this carrier's line.
+  virtual bool Carries(int other) const = 0;
   // Restores what opening changed and lets the descriptor go; never hangs the call up.
   virtual void Close() = 0;
 };

@@ -23,6 +23,11 @@ LineOpened PosixLine::SerialOpen(const OpenRequest& request) {
   read_at_ = 0;
   gathered_.clear();
   lost_ = false;
+  socket_name_.clear();
+  socket_step_ = LineStep::kNone;
+  heard_ = 0;
+  first_heard_.clear();
+  unusable_ = {};
   filter_telnet_ = false;
   telnet_ = TelnetFilter{};
   translate_utf8_ = request.utf8_output;
@@ -43,6 +48,8 @@ LineOpened PosixLine::SerialOpen(const OpenRequest& request) {
       }
       carrier_ = &socket_;
       filter_telnet_ = request.telnet_filter;
+      socket_name_ = "the connection to the BBS's port " + std::to_string(request.loopback_port);
+      socket_step_ = LineStep::kLoopback;
     } else if (request.socket_descriptor >= 0) {
       LineStatus status{kErrDeviceUnavailable, LineStep::kHandle, {}};
       LineCarrier* adopted = nullptr;
@@ -61,6 +68,8 @@ LineOpened PosixLine::SerialOpen(const OpenRequest& request) {
       if (status.Failed()) return LineOpened{std::move(status), 0};
       carrier_ = adopted;
       filter_telnet_ = adopted == &socket_ && request.telnet_filter;
+      socket_name_ = "the socket of handle " + std::to_string(request.socket_descriptor);
+      socket_step_ = LineStep::kHandle;
     } else if (!request.device_path.empty()) {
       if (LineStatus status = serial_.Open(request.device_path, request); status.Failed()) {
         return LineOpened{std::move(status), 0};
@@ -77,6 +86,7 @@ void PosixLine::SerialClose() {
   if (!open_) return;
   SerialFlush();  // the farewell and the last screen still reach the caller
   gathered_.clear();
+  if (carrier_ != nullptr && !lost_) carrier_->Drain(kDrainBound);
   if (carrier_ != nullptr) carrier_->Close();
   carrier_ = nullptr;
   open_ = false;
@@ -100,14 +110,64 @@ void PosixLine::Received(const char* bytes, size_t count) {
   received_.append(keep.substr(0, std::min(room, keep.size())));
 }
 
+namespace {
+
+constexpr std::string_view kHttp = "HTTP/";
+// What of a web server's answer is kept for the message: its status line, at most this much.
+constexpr size_t kMostStatus = 80;
+
+bool LooksLikeHttp(std::string_view first) {
+  return first.size() >= kHttp.size() && first.substr(0, kHttp.size()) == kHttp;
+}
+
+}  // namespace
+
+bool PosixLine::HeardOnSocket(const char* bytes, size_t count) {
+  if (socket_step_ == LineStep::kNone) return true;
+  const bool decided = heard_ >= kHttp.size();
+  heard_ += count;
+  if (decided && !LooksLikeHttp(first_heard_)) return true;
+  first_heard_.append(bytes, std::min(count, kMostStatus - std::min(kMostStatus, first_heard_.size())));
+  if (!LooksLikeHttp(first_heard_)) return true;
+  // A web server's answer is not a caller's keys. The line ends once its status line is in.
+  if (first_heard_.find_first_of("\r\n") == std::string::npos && first_heard_.size() < kMostStatus) {
+    return false;
+  }
+  NoteWebServer();
+  lost_ = true;
+  return false;
+}
+
+void PosixLine::NoteWebServer() {
+  // "HTTP/1.1 400 Bad Request": the status line, in printable characters.
+  std::string status = first_heard_.substr(0, first_heard_.find_first_of("\r\n"));
+  for (char& c : status) {
+    if (c < ' ' || c > '~') c = '?';
+  }
+  unusable_ = LineStatus{kErrDeviceUnavailable, socket_step_,
+                         socket_name_ + " answered as a web server does (\"" + status +
+                             "\"), not as a BBS's caller"};
+}
+
+void PosixLine::NoteLoss() {
+  lost_ = true;
+  if (carrier_ != &socket_ || unusable_.Failed()) return;
+  if (LooksLikeHttp(first_heard_)) {
+    NoteWebServer();
+  } else if (heard_ == 0) {
+    unusable_ = LineStatus{kErrDeviceUnavailable, socket_step_,
+                           socket_name_ + " " + socket_.Loss() + " before the caller sent a byte"};
+  }
+}
+
 void PosixLine::Pump() {
   if (carrier_ == nullptr || lost_) return;
   char buffer[4096];
   // Bounded, so that a caller who floods the line cannot hold the door here.
-  for (int chunk = 0; chunk < 64; ++chunk) {
+  for (int chunk = 0; chunk < 64 && !lost_; ++chunk) {
     const CarrierIo io = carrier_->Read(buffer, sizeof buffer);
-    if (io.count > 0) Received(buffer, io.count);
-    if (io.carrier_lost) lost_ = true;
+    if (io.count > 0 && HeardOnSocket(buffer, io.count)) Received(buffer, io.count);
+    if (io.carrier_lost) NoteLoss();
     if (io.count < sizeof buffer) break;
   }
 }
@@ -153,7 +213,7 @@ void PosixLine::SerialFlush() {
   while (!bytes.empty()) {
     const CarrierIo io = carrier_->Write(bytes);
     if (io.carrier_lost) {
-      lost_ = true;
+      NoteLoss();
       break;
     }
     if (io.count > 0) {
@@ -187,6 +247,10 @@ bool PosixLine::SerialCarrierLost() {
   if (!open_ || carrier_ == nullptr) return false;
   if (!lost_ && !carrier_->CarrierDetected()) lost_ = true;
   return lost_;
+}
+
+bool PosixLine::CarriesStandardError() const {
+  return open_ && carrier_ != nullptr && carrier_->Carries(STDERR_FILENO);
 }
 
 int PosixLine::WaitDescriptor() const {

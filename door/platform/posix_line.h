@@ -41,6 +41,8 @@ class PosixLine : public SerialDriver {
   void SerialSendText(std::string_view bytes) override;
   void SerialFlush() override;
   bool SerialCarrierLost() override;
+  LineStatus UnusableLine() const override { return unusable_; }
+  bool CarriesStandardError() const override;
   int WaitDescriptor() const override;
   void Pump() override;
 
@@ -55,9 +57,19 @@ class PosixLine : public SerialDriver {
 
   // The receive buffer holds this much; more, unread, is dropped as by a UART that overruns.
   static constexpr size_t kReceiveLimit = 64 * 1024;
+  // How long closing waits for the last output to leave.
+  static constexpr std::chrono::milliseconds kDrainBound{2000};
 
  private:
   void Received(const char* bytes, size_t count);
+  // A socket's first bytes, until it is known to carry a caller: an HTTP answer is a web
+  // server's, and ends the line once its status line is in. False when the bytes are not a
+  // caller's to take.
+  bool HeardOnSocket(const char* bytes, size_t count);
+  // The carrier was just found lost: remembered as unusable when it never brought a caller's
+  // byte.
+  void NoteLoss();
+  void NoteWebServer();
 
   Clock& clock_;
   int input_, output_;
@@ -71,6 +83,12 @@ class PosixLine : public SerialDriver {
   bool open_ = false;
   bool filter_telnet_ = false;
   bool lost_ = false;
+  // A socket line: its name in messages and the open's step; what it brought first.
+  std::string socket_name_;
+  LineStep socket_step_ = LineStep::kNone;
+  size_t heard_ = 0;
+  std::string first_heard_;
+  LineStatus unusable_;
   std::string received_;
   std::string gathered_;  // output not yet written, already translated for the carrier
   size_t read_at_ = 0;

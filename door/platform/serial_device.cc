@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "door/error_codes.h"
+#include "door/platform/output_drain.h"
 
 namespace door {
 namespace {
@@ -159,6 +160,12 @@ bool SerialDevice::CarrierDetected() {
 void SerialDevice::DiscardInput() {
   if (descriptor_ >= 0) ::tcflush(descriptor_, TCIFLUSH);
 }
+
+void SerialDevice::Drain(std::chrono::milliseconds bound) {
+  if (descriptor_ >= 0 && !lost_) DrainOutput(descriptor_, /*shut_down=*/false, bound);
+}
+
+bool SerialDevice::Carries(int other) const { return SameOpenObject(descriptor_, other); }
 
 void SerialDevice::Close() {
   if (descriptor_ < 0) return;

@@ -41,6 +41,8 @@ class SerialDevice : public LineCarrier {
   CarrierIo Write(std::string_view bytes) override;
   bool CarrierDetected() override;
   void DiscardInput() override;
+  void Drain(std::chrono::milliseconds bound) override;
+  bool Carries(int other) const override;
   void Close() override;
 
   // Whether DCD is read as the carrier (the device reports it, and it was on at the open).

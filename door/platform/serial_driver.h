@@ -45,7 +45,9 @@ class SerialDriver {
   // line answered; for a direct port, the irq passed in. A line that cannot be opened says
   // which step failed, with the error table's code; nothing is open then.
   virtual LineOpened SerialOpen(const OpenRequest& request) = 0;
-  // Releases the line and restores what it changed; does nothing when no line is open.
+  // Releases the line and restores what it changed; does nothing when no line is open. What
+  // was sent leaves first, within a short bound (a BBS that relays the line stops when the
+  // door's process ends).
   virtual void SerialClose() = 0;
   virtual void SerialPurgeInput() = 0;
   virtual bool SerialCharWaiting() = 0;
@@ -60,6 +62,13 @@ class SerialDriver {
   virtual void SerialFlush() {}
   // True when the carrier is gone; false when no line is open.
   virtual bool SerialCarrierLost() = 0;
+  // Once the carrier is gone: failed when the line was never a caller's (a socket that ended
+  // or failed before it brought a byte, or one that answered as a web server does), saying
+  // what happened, with the open's step; success for a hang-up of a call that was under way.
+  virtual LineStatus UnusableLine() const { return {}; }
+  // The process's standard error stream is written on the caller's open line (a BBS that runs
+  // the door on one pseudo-terminal for all three streams).
+  virtual bool CarriesStandardError() const { return false; }
 
   // For the waiter: the descriptor that becomes readable when bytes or a hang-up arrive,
   // or -1 when there is none (no line open, or a fake).

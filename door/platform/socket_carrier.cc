@@ -13,6 +13,7 @@
 #include <string>
 
 #include "door/error_codes.h"
+#include "door/platform/output_drain.h"
 
 namespace door {
 
@@ -24,12 +25,65 @@ DescriptorKind ProbeDescriptor(int descriptor) {
   return DescriptorKind::kOther;
 }
 
+namespace {
+
+// Why no caller can be on a socket the BBS handed over; empty when one can.
+std::string WhyNoCaller(int descriptor) {
+  const std::string name = "handle " + std::to_string(descriptor);
+  int type = 0;
+  socklen_t length = sizeof type;
+  if (::getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &length) == 0 && type != SOCK_STREAM) {
+    return name + (type == SOCK_DGRAM ? " is a datagram (UDP) socket" : " is not a stream socket") +
+           ", not a caller's connection";
+  }
+  int listening = 0;
+  length = sizeof listening;
+  if (::getsockopt(descriptor, SOL_SOCKET, SO_ACCEPTCONN, &listening, &length) == 0 &&
+      listening != 0) {
+    return name + " is a listening socket (one that takes calls), not a caller's connection";
+  }
+  // A TCP connection this side has closed or shut down for writing. (One whose caller has
+  // hung up is still a call, which ends as a hang-up does.)
+  tcp_info info{};
+  length = sizeof info;
+  if (::getsockopt(descriptor, IPPROTO_TCP, TCP_INFO, &info, &length) == 0) {
+    switch (info.tcpi_state) {
+      case TCP_FIN_WAIT1:
+      case TCP_FIN_WAIT2:
+      case TCP_CLOSING:
+      case TCP_TIME_WAIT:
+      case TCP_LAST_ACK:
+        return name + " is a socket that has been shut down";
+      case TCP_CLOSE:
+        // Closed, as a fresh socket is too; a path found for it says it was connected once.
+        if (info.tcpi_pmtu != 0) return name + " is a socket whose connection has already ended";
+        break;
+      default:
+        break;
+    }
+  }
+  sockaddr_storage peer{};
+  length = sizeof peer;
+  if (::getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &length) != 0) {
+    return name + " is a socket connected to no caller (" + std::strerror(errno) + ")";
+  }
+  return {};
+}
+
+}  // namespace
+
 LineStatus SocketCarrier::Adopt(int descriptor, bool owned) {
   if (ProbeDescriptor(descriptor) != DescriptorKind::kSocket) {
     return LineStatus{kErrDeviceUnavailable, LineStep::kHandle, {}};
   }
+  if (!owned) {
+    if (std::string why = WhyNoCaller(descriptor); !why.empty()) {
+      return LineStatus{kErrDeviceUnavailable, LineStep::kHandle, std::move(why)};
+    }
+  }
   descriptor_ = descriptor;
   lost_ = false;
+  loss_.clear();
   owned_ = owned;
   // Nothing the door runs (the sysop's shell) inherits the caller's line.
   ::fcntl(descriptor_, F_SETFD, ::fcntl(descriptor_, F_GETFD) | FD_CLOEXEC);
@@ -42,6 +96,7 @@ CarrierIo SocketCarrier::Read(char* buffer, size_t size) {
   if (got > 0) return CarrierIo{static_cast<size_t>(got), false};
   if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return CarrierIo{};
   lost_ = true;  // the peer closed it (0), reset it, or the socket failed
+  loss_ = got == 0 ? "was closed by the other end" : std::string("failed: ") + std::strerror(errno);
   return CarrierIo{0, true};
 }
 
@@ -51,6 +106,7 @@ CarrierIo SocketCarrier::Write(std::string_view bytes) {
   if (put >= 0) return CarrierIo{static_cast<size_t>(put), false};
   if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return CarrierIo{};
   lost_ = true;
+  loss_ = std::string("failed: ") + std::strerror(errno);
   return CarrierIo{0, true};
 }
 
@@ -61,6 +117,12 @@ void SocketCarrier::DiscardInput() {
     if (Read(scratch, sizeof scratch).count == 0) break;
   }
 }
+
+void SocketCarrier::Drain(std::chrono::milliseconds bound) {
+  if (descriptor_ >= 0 && !lost_) DrainOutput(descriptor_, owned_, bound);
+}
+
+bool SocketCarrier::Carries(int other) const { return SameOpenObject(descriptor_, other); }
 
 void SocketCarrier::Close() {
   if (owned_ && descriptor_ >= 0) ::close(descriptor_);

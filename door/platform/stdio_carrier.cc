@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <string>
 
+#include "door/platform/output_drain.h"
+
 namespace door {
 namespace {
 
@@ -123,6 +125,15 @@ void StdioCarrier::DiscardInput() {
   for (int chunk = 0; chunk < 128; ++chunk) {
     if (Read(scratch, sizeof scratch).count == 0) break;
   }
+}
+
+void StdioCarrier::Drain(std::chrono::milliseconds bound) {
+  // The standard streams are the BBS's: a socket among them is not shut down.
+  if (IsOpen() && !lost_) DrainOutput(out_.own, /*shut_down=*/false, bound);
+}
+
+bool StdioCarrier::Carries(int other) const {
+  return IsOpen() && (SameOpenObject(in_.own, other) || SameOpenObject(out_.own, other));
 }
 
 void StdioCarrier::Close() {

@@ -34,6 +34,8 @@ class StdioCarrier : public LineCarrier {
   CarrierIo Write(std::string_view bytes) override;
   bool CarrierDetected() override { return !lost_; }
   void DiscardInput() override;
+  void Drain(std::chrono::milliseconds bound) override;
+  bool Carries(int other) const override;
   void Close() override;
 
  private:

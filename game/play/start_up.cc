@@ -4,6 +4,7 @@
 #include "game/error_locations.h"
 #include "game/product.h"
 #include "game/records/question_file.h"
+#include "game/records/writable_check.h"
 #include "game/screens/screens.h"
 #include "game/text.h"
 
@@ -78,6 +79,8 @@ void Game::StartGame() {
   ReadGameSetup();
   door_.StartupStep("the question file");
   CheckQuestionFile(door_.Files(), QuestionFilePath(), location::kQuestionsAtStart);
+  door_.StartupStep("the game's data files", "cannot be written");
+  CheckDataFilesWritable();
   door_.StartupDone();
   LoadLeagueFile();
   // This node is in a call until the process ends; a sysop's reset waits for it.
@@ -98,6 +101,18 @@ void Game::StartGame() {
   state_.CorrectCount = 0;
   state_.PlayedThisRun = false;
   MainLoop();
+}
+
+void Game::CheckDataFilesWritable() {
+  // A call that cannot save would show the title and then drop the caller at her first key:
+  // the players file and the queens list are made at the first save, and both are locked
+  // for it. The lock file of the marks is only used when it opens.
+  const std::vector<WrittenFile> written = {{DataFile("PLAYERS.DAT"), true},
+                                            {QueensListPath(), true},
+                                            {DataFile("VRPLAY.LCK"), false}};
+  // One name per node, so that two nodes starting at once never share it.
+  const std::string probe = ".VRWRITE." + std::to_string(door_.Call().NodeNumber);
+  CheckWritable(door_.Files(), written, probe, location::kDataFilesUnwritable);
 }
 
 void Game::ReadGameSetup() { setup_ = game::ReadGameSetup(door_.Files(), options_.directory / "SETUP.DAT"); }

@@ -104,3 +104,36 @@ TEST(CommandLine, HelpAndVersionAreAskedForAsWholeArgumentsOrByNoArgumentsAtAll)
 
 }  // namespace
 }  // namespace door
+
+namespace door {
+namespace {
+
+TEST(CommandLine, AnUnknownOptionIsNamedAndAPathIsNot) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* unknown;
+  } cases[] = {
+      {{"-V"}, "-V"},
+      {{"vr.cfg", "/FDX"}, "/FDX"},
+      {{"vr.cfg", "/V"}, "/V"},
+      {{"/SOCKET"}, "/SOCKET"},
+      {{"--help.cfg"}, "--help.cfg"},
+      {{"vr.cfg", "-"}, "-"},
+      // The door's own options, in any letter case, and paths.
+      {{"vr.cfg", "/fd", "/5", "%irq%", "/socket=2323", "local"}, ""},
+      {{"/srv/vr/door.cfg", "/FD"}, ""},
+      {{"/vr.cfg"}, ""},
+      {{"vr.cfg", "/SOCKET=0"}, ""},  // the door's option with a bad port: start-up says why
+      {{"--help"}, ""},
+      {{"--version"}, ""},
+      {{"-h"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const auto& argument : c.arguments) shown += "[" + argument + "]";
+    EXPECT_EQ(UnknownOption(c.arguments), c.unknown) << shown;
+  }
+}
+
+}  // namespace
+}  // namespace door

@@ -94,8 +94,8 @@ TEST_F(Startup, AnUnknownDropFileNameListsEveryFormatThenIsLoggedWithItsPath) {
                 " line 1) names none of DOOR.SYS, DOOR32.SYS, CALLINFO.BBS, DORINFOx.DEF, "
                 "SFDOORS.DAT, USERINFO.DAT, GTUSER.BBS, TRIBBS.SYS, PCBOARD.SYS, USERS.SYS\r\n");
   EXPECT_EQ(platform_.line.Sent(),
-            "\r\nVirelanthorne could not start: the drop file's name is not one it can read. "
-            "The sysop has been told.\r\n");
+            "\r\nVirelanthorne could not start: the drop file's name is not one it can read. The\r\n"
+            "sysop has been told.\r\n");
   EXPECT_EQ(platform_.console.standard_error.rfind(
                 "Virelanthorne could not start: the drop file's name is not one it can read (Bad "
                 "file name, location 111): /bbs/node1/CHAIN.TXT (",
@@ -201,9 +201,10 @@ TEST_F(Startup, CheckDropFileReturnsAtOnceWhenTheFileIsThere) {
   EXPECT_FALSE(ErrorLogExists());
 }
 
-// A DOOR.SYS for a caller on COM1 at 38400 with colour.
+// A DOOR.SYS for a caller on COM1 at 38400 with colour, through line 19 (the minutes).
 constexpr const char* kRemoteDoorSys =
-    "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nY\r\nY\r\nY\r\nAda Lovelace\r\n";
+    "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nY\r\nY\r\nY\r\nAda Lovelace\r\n"
+    "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
 
 TEST_F(Startup, AMissingDropFileIsToldToTheCallerTheLogAndTheStandardError) {
   WriteConfigFor("DOOR.SYS");
@@ -220,7 +221,7 @@ TEST_F(Startup, AMissingDropFileIsToldToTheCallerTheLogAndTheStandardError) {
   EXPECT_TRUE(door_.Call().LocalMode);
   // The caller hears at once, in plain text, on the line /FD names; nothing else is sent.
   const std::string notice =
-      "\r\nVirelanthorne could not start: the drop file was not found. The sysop has been "
+      "\r\nVirelanthorne could not start: the drop file was not found. The sysop has been\r\n"
       "told.\r\n";
   EXPECT_EQ(sent_by_then, notice);
   EXPECT_EQ(platform_.line.Sent(), notice);
@@ -310,7 +311,7 @@ TEST_F(Startup, ADropFileThatIsNotWhatItSeemsIsAnErrorAndIsLeftAsItWas) {
   EXPECT_NE(ErrorLog().find("ERROR #  6  in Line 140 "), std::string::npos) << ErrorLog();
   EXPECT_EQ(ReadFile(Path("DOOR.SYS")), big);
   EXPECT_EQ(platform_.line.Sent(),
-            "\r\nVirelanthorne could not start: the drop file could not be read. The sysop has "
+            "\r\nVirelanthorne could not start: the drop file could not be read. The sysop has\r\n"
             "been told.\r\n");
 
   // A named pipe: an error at once, never a wait for a writer.
@@ -333,19 +334,23 @@ TEST_F(Startup, ControlBytesInNamesFromTheDropFileBecomeVisibleText) {
     const char* expected;
   } cases[] = {
       {"DOOR.SYS",
-       "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nY\r\nY\r\nY\r\nEve\x1b[2J\x1b]0;x\a\r\n",
+       "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nY\r\nY\r\nY\r\nEve\x1b[2J\x1b]0;x\a\r\n"
+       "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n",
        &CallInfo::UserName, "Eve?[2J?]0;x?"},
       {"DOOR.SYS",
-       "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nY\r\nY\r\nY\r\nEve\x1b[2J Smith\r\n",
+       "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nY\r\nY\r\nY\r\nEve\x1b[2J Smith\r\n"
+       "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n",
        &CallInfo::FirstName, "Eve?[2J"},
-      {"DOOR32.SYS", "2\r\n-1\r\n38400\r\nBBS\x1b[5m\r\n1\r\nEve Real\r\n\x7f\x01h\r\n",
+      {"DOOR32.SYS", "2\r\n-1\r\n38400\r\nBBS\x1b[5m\r\n1\r\nEve Real\r\n\x7f\x01h\r\n\r\n\r\n",
        &CallInfo::UserName, "??h"},
-      {"DOOR32.SYS", "2\r\n-1\r\n38400\r\nBBS\x1b[5m\r\n1\r\nEve Real\r\n\x7f\x01h\r\n",
+      {"DOOR32.SYS", "2\r\n-1\r\n38400\r\nBBS\x1b[5m\r\n1\r\nEve Real\r\n\x7f\x01h\r\n\r\n\r\n",
        &CallInfo::BbsName, "BBS?[5m"},
       // No handle: the real name is the player's.
-      {"DOOR32.SYS", "2\r\n-1\r\n38400\r\nBBS\r\n1\r\nEve Real\r\n\r\n", &CallInfo::UserName,
+      {"DOOR32.SYS", "2\r\n-1\r\n38400\r\nBBS\r\n1\r\nEve Real\r\n\r\n\r\n\r\n",
+       &CallInfo::UserName,
        "Eve Real"},
-      {"DORINFO1.DEF", "Board\x1b\r\nJane\x1b[H\r\nSysop\r\nCOM1\r\n2400 BAUD\r\n0\r\nEve\r\nX\r\n",
+      {"DORINFO1.DEF", "Board\x1b\r\nJane\x1b[H\r\nSysop\r\nCOM1\r\n2400 BAUD\r\n0\r\nEve\r\nX\r\n"
+       "\r\n\r\n\r\n\r\n",
        &CallInfo::BbsName, "Board?"},
   };
   for (const auto& c : cases) {
@@ -517,6 +522,129 @@ TEST(ConfigurationFile, TokensAreReplacedOnceEachInOrderAndBackslashesSeparate) 
   EXPECT_THROW(DropFilePathFromLine("c:\\bbs\\door.sys", environment, "vr.cfg"), RuntimeFailure);
   EXPECT_THROW(DropFilePathFromLine(std::string("/bbs/do\0r.sys", 13), environment, "vr.cfg"),
                RuntimeFailure);
+}
+
+}  // namespace
+}  // namespace door
+
+namespace door {
+namespace {
+
+// A DOOR.SYS the door cannot read whole is an error, told like every start-up failure, and
+// the file stays as the BBS wrote it: no "time expired", no skeleton written back.
+TEST_F(Startup, ADoorSysThatCannotBeReadWholeIsToldLoggedAndLeftAsItWas) {
+  const std::string whole = std::string(kRemoteDoorSys) + std::string(33, '\n');
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* detail;  // after the path
+  } cases[] = {
+      {"a Ctrl-Z in the name",
+       "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\nY\r\nY\r\nY\r\nY\r\nAda\x1aLovelace\r\nHere\r\n" +
+           whole.substr(whole.find("\r\n\r\n") + 2),
+       " has a Ctrl-Z (DOS's end of file) in line 10, with more of the file after it"},
+      {"empty", "", " is empty; the door needs its first 19 lines"},
+      {"5 lines", "COM1:\r\n38400\r\n8\r\n1\r\n38400\r\n",
+       " has 5 lines; the door needs its first 19 lines"},
+      {"CR alone", "COM1:\r38400\r8\r1\r38400\rY\rY\rY\rY\rAda\r\r\r\r\r\r\r\r\r\r",
+       " ends its lines in CR alone; the door needs its first 19 lines, each ended by CR LF or LF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(Path("GATWRT.ERR"));
+    WriteFile("DOOR.SYS", c.bytes);
+    WriteConfigFor("DOOR.SYS");
+    FakePlatform platform;
+    Door door(platform.Get());
+    door.SetLogDirectory(dir_);
+    door.Call().ProductName = "Virelanthorne";
+    EXPECT_EQ(door.Run([&] {
+      door.Start({Path("vr.cfg").string(), "/FD"}, {});
+      door.Exit(Ending::kFarewell);  // never reached
+    }), 0);
+    const std::string detail = Path("DOOR.SYS").string() + c.detail +
+                               "; the door has left it as the BBS wrote it";
+    const std::string log = ErrorLog();
+    EXPECT_EQ(log.substr(0, log.find(" ON ")), "Gatewright: ERROR #  62  in Line 140 ");
+    EXPECT_EQ(log.substr(log.find("\r\n") + 2), "    " + detail + "\r\n");
+    EXPECT_EQ(platform.console.standard_error,
+              "Virelanthorne could not start: the drop file could not be read (Input Past End, "
+              "location 140): " + detail + "\n");
+    EXPECT_EQ(platform.line.Sent(),
+              "\r\nVirelanthorne could not start: the drop file could not be read. The sysop has\r\n"
+              "been told.\r\n");
+    EXPECT_EQ(ReadFile(Path("DOOR.SYS")), c.bytes);
+  }
+}
+
+// A line that never brought a caller is said in the log and on the standard error, with the
+// step it was opened at; a hang-up of a call under way is not.
+TEST_F(Startup, ALineThatWasNeverACallersIsLoggedWithWhatHappened) {
+  WriteFile("DOOR32.SYS", "2\r\n41\r\n38400\r\nModern BBS\r\n42\r\nGrace Hopper\r\n"
+                          "Amazing\r\n255\r\n60\r\n1\r\n3\r\n");
+  WriteFile("vr32.cfg", Path("DOOR32.SYS").string() + "\r\nModern\r\nJane\r\nSysop\r\n");
+  const std::string closed =
+      "the connection to the BBS's port 2323 was closed by the other end before the caller "
+      "sent a byte";
+  const struct {
+    LineStatus unusable;
+    std::vector<std::string> arguments;
+    const char* logged;  // empty: nothing
+  } cases[] = {
+      {{kErrDeviceUnavailable, LineStep::kLoopback, closed},
+       {Path("vr32.cfg").string(), "/SOCKET=2323"}, "ERROR #  68  in Line 112 "},
+      {{kErrDeviceUnavailable, LineStep::kHandle, "the socket of handle 41 answered as a web "
+                                                  "server does (\"HTTP/1.1 400\"), not as a "
+                                                  "BBS's caller"},
+       {Path("vr32.cfg").string()}, "ERROR #  68  in Line 183 "},
+      {{}, {Path("vr32.cfg").string()}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.logged);
+    std::filesystem::remove(Path("GATWRT.ERR"));
+    FakePlatform platform;
+    platform.devices.descriptors[41] = DescriptorKind::kSocket;
+    platform.line.unusable = c.unusable;
+    Door door(platform.Get());
+    door.SetLogDirectory(dir_);
+    door.Call().ProductName = "Virelanthorne";
+    EXPECT_EQ(door.Run([&] {
+      door.Start(c.arguments, {});
+      platform.line.HangUp();
+      door.Input({.max_length = 1});
+    }), 0);
+    if (std::string(c.logged).empty()) {
+      EXPECT_EQ(ErrorLog(), "");
+      EXPECT_EQ(platform.console.standard_error, "");
+      continue;
+    }
+    const std::string log = ErrorLog();
+    EXPECT_EQ(log.substr(0, log.find(" ON ")), "Gatewright: " + std::string(c.logged));
+    EXPECT_EQ(log.substr(log.find("\r\n") + 2), "    " + c.unusable.detail + "\r\n");
+    EXPECT_EQ(platform.console.standard_error,
+              "Virelanthorne could not start: the caller's line could not be used (Device "
+              "unavailable, location " + log.substr(log.find("Line ") + 5, 3) + "): " +
+                  c.unusable.detail + "\n");
+  }
+}
+
+// Where the standard error stream is the caller's own line, the caller has been told in plain
+// words; the detail (paths, the configuration's lines) goes to the log alone.
+TEST_F(Startup, AStandardErrorOnTheCallersLineGetsNoDetail) {
+  WriteConfigFor("DOOR.SYS");  // and no DOOR.SYS
+  for (const bool shared : {false, true}) {
+    SCOPED_TRACE(shared);
+    std::filesystem::remove(Path("GATWRT.ERR"));
+    FakePlatform platform;
+    platform.line.standard_error_here = shared;
+    Door door(platform.Get());
+    door.SetLogDirectory(dir_);
+    EXPECT_EQ(door.Run([&] { door.Start({Path("vr.cfg").string(), "/FD"}, {}); }), 0);
+    EXPECT_NE(ErrorLog().find("\r\n    " + Path("DOOR.SYS").string() + " was not found"),
+              std::string::npos);
+    EXPECT_NE(platform.line.Sent().find("could not start"), std::string::npos);
+    EXPECT_EQ(platform.console.standard_error.empty(), shared) << platform.console.standard_error;
+  }
 }
 
 }  // namespace

@@ -17,10 +17,7 @@ class CallerKeys : public ::testing::TestWithParam<CallerLine> {};
 TEST_P(CallerKeys, FunctionKeysChooseNothingAndDelCorrectsAnAnswer) {
   NodeFolder node;
   if (GetParam() == CallerLine::kDoor32Socket) {
-    // Comm type 2 (telnet) on descriptor 3, where the harness puts the socket.
-    node.PutConfig("DOOR32.SYS");
-    node.Put("DOOR32.SYS", "2\r\n3\r\n38400\r\nTest BBS\r\n1\r\nAda Lovelace\r\nAda\r\n"
-                           "100\r\n60\r\n1\r\n1\r\n");
+    node.PutDoor32OnHandle3();
   } else {
     node.PutConfig("DOOR.SYS");
     node.PutDoorSys({"Ada Lovelace", true, 60});

@@ -25,7 +25,6 @@
 namespace vr::e2e {
 namespace {
 
-constexpr const char* kTold = ". The sysop has been told.";
 
 TEST(StartupNotice, AMissingDropFileIsToldToTheCallerTheLogAndTheStandardError) {
   NodeFolder node;
@@ -33,9 +32,12 @@ TEST(StartupNotice, AMissingDropFileIsToldToTheCallerTheLogAndTheStandardError) 
   DoorProcess door(node);
   const std::string notice = "Virelanthorne could not start: the drop file was not found";
   EXPECT_EQ(door.WaitForExit(), 0);
-  EXPECT_EQ(door.Received(), "\r\n" + notice + kTold + "\r\n");  // plain text, nothing else
-  // 84 characters: the caller's terminal wraps them onto a second row.
-  EXPECT_EQ(door.Row(2) + door.Row(3).substr(0, 4), notice + kTold) << door.ScreenText();
+  // Plain text, nothing else; 84 characters, so broken at a blank within 79 columns.
+  EXPECT_EQ(door.Received(), "\r\n" + notice + ". The sysop has been\r\ntold.\r\n");
+  std::string first_row = notice + ". The sysop has been";
+  first_row.resize(80, ' ');
+  EXPECT_EQ(door.Row(2), first_row) << door.ScreenText();
+  EXPECT_EQ(door.Row(3).substr(0, 6), "told. ") << door.ScreenText();
 
   const std::vector<std::string> log = node.ErrorLog();
   ASSERT_EQ(log.size(), 2u) << node.Get("GATWRT.ERR");
@@ -53,10 +55,11 @@ TEST(StartupNotice, TheGamesOwnFilesAreCheckedBeforeTheTitle) {
     const char* logged;
     const char* detail;  // the end of the detail line
   } cases[] = {
-      {"no question file", "the question file was not found", "ERROR #  53  in Line 223 ",
+      {"no question file", "the question file was not found. The sysop has\r\nbeen told.",
+       "ERROR #  53  in Line 223 ",
        "VRQUEST1.DAT in any letter case there; vrquest builds it from a question source"},
-      {"a short SETUP.DAT", "SETUP.DAT could not be read", "ERROR #  62  in Line 202 ",
-       "SETUP.DAT has 2 lines; it needs 5"},
+      {"a short SETUP.DAT", "SETUP.DAT could not be read. The sysop has been\r\ntold.",
+       "ERROR #  62  in Line 202 ", "SETUP.DAT has 2 lines; it needs 5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -69,7 +72,8 @@ TEST(StartupNotice, TheGamesOwnFilesAreCheckedBeforeTheTitle) {
       node.Put("SETUP.DAT", "\r\n\r\n");
     }
     DoorProcess door(node);
-    const std::string notice = std::string("Virelanthorne could not start: ") + c.notice + kTold;
+    // Within 79 columns, broken at a blank.
+    const std::string notice = std::string("Virelanthorne could not start: ") + c.notice;
     EXPECT_EQ(door.WaitForExit(), 0);
     EXPECT_NE(door.Received().find("\r\n" + notice + "\r\n"), std::string::npos)
         << door.Received();
@@ -225,8 +229,8 @@ TEST(SocketMode, AStartUpFailureIsToldOnTheBbssSocket) {
   ListeningBbs bbs;
   ASSERT_TRUE(bbs.Start(node));
   bbs.ReadToEnd();
-  EXPECT_EQ(bbs.Received(), std::string("\r\nVirelanthorne could not start: the drop file was not "
-                                        "found") + kTold + "\r\n");
+  EXPECT_EQ(bbs.Received(), "\r\nVirelanthorne could not start: the drop file was not found. The "
+                            "sysop has been\r\ntold.\r\n");
   EXPECT_EQ(bbs.ExitCode(), 0);
   ASSERT_EQ(node.ErrorLog().size(), 2u) << node.Get("GATWRT.ERR");
 }

@@ -135,8 +135,14 @@ TEST_F(StartUpTest, TheGamesFilesAreCheckedByNameBeforeTheTitle) {
     EXPECT_NE(log.find(c.detail, detail_line), std::string::npos) << log;
     EXPECT_NE(call.platform.console.standard_error.find(c.detail), std::string::npos)
         << call.platform.console.standard_error;
-    EXPECT_TRUE(call.Sent(std::string("\r\nVirelanthorne could not start: ") + c.notice +
-                          ". The sysop has been told.\r\n"))
+    // Wrapped within 79 columns: its words, each line end read as a blank, are what count.
+    std::string words = call.platform.line.Sent();
+    for (size_t at = words.find("\r\n"); at != std::string::npos; at = words.find("\r\n", at)) {
+      words.replace(at, 2, " ");
+    }
+    EXPECT_NE(words.find(std::string(" Virelanthorne could not start: ") + c.notice +
+                         ". The sysop has been told. "),
+              std::string::npos)
         << call.platform.line.Sent();
     EXPECT_FALSE(call.Sent("V i r e l a n t h o r n e"));  // the title never came
     if (std::string(c.what) == "no question file") {

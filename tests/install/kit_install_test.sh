@@ -65,6 +65,12 @@ printf '%s\r\nSynchronet\r\nJane\r\nSysop\r\nCODE=yes\r\n' "$run/DOOR.SYS" > "$r
 export LD_LIBRARY_PATH="$root/$libdir"
 "$stage/abidoor" --version | grep -qx 'ABI Door 1.0' || { echo "FAIL: --version"; exit 1; }
 "$stage/abidoor" --help | grep -q 'ABIDOOR.ERR' || { echo "FAIL: --help"; exit 1; }
+# A mistyped option is refused with the usage and exit 2, and no error log is made.
+code=0
+(cd "$run" && "$stage/abidoor" -V 2> "$stage/refused") || code=$?
+[ "$code" = 2 ] || { echo "FAIL: -V exited $code, not 2"; exit 1; }
+grep -q 'unknown option -V' "$stage/refused" || { echo "FAIL: -V not named"; exit 1; }
+[ ! -e "$run/ABIDOOR.ERR" ] && [ ! -e "$run/-V" ] || { echo "FAIL: -V made a file"; exit 1; }
 code=0
 (cd "$run" && printf 'hello from C\r' | "$stage/abidoor" abi.cfg /FD > "$stage/sent") || code=$?
 [ "$code" = 7 ] || { echo "FAIL: exit code $code, not the door's 7"; cat "$run"/*.ERR 2>/dev/null; exit 1; }

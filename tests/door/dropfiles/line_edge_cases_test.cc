@@ -154,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                    c.MinutesLeft = 59;
                  },
                  {"BBS", "A", "B", "COM0", "LOCAL", "0", "Jo", "Ko", "Here", "1", " 5", " 59"}},
-        EdgeCase{"DorinfoWithoutNodeDigitIsNode1", "DORINFO.DEF", Lines({"BBS"}),
+        EdgeCase{"DorinfoWithoutNodeDigitIsNode1", "DORINFO.DEF",
+                 Lines({"BBS", "", "", "", "", "", "", "", "", "", "", ""}),
                  [](CallInfo& c) { EXPECT_EQ(c.NodeNumber, 1); }},
         EdgeCase{"GtUserLetterZIsSecurity1", "GTUSER.BBS", Lines({"z A B x 2400 ANSI 1 2 3 10:00"}),
                  [](CallInfo& c) { EXPECT_EQ(c.SecurityLevel, 1); }},

@@ -1,6 +1,7 @@
 // The line a BBS's socket mode gives: the BBS listens on a loopback port, the door connects
 // and the caller is on that connection. Tried against a listener of the test's own.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -116,6 +118,81 @@ TEST(LoopbackLine, NoListenerIsDeviceUnavailableNamingTheAddress) {
     EXPECT_EQ(failure.Location(), location::kSocketPortConnect);
     EXPECT_NE(failure.Detail().find("127.0.0.1:" + std::to_string(port)), std::string::npos)
         << failure.Detail();
+  }
+}
+
+// The BBS's end does something other than carry a caller; the door's line ends, and says what.
+TEST(LoopbackLine, APeerThatNeverCarriesACallerIsAnUnusableLineSayingWhat) {
+  const std::string name_start = "the connection to the BBS's port ";
+  const struct {
+    const char* what;
+    std::function<void(int peer)> peer_does;
+    const char* said;  // after the name; empty: an ordinary hang-up
+  } cases[] = {
+      {"closes at once", [](int peer) { ::shutdown(peer, SHUT_RDWR); },
+       " was closed by the other end before the caller sent a byte"},
+      {"resets",
+       [](int peer) {
+         const linger reset{1, 0};
+         ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+         // The socket's last reference closed with no linger: a reset. The listener closes
+         // what takes the descriptor's place.
+         const int null = ::open("/dev/null", O_RDONLY);
+         ::dup2(null, peer);
+         ::close(null);
+       },
+       ""},  // replaced below: the system's words
+      {"answers with HTTP",
+       [](int peer) {
+         const std::string answer = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n";
+         EXPECT_EQ(::write(peer, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
+       },
+       " answered as a web server does (\"HTTP/1.1 400 Bad Request\"), not as a BBS's caller"},
+      {"answers with HTTP in pieces, then closes",
+       [](int peer) {
+         EXPECT_EQ(::write(peer, "HTT", 3), 3);
+         EXPECT_EQ(::write(peer, "P/1.0 501 Unsupported", 21), 21);
+         ::shutdown(peer, SHUT_RDWR);
+       },
+       " answered as a web server does (\"HTTP/1.0 501 Unsupported\"), not as a BBS's caller"},
+      {"a caller who types, then hangs up",
+       [](int peer) {
+         EXPECT_EQ(::write(peer, "Q", 1), 1);
+         ::shutdown(peer, SHUT_RDWR);
+       },
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoopbackListener bbs;
+    PosixClock clock;
+    PosixLine line(clock);
+    OpenRequest request;
+    request.loopback_port = bbs.Port();
+    ASSERT_FALSE(line.SerialOpen(request).status.Failed());
+    const int peer = bbs.Accept();
+    ASSERT_GE(peer, 0);
+    c.peer_does(peer);
+    for (int waits = 0; waits < 1000 && !line.SerialCarrierLost(); ++waits) {
+      pollfd p{line.WaitDescriptor(), POLLIN, 0};
+      if (p.fd < 0) break;
+      ::poll(&p, 1, 10000);
+      while (line.SerialCharWaiting()) line.SerialReadChar();
+    }
+    ASSERT_TRUE(line.SerialCarrierLost());
+    const LineStatus unusable = line.UnusableLine();
+    if (std::string(c.what) == "resets") {
+      EXPECT_EQ(unusable.detail, name_start + std::to_string(bbs.Port()) +
+                                     " failed: Connection reset by peer before the caller sent "
+                                     "a byte");
+    } else if (std::string(c.said).empty()) {
+      EXPECT_FALSE(unusable.Failed()) << unusable.detail;
+      continue;
+    } else {
+      EXPECT_EQ(unusable.detail, name_start + std::to_string(bbs.Port()) + c.said);
+    }
+    EXPECT_EQ(unusable.code, kErrDeviceUnavailable);
+    EXPECT_EQ(unusable.step, LineStep::kLoopback);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include "door/error_codes.h"
 #include "door/error_locations.h"
 #include "door/line_failure.h"
+#include "tests/support/loopback_listener.h"
 
 namespace door {
 namespace {
@@ -117,6 +120,41 @@ TEST(ProbeDescriptor, TellsSocketsTerminalsAndTheRest) {
   EXPECT_EQ(ProbeDescriptor(pipe_ends[0]), DescriptorKind::kNotOpen);
   EXPECT_EQ(ProbeDescriptor(-1), DescriptorKind::kNotOpen);
   for (int d : {sockets[0], sockets[1], pipe_ends[1], master}) ::close(d);
+}
+
+// A BBS that hands over a socket no caller can be on (its listening socket, a UDP one, one not
+// yet connected or already shut down) is told so, instead of a call that ends in silence.
+TEST(SocketCarrier, AHandedOverSocketWithoutACallerIsRefusedSayingWhy) {
+  test::LoopbackListener listener;
+  ASSERT_TRUE(listener.ok);
+  const int listening = listener.fd;
+  const int shut = listener.Connect();
+  ASSERT_GE(shut, 0);
+  const int accepted = ::accept(listening, nullptr, nullptr);
+  ::shutdown(shut, SHUT_WR);
+  const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
+  const int unconnected = ::socket(AF_INET, SOCK_STREAM, 0);
+  const struct {
+    int descriptor;
+    const char* said;  // after "handle N"
+  } cases[] = {
+      {listening, " is a listening socket (one that takes calls), not a caller's connection"},
+      {udp, " is a datagram (UDP) socket, not a caller's connection"},
+      {unconnected, " is a socket connected to no caller (Transport endpoint is not connected)"},
+      {shut, " is a socket that has been shut down"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    SocketCarrier carrier;
+    const LineStatus status = carrier.Adopt(c.descriptor);
+    EXPECT_EQ(status.code, kErrDeviceUnavailable);
+    EXPECT_EQ(status.step, LineStep::kHandle);
+    EXPECT_EQ(status.detail, "handle " + std::to_string(c.descriptor) + c.said);
+    EXPECT_EQ(LineStepLocation(status.step), location::kDoor32Handle);
+  }
+  SocketCarrier caller;
+  EXPECT_FALSE(caller.Adopt(accepted).Failed());  // the other end of the shut one still sends
+  for (int fd : {shut, accepted, udp, unconnected}) ::close(fd);
 }
 
 }  // namespace

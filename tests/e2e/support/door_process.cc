@@ -27,9 +27,10 @@ namespace {
 // The child's side, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void ExecProgram(const std::string& folder, const std::string& error_file,
                               std::vector<std::string>& arguments,
-                              std::vector<std::string>& environment) {
+                              std::vector<std::string>& environment, int error_line) {
   if (::chdir(folder.c_str()) != 0) ::_exit(126);
-  const int error = ::open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int error =
+      error_line >= 0 ? error_line : ::open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (error >= 0) ::dup2(error, 2);
   std::vector<char*> argv;
   for (std::string& word : arguments) argv.push_back(word.data());
@@ -111,6 +112,7 @@ void DoorProcess::Start(const NodeFolder& node) {
   const std::optional<rlim_t> file_limit = options_.file_size_limit;
   const std::optional<uid_t> user = options_.user;
   const gid_t group = options_.group;
+  const bool standard_error_on_line = options_.standard_error_on_line;
   if (user) {
     // The program's standard error goes to our log folder: it must be able to write there.
     (void)!::chown(log_folder_.c_str(), *user, group);
@@ -141,7 +143,8 @@ void DoorProcess::Start(const NodeFolder& node) {
     if (user) {
       if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(*user) != 0) ::_exit(125);
     }
-    ExecProgram(folder, error_file, arguments, environment);
+    ExecProgram(folder, error_file, arguments, environment,
+                standard_error_on_line ? child_end : -1);
   }
   if (options_.line != CallerLine::kPseudoTerminal && options_.line != CallerLine::kLocal) {
     ::close(child_end);  // a socket's far end lives only in the program
@@ -156,6 +159,14 @@ bool DoorProcess::ReadOnce(SteadyClock::time_point give_up) {
   pollfd waits[2] = {{line_closed_ ? -1 : line_, POLLIN, 0}, {exit_ ? -1 : process_fd_, POLLIN, 0}};
   const int ready = ::poll(waits, 2, static_cast<int>(left.count()) + 1);
   if (ready < 0 && errno != EINTR) return false;
+  if (options_.relay_stops_at_exit && waits[1].revents != 0 && !exit_) {
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      Reap(status);
+      line_closed_ = true;  // nothing more is relayed
+      return true;
+    }
+  }
   if (waits[0].revents != 0) {
     char buffer[8192];
     const ssize_t got = ::read(line_, buffer, sizeof buffer);
@@ -232,6 +243,17 @@ void DoorProcess::HangUp() {
 
 void DoorProcess::Signal(int signal) {
   if (pid_ > 0 && !exit_) ::kill(pid_, signal);
+}
+
+bool DoorProcess::RunsOnUnread(Bound bound) {
+  if (exit_) return false;
+  pollfd wait{process_fd_, POLLIN, 0};
+  ::poll(&wait, 1, static_cast<int>(bound.count()));
+  int status = 0;
+  if (::waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  Reap(status);
+  if (options_.relay_stops_at_exit) line_closed_ = true;
+  return false;
 }
 
 std::optional<int> DoorProcess::WaitForExit(Bound bound) {

@@ -47,6 +47,12 @@ struct StartOptions {
   // permissions do not stop, needs it to see a read-only folder refused.
   std::optional<uid_t> user;
   gid_t group = 0;
+  // The standard error stream on the caller's line too, as a BBS that runs its doors on one
+  // pseudo-terminal gives it (a pseudo-terminal line only).
+  bool standard_error_on_line = false;
+  // Reads the line only while the program runs, as a BBS that relays it stops the moment the
+  // program ends: what is still on the line then never reaches the caller.
+  bool relay_stops_at_exit = false;
 };
 
 // The real program, started in a node folder as a BBS starts it, with the caller's terminal
@@ -76,6 +82,10 @@ class DoorProcess {
   // The program's exit code (1000 + the signal when a signal killed it), once it has ended;
   // nullopt when it did not end within the bound (it is then killed).
   std::optional<int> WaitForExit(Bound bound = kGenerous);
+  // Leaves the line unread for a while, as a relaying BBS busy elsewhere does: true when the
+  // program was still running at the end of it (it is not killed either way). With
+  // relay_stops_at_exit, an end seen meanwhile stops the relay.
+  bool RunsOnUnread(Bound bound);
   // Whether the program has been seen to end (by a wait above).
   bool Ended() const { return exit_.has_value(); }
 

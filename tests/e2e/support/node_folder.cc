@@ -93,6 +93,12 @@ std::string NodeFolder::DoorSysBytes(const DoorSys& caller) {
 
 void NodeFolder::PutDoorSys(const DoorSys& caller) const { Put("DOOR.SYS", DoorSysBytes(caller)); }
 
+void NodeFolder::PutDoor32OnHandle3() const {
+  PutConfig("DOOR32.SYS");
+  Put("DOOR32.SYS", "2\r\n3\r\n38400\r\nTest BBS\r\n1\r\nAda Lovelace\r\nAda\r\n"
+                    "100\r\n60\r\n1\r\n1\r\n");
+}
+
 std::string NodeFolder::Line(std::string_view name, int number) const {
   const std::vector<std::string> lines = SplitLines(Get(name));
   return number >= 1 && static_cast<size_t>(number) <= lines.size() ? lines[number - 1] : "";

@@ -43,6 +43,9 @@ class NodeFolder {
     int minutes_left = 60;
   };
   void PutDoorSys(const DoorSys& caller) const;
+  // The configuration and a DOOR32.SYS for Ada Lovelace, a telnet caller (comm type 2) on
+  // descriptor 3, where the harness puts a DOOR32.SYS line's socket.
+  void PutDoor32OnHandle3() const;
   static std::string DoorSysBytes(const DoorSys& caller);
   // One line of a text file (1-based) with its line end removed; "" when there is none.
   std::string Line(std::string_view name, int number) const;
