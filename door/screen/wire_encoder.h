@@ -51,7 +51,7 @@ class WireEncoder {
   void MatchPen(std::string& out);
   void Passthrough(std::string& out);
   static void MoveText(const std::optional<Position>& from, Position to, std::string& out);
-  static std::string PenText(const std::optional<Pen>& from, const Pen& to);
+  static void PenText(const std::optional<Pen>& from, const Pen& to, std::string& out);
 
   // Parsing: a sequence may arrive split across two pieces.
   enum class State : uint8_t { kText, kEscape, kCsi };
