@@ -52,10 +52,38 @@ void AnsiParser::Feed(std::string_view bytes, AnsiActions& actions) {
         at = end;
         continue;
       }
+      if (const size_t taken = WholeCsi(bytes.substr(at), actions); taken > 0) {
+        at += taken;
+        continue;
+      }
     }
     FeedByte(static_cast<uint8_t>(bytes[at]), actions);
     ++at;
   }
+}
+
+// ESC [, digits and semicolons, a final byte: the whole of nearly every sequence the door
+// writes, taken in one step with the meaning byte by byte would give it. Anything else in it
+// (a control byte, a private marker, the end of the piece) leaves it to the byte-wise states.
+size_t AnsiParser::WholeCsi(std::string_view bytes, AnsiActions& actions) {
+  if (bytes.size() < 3 || static_cast<uint8_t>(bytes[0]) != kEsc || bytes[1] != '[') return 0;
+  for (size_t at = 2; at < bytes.size(); ++at) {
+    const auto byte = static_cast<uint8_t>(bytes[at]);
+    if ((byte >= '0' && byte <= '9') || byte == ';') continue;
+    if (!IsFinal(byte)) return 0;
+    StartCsi();
+    for (size_t i = 2; i < at; ++i) {
+      if (bytes[i] == ';') {
+        FinishParam();
+      } else {
+        current_ = std::min((current_ < 0 ? 0 : current_) * 10 + (bytes[i] - '0'), kMaxParamValue);
+      }
+    }
+    DispatchCsi(byte, actions);
+    state_ = State::kGround;
+    return at + 1;
+  }
+  return 0;
 }
 
 void AnsiParser::Feed(std::string_view bytes, std::vector<AnsiAction>& actions) {

@@ -90,6 +90,9 @@ class AnsiParser {
     kString,              // OSC, DCS, SOS, PM, APC: swallowed up to BEL or ESC
   };
   void FeedByte(uint8_t byte, AnsiActions& actions);
+  // Takes a plain CSI sequence at the start of `bytes` when it ends within them; the bytes
+  // taken, 0 when there is none.
+  size_t WholeCsi(std::string_view bytes, AnsiActions& actions);
   bool ExecuteControl(uint8_t byte, AnsiActions& actions);
   void StartCsi();
   void FinishParam();

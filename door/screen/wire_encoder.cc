@@ -109,10 +109,32 @@ void WireEncoder::Encode(std::string_view bytes, std::string& out) {
         at = end;
         continue;
       }
+      // A sequence whole in this piece is taken in one step, as byte by byte it would be.
+      if (const size_t taken = WholeSequence(bytes.substr(at), out); taken > 0) {
+        at += taken;
+        continue;
+      }
     }
     Byte(static_cast<uint8_t>(bytes[at]), out);
     ++at;
   }
+}
+
+size_t WireEncoder::WholeSequence(std::string_view bytes, std::string& out) {
+  if (bytes.size() < 3 || bytes[0] != '\x1b' || bytes[1] != '[') return 0;
+  for (size_t at = 2; at < bytes.size(); ++at) {
+    const auto byte = static_cast<uint8_t>(bytes[at]);
+    const bool final_byte = byte >= 0x40 && byte <= 0x7e;
+    if (!final_byte && at + 1 <= kLongestSequence) continue;
+    sequence_.assign(bytes.substr(0, at + 1));
+    if (final_byte) {
+      Sequence(static_cast<char>(byte), out);
+    } else {
+      Passthrough(out);  // a run-away sequence goes out as it is
+    }
+    return at + 1;
+  }
+  return 0;  // cut by the end of the piece: read on byte by byte
 }
 
 void WireEncoder::Byte(uint8_t byte, std::string& out) {

@@ -44,6 +44,9 @@ class WireEncoder {
   };
 
   void Byte(uint8_t byte, std::string& out);
+  // Takes a CSI sequence at the start of `bytes` when it ends within them; the bytes taken,
+  // 0 when there is none.
+  size_t WholeSequence(std::string_view bytes, std::string& out);
   void Sequence(char final_byte, std::string& out);
   void Graphics(std::string& out);
   // Sends the held-back move, then (for bytes whose look depends on it) the colours.
