@@ -42,7 +42,12 @@ WholeFile FileSystem::ReadWholeFile(const std::filesystem::path& path, size_t li
   constexpr size_t kBlock = 64 * 1024;
   std::string block;
   while (whole.bytes.size() < most) {
-    const size_t want = std::min(kBlock, most - whole.bytes.size());
+    size_t want = std::min(kBlock, most - whole.bytes.size());
+    // A file of a known size is asked for its size and one byte more (which tells that it
+    // grew, or that it has ended), so a small file does not take a whole block's buffer.
+    if (whole.size >= 0 && static_cast<uint64_t>(whole.size) >= whole.bytes.size()) {
+      want = std::min<uint64_t>(want, static_cast<uint64_t>(whole.size) - whole.bytes.size() + 1);
+    }
     const FileStatus read =
         file->ReadAt(static_cast<int64_t>(whole.bytes.size()), want, &block);
     whole.bytes += block;

@@ -4,12 +4,6 @@
 
 namespace door {
 
-WallTime PosixClock::Now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return WallTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                  local.tm_hour,        local.tm_min,     local.tm_sec};
-}
+WallTime PosixClock::Now() { return local_.At(std::time(nullptr)); }
 
 }  // namespace door

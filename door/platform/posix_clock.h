@@ -1,6 +1,7 @@
 #pragma once
 
 #include "door/platform/clock.h"
+#include "door/platform/local_minute.h"
 
 namespace door {
 
@@ -9,6 +10,9 @@ class PosixClock : public Clock {
  public:
   WallTime Now() override;
   TimePoint Monotonic() override { return std::chrono::steady_clock::now(); }
+
+ private:
+  LocalMinute local_;
 };
 
 }  // namespace door

@@ -21,6 +21,7 @@ LineOpened PosixLine::SerialOpen(const OpenRequest& request) {
   std::signal(SIGPIPE, SIG_IGN);
   received_.clear();
   read_at_ = 0;
+  drained_ = false;
   gathered_.clear();
   lost_ = false;
   socket_name_.clear();
@@ -93,6 +94,7 @@ void PosixLine::SerialClose() {
   lost_ = false;
   received_.clear();
   read_at_ = 0;
+  drained_ = false;
 }
 
 void PosixLine::Received(const char* bytes, size_t count) {
@@ -161,6 +163,11 @@ void PosixLine::NoteLoss() {
 }
 
 void PosixLine::Pump() {
+  drained_ = false;  // the waiter saw the descriptor readable
+  ReadDescriptor();
+}
+
+void PosixLine::ReadDescriptor() {
   if (carrier_ == nullptr || lost_) return;
   char buffer[4096];
   // Bounded, so that a caller who floods the line cannot hold the door here.
@@ -168,18 +175,22 @@ void PosixLine::Pump() {
     const CarrierIo io = carrier_->Read(buffer, sizeof buffer);
     if (io.count > 0 && HeardOnSocket(buffer, io.count)) Received(buffer, io.count);
     if (io.carrier_lost) NoteLoss();
-    if (io.count < sizeof buffer) break;
+    if (io.count < sizeof buffer) {
+      // Bytes, and fewer than asked for: the descriptor has nothing more now.
+      drained_ = io.count > 0;
+      break;
+    }
   }
 }
 
 void PosixLine::SerialPurgeInput() {
-  Pump();
+  Pump();  // what has arrived by now is purged too, whatever the last read left
   received_.clear();
   read_at_ = 0;
 }
 
 bool PosixLine::SerialCharWaiting() {
-  if (read_at_ == received_.size()) Pump();
+  if (read_at_ == received_.size() && !drained_) ReadDescriptor();
   return read_at_ < received_.size();
 }
 

@@ -19,7 +19,10 @@ namespace door {
 // port; with none of them nothing is opened and the carrier counts as present.
 //
 // Received bytes wait in the line's own buffer; Pump moves what the descriptor has into it
-// without blocking, so the waiter can sleep on the descriptor. A send that cannot go on for
+// without blocking, so the waiter can sleep on the descriptor. A read that brings bytes and
+// fewer than it asked for has emptied the descriptor: looking for a waiting byte then asks
+// the kernel nothing more until the waiter finds the descriptor readable again, so a key
+// costs the read that brings it and no read that finds nothing. A send that cannot go on for
 // the send timeout (300 seconds: a caller who stopped reading, a stray XOFF) marks the
 // carrier lost, so a write never blocks forever. SIGPIPE is ignored while a line is open.
 //
@@ -70,6 +73,8 @@ class PosixLine : public SerialDriver {
   // byte.
   void NoteLoss();
   void NoteWebServer();
+  // Moves what the descriptor has into the receive buffer, a bounded number of reads.
+  void ReadDescriptor();
 
   Clock& clock_;
   int input_, output_;
@@ -92,6 +97,7 @@ class PosixLine : public SerialDriver {
   std::string received_;
   std::string gathered_;  // output not yet written, already translated for the carrier
   size_t read_at_ = 0;
+  bool drained_ = false;  // the last read emptied the descriptor; the waiter has not woken since
   Duration send_timeout_ = std::chrono::seconds(300);
   int interrupt_descriptor_ = -1;
   std::function<bool()> interrupt_pending_;

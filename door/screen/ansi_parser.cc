@@ -17,6 +17,20 @@ constexpr uint8_t kDel = 0x7F;
 
 bool IsFinal(uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
 bool IsIntermediate(uint8_t byte) { return byte >= 0x20 && byte <= 0x2F; }
+// Outside a sequence every byte is a character to show but ESC and the controls acted on.
+bool ShownOutsideSequence(uint8_t byte) {
+  return byte >= 0x20 || (byte != kEsc && byte != 7 && byte != 8 && byte != 9 && byte != 10 &&
+                          byte != 12 && byte != 13);
+}
+
+class Appender : public AnsiActions {
+ public:
+  explicit Appender(std::vector<AnsiAction>& actions) : actions_(actions) {}
+  void Act(const AnsiAction& action) override { actions_.push_back(action); }
+
+ private:
+  std::vector<AnsiAction>& actions_;
+};
 
 }  // namespace
 
@@ -26,20 +40,67 @@ void AnsiParser::Reset() {
   current_ = -1;
 }
 
+void AnsiParser::Feed(std::string_view bytes, AnsiActions& actions) {
+  size_t at = 0;
+  while (at < bytes.size()) {
+    if (state_ == State::kGround) {
+      // A run of characters goes to the screen in one piece.
+      size_t end = at;
+      while (end < bytes.size() && ShownOutsideSequence(static_cast<uint8_t>(bytes[end]))) ++end;
+      if (end > at) {
+        actions.Print(bytes.substr(at, end - at));
+        at = end;
+        continue;
+      }
+      if (const size_t taken = WholeCsi(bytes.substr(at), actions); taken > 0) {
+        at += taken;
+        continue;
+      }
+    }
+    FeedByte(static_cast<uint8_t>(bytes[at]), actions);
+    ++at;
+  }
+}
+
+// ESC [, digits and semicolons, a final byte: the whole of nearly every sequence the door
+// writes, taken in one step with the meaning byte by byte would give it. Anything else in it
+// (a control byte, a private marker, the end of the piece) leaves it to the byte-wise states.
+size_t AnsiParser::WholeCsi(std::string_view bytes, AnsiActions& actions) {
+  if (bytes.size() < 3 || static_cast<uint8_t>(bytes[0]) != kEsc || bytes[1] != '[') return 0;
+  for (size_t at = 2; at < bytes.size(); ++at) {
+    const auto byte = static_cast<uint8_t>(bytes[at]);
+    if ((byte >= '0' && byte <= '9') || byte == ';') continue;
+    if (!IsFinal(byte)) return 0;
+    StartCsi();
+    for (size_t i = 2; i < at; ++i) {
+      if (bytes[i] == ';') {
+        FinishParam();
+      } else {
+        current_ = std::min((current_ < 0 ? 0 : current_) * 10 + (bytes[i] - '0'), kMaxParamValue);
+      }
+    }
+    DispatchCsi(byte, actions);
+    state_ = State::kGround;
+    return at + 1;
+  }
+  return 0;
+}
+
 void AnsiParser::Feed(std::string_view bytes, std::vector<AnsiAction>& actions) {
-  for (const char c : bytes) FeedByte(static_cast<uint8_t>(c), actions);
+  Appender appender(actions);
+  Feed(bytes, appender);
 }
 
 // Acts on the control bytes a console understands; false for any other byte.
-bool AnsiParser::ExecuteControl(uint8_t byte, std::vector<AnsiAction>& actions) {
+bool AnsiParser::ExecuteControl(uint8_t byte, AnsiActions& actions) {
   using Kind = AnsiAction::Kind;
   switch (byte) {
-    case 7: actions.push_back({Kind::kBell}); return true;
-    case 8: actions.push_back({Kind::kBackspace}); return true;
-    case 9: actions.push_back({Kind::kTab}); return true;
-    case 10: actions.push_back({Kind::kLineFeed}); return true;
-    case 12: actions.push_back({Kind::kFormFeed}); return true;
-    case 13: actions.push_back({Kind::kCarriageReturn}); return true;
+    case 7: actions.Act({Kind::kBell}); return true;
+    case 8: actions.Act({Kind::kBackspace}); return true;
+    case 9: actions.Act({Kind::kTab}); return true;
+    case 10: actions.Act({Kind::kLineFeed}); return true;
+    case 12: actions.Act({Kind::kFormFeed}); return true;
+    case 13: actions.Act({Kind::kCarriageReturn}); return true;
     default: return false;
   }
 }
@@ -55,12 +116,12 @@ void AnsiParser::FinishParam() {
   current_ = -1;
 }
 
-void AnsiParser::FeedByte(uint8_t byte, std::vector<AnsiAction>& actions) {
+void AnsiParser::FeedByte(uint8_t byte, AnsiActions& actions) {
   if (state_ == State::kGround) {
     if (byte == kEsc) {
       state_ = State::kEscape;
     } else if (!ExecuteControl(byte, actions)) {
-      actions.push_back({AnsiAction::Kind::kPrint, byte});
+      actions.Act({AnsiAction::Kind::kPrint, byte});
     }
     return;
   }
@@ -77,7 +138,7 @@ void AnsiParser::FeedByte(uint8_t byte, std::vector<AnsiAction>& actions) {
   if (byte >= 0x80) {
     if (state_ == State::kString) return;
     state_ = State::kGround;
-    actions.push_back({AnsiAction::Kind::kPrint, byte});
+    actions.Act({AnsiAction::Kind::kPrint, byte});
     return;
   }
   if (state_ == State::kString) {
@@ -99,8 +160,8 @@ void AnsiParser::FeedByte(uint8_t byte, std::vector<AnsiAction>& actions) {
       } else if (IsIntermediate(byte)) {
         state_ = State::kEscapeIntermediate;
       } else {
-        if (byte == '7') actions.push_back({AnsiAction::Kind::kSaveCursor});
-        if (byte == '8') actions.push_back({AnsiAction::Kind::kRestoreCursor});
+        if (byte == '7') actions.Act({AnsiAction::Kind::kSaveCursor});
+        if (byte == '8') actions.Act({AnsiAction::Kind::kRestoreCursor});
         state_ = State::kGround;  // any other final byte: an escape we do not act on
       }
       return;
@@ -130,7 +191,7 @@ void AnsiParser::FeedByte(uint8_t byte, std::vector<AnsiAction>& actions) {
   }
 }
 
-void AnsiParser::DispatchCsi(uint8_t final_byte, std::vector<AnsiAction>& actions) {
+void AnsiParser::DispatchCsi(uint8_t final_byte, AnsiActions& actions) {
   using Kind = AnsiAction::Kind;
   if (param_count_ > 0 || current_ >= 0) FinishParam();
   // An absent or empty field reads as `fallback`; counts and positions of 0 read as 1.
@@ -162,7 +223,7 @@ void AnsiParser::DispatchCsi(uint8_t final_byte, std::vector<AnsiAction>& action
     case 'n': action.kind = Kind::kDeviceStatus; action.params = {param(0, 0)}; break;
     default: return;  // a sequence the console does not act on
   }
-  actions.push_back(std::move(action));
+  actions.Act(action);
 }
 
 }  // namespace door

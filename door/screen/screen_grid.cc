@@ -15,16 +15,18 @@ constexpr uint8_t kGreyOnBlack = 0x07;
 
 }  // namespace
 
-ScreenGrid::ScreenGrid() { actions_.reserve(64); }
+ScreenGrid::ScreenGrid() = default;
 
 void ScreenGrid::Write(std::string_view bytes) {
   if (bytes.empty()) return;
-  actions_.clear();
-  parser_.Feed(bytes, actions_);
-  for (const AnsiAction& action : actions_) HandleAction(action);
-  if (!actions_.empty()) ++generation_;
-  // Keep the buffer from growing without bound after one huge write.
-  if (actions_.capacity() > 4096) std::vector<AnsiAction>().swap(actions_);
+  acted_ = false;
+  parser_.Feed(bytes, *this);
+  if (acted_) ++generation_;
+}
+
+void ScreenGrid::Print(std::string_view characters) {
+  acted_ = true;
+  for (const char c : characters) PutCharacter(static_cast<uint8_t>(c));
 }
 
 Cell ScreenGrid::At(int row, int column) const {
@@ -110,7 +112,7 @@ void ScreenGrid::ScrollWindow() {
   BlankSpan(window_bottom_, 1, kScreenColumns);
 }
 
-void ScreenGrid::SelectGraphic(const std::vector<int>& params) {
+void ScreenGrid::SelectGraphic(const AnsiParams& params) {
   if (params.empty()) {
     attribute_ = kGreyOnBlack;
     return;
@@ -150,8 +152,9 @@ void ScreenGrid::SelectGraphic(const std::vector<int>& params) {
   }
 }
 
-void ScreenGrid::HandleAction(const AnsiAction& action) {
+void ScreenGrid::Act(const AnsiAction& action) {
   using Kind = AnsiAction::Kind;
+  acted_ = true;
   switch (action.kind) {
     case Kind::kPrint:
       PutCharacter(action.byte);

@@ -32,7 +32,7 @@ inline constexpr int kTextWindowRows = 23;  // rows 24 and 25 hold the sysop's s
 // next character goes to column 1 of the next line, scrolling the window at its bottom.
 // Bytes that are not part of a sequence and not a control the console acts on (CR, LF, BS,
 // TAB, BEL, FF, ESC) are shown as their CP437 glyphs.
-class ScreenGrid {
+class ScreenGrid : private AnsiActions {
  public:
   ScreenGrid();
 
@@ -71,8 +71,10 @@ class ScreenGrid {
   const std::array<Cell, kScreenRows * kScreenColumns>& Cells() const { return cells_; }
 
  private:
-  void HandleAction(const AnsiAction& action);
-  void SelectGraphic(const std::vector<int>& params);
+  // What the parser finds in a write.
+  void Act(const AnsiAction& action) override;
+  void Print(std::string_view characters) override;
+  void SelectGraphic(const AnsiParams& params);
   void PutCharacter(uint8_t character);
   void LineFeed();
   void ScrollWindow();
@@ -82,7 +84,7 @@ class ScreenGrid {
 
   std::array<Cell, kScreenRows * kScreenColumns> cells_{};
   AnsiParser parser_;
-  std::vector<AnsiAction> actions_;  // reused by Write so that a write allocates nothing
+  bool acted_ = false;  // the write being parsed asked for something
   int saved_row_ = 1;
   int saved_column_ = 1;
   int window_top_ = 1;

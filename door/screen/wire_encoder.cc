@@ -1,7 +1,7 @@
 #include "door/screen/wire_encoder.h"
 
 #include <algorithm>
-#include <vector>
+#include <charconv>
 
 namespace door {
 namespace {
@@ -15,10 +15,19 @@ constexpr size_t kLongestSequence = 64;
 
 bool IsPrintable(uint8_t byte) { return byte >= 32 && byte != 127; }
 
-// The numbers of a CSI sequence's parameters; false when it has anything else (a private
-// marker, an intermediate byte).
-bool ParseParameters(std::string_view body, std::vector<int>& values) {
-  values.clear();
+// The numbers of a CSI sequence's parameters, without a heap: a sequence the encoder
+// follows is at most kLongestSequence bytes and so has fewer fields than that.
+struct Parameters {
+  static constexpr size_t kMost = kLongestSequence;
+  int values[kMost];  // the first `count` are set
+  size_t count = 0;
+  bool empty() const { return count == 0; }
+};
+
+// False when the body has anything but digits and semicolons (a private marker, an
+// intermediate byte).
+bool ParseParameters(std::string_view body, Parameters& parameters) {
+  parameters.count = 0;
   int value = 0;
   bool any = false;
   for (char c : body) {
@@ -26,26 +35,52 @@ bool ParseParameters(std::string_view body, std::vector<int>& values) {
       value = std::min(value * 10 + (c - '0'), 32767);
       any = true;
     } else if (c == ';') {
-      values.push_back(value);
+      if (parameters.count == Parameters::kMost) return false;
+      parameters.values[parameters.count++] = value;
       value = 0;
       any = true;
     } else {
       return false;
     }
   }
-  if (any) values.push_back(value);
+  if (any) {
+    if (parameters.count == Parameters::kMost) return false;
+    parameters.values[parameters.count++] = value;
+  }
   return true;
 }
 
-int Parameter(const std::vector<int>& values, size_t index) {
-  return index < values.size() && values[index] > 0 ? values[index] : 1;
+int Parameter(const Parameters& parameters, size_t index) {
+  return index < parameters.count && parameters.values[index] > 0 ? parameters.values[index] : 1;
 }
 
-void AppendCount(int count, char final_byte, std::string& out) {
-  out += "\x1b[";
-  if (count != 1) out += std::to_string(count);
-  out += final_byte;
-}
+// A few bytes of a cursor move, put together without the heap.
+class MoveBytes {
+ public:
+  void Add(char c) {
+    if (size_ < sizeof bytes_) bytes_[size_++] = c;
+  }
+  void Add(std::string_view text) {
+    for (char c : text) Add(c);
+  }
+  void AddNumber(int value) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    Add(std::string_view(digits, static_cast<size_t>(end - digits)));
+  }
+  // A relative move of `count` cells: ESC [ n and the direction, the 1 left out.
+  void AddCount(int count, char final_byte) {
+    Add("\x1b[");
+    if (count != 1) AddNumber(count);
+    Add(final_byte);
+  }
+  size_t size() const { return size_; }
+  std::string_view View() const { return std::string_view(bytes_, size_); }
+
+ private:
+  char bytes_[32];  // the longest move is two counts of five digits
+  size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -74,10 +109,32 @@ void WireEncoder::Encode(std::string_view bytes, std::string& out) {
         at = end;
         continue;
       }
+      // A sequence whole in this piece is taken in one step, as byte by byte it would be.
+      if (const size_t taken = WholeSequence(bytes.substr(at), out); taken > 0) {
+        at += taken;
+        continue;
+      }
     }
     Byte(static_cast<uint8_t>(bytes[at]), out);
     ++at;
   }
+}
+
+size_t WireEncoder::WholeSequence(std::string_view bytes, std::string& out) {
+  if (bytes.size() < 3 || bytes[0] != '\x1b' || bytes[1] != '[') return 0;
+  for (size_t at = 2; at < bytes.size(); ++at) {
+    const auto byte = static_cast<uint8_t>(bytes[at]);
+    const bool final_byte = byte >= 0x40 && byte <= 0x7e;
+    if (!final_byte && at + 1 <= kLongestSequence) continue;
+    sequence_.assign(bytes.substr(0, at + 1));
+    if (final_byte) {
+      Sequence(static_cast<char>(byte), out);
+    } else {
+      Passthrough(out);  // a run-away sequence goes out as it is
+    }
+    return at + 1;
+  }
+  return 0;  // cut by the end of the piece: read on byte by byte
 }
 
 void WireEncoder::Byte(uint8_t byte, std::string& out) {
@@ -150,7 +207,7 @@ void WireEncoder::Passthrough(std::string& out) {
 }
 
 void WireEncoder::Sequence(char final_byte, std::string& out) {
-  std::vector<int> values;
+  Parameters values;
   const std::string_view body = std::string_view(sequence_).substr(2, sequence_.size() - 3);
   if (!ParseParameters(body, values)) {
     Passthrough(out);
@@ -166,8 +223,9 @@ void WireEncoder::Sequence(char final_byte, std::string& out) {
       // own sequences use is followed.
       std::optional<Pen> pen = wanted_pen_;
       bool followed = true;
-      if (values.empty()) values.push_back(0);
-      for (int value : values) {
+      if (values.empty()) values.values[values.count++] = 0;
+      for (size_t index = 0; index < values.count; ++index) {
+        const int value = values.values[index];
         if (value == 0) {
           pen = Pen{};
         } else if (!pen) {
@@ -254,64 +312,78 @@ void WireEncoder::PlaceCursor(std::string& out) {
 
 void WireEncoder::MatchPen(std::string& out) {
   if (!wanted_pen_ || pen_ == wanted_pen_) return;
-  out += PenText(pen_, *wanted_pen_);
+  PenText(pen_, *wanted_pen_, out);
   pen_ = wanted_pen_;
 }
 
 // The shortest of an absolute position and the relative moves from where the cursor is.
 void WireEncoder::MoveText(const std::optional<Position>& from, Position to, std::string& out) {
-  std::string best = "\x1b[";
+  MoveBytes absolute;
+  absolute.Add("\x1b[");
   if (to.row != 1 || to.column != 1) {
-    best += std::to_string(to.row);
-    if (to.column != 1) best += ";" + std::to_string(to.column);
-  }
-  best += 'H';
-  if (from && to.row <= kRows && to.column <= kColumns) {
-    std::string vertical;
-    if (to.row > from->row) AppendCount(to.row - from->row, 'B', vertical);
-    if (to.row < from->row) AppendCount(from->row - to.row, 'A', vertical);
-    std::string horizontal;
-    if (to.column == 1 && from->column != 1) {
-      horizontal = "\r";
-    } else if (to.column > from->column) {
-      AppendCount(to.column - from->column, 'C', horizontal);
-    } else if (to.column < from->column) {
-      const int back = from->column - to.column;
-      if (back <= 3) horizontal.assign(static_cast<size_t>(back), '\b');
-      else AppendCount(back, 'D', horizontal);
+    absolute.AddNumber(to.row);
+    if (to.column != 1) {
+      absolute.Add(';');
+      absolute.AddNumber(to.column);
     }
-    std::string relative = horizontal + vertical;
-    // The next line's start: a line end, which cannot scroll above the bottom row.
-    if (to.column == 1 && to.row == from->row + 1 && from->row < kRows) relative = "\r\n";
-    if (relative.size() < best.size()) best = relative;
   }
-  out += best;
+  absolute.Add('H');
+  if (from && to.row <= kRows && to.column <= kColumns) {
+    MoveBytes relative;
+    if (to.column == 1 && to.row == from->row + 1 && from->row < kRows) {
+      // The next line's start: a line end, which cannot scroll above the bottom row.
+      relative.Add("\r\n");
+    } else {
+      if (to.column == 1 && from->column != 1) {
+        relative.Add('\r');
+      } else if (to.column > from->column) {
+        relative.AddCount(to.column - from->column, 'C');
+      } else if (to.column < from->column) {
+        const int back = from->column - to.column;
+        if (back <= 3) {
+          for (int n = 0; n < back; ++n) relative.Add('\b');
+        } else {
+          relative.AddCount(back, 'D');
+        }
+      }
+      if (to.row > from->row) relative.AddCount(to.row - from->row, 'B');
+      if (to.row < from->row) relative.AddCount(from->row - to.row, 'A');
+    }
+    if (relative.size() < absolute.size()) {
+      out += relative.View();
+      return;
+    }
+  }
+  out += absolute.View();
 }
 
 // The door's own vocabulary only (0, 1, 5, 30-37, 40-47), which every ANSI terminal knows:
 // turning bold or blink off, or going back to the default colours, takes a reset.
-std::string WireEncoder::PenText(const std::optional<Pen>& from, const Pen& to) {
-  std::string params;
-  auto add = [&params](const std::string& value) {
-    if (!params.empty()) params += ';';
-    params += value;
+void WireEncoder::PenText(const std::optional<Pen>& from, const Pen& to, std::string& out) {
+  out += "\x1b[";
+  bool first = true;
+  auto add = [&](char digit, int colour = -1) {
+    if (!first) out += ';';
+    first = false;
+    out += digit;
+    if (colour >= 0) out += static_cast<char>('0' + colour);
   };
   const bool incremental = from && !(from->bold && !to.bold) && !(from->blink && !to.blink) &&
                            !(from->foreground >= 0 && to.foreground < 0) &&
                            !(from->background >= 0 && to.background < 0);
   if (incremental) {
-    if (to.bold && !from->bold) add("1");
-    if (to.blink && !from->blink) add("5");
-    if (to.foreground != from->foreground) add("3" + std::to_string(to.foreground));
-    if (to.background != from->background) add("4" + std::to_string(to.background));
+    if (to.bold && !from->bold) add('1');
+    if (to.blink && !from->blink) add('5');
+    if (to.foreground != from->foreground) add('3', to.foreground);
+    if (to.background != from->background) add('4', to.background);
   } else {
-    add("0");
-    if (to.bold) add("1");
-    if (to.blink) add("5");
-    if (to.foreground >= 0) add("3" + std::to_string(to.foreground));
-    if (to.background >= 0) add("4" + std::to_string(to.background));
+    add('0');
+    if (to.bold) add('1');
+    if (to.blink) add('5');
+    if (to.foreground >= 0) add('3', to.foreground);
+    if (to.background >= 0) add('4', to.background);
   }
-  return "\x1b[" + params + "m";
+  out += 'm';
 }
 
 }  // namespace door

@@ -44,6 +44,9 @@ class WireEncoder {
   };
 
   void Byte(uint8_t byte, std::string& out);
+  // Takes a CSI sequence at the start of `bytes` when it ends within them; the bytes taken,
+  // 0 when there is none.
+  size_t WholeSequence(std::string_view bytes, std::string& out);
   void Sequence(char final_byte, std::string& out);
   void Graphics(std::string& out);
   // Sends the held-back move, then (for bytes whose look depends on it) the colours.
@@ -51,7 +54,7 @@ class WireEncoder {
   void MatchPen(std::string& out);
   void Passthrough(std::string& out);
   static void MoveText(const std::optional<Position>& from, Position to, std::string& out);
-  static std::string PenText(const std::optional<Pen>& from, const Pen& to);
+  static void PenText(const std::optional<Pen>& from, const Pen& to, std::string& out);
 
   // Parsing: a sequence may arrive split across two pieces.
   enum class State : uint8_t { kText, kEscape, kCsi };

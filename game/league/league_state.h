@@ -11,6 +11,7 @@
 
 #include "game/league/ftn_address.h"
 #include "game/league/link_state.h"
+#include "game/league/keyed_table.h"
 #include "game/league/packet.h"
 
 // What a board knows of its league, kept in LEAGUE.DAT beside the players file and replaced
@@ -43,7 +44,7 @@ struct BoardStandings {
   uint64_t base = 0;      // the board's list is complete from this send on
   uint64_t stamp = 0;     // the state's change counter at this board's last change
   int64_t changed = 0;    // when it last changed (Unix time)
-  std::map<std::string, StoredStanding> players;  // by PlayerKey
+  KeyedTable<StoredStanding> players;  // by PlayerKey
 };
 
 // One line of the history `vrleague status` shows.

@@ -22,14 +22,14 @@ void CleanBoard(BoardStandings& board) {
   const bool clean = std::all_of(board.players.begin(), board.players.end(),
                                  [](const auto& entry) { return StandingIsClean(entry.second.standing); });
   if (clean) return;  // the usual case: nothing is rebuilt
-  std::map<std::string, StoredStanding> cleaned;
+  KeyedTable<StoredStanding> cleaned;
   for (auto& [key, stored] : board.players) {
     Standing& player = stored.standing;
     player.name = LeagueText(player.name);
     player.level = LeagueText(player.level);
     player.last_played = LeagueText(player.last_played);
-    auto [place, added] = cleaned.try_emplace(PlayerKey(player.name), stored);
-    if (!added && place->second.standing.sequence < player.sequence) place->second = stored;
+    auto [place, added] = cleaned.try_emplace(PlayerKey(player.name));
+    if (added || place->second.standing.sequence < player.sequence) place->second = stored;
   }
   board.players = std::move(cleaned);
 }

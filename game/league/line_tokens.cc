@@ -33,34 +33,53 @@ std::string EncodeText(std::string_view text) {
 }
 
 std::optional<std::string> DecodeText(std::string_view word) {
-  if (word == "-") return std::string();
   std::string text;
+  if (!DecodeTextInto(word, text)) return std::nullopt;
+  return text;
+}
+
+bool DecodeTextInto(std::string_view word, std::string& text) {
+  if (word == "-") {
+    text.clear();
+    return true;
+  }
+  if (word.find('%') == std::string_view::npos) {  // most words: nothing to decode
+    text.assign(word);
+    return true;
+  }
+  text.clear();
   text.reserve(word.size());
   for (size_t i = 0; i < word.size(); ++i) {
     if (word[i] != '%') {
       text += word[i];
       continue;
     }
-    if (i + 2 >= word.size()) return std::nullopt;
+    if (i + 2 >= word.size()) return false;
     const int high = HexValue(word[i + 1]);
     const int low = HexValue(word[i + 2]);
-    if (high < 0 || low < 0) return std::nullopt;
+    if (high < 0 || low < 0) return false;
     text += static_cast<char>(high * 16 + low);
     i += 2;
   }
-  return text;
+  return true;
 }
 
 std::optional<std::vector<std::string_view>> SplitWords(std::string_view line) {
   std::vector<std::string_view> words;
+  if (!SplitWordsInto(line, words)) return std::nullopt;
+  return words;
+}
+
+bool SplitWordsInto(std::string_view line, std::vector<std::string_view>& words) {
+  words.clear();
   size_t start = 0;
   for (;;) {
     const size_t blank = line.find(' ', start);
     const std::string_view word = line.substr(
         start, blank == std::string_view::npos ? std::string_view::npos : blank - start);
-    if (word.empty()) return std::nullopt;
+    if (word.empty()) return false;
     words.push_back(word);
-    if (blank == std::string_view::npos) return words;
+    if (blank == std::string_view::npos) return true;
     start = blank + 1;
   }
 }

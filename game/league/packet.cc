@@ -1,7 +1,9 @@
 #include "game/league/packet.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <cstdint>
 
+#include "door/ascii_text.h"
 #include "game/league/league_text.h"
 #include "game/league/line_tokens.h"
 #include "game/text.h"
@@ -44,6 +46,7 @@ class LineReader {
     return true;
   }
   size_t Position() const { return position_; }
+  size_t Left() const { return bytes_.size() - std::min(position_, bytes_.size()); }
   int Number() const { return number_; }
 
  private:
@@ -68,24 +71,22 @@ struct Reader {
       error = "the packet ends before its \"" + std::string(keyword) + "\" line (truncated?)";
       return false;
     }
-    auto split = SplitWords(line);
-    if (!split || (*split)[0] != keyword || split->size() != count + 1) {
+    if (!SplitWordsInto(line, *words) || (*words)[0] != keyword || words->size() != count + 1) {
       return Fail("expected \"" + std::string(keyword) + "\" and " + std::to_string(count) +
                   " words");
     }
-    *words = std::move(*split);
     return true;
   }
 };
 
 bool ReadText(Reader& reader, std::string_view word, size_t most, std::string_view what,
               std::string* text) {
-  std::optional<std::string> decoded = DecodeText(word);
-  if (!decoded) return reader.Fail(std::string(what) + " is not a well-formed text");
-  if (decoded->size() > most) return reader.Fail(std::string(what) + " is too long");
+  if (!DecodeTextInto(word, *text)) {
+    return reader.Fail(std::string(what) + " is not a well-formed text");
+  }
+  if (text->size() > most) return reader.Fail(std::string(what) + " is too long");
   // Every board packs its texts as text: a control byte was put there by hand.
-  if (HoldsControlBytes(*decoded)) return reader.Fail(std::string(what) + " holds control bytes");
-  *text = std::move(*decoded);
+  if (HoldsControlBytes(*text)) return reader.Fail(std::string(what) + " holds control bytes");
   return true;
 }
 
@@ -105,8 +106,9 @@ bool ReadAddress(Reader& reader, std::string_view word, std::string_view what,
   return true;
 }
 
-bool ReadStanding(Reader& reader, const BoardSection& section, Standing* player) {
-  std::vector<std::string_view> words;
+// `words` is the caller's, kept from line to line.
+bool ReadStanding(Reader& reader, const BoardSection& section,
+                  std::vector<std::string_view>& words, Standing* player) {
   if (!reader.Expect("p", 6, &words)) return false;
   uint64_t gold = 0, experience = 0;
   if (!ReadCount(reader, words[1], kMostSequence, "the player's sequence", &player->sequence) ||
@@ -128,6 +130,62 @@ bool ReadStanding(Reader& reader, const BoardSection& section, Standing* player)
   return true;
 }
 
+// The keys of a section's players read so far, as places in its list: a key is the name in
+// upper case (the name has no blanks at its ends), hashed and compared without being built.
+class SectionKeys {
+ public:
+  explicit SectionKeys(const std::vector<Standing>& players) : players_(players) {}
+  // False when a player of the same key is there already.
+  bool Insert(size_t index) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    return Place({Hash(players_[index].name), static_cast<uint32_t>(index)}, true);
+  }
+
+ private:
+  struct Slot {
+    uint32_t hash = 0;
+    uint32_t index = kEmpty;
+  };
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+
+  // Puts the slot in the table; with `check`, not when a player of the same key is there.
+  bool Place(Slot entry, bool check) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = entry.hash & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (slot.index == kEmpty) {
+        slot = entry;
+        ++count_;
+        return true;
+      }
+      if (check && slot.hash == entry.hash &&
+          door::SameUpper(players_[slot.index].name, players_[entry.index].name)) {
+        return false;
+      }
+    }
+  }
+  static uint32_t Hash(std::string_view name) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : name) {
+      const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      hash = (hash ^ static_cast<uint8_t>(upper)) * 1099511628211ull;
+    }
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
+  }
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+    count_ = 0;
+    for (const Slot& slot : old) {
+      if (slot.index != kEmpty) Place(slot, false);
+    }
+  }
+
+  const std::vector<Standing>& players_;
+  std::vector<Slot> slots_;  // a power of two of them, at most half taken
+  size_t count_ = 0;
+};
+
 bool ReadSection(Reader& reader, std::vector<std::string_view>& words, BoardSection* section) {
   uint64_t count = 0;
   if (!ReadAddress(reader, words[1], "the board", &section->board) ||
@@ -137,14 +195,16 @@ bool ReadSection(Reader& reader, std::vector<std::string_view>& words, BoardSect
     return false;
   }
   if (section->base > section->sequence) return reader.Fail("the base lies after the sequence");
-  std::unordered_set<std::string> keys;
+  // No more players than the bytes left can hold (a line is at least 14 bytes).
+  section->players.reserve(static_cast<size_t>(std::min<uint64_t>(count, reader.lines.Left() / 14)));
+  SectionKeys keys(section->players);
+  std::vector<std::string_view> player_words;
   for (uint64_t i = 0; i < count; ++i) {
-    Standing player;
-    if (!ReadStanding(reader, *section, &player)) return false;
-    if (!keys.insert(PlayerKey(player.name)).second) {
+    Standing& player = section->players.emplace_back();
+    if (!ReadStanding(reader, *section, player_words, &player)) return false;
+    if (!keys.Insert(section->players.size() - 1)) {
       return reader.Fail("a player is listed twice for her board");
     }
-    section->players.push_back(std::move(player));
   }
   return true;
 }

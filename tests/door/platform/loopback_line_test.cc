@@ -177,6 +177,7 @@ TEST(LoopbackLine, APeerThatNeverCarriesACallerIsAnUnusableLineSayingWhat) {
       pollfd p{line.WaitDescriptor(), POLLIN, 0};
       if (p.fd < 0) break;
       ::poll(&p, 1, 10000);
+      line.Pump();  // as the waiter does when the descriptor is readable
       while (line.SerialCharWaiting()) line.SerialReadChar();
     }
     ASSERT_TRUE(line.SerialCarrierLost());
