@@ -71,13 +71,13 @@ void Game::AskQuestions() {
 
 AnswerVerdict Game::CheckAnswer(std::string_view typed) {
   if (AnswerIsRight(typed, state_.AnswerText)) {
+    const RightAnswer earned = GiveAward();
     Write(state_.AnswerText, 0, 7, kHintRow, kHintColumn);
     Write(std::string(44, ' '), 14, 0, 19, kWizardColumn);
     Write("Correct!" + std::string(36, ' '), 14, 0, 18, kWizardColumn);
     door_.Pause(door::PauseUnits{2});
     Write(std::string(8, ' '), 0, 0, 18, kWizardColumn);
-    GiveAward();
-    return UpdateLevel() ? AnswerVerdict::kCrowned : AnswerVerdict::kRight;
+    return ShowAward(earned) ? AnswerVerdict::kCrowned : AnswerVerdict::kRight;
   }
   const Miss miss = AfterMiss(state_.Try);
   state_.Try = miss.next_try;
