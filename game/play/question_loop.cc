@@ -27,6 +27,9 @@ void Game::ShowStatus() {
 void Game::AskQuestions() {
   Write(std::string(TrimBlanks(state_.PlayerName)), 4, 7, kPlayerRow, kPlayerColumn);
   for (;;) {
+    // Keys typed during the pauses before it (after "Correct!", the turns up) were not meant
+    // for a question the caller has not seen yet.
+    door_.FlushInput(door::InputSource::kBoth);
     Write(state_.QuestionText, 0, 7, kQuestionRow, kQuestionColumn);
     bool next_question = false;
     while (!next_question) {

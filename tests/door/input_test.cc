@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/door/door_fixture.h"
+#include "tests/support/vterm_screen.h"
 
 namespace door {
 namespace {
@@ -109,12 +110,47 @@ TEST_F(InputTest, EachBurstOfRefusedKeysBeepsOnce) {
   fake.waiter.CallerTypes("hi");       // straight after: the same burst
   fake.waiter.WhenWaiting([&] { fake.clock.Advance(seconds(1)); });
   fake.waiter.CallerTypes("j");        // after a pause: a new one
-  fake.waiter.CallerTypes("\bkl");     // a rub-out ends a burst too
+  fake.waiter.CallerTypes("\bkl");     // a rub-out and a key taken between: the same burst
+  fake.waiter.WhenWaiting([&] { fake.clock.Advance(seconds(1)); });
+  fake.waiter.CallerTypes("m");        // after a pause: a new one
   fake.waiter.CallerTypes("\r");
   Read(5, 0);
   EXPECT_EQ(Text(), "abcdk");
   const std::string sent = Sent();
   EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), 3);
+}
+
+// A flood that fills the field and rubs out again and again (AB<BS> repeated) costs what its
+// keys show, the echo and the rub-out, and one beep: never more bytes than it brings.
+TEST_F(InputTest, AFloodOfRubOutsCostsNoMoreThanItBrings) {
+  door.Print("", {.foreground = 0, .background = 7}, {.row = 12, .column = 17});
+  std::string flood;
+  for (int n = 0; n < (1 << 16); ++n) flood += "AB\b";
+  fake.line.Receive(flood + "\r");
+  const InputResult typed = door.Input({.max_length = 8,
+                                        .style = {.foreground = 0, .background = 7},
+                                        .prompt_style = {.foreground = 13},
+                                        .place = {.row = 12, .column = 17}});
+  EXPECT_EQ(typed.text, "AAAAAAA");
+  const std::string sent = Sent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), 1);
+  EXPECT_LE(sent.size(), flood.size() * 4 / 3 + 100);  // an echo and a rub-out for each AB<BS>
+}
+
+// An input that takes only some keys (a menu's) refuses the others as a full field refuses a
+// key: not shown, Enter among them, and a flood of them beeps once.
+TEST_F(InputTest, KeysTheInputDoesNotTakeAreRefusedLikeKeysPastAFullField) {
+  fake.line.Receive(std::string(1 << 18, 'A') + std::string(1 << 12, '\r') + "\r\nxyz!q");
+  const InputResult typed = door.Input({.max_length = 1,
+                                        .style = {.foreground = 9, .background = 7},
+                                        .auto_enter = true,
+                                        .prompt_style = {.foreground = 13},
+                                        .place = {.row = 17, .column = 51},
+                                        .keys = "PQpq"});
+  EXPECT_EQ(typed.text, "q");
+  const std::string sent = Sent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), 1);
+  EXPECT_LT(sent.size(), 64u);  // the place, the key's echo, a beep and the line end
 }
 
 TEST_F(InputTest, BlindInputShowsNothingAndNeverMovesTheCursor) {
@@ -128,8 +164,28 @@ TEST_F(InputTest, BackspaceRubsOutAndDoesNothingOnAnEmptyLine) {
   fake.waiter.CallerTypes("\b\bab\b\r");
   Read(0, 0);
   EXPECT_EQ(Text(), "a");
-  // The rub-out's blank is in the colours the door left (ESC [0m), as it always was.
-  EXPECT_EQ(Sent(), std::string(kAtRowFive) + "ab\b\x1b[0m \b\r\n");
+  // The rub-out's blank is in the field's own colours, grey on black, as the key was.
+  EXPECT_EQ(Sent(), std::string(kAtRowFive) + "ab\b \b\r\n");
+}
+
+// A field drawn grey stays grey where a key was rubbed out, on the caller's terminal (an
+// independent emulator) as on the local screen.
+TEST_F(InputTest, ARubOutLeavesTheFieldsOwnColoursOnBothScreens) {
+  door.Print(std::string(8, ' '), {.foreground = 0, .background = 7}, {.row = 12, .column = 17});
+  fake.waiter.CallerTypes("abc\b\b\r");
+  door.Input({.max_length = 8,
+              .style = {.foreground = 0, .background = 7},
+              .prompt_style = {.foreground = 13},
+              .place = {.row = 12, .column = 17}});
+  test::VtermScreen caller;
+  caller.Feed(fake.line.Sent());
+  const Cell grey_blank{' ', 0x70};
+  EXPECT_EQ(caller.At(12, 17), (Cell{'a', 0x70}));
+  for (int column = 18; column <= 24; ++column) {
+    SCOPED_TRACE(column);
+    EXPECT_EQ(caller.At(12, column), grey_blank);
+    EXPECT_EQ(door.LocalScreen().At(12, column), grey_blank);
+  }
 }
 
 TEST_F(InputTest, IgnoresBytesThatMeanNothing) {
