@@ -53,6 +53,10 @@ class CallTime {
 
   // A caller idle for longer than this is timed out.
   static constexpr int kInactivityLimitSeconds = 300;
+  // Where the notice of a limit that ends the call is shown, on a cleared screen, and how long
+  // it is left there to be read before the farewell.
+  static constexpr int kLimitNoticeRow = 10;
+  static constexpr PauseUnits kLimitNoticeShown{5};
   // The idle seconds in which the line is refreshed (so the input's wait wakes for them).
   static bool InRefreshWindow(int64_t idle);
 
@@ -69,6 +73,8 @@ class CallTime {
 
  private:
   void RefreshLine();
+  // Shows why the call ends (the keyboard's time-out, the time used up), then ends it.
+  [[noreturn]] void EndOnLimit(std::string_view notice);
 
   Platform& platform_;
   CallInfo& call_;

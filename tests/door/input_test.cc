@@ -380,12 +380,57 @@ TEST_F(InputTest, KeyboardTimeoutEndsTheCallAfterFiveMinutes) {
   const TimePoint start = fake.clock.Monotonic();
   EXPECT_TRUE(EndsRun([&] { Read(0, 0); }));
   EXPECT_GE(SecondsSince(start), 301.0);
-  EXPECT_LT(SecondsSince(start), 310.0);  // the pauses after the message
-  const std::string sent = Sent();
-  const std::string message = "Keyboard timeout after 5.0 minutes . . .";
-  EXPECT_NE(sent.find("\n\r\n\x1b[7;20H\x1b[1;31;40m" + message + "\a\r\n"),
-            std::string::npos)
-      << sent;
+  EXPECT_LT(SecondsSince(start), 310.0);  // the pause after the message
+  EXPECT_NE(Sent().find("Keyboard timeout after 5.0 minutes . . .\a\r\n"), std::string::npos);
+}
+
+// The BBS clears the screen the moment the door has gone: the notice of the limit that ends the
+// call is shown on a cleared screen, on a row of its own, and left there a while before the
+// farewell; the farewell goes below it.
+TEST_F(InputTest, TheNoticeOfALimitThatEndsTheCallStaysOnAScreenOfItsOwn) {
+  struct Case {
+    const char* notice;
+    int32_t minutes_allowed;
+  } cases[] = {{"Keyboard timeout after 5.0 minutes . . .", 600},
+               {"Sorry, but your time has expired!", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notice);
+    FakePlatform platform;
+    Door kit(platform.Get());
+    kit.Call().LocalMode = false;
+    kit.Call().AnsiGraphics = true;
+    kit.Call().ColourOn = true;
+    kit.Call().MinutesAllowed = c.minutes_allowed;
+    kit.Call().BbsKind = kBbsGtUser;  // no drop file to hand back
+    kit.StartTimeAccounting();
+    kit.UpdateTimeFields();
+    kit.Print("Answer..:", {.foreground = 11, .background = 7}, {.row = 12, .column = 7});
+    std::optional<TimePoint> shown, farewell;
+    platform.line.on_send = [&](std::string_view sent) {
+      if (sent.find(c.notice) != std::string_view::npos) shown = platform.clock.Monotonic();
+      if (sent.find("Thank you for using") != std::string_view::npos) {
+        farewell = platform.clock.Monotonic();
+      }
+    };
+    kit.Run([&] {
+      kit.Input({.max_length = 5,
+                 .style = {.foreground = 0, .background = 7},
+                 .place = {.row = 12, .column = 17}});
+    });
+    ASSERT_TRUE(shown && farewell);
+    EXPECT_GE(*farewell - *shown, std::chrono::milliseconds(4500));
+    const std::string& sent = platform.line.Sent();
+    EXPECT_LT(sent.rfind("\x1b[2J"), sent.find(c.notice));  // the board cleared first
+    const std::string notice_row = kit.LocalScreen().RowText(10);
+    EXPECT_NE(notice_row.find(c.notice), std::string::npos) << notice_row;
+    EXPECT_EQ(kit.LocalScreen().RowText(12).find("Answer"), std::string::npos);
+    for (int row = 11; row <= 14; ++row) {
+      if (kit.LocalScreen().RowText(row).find("Thank you for using") != std::string::npos) {
+        farewell.reset();
+      }
+    }
+    EXPECT_FALSE(farewell) << "the farewell is not just below the notice";
+  }
 }
 
 TEST_F(InputTest, IdleTimeIsMonotonicAcrossMidnightAndClockChanges) {
