@@ -80,6 +80,9 @@ class CallerScreen {
   void RestoreTextWindow();
   void SaveLocalScreen(SavedScreen& buffer) const;
   void RepaintScreen(const SavedScreen& buffer);
+  // The caller's screen, spoiled by a resize or line noise, painted again whole from the grid
+  // (which holds what she should see), with the cursor back where it was.
+  void RedrawForCaller();
 
  private:
   // Runs one output operation; when the outermost one completes, the local screen is

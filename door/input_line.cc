@@ -23,8 +23,12 @@ using std::chrono::seconds;
 
 constexpr int kInactivityLimitSeconds = CallTime::kInactivityLimitSeconds;
 constexpr size_t kMaxWrappedPieces = 20;
-// Refused keys closer together than this are one burst, with one beep.
+// Keys closer together than this are one burst: refused ones get one beep, Ctrl-L and Ctrl-R
+// one redraw.
 constexpr auto kRefusedBurstGap = std::chrono::milliseconds(500);
+
+// Ctrl-L and Ctrl-R, the keys a caller presses for a fresh copy of the screen.
+bool IsRedrawKey(uint8_t key) { return key == 0x0C || key == 0x12; }
 
 int64_t WholeSeconds(Duration duration) {
   return std::chrono::duration_cast<seconds>(duration).count();
@@ -119,6 +123,9 @@ InputResult InputLine::Input(const InputRequest& request) {
     if (local_byte == 0x7f) local_byte = 8;  // DEL is Backspace on this side too
     bool local_typed = false;  // the local key was typing, not a sysop command
 
+    if (RedrawKey(caller, platform_.clock.Monotonic())) {
+      terminal_.LastActivity = platform_.clock.Monotonic();
+    }
     if (caller == 8 || local_byte == 8) {
       RubOut(input);
       local_typed = local_byte == 8;
@@ -159,9 +166,11 @@ InputResult InputLine::Input(const InputRequest& request) {
           continue;
         }
         const bool printable = *next >= 32 && *next <= 126;
+        if (IsRedrawKey(*next) && RedrawDue(now)) break;
         const bool typing = (printable || *next == 13) && takes(*next);
         if (*next == 8 || (*next == 13 && typing) || (printable && typing && !refusing)) break;
         caller_keys_.Next();
+        if (IsRedrawKey(*next)) last_redraw_key_ = now;
         refused = refused || printable || *next == 13;
       }
       if (refused) {
@@ -214,6 +223,17 @@ void InputLine::RefuseKey(Field& input) {
   }
   input.refusing = true;
   input.last_refused = now;
+}
+
+bool InputLine::RedrawDue(TimePoint now) const {
+  return !last_redraw_key_ || now - *last_redraw_key_ >= kRefusedBurstGap;
+}
+
+bool InputLine::RedrawKey(uint8_t key, TimePoint now) {
+  if (!IsRedrawKey(key)) return false;
+  if (RedrawDue(now)) output_.RedrawForCaller();
+  last_redraw_key_ = now;
+  return true;
 }
 
 bool InputLine::ReadCallerBytes(TimePoint now) {

@@ -188,6 +188,44 @@ TEST_F(InputTest, ARubOutLeavesTheFieldsOwnColoursOnBothScreens) {
   }
 }
 
+// Ctrl-L (or Ctrl-R) paints the caller's whole screen again from what the door has drawn, and
+// puts her cursor back in the field; a flood of them redraws once.
+TEST_F(InputTest, CtrlLAndCtrlRRedrawTheCallersScreenOnceForABurst) {
+  door.ClearScreen(0);
+  door.Print("Question: What rises over the sea?", {.foreground = 11, .background = 1},
+             {.row = 6, .column = 7});
+  door.Print(std::string(20, ' '), {.foreground = 0, .background = 7}, {.row = 12, .column = 17});
+  test::VtermScreen caller;
+  for (const char key : {'\x0c', '\x12'}) {
+    SCOPED_TRACE(key == '\x0c' ? "Ctrl-L" : "Ctrl-R");
+    fake.waiter.CallerTypes("Blue");
+    fake.waiter.WhenWaiting([&] {
+      caller.Feed(fake.line.TakeSent());
+      caller.Feed("\x1b[2J\x1b[5;5Hnoise");  // a resize or line noise spoils her screen
+    });
+    fake.waiter.CallerTypes(std::string(1000, key));
+    fake.waiter.WhenWaiting([&] {
+      const std::string redraw = fake.line.TakeSent();
+      EXPECT_NE(redraw.find("\x1b[2J"), std::string::npos);
+      EXPECT_EQ(redraw.find("\x1b[2J"), redraw.rfind("\x1b[2J"));  // one redraw
+      caller.Feed(redraw);
+    });
+    fake.waiter.CallerTypes(" Moon\r");
+    door.Input({.max_length = 20,
+                .style = {.foreground = 0, .background = 7},
+                .place = {.row = 12, .column = 17}});
+    caller.Feed(fake.line.TakeSent());
+    for (int row = 1; row <= kTextWindowRows; ++row) {
+      SCOPED_TRACE(row);
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        ASSERT_EQ(caller.At(row, column), door.LocalScreen().At(row, column)) << column;
+      }
+    }
+    EXPECT_EQ(caller.RowText(12).substr(16, 9), "Blue Moon");
+    fake.clock.Advance(seconds(1));
+  }
+}
+
 TEST_F(InputTest, IgnoresBytesThatMeanNothing) {
   fake.waiter.CallerTypes(std::string("a\0\x01\x1b[A\x80\xff\x02" "b", 10) + "\r");
   Read(0, 0);
