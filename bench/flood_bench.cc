@@ -1,6 +1,7 @@
 // A caller who floods the answer prompt: 10 MB of keys past the end of an eight-character
-// field (/0), or of cursor keys (/1), on the real standard-streams line (a pseudo-terminal),
-// the door in this process.
+// field (/0), of cursor keys (/1), or of a key, a key and a rub-out again and again (/2); or
+// the main menu's key with keys that are not on it (/3); on the real standard-streams line
+// (a pseudo-terminal), the door in this process.
 // Reported: the door's own CPU time (its thread's), the bytes it sent back, beside the bytes
 // flooded in; and the floor, a bare loop that only reads the same 10 MB off the same line.
 #include <benchmark/benchmark.h>
@@ -42,6 +43,7 @@ using bench::Pty;
 struct Caller {
   int fd;
   std::string piece = "x";
+  std::string end = "\r";  // what the caller types after the flood
   std::atomic<size_t> received{0};
   std::atomic<bool> done{false};
 
@@ -55,7 +57,7 @@ struct Caller {
       if (put <= 0) return;
       sent += static_cast<size_t>(put);
     }
-    (void)!write(fd, "\r", 1);
+    (void)!write(fd, end.data(), end.size());
   }
   void Drain() {
     char buffer[4096];
@@ -94,15 +96,24 @@ void BM_FloodAtTheAnswerPrompt(benchmark::State& state) {
     kit->StartTimeAccounting();
     kit->UpdateTimeFields();
 
-    Caller caller{pty.master, state.range(0) == 0 ? "x" : "\x1b[D"};
+    const int64_t kind = state.range(0);
+    const char* const pieces[] = {"x", "\x1b[D", "AB\b", "Az9 \r\n"};
+    Caller caller{pty.master, pieces[kind]};
     std::thread drain([&] { caller.Drain(); });
     std::thread flood([&] { caller.Flood(); });
     const double cpu_before = ThreadCpuSeconds();
-    const door::InputResult typed =  // the answer field
-        kit->Input({.max_length = 8,
-                    .style = {.foreground = 0, .background = 7},
-                    .prompt_style = {.foreground = 13},
-                    .place = {.row = 12, .column = 17}});
+    if (kind == 3) caller.end = "Q";  // a key the menu takes
+    const door::InputResult typed =
+        kind == 3 ? kit->Input({.max_length = 1,  // the main menu
+                                 .style = {.foreground = 9, .background = 7},
+                                 .auto_enter = true,
+                                 .prompt_style = {.foreground = 13},
+                                 .place = {.row = 17, .column = 51},
+                                 .keys = "PISHLQpishlq"})
+                   : kit->Input({.max_length = 8,  // the answer field
+                                 .style = {.foreground = 0, .background = 7},
+                                 .prompt_style = {.foreground = 13},
+                                 .place = {.row = 12, .column = 17}});
     const double cpu = ThreadCpuSeconds() - cpu_before;
     flood.join();
     usleep(100 * 1000);  // what is still in the pseudo-terminal
@@ -112,13 +123,17 @@ void BM_FloodAtTheAnswerPrompt(benchmark::State& state) {
     state.counters["door_cpu_s"] = cpu;
     state.counters["bytes_in"] = static_cast<double>(kFloodBytes);
     state.counters["bytes_out"] = static_cast<double>(caller.received.load());
-    state.counters["answer_ok"] =
-        typed.text == (state.range(0) == 0 ? std::string(8, 'x') : "") ? 1 : 0;
+    const bool as_typed = kind == 0   ? typed.text == std::string(8, 'x')
+                          : kind == 1 ? typed.text.empty()
+                          : kind == 2 ? typed.text.size() >= 7 &&
+                                             typed.text.find_first_not_of('A') == std::string::npos
+                                       : typed.text == "Q";
+    state.counters["answer_ok"] = as_typed ? 1 : 0;
     kit.reset();
     line.SerialClose();
   }
 }
-BENCHMARK(BM_FloodAtTheAnswerPrompt)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_FloodAtTheAnswerPrompt)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // The floor: the same flood read off the same kind of line by a loop that does nothing else.
 void BM_FloodBareReadLoop(benchmark::State& state) {

@@ -115,23 +115,24 @@ void CallTime::CheckTimeLimits() {
   if (terminal_.LastActivity == TimePoint{}) terminal_.LastActivity = now;
   const int64_t idle = WholeSeconds(now - terminal_.LastActivity);
 
-  if (idle > InactivityLimitSeconds()) {
-    output_.NewLines(2);
-    output_.Print(KeyboardTimeoutText(*texts_), {.foreground = 12}, {},
-                  {.beep = true, .new_line = true, .centre = true});
-    Pause(PauseUnits{3});
-    end_.Exit(Ending::kFarewell);
-  }
-  if (TimeExpired()) {
-    output_.NewLines(1);
-    output_.Print(texts_->time_expired, {.foreground = 12}, {},
-                  {.beep = true, .new_line = true, .centre = true});
-    end_.Exit(Ending::kFarewell);
-  }
+  if (idle > InactivityLimitSeconds()) EndOnLimit(KeyboardTimeoutText(*texts_));
+  if (TimeExpired()) EndOnLimit(texts_->time_expired);
   screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
   if (InRefreshWindow(idle) && !(call_.LocalMode && call_.SpeedText == "LOCAL")) {
     RefreshLine();
   }
+}
+
+// The BBS clears the screen as soon as the door has gone, so the notice gets a screen of its
+// own (not over whatever the door had drawn where the cursor was) and stays there a while
+// before the farewell.
+void CallTime::EndOnLimit(std::string_view notice) {
+  output_.ClearScreen(0);
+  output_.Print(notice, {.foreground = 12}, {.row = kLimitNoticeRow},
+                {.beep = true, .new_line = true, .centre = true});
+  Pause(kLimitNoticeShown);
+  end_.DeliverEvents();  // a hang-up meanwhile ends the call without the farewell
+  end_.Exit(Ending::kFarewell);
 }
 
 // Re-initialises the caller's line the way Start opened it, without releasing it (closing

@@ -57,6 +57,10 @@ class CallTime {
   const KitTexts& Texts() const { return *texts_; }
   // A caller idle for longer than this many seconds is timed out.
   int64_t InactivityLimitSeconds() const { return texts_->inactivity_limit.count(); }
+  // Where the notice of a limit that ends the call is shown, on a cleared screen, and how long
+  // it is left there to be read before the farewell.
+  static constexpr int kLimitNoticeRow = 10;
+  static constexpr PauseUnits kLimitNoticeShown{5};
   // The idle seconds in which the line is refreshed (so the input's wait wakes for them).
   static bool InRefreshWindow(int64_t idle);
 
@@ -73,6 +77,8 @@ class CallTime {
 
  private:
   void RefreshLine();
+  // Shows why the call ends (the keyboard's time-out, the time used up), then ends it.
+  [[noreturn]] void EndOnLimit(std::string_view notice);
 
   Platform& platform_;
   CallInfo& call_;

@@ -9,11 +9,26 @@ bool IsFinal(uint8_t byte) { return byte >= 0x40 && byte <= 0x7e; }
 // Bytes that end a sequence early: a control, DEL or a byte beyond ASCII is a key of its own.
 bool BreaksSequence(uint8_t byte) { return byte < 0x20 || byte >= 0x7f; }
 
+// The final bytes of what a door writes and a terminal never sends for a key: colours, cursor
+// places, clearing the screen, the request for the cursor's place. (Mouse reports end in "m"
+// too, but only after "<", and the door never asks for them; ESC [ K is End on some terminals.)
+bool IsDoorOutputFinal(uint8_t final_byte, uint8_t marker) {
+  switch (final_byte) {
+    case 'm': return marker != '<';
+    case 'f':
+    case 'J':
+    case 'n': return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 void CallerKeyDecoder::Feed(uint8_t byte, TimePoint now) {
+  echoing_ = now < echo_until_;
+  if (echoing_) echo_until_ = now + kEchoQuiet;
   if (state_ != State::kText && byte == kEsc) {
-    if (state_ == State::kEscape) keys_.push_back(static_cast<char>(kEsc));  // ESC ESC
+    if (state_ == State::kEscape) Key(kEsc);  // ESC ESC
     Hold(State::kEscape, now);  // a sequence broken off by a new one is dropped
     return;
   }
@@ -28,12 +43,13 @@ void CallerKeyDecoder::Feed(uint8_t byte, TimePoint now) {
       return;
     case State::kEscape:
       if (byte == '[') {
+        csi_marker_ = 0;
         Hold(State::kCsiFirst, now);
       } else if (byte == 'O') {
         Hold(State::kSs3, now);
       } else {
         // Esc and then a key that starts nothing: both arrive.
-        keys_.push_back(static_cast<char>(kEsc));
+        Key(kEsc);
         state_ = State::kText;
         Text(byte);
       }
@@ -43,6 +59,7 @@ void CallerKeyDecoder::Feed(uint8_t byte, TimePoint now) {
         Hold(State::kLinuxFunction, now);
         return;
       }
+      if (byte >= '<' && byte <= '?') csi_marker_ = byte;
       [[fallthrough]];
     case State::kCsi:
       if (BreaksSequence(byte)) break;
@@ -50,6 +67,7 @@ void CallerKeyDecoder::Feed(uint8_t byte, TimePoint now) {
       // shifted keys, ESC [ 2 $, end with it and nothing after).
       if (IsFinal(byte) || byte == '$') {
         state_ = State::kText;
+        if (IsDoorOutputFinal(byte, csi_marker_)) EchoSeen(now);
       } else {
         Hold(State::kCsi, now);
       }
@@ -77,25 +95,40 @@ void CallerKeyDecoder::Text(uint8_t byte) {
   after_cr_ = byte == '\r';
   switch (byte) {
     case '\r':
-      keys_.push_back('\r');
+      Key('\r');
       return;
     case '\n':
-      if (!after_cr) keys_.push_back('\r');  // a bare LF is Enter; CR LF is one Enter
+      if (!after_cr) Key('\r');  // a bare LF is Enter; CR LF is one Enter
       return;
     case '\0':
       return;  // no key: CR NUL is one Enter, and a NUL alone means nothing
     case 0x7f:
     case '\b':
-      keys_.push_back('\b');  // most terminals send DEL for their Backspace key
+      Key('\b');  // most terminals send DEL for their Backspace key
       return;
     default:
-      keys_.push_back(static_cast<char>(byte));
+      Key(byte);
   }
+}
+
+void CallerKeyDecoder::Key(uint8_t key) {
+  if (!echoing_) keys_.push_back(static_cast<char>(key));
+}
+
+// The door's own output is coming back: what it brings, and the keys it has given so far, were
+// never typed. It is dropped until the line has been quiet a while.
+void CallerKeyDecoder::EchoSeen(TimePoint now) {
+  echoing_ = true;
+  echo_until_ = now + kEchoQuiet;
+  keys_.clear();
 }
 
 void CallerKeyDecoder::Expire(TimePoint now) {
   if (state_ == State::kText || now < held_since_ + kSequenceWait) return;
-  if (state_ == State::kEscape) keys_.push_back(static_cast<char>(kEsc));  // a lone Esc
+  if (state_ == State::kEscape) {
+    echoing_ = now < echo_until_;
+    Key(kEsc);  // a lone Esc
+  }
   state_ = State::kText;  // anything else held was a sequence cut short: dropped
 }
 

@@ -21,9 +21,14 @@ namespace door {
 //
 // C1 introducers (the single bytes 9Bh and 8Fh) are not sequences here: they are CP437
 // characters, and the continuation bytes of UTF-8 text as well.
+//
+// A sequence that only a door writes (a colour, a cursor place, an erase) means the line is
+// sending the door's own output back: it and everything after it give no key until the line
+// has been quiet for kEchoQuiet, so an echoing line never types the door's screens back at it.
 class CallerKeyDecoder {
  public:
   static constexpr Duration kSequenceWait = std::chrono::milliseconds(250);
+  static constexpr Duration kEchoQuiet = std::chrono::milliseconds(250);
 
   // Takes one byte of the caller's, read at `now`.
   void Feed(uint8_t byte, TimePoint now);
@@ -47,6 +52,8 @@ class CallerKeyDecoder {
   enum class State { kText, kEscape, kCsi, kCsiFirst, kLinuxFunction, kSs3 };
 
   void Text(uint8_t byte);
+  void Key(uint8_t key);  // a decoded key, unless the door's output is coming back
+  void EchoSeen(TimePoint now);
   void Hold(State state, TimePoint now) {
     state_ = state;
     held_since_ = now;
@@ -56,6 +63,9 @@ class CallerKeyDecoder {
   TimePoint held_since_{};  // when the last byte of what is held came
   bool after_cr_ = false;   // the last byte was a CR: an LF or NUL now belongs to it
   std::string keys_;        // decoded keys, oldest first (a held ESC can release two at once)
+  uint8_t csi_marker_ = 0;  // the private marker (< = > ?) of the CSI being read, if any
+  TimePoint echo_until_{};  // the door's output is coming back until then
+  bool echoing_ = false;    // the byte being fed is part of it
 };
 
 }  // namespace door

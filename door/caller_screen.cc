@@ -362,6 +362,19 @@ void CallerScreen::LocalBackspace(int16_t& row, int16_t& column) {
   column = static_cast<int16_t>(c);
 }
 
+void CallerScreen::RubOut(int16_t& row, int16_t& column, Style field) {
+  LocalBackspace(row, column);
+  if (!call_.AnsiGraphics) {
+    SendToCaller("\b \b");  // no colours to give it
+    return;
+  }
+  // The blank in the field's colours, then the cursor back on it; the encoder sends the
+  // colours only when the terminal lacks them, so a rub-out after an echo is BS, blank, BS.
+  const Place cell{row, column};
+  Print(" ", field, cell);
+  Print("", field, cell);
+}
+
 void CallerScreen::DeliverEvents() { end_.DeliverEvents(); }
 
 }  // namespace door

@@ -62,6 +62,9 @@ class CallerScreen {
   void LocalBeep();
   void ShowBigError(std::string_view message, int row, int column, uint8_t attribute);
   void LocalBackspace(int16_t& row, int16_t& column);
+  // Rubs out the cell before (row, column) in a field's own colours, on the caller's screen and
+  // the local one; row and column become that cell's.
+  void RubOut(int16_t& row, int16_t& column, Style field);
   // Output to the caller is gathered; this sends it, with the cursor where the door has it.
   // The kit flushes whenever it waits (for a key, a pause, the shell) and when the call ends.
   void FlushOutput();
@@ -77,6 +80,9 @@ class CallerScreen {
   void RestoreTextWindow();
   void SaveLocalScreen(SavedScreen& buffer) const;
   void RepaintScreen(const SavedScreen& buffer);
+  // The caller's screen, spoiled by a resize or line noise, painted again whole from the grid
+  // (which holds what she should see), with the cursor back where it was.
+  void RedrawForCaller();
 
  private:
   // Runs one output operation; when the outermost one completes, the local screen is

@@ -61,6 +61,9 @@ struct InputRequest {
   Style prompt_style;
   Place place;                       // of the prompt, and so of the field
   Echo echo = Echo::kShown;
+  // The only keys the input takes, as typed (letter case counts); empty: every key. Any other
+  // key, Enter among them, is refused as a key past a full field is.
+  std::string_view keys;
 };
 
 // How an input ended.

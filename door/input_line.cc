@@ -22,8 +22,12 @@ namespace {
 using std::chrono::seconds;
 
 constexpr size_t kMaxWrappedPieces = 20;
-// Refused keys closer together than this are one burst, with one beep.
+// Keys closer together than this are one burst: refused ones get one beep, Ctrl-L and Ctrl-R
+// one redraw.
 constexpr auto kRefusedBurstGap = std::chrono::milliseconds(500);
+
+// Ctrl-L and Ctrl-R, the keys a caller presses for a fresh copy of the screen.
+bool IsRedrawKey(uint8_t key) { return key == 0x0C || key == 0x12; }
 
 int64_t WholeSeconds(Duration duration) {
   return std::chrono::duration_cast<seconds>(duration).count();
@@ -76,6 +80,10 @@ InputResult InputLine::Input(const InputRequest& request) {
     text = whole + text;
     return InputResult{InputEnd::kEntered, text};
   };
+  // A key the request takes; the others are refused like keys past a full field.
+  auto takes = [&](uint8_t key) {
+    return request.keys.empty() || request.keys.find(static_cast<char>(key)) != std::string_view::npos;
+  };
   auto full = [&] {
     const size_t typed = input.Typed(text);
     return (max_length > 0 && typed == static_cast<size_t>(max_length) && !auto_enter) ||
@@ -114,21 +122,27 @@ InputResult InputLine::Input(const InputRequest& request) {
     if (local_byte == 0x7f) local_byte = 8;  // DEL is Backspace on this side too
     bool local_typed = false;  // the local key was typing, not a sysop command
 
+    if (RedrawKey(caller, platform_.clock.Monotonic())) {
+      terminal_.LastActivity = platform_.clock.Monotonic();
+    }
     if (caller == 8 || local_byte == 8) {
-      input.refusing = false;
       RubOut(input);
       local_typed = local_byte == 8;
     }
-    if (caller == 13 || local_byte == 13) return finish();
-    if (caller >= 32 || local_byte >= 32) {
+    if (caller == 13 || local_byte == 13) {
+      if (takes(13)) return finish();
+      local_typed = local_typed || local_byte == 13;
+      terminal_.LastActivity = platform_.clock.Monotonic();
+      RefuseKey(input);
+    } else if (caller >= 32 || local_byte >= 32) {
       local_typed = local_typed || local_byte >= 32;
       if (caller <= 126 && local_byte <= 126) {
         terminal_.LastActivity = platform_.clock.Monotonic();
-        if (full()) {
+        const uint8_t key = local_byte >= 32 ? local_byte : caller;
+        if (full() || !takes(key)) {
           RefuseKey(input);
         } else {
-          input.refusing = false;
-          EchoCharacter(input, static_cast<char>(local_byte >= 32 ? local_byte : caller));
+          EchoCharacter(input, static_cast<char>(key));
           if (max_length > 0 && auto_enter &&
               input.Typed(text) >= static_cast<size_t>(max_length)) {
             return finish();
@@ -151,9 +165,12 @@ InputResult InputLine::Input(const InputRequest& request) {
           continue;
         }
         const bool printable = *next >= 32 && *next <= 126;
-        if (*next == 8 || *next == 13 || (printable && !refusing)) break;
+        if (IsRedrawKey(*next) && RedrawDue(now)) break;
+        const bool typing = (printable || *next == 13) && takes(*next);
+        if (*next == 8 || (*next == 13 && typing) || (printable && typing && !refusing)) break;
         caller_keys_.Next();
-        refused = refused || printable;
+        if (IsRedrawKey(*next)) last_redraw_key_ = now;
+        refused = refused || printable || *next == 13;
       }
       if (refused) {
         terminal_.LastActivity = now;
@@ -195,8 +212,8 @@ InputResult InputLine::Input(const InputRequest& request) {
   }
 }
 
-// A burst is refused keys that follow each other without a pause; typing anything the field
-// takes, or a rub-out, ends it.
+// A burst is refused keys that follow each other without a pause, whatever is typed or rubbed
+// out between them: a flood that mixes taken keys, rub-outs and refused keys beeps once.
 void InputLine::RefuseKey(Field& input) {
   const TimePoint now = terminal_.LastActivity;
   if (!input.refusing || now - input.last_refused >= kRefusedBurstGap) {
@@ -205,6 +222,17 @@ void InputLine::RefuseKey(Field& input) {
   }
   input.refusing = true;
   input.last_refused = now;
+}
+
+bool InputLine::RedrawDue(TimePoint now) const {
+  return !last_redraw_key_ || now - *last_redraw_key_ >= kRefusedBurstGap;
+}
+
+bool InputLine::RedrawKey(uint8_t key, TimePoint now) {
+  if (!IsRedrawKey(key)) return false;
+  if (RedrawDue(now)) output_.RedrawForCaller();
+  last_redraw_key_ = now;
+  return true;
 }
 
 bool InputLine::ReadCallerBytes(TimePoint now) {
@@ -267,8 +295,8 @@ void InputLine::RubOut(Field& input) {
   // the cursor belong to the prompt.
   if (!text.empty()) {
     if (input.echo == Echo::kShown) {
-      output_.LocalBackspace(terminal_.CursorRow, terminal_.CursorColumn);
-      output_.SendToCaller("\b \b");
+      output_.RubOut(terminal_.CursorRow, terminal_.CursorColumn,
+                     {.foreground = input.foreground, .background = input.background});
     }
     text.pop_back();
     screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);

@@ -65,6 +65,10 @@ class InputLine {
   void RubOut(Field& field);
   // A key the field has no room for: one beep for a burst of them, not one each.
   void RefuseKey(Field& field);
+  // Ctrl-L and Ctrl-R redraw the caller's screen: once for a burst of them, so a flood (or a
+  // line echoing) never makes a redraw of each. True when the key was one of them.
+  bool RedrawKey(uint8_t key, TimePoint now);
+  bool RedrawDue(TimePoint now) const;
   // Reads the caller's bytes until one completes a key or none is waiting (a bounded
   // number), taking them as arrived at `now`; true when a byte was read. The key, if any,
   // waits in caller_keys_.
@@ -82,6 +86,7 @@ class InputLine {
   CallEnd& end_;
   CallerKeyDecoder caller_keys_;  // the caller's bytes as keys, across inputs
   bool no_line_end_once_ = false;  // the next input ends without a line end (a pause prompt's)
+  std::optional<TimePoint> last_redraw_key_;  // when Ctrl-L or Ctrl-R last came, across inputs
 };
 
 }  // namespace door

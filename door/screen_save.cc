@@ -59,4 +59,14 @@ void CallerScreen::RepaintScreen(const SavedScreen& buffer) {
   }
 }
 
+void CallerScreen::RedrawForCaller() {
+  const int16_t row = terminal_.CursorRow;
+  const int16_t column = terminal_.CursorColumn;
+  SavedScreen screen;
+  SaveLocalScreen(screen);
+  wire_.Forget();  // nothing the terminal shows can be trusted
+  RepaintScreen(screen);
+  Print("", {}, {.row = row, .column = column});
+}
+
 }  // namespace door

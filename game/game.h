@@ -198,9 +198,16 @@ class Game {
   void RevealHint(std::string_view guess);
 
   // --- Scoring.
-  void GiveAward();
-  // The level after a right answer's gold; true when the gold wins the crown.
-  bool UpdateLevel();
+  // What a right answer earned, decided and saved before the caller is told of it.
+  struct RightAnswer {
+    bool all_ten = false;   // the day's tenth right answer, with its bonus
+    bool moved_up = false;  // a new level (already in the state and on file)
+    bool crowned = false;   // her gold wins the crown (the coronation still to be made)
+  };
+  // The award, the bonus and the level the gold buys, put in the state and on file.
+  RightAnswer GiveAward();
+  // The notices of what was earned after "Correct!"; true when the gold wins the crown.
+  bool ShowAward(const RightAnswer& earned);
   // The gold of the reigning Queen in this run's copy; none when nobody reigns.
   std::optional<int64_t> ReigningQueenGold() const;
   // The end of the day's play; `questions_ran_out` when the bank ran out before its tenth

@@ -15,6 +15,38 @@ constexpr size_t kLongestSequence = 64;
 
 bool IsPrintable(uint8_t byte) { return byte >= 32 && byte != 127; }
 
+// The PC shows a glyph for every byte below 32, but a terminal of today takes it for a control
+// byte and shows nothing, and so does a BBS that decodes the door's CP437 for a UTF-8 caller.
+// Those that a terminal otherwise ignores go out behind a printable look-alike: the look-alike,
+// a step back, the glyph. A PC terminal draws the glyph over the look-alike; any other keeps
+// the look-alike. (Tab, the line feeds, the shifts and flow control are not among them: sent
+// as they are, their meaning would move the cursor, change the character set or stop the
+// line.) 0: not one of them.
+uint8_t LookAlike(uint8_t byte) {
+  switch (byte) {
+    case 0x01: return 'o';   // smiling face
+    case 0x02: return 'o';   // smiling face, filled
+    case 0x03: return 'v';   // heart
+    case 0x04: return 0xFE;  // diamond: a small square
+    case 0x05: return '+';   // club
+    case 0x06: return '^';   // spade
+    case 0x10: return '>';   // pointer right
+    case 0x12: return 0xB3;  // arrow up and down: a vertical line
+    case 0x14: return 'P';   // pilcrow
+    case 0x15: return 'S';   // section
+    case 0x16: return 0xDC;  // thick bar: a lower half block
+    case 0x17: return 0xB3;  // arrow up and down with base
+    case 0x18: return '^';   // arrow up
+    case 0x19: return 'v';   // arrow down
+    case 0x1A: return '>';   // arrow right
+    case 0x1C: return 0xC0;  // right angle
+    case 0x1D: return '-';   // arrow left and right
+    case 0x1E: return '^';   // triangle up
+    case 0x1F: return 'v';   // triangle down
+    default: return 0;
+  }
+}
+
 // The numbers of a CSI sequence's parameters, without a heap: a sequence the encoder
 // follows is at most kLongestSequence bytes and so has fewer fields than that.
 struct Parameters {
@@ -189,6 +221,16 @@ void WireEncoder::Byte(uint8_t byte, std::string& out) {
     default:
       PlaceCursor(out);
       MatchPen(out);
+      if (const uint8_t look_alike = LookAlike(byte);
+          look_alike != 0 && cursor_ && cursor_->column < kColumns) {
+        out += static_cast<char>(look_alike);
+        out += '\b';
+        out += static_cast<char>(byte);
+        // The terminal is on the glyph's cell or the next: the next write says where it goes.
+        wanted_ = Position{cursor_->row, cursor_->column + 1};
+        cursor_.reset();
+        return;
+      }
       out += static_cast<char>(byte);
       cursor_.reset();
       return;

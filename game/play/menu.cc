@@ -19,6 +19,10 @@ bool Game::MainMenu() {
   DrawMainMenu(door_, InLeague());
   // T, the league's standings, is on the menu only when the board is in a league.
   const std::string_view keys = InLeague() ? "PISHLTQ" : "PISHLQ";
+  // Any other key is refused by the input itself, as a full answer field refuses one: it is
+  // not echoed, and a flood of them (or the door's own output echoed back by the line) costs
+  // one beep, not a line of output each.
+  const std::string_view typed_keys = InLeague() ? "PISHLTQpishltq" : "PISHLQpishlq";
   for (;;) {
     // Step 2: the selection brackets wait for a key, with nothing typed ahead taken.
     door_.FlushInput(door::InputSource::kBoth);
@@ -29,7 +33,8 @@ bool Game::MainMenu() {
                                                    .style = {.foreground = 9, .background = 7},
                                                    .auto_enter = true,
                                                    .prompt_style = {.foreground = 13},
-                                                   .place = {.row = 17, .column = 51}});
+                                                   .place = {.row = 17, .column = 51},
+                                                   .keys = typed_keys});
       key = UpperCase(typed.text);
     } while (key.size() != 1 || keys.find(key[0]) == std::string_view::npos);
 

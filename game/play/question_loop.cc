@@ -27,6 +27,9 @@ void Game::ShowStatus() {
 void Game::AskQuestions() {
   Write(std::string(TrimBlanks(state_.PlayerName)), 4, 7, kPlayerRow, kPlayerColumn);
   for (;;) {
+    // Keys typed during the pauses before it (after "Correct!", the turns up) were not meant
+    // for a question the caller has not seen yet.
+    door_.FlushInput(door::InputSource::kBoth);
     Write(state_.QuestionText, 0, 7, kQuestionRow, kQuestionColumn);
     bool next_question = false;
     while (!next_question) {
@@ -71,13 +74,13 @@ void Game::AskQuestions() {
 
 AnswerVerdict Game::CheckAnswer(std::string_view typed) {
   if (AnswerIsRight(typed, state_.AnswerText)) {
+    const RightAnswer earned = GiveAward();
     Write(state_.AnswerText, 0, 7, kHintRow, kHintColumn);
     Write(std::string(44, ' '), 14, 0, 19, kWizardColumn);
     Write("Correct!" + std::string(36, ' '), 14, 0, 18, kWizardColumn);
     door_.Pause(door::PauseUnits{2});
     Write(std::string(8, ' '), 0, 0, 18, kWizardColumn);
-    GiveAward();
-    return UpdateLevel() ? AnswerVerdict::kCrowned : AnswerVerdict::kRight;
+    return ShowAward(earned) ? AnswerVerdict::kCrowned : AnswerVerdict::kRight;
   }
   const Miss miss = AfterMiss(state_.Try);
   state_.Try = miss.next_try;

@@ -15,15 +15,31 @@ void Game::WriteExperience() {
         board::kExperienceColumn);
 }
 
-void Game::GiveAward() {
+Game::RightAnswer Game::GiveAward() {
   ++state_.CorrectCount;
   const RightAnswerPay pay =
       PayRightAnswer(Points{state_.Gold, state_.Experience}, state_.Try, state_.CorrectCount);
   state_.Gold = pay.points.gold;
   state_.Experience = pay.points.experience;
-  // On file before any notice: a hang-up during one keeps what this answer earned.
+  RightAnswer earned{.all_ten = pay.all_ten};
+  const LevelVerdict verdict = LevelAfterAnswer(state_.Gold, state_.Level);
+  if (verdict.step == LevelStep::kMovesUp) {
+    earned.moved_up = true;
+    state_.Level = std::string(verdict.level);
+  } else if (verdict.step == LevelStep::kPrincess) {
+    // A crowned caller keeps the level she held; the crown itself is written by the
+    // coronation, under the records lock.
+    earned.crowned = WinsCrown(state_.Gold, ReigningQueenGold());
+    if (!earned.crowned) state_.Level = "Princess";
+  }
+  // On file before anything tells her she won it: a hang-up during "Correct!" or a notice
+  // keeps the award, the bonus and the level, and enrols a new player.
   SavePlayer();
-  if (pay.all_ten) {
+  return earned;
+}
+
+bool Game::ShowAward(const RightAnswer& earned) {
+  if (earned.all_ten) {
     ShowForAWhile(
         {{"You have correctly answered all ten questions.", 14, 0, 18, board::kWizardColumn},
          {"You are awarded a bonus of 500 gold pieces and", 14, 0, 20, board::kWizardColumn},
@@ -32,25 +48,13 @@ void Game::GiveAward() {
     WriteGold();
     WriteExperience();
   }
-}
-
-bool Game::UpdateLevel() {
-  const LevelVerdict verdict = LevelAfterAnswer(state_.Gold, state_.Level);
-  if (verdict.step == LevelStep::kMovesUp) {
+  if (earned.moved_up) {
     Write("Congratulations!  You moved up in level.", 14, 0, 18, board::kWizardColumn);
-    state_.Level = std::string(verdict.level);
-    SavePlayer();  // the new level on file before the pause
     door_.Pause(door::PauseUnits{2});
     Write(std::string(10, ' '), 4, 7, board::kLevelRow, board::kLevelColumn);
     Write(state_.Level, 4, 7, board::kLevelRow, board::kLevelColumn);
   }
-  if (verdict.step != LevelStep::kPrincess) return false;
-  const bool crowned = CheckCrown();
-  if (!crowned && !SameText(state_.Level, "Princess")) {
-    state_.Level = "Princess";
-    SavePlayer();
-  }
-  return crowned;
+  return earned.crowned && CheckCrown();
 }
 
 std::optional<int64_t> Game::ReigningQueenGold() const {

@@ -66,7 +66,7 @@ TEST_F(CallerKeysInputTest, TheAnswerHoldsOnlyWhatWasTypedAsText) {
     // The caller saw a, b, c rubbed out and d: nothing of the sequence was echoed.
     const std::string sent = Sent();
     EXPECT_EQ(sent.find(key.bytes.substr(1)), std::string::npos) << sent;
-    EXPECT_NE(sent.find("c\b\x1b[0m \b"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("c\b \bd"), std::string::npos) << sent;  // in the field's colours
   }
 }
 

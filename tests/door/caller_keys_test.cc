@@ -132,5 +132,18 @@ TEST(CallerKeys, DroppingKeysKeepsAHalfReadSequence) {
   EXPECT_FALSE(decoder.Next());
 }
 
+// A line that sends the door's own output back: the colours, places and clears only a door
+// writes mark it, and nothing of it (nor what follows close behind) is a key; once the line
+// has been quiet a while, keys count again.
+TEST(CallerKeys, TheDoorsOwnOutputSentBackGivesNoKey) {
+  const std::string menu = "\x1b[0;30;47m[\x1b[1;36mP\x1b[0;31;47m]lay\r\n\x1b[17;51f ";
+  const Duration quiet = CallerKeyDecoder::kEchoQuiet;
+  EXPECT_EQ(KeysOfPieces({menu, "Q"}, quiet - milliseconds(1)), "");
+  EXPECT_EQ(KeysOfPieces({menu, "Q"}, quiet), "Q");
+  EXPECT_EQ(KeysOfPieces({"ab\x1b[2J", "c"}, quiet), "c");  // what came before it goes too
+  // The keys of terminals are no echo, whatever their final byte.
+  EXPECT_EQ(KeysOf("a\x1b[K\x1b[1;5H\x1b[<0;3;4Mb"), "ab");
+}
+
 }  // namespace
 }  // namespace door

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/door/door_fixture.h"
+#include "tests/support/vterm_screen.h"
 
 namespace door {
 namespace {
@@ -109,12 +110,47 @@ TEST_F(InputTest, EachBurstOfRefusedKeysBeepsOnce) {
   fake.waiter.CallerTypes("hi");       // straight after: the same burst
   fake.waiter.WhenWaiting([&] { fake.clock.Advance(seconds(1)); });
   fake.waiter.CallerTypes("j");        // after a pause: a new one
-  fake.waiter.CallerTypes("\bkl");     // a rub-out ends a burst too
+  fake.waiter.CallerTypes("\bkl");     // a rub-out and a key taken between: the same burst
+  fake.waiter.WhenWaiting([&] { fake.clock.Advance(seconds(1)); });
+  fake.waiter.CallerTypes("m");        // after a pause: a new one
   fake.waiter.CallerTypes("\r");
   Read(5, 0);
   EXPECT_EQ(Text(), "abcdk");
   const std::string sent = Sent();
   EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), 3);
+}
+
+// A flood that fills the field and rubs out again and again (AB<BS> repeated) costs what its
+// keys show, the echo and the rub-out, and one beep: never more bytes than it brings.
+TEST_F(InputTest, AFloodOfRubOutsCostsNoMoreThanItBrings) {
+  door.Print("", {.foreground = 0, .background = 7}, {.row = 12, .column = 17});
+  std::string flood;
+  for (int n = 0; n < (1 << 16); ++n) flood += "AB\b";
+  fake.line.Receive(flood + "\r");
+  const InputResult typed = door.Input({.max_length = 8,
+                                        .style = {.foreground = 0, .background = 7},
+                                        .prompt_style = {.foreground = 13},
+                                        .place = {.row = 12, .column = 17}});
+  EXPECT_EQ(typed.text, "AAAAAAA");
+  const std::string sent = Sent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), 1);
+  EXPECT_LE(sent.size(), flood.size() * 4 / 3 + 100);  // an echo and a rub-out for each AB<BS>
+}
+
+// An input that takes only some keys (a menu's) refuses the others as a full field refuses a
+// key: not shown, Enter among them, and a flood of them beeps once.
+TEST_F(InputTest, KeysTheInputDoesNotTakeAreRefusedLikeKeysPastAFullField) {
+  fake.line.Receive(std::string(1 << 18, 'A') + std::string(1 << 12, '\r') + "\r\nxyz!q");
+  const InputResult typed = door.Input({.max_length = 1,
+                                        .style = {.foreground = 9, .background = 7},
+                                        .auto_enter = true,
+                                        .prompt_style = {.foreground = 13},
+                                        .place = {.row = 17, .column = 51},
+                                        .keys = "PQpq"});
+  EXPECT_EQ(typed.text, "q");
+  const std::string sent = Sent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), 1);
+  EXPECT_LT(sent.size(), 64u);  // the place, the key's echo, a beep and the line end
 }
 
 TEST_F(InputTest, BlindInputShowsNothingAndNeverMovesTheCursor) {
@@ -128,8 +164,66 @@ TEST_F(InputTest, BackspaceRubsOutAndDoesNothingOnAnEmptyLine) {
   fake.waiter.CallerTypes("\b\bab\b\r");
   Read(0, 0);
   EXPECT_EQ(Text(), "a");
-  // The rub-out's blank is in the colours the door left (ESC [0m), as it always was.
-  EXPECT_EQ(Sent(), std::string(kAtRowFive) + "ab\b\x1b[0m \b\r\n");
+  // The rub-out's blank is in the field's own colours, grey on black, as the key was.
+  EXPECT_EQ(Sent(), std::string(kAtRowFive) + "ab\b \b\r\n");
+}
+
+// A field drawn grey stays grey where a key was rubbed out, on the caller's terminal (an
+// independent emulator) as on the local screen.
+TEST_F(InputTest, ARubOutLeavesTheFieldsOwnColoursOnBothScreens) {
+  door.Print(std::string(8, ' '), {.foreground = 0, .background = 7}, {.row = 12, .column = 17});
+  fake.waiter.CallerTypes("abc\b\b\r");
+  door.Input({.max_length = 8,
+              .style = {.foreground = 0, .background = 7},
+              .prompt_style = {.foreground = 13},
+              .place = {.row = 12, .column = 17}});
+  test::VtermScreen caller;
+  caller.Feed(fake.line.Sent());
+  const Cell grey_blank{' ', 0x70};
+  EXPECT_EQ(caller.At(12, 17), (Cell{'a', 0x70}));
+  for (int column = 18; column <= 24; ++column) {
+    SCOPED_TRACE(column);
+    EXPECT_EQ(caller.At(12, column), grey_blank);
+    EXPECT_EQ(door.LocalScreen().At(12, column), grey_blank);
+  }
+}
+
+// Ctrl-L (or Ctrl-R) paints the caller's whole screen again from what the door has drawn, and
+// puts her cursor back in the field; a flood of them redraws once.
+TEST_F(InputTest, CtrlLAndCtrlRRedrawTheCallersScreenOnceForABurst) {
+  door.ClearScreen(0);
+  door.Print("Question: What rises over the sea?", {.foreground = 11, .background = 1},
+             {.row = 6, .column = 7});
+  door.Print(std::string(20, ' '), {.foreground = 0, .background = 7}, {.row = 12, .column = 17});
+  test::VtermScreen caller;
+  for (const char key : {'\x0c', '\x12'}) {
+    SCOPED_TRACE(key == '\x0c' ? "Ctrl-L" : "Ctrl-R");
+    fake.waiter.CallerTypes("Blue");
+    fake.waiter.WhenWaiting([&] {
+      caller.Feed(fake.line.TakeSent());
+      caller.Feed("\x1b[2J\x1b[5;5Hnoise");  // a resize or line noise spoils her screen
+    });
+    fake.waiter.CallerTypes(std::string(1000, key));
+    fake.waiter.WhenWaiting([&] {
+      const std::string redraw = fake.line.TakeSent();
+      EXPECT_NE(redraw.find("\x1b[2J"), std::string::npos);
+      EXPECT_EQ(redraw.find("\x1b[2J"), redraw.rfind("\x1b[2J"));  // one redraw
+      caller.Feed(redraw);
+    });
+    fake.waiter.CallerTypes(" Moon\r");
+    door.Input({.max_length = 20,
+                .style = {.foreground = 0, .background = 7},
+                .place = {.row = 12, .column = 17}});
+    caller.Feed(fake.line.TakeSent());
+    for (int row = 1; row <= kTextWindowRows; ++row) {
+      SCOPED_TRACE(row);
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        ASSERT_EQ(caller.At(row, column), door.LocalScreen().At(row, column)) << column;
+      }
+    }
+    EXPECT_EQ(caller.RowText(12).substr(16, 9), "Blue Moon");
+    fake.clock.Advance(seconds(1));
+  }
 }
 
 TEST_F(InputTest, IgnoresBytesThatMeanNothing) {
@@ -324,12 +418,57 @@ TEST_F(InputTest, KeyboardTimeoutEndsTheCallAfterFiveMinutes) {
   const TimePoint start = fake.clock.Monotonic();
   EXPECT_TRUE(EndsRun([&] { Read(0, 0); }));
   EXPECT_GE(SecondsSince(start), 301.0);
-  EXPECT_LT(SecondsSince(start), 310.0);  // the pauses after the message
-  const std::string sent = Sent();
-  const std::string message = "Keyboard timeout after 5.0 minutes . . .";
-  EXPECT_NE(sent.find("\n\r\n\x1b[7;20H\x1b[1;31;40m" + message + "\a\r\n"),
-            std::string::npos)
-      << sent;
+  EXPECT_LT(SecondsSince(start), 310.0);  // the pause after the message
+  EXPECT_NE(Sent().find("Keyboard timeout after 5.0 minutes . . .\a\r\n"), std::string::npos);
+}
+
+// The BBS clears the screen the moment the door has gone: the notice of the limit that ends the
+// call is shown on a cleared screen, on a row of its own, and left there a while before the
+// farewell; the farewell goes below it.
+TEST_F(InputTest, TheNoticeOfALimitThatEndsTheCallStaysOnAScreenOfItsOwn) {
+  struct Case {
+    const char* notice;
+    int32_t minutes_allowed;
+  } cases[] = {{"Keyboard timeout after 5.0 minutes . . .", 600},
+               {"Sorry, but your time has expired!", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notice);
+    FakePlatform platform;
+    Door kit(platform.Get());
+    kit.Call().LocalMode = false;
+    kit.Call().AnsiGraphics = true;
+    kit.Call().ColourOn = true;
+    kit.Call().MinutesAllowed = c.minutes_allowed;
+    kit.Call().BbsKind = kBbsGtUser;  // no drop file to hand back
+    kit.StartTimeAccounting();
+    kit.UpdateTimeFields();
+    kit.Print("Answer..:", {.foreground = 11, .background = 7}, {.row = 12, .column = 7});
+    std::optional<TimePoint> shown, farewell;
+    platform.line.on_send = [&](std::string_view sent) {
+      if (sent.find(c.notice) != std::string_view::npos) shown = platform.clock.Monotonic();
+      if (sent.find("Thank you for using") != std::string_view::npos) {
+        farewell = platform.clock.Monotonic();
+      }
+    };
+    kit.Run([&] {
+      kit.Input({.max_length = 5,
+                 .style = {.foreground = 0, .background = 7},
+                 .place = {.row = 12, .column = 17}});
+    });
+    ASSERT_TRUE(shown && farewell);
+    EXPECT_GE(*farewell - *shown, std::chrono::milliseconds(4500));
+    const std::string& sent = platform.line.Sent();
+    EXPECT_LT(sent.rfind("\x1b[2J"), sent.find(c.notice));  // the board cleared first
+    const std::string notice_row = kit.LocalScreen().RowText(10);
+    EXPECT_NE(notice_row.find(c.notice), std::string::npos) << notice_row;
+    EXPECT_EQ(kit.LocalScreen().RowText(12).find("Answer"), std::string::npos);
+    for (int row = 11; row <= 14; ++row) {
+      if (kit.LocalScreen().RowText(row).find("Thank you for using") != std::string::npos) {
+        farewell.reset();
+      }
+    }
+    EXPECT_FALSE(farewell) << "the farewell is not just below the notice";
+  }
 }
 
 TEST_F(InputTest, IdleTimeIsMonotonicAcrossMidnightAndClockChanges) {

@@ -66,7 +66,7 @@ TEST(SecondsCall, EndsWhenTheBbssSecondsAreGoneAndNotBefore) {
       call.door_.Input({.style = {.foreground = 7}, .prompt_style = {.foreground = 7}});
     });
     EXPECT_GE(call.Elapsed(), 288.0);
-    EXPECT_LT(call.Elapsed(), 289.0 + 4);  // the farewell's pause
+    EXPECT_LT(call.Elapsed(), 289.0 + 4 + 5);  // the farewell's pause, the notice's
     EXPECT_NE(call.fake_.line.Sent().find("Sorry, but your time has expired!"), std::string::npos);
     EXPECT_EQ(call.WrittenLine(18), " 0");
     EXPECT_EQ(call.WrittenLine(19), " 0");
@@ -93,7 +93,7 @@ TEST(SecondsCall, TheSysopTakingMoreThanIsLeftEndsTheCallAtOnce) {
     call.door_.Call().TimeAdjust = 10;  // Down arrow twice: ten minutes less
     call.door_.Input({.style = {.foreground = 7}, .prompt_style = {.foreground = 7}});
   });
-  EXPECT_LT(call.Elapsed(), 4.0);  // the farewell's pause
+  EXPECT_LT(call.Elapsed(), 4.0 + 5);  // the farewell's pause, the notice's
   EXPECT_NE(call.fake_.line.Sent().find("Sorry, but your time has expired!"), std::string::npos);
   EXPECT_EQ(call.WrittenLine(18), " 0");
 }

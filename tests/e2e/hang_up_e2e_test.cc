@@ -4,6 +4,7 @@
 // refused.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "door/record_bytes.h"
@@ -177,6 +178,58 @@ TEST(HangUpAfterAnAward, KeepsTheAwardAndTheNextCallThatDayIsRefused) {
   EXPECT_EQ(node.Players().size(), 2u);
   EXPECT_TRUE(node.ErrorLog().empty()) << node.Get("GATWRT.ERR");
 }
+
+// "Correct!" tells her the answer is won, so it is on file before she sees it: a new player's
+// first answer, with the call ended the moment the word is on her screen, enrols her with its
+// award, whatever ends the call and whatever the line.
+enum class EndedBy { kLineClosed, kHangUpSignal, kTerminateSignal };
+struct CorrectEnding {
+  CallerLine line;
+  EndedBy ended_by;
+};
+
+class EndedDuringCorrect : public ::testing::TestWithParam<CorrectEnding> {};
+
+TEST_P(EndedDuringCorrect, KeepsTheAwardOfTheAnswer) {
+  NodeFolder node;
+  node.PutConfig("DOOR.SYS");
+  node.PutDoorSys({"Grace Hopper", true, 60});
+  node.Put("PLAYERS.DAT", PlayerBytes("Bram Tallow", "800", "300", "Peasant", "N", DaysAgoText(1)));
+  DoorProcess door(node, {.line = GetParam().line});
+  GameCaller grace(door);
+  ASSERT_TRUE(grace.PassTitle());
+  ASSERT_TRUE(grace.Choose('P'));
+  ASSERT_TRUE(grace.AtQuestion(1, 1));
+  door.Type(grace.AnswerOnBoard() + "\r");
+  ASSERT_TRUE(door.WaitForTextOnRow(18, "Correct!")) << door.ScreenText();
+  switch (GetParam().ended_by) {
+    case EndedBy::kLineClosed: door.HangUp(); break;
+    case EndedBy::kHangUpSignal: door.Signal(SIGHUP); break;
+    case EndedBy::kTerminateSignal: door.Signal(SIGTERM); break;
+  }
+  EXPECT_EQ(door.WaitForExit(), 0) << door.StandardError();
+  const auto players = node.Players();
+  ASSERT_EQ(players.size(), 2u);
+  EXPECT_EQ(door::BytesOf(players[1]),
+            PlayerBytes("Grace Hopper", "1000", "300", "Peasant", "N", TodayText()));
+  EXPECT_TRUE(node.ErrorLog().empty()) << node.Get("GATWRT.ERR");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnEachLine, EndedDuringCorrect,
+    ::testing::Values(CorrectEnding{CallerLine::kPseudoTerminal, EndedBy::kLineClosed},
+                      CorrectEnding{CallerLine::kPseudoTerminal, EndedBy::kHangUpSignal},
+                      CorrectEnding{CallerLine::kPseudoTerminal, EndedBy::kTerminateSignal},
+                      CorrectEnding{CallerLine::kSocket, EndedBy::kLineClosed},
+                      CorrectEnding{CallerLine::kSocket, EndedBy::kHangUpSignal},
+                      CorrectEnding{CallerLine::kSocket, EndedBy::kTerminateSignal}),
+    [](const ::testing::TestParamInfo<CorrectEnding>& p) {
+      const char* line = p.param.line == CallerLine::kSocket ? "Socket" : "Pty";
+      const char* ended = p.param.ended_by == EndedBy::kLineClosed     ? "LineClosed"
+                          : p.param.ended_by == EndedBy::kHangUpSignal ? "Sighup"
+                                                                       : "Sigterm";
+      return std::string(line) + ended;
+    });
 
 INSTANTIATE_TEST_SUITE_P(
     AtEveryWait, HangUp,

@@ -136,6 +136,58 @@ TEST_F(OnceADayTest, TheDayIsOnFileFromItsFirstQuestionAndEachAwardAtOnce) {
   EXPECT_FALSE(Sent("You are awarded a bonus of 250 gold pieces and"));
 }
 
+// Everything a right answer earns is on file before "Correct!" tells her so: a call that ends
+// while it is on the screen (the line dropped, an ending signal) keeps the award, enrols a new
+// player, and keeps the tenth answer's bonus and the level it buys.
+TEST_F(OnceADayTest, ACallEndedWhileCorrectIsShownKeepsWhatTheAnswerEarned) {
+  UseOneQuestionEverywhere("What rises over the sea at night?", "Blue Moon");
+  enum class Ending { kHangUp, kSignal };
+  struct Case {
+    const char* name;
+    bool stored;      // Ada on file with 2000/600, or a new player
+    int right_answers;  // the call ends at the last one's "Correct!"
+    Ending ending;
+    PlayerRecord expected;
+  } cases[] = {
+      {"a new player's first answer, hang-up", false, 1, Ending::kHangUp,
+       MakePlayerRecord("Ada Lovelace", 1000, 300, "Peasant", "N", "03-07-1996")},
+      {"a new player's first answer, signal", false, 1, Ending::kSignal,
+       MakePlayerRecord("Ada Lovelace", 1000, 300, "Peasant", "N", "03-07-1996")},
+      {"the tenth answer and its bonus, hang-up", true, 10, Ending::kHangUp,
+       MakePlayerRecord("Ada Lovelace", 12500, 3700, "Warrior", "N", "03-07-1996")},
+      {"the tenth answer and its bonus, signal", true, 10, Ending::kSignal,
+       MakePlayerRecord("Ada Lovelace", 12500, 3700, "Warrior", "N", "03-07-1996")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.stored) {
+      StoredAda("03-01-1996");
+    } else {
+      std::filesystem::remove(folder / "PLAYERS.DAT");
+    }
+    testing::AnotherCall call(door.Call(), folder.Path(), 7);
+    call.platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
+    door::FakePlatform& platform = call.platform;
+    int corrects = 0;
+    platform.line.on_send = [&](std::string_view sent) {
+      if (sent.find("\x1b[6n") != std::string_view::npos) platform.line.Receive("\x1b[1;1R");
+      if (sent.find("Correct!") == std::string_view::npos || ++corrects < c.right_answers) return;
+      if (c.ending == Ending::kHangUp) {
+        platform.line.HangUp();
+      } else {
+        platform.waiter.RaiseSignal();
+      }
+    };
+    platform.waiter.CallerTypes("\r");
+    platform.waiter.CallerTypes("P");
+    for (int n = 0; n < c.right_answers; ++n) platform.waiter.CallerTypes("blue moon\r");
+    call.Run();
+    EXPECT_EQ(corrects, c.right_answers);
+    EXPECT_EQ(PlayersBytes(), Bytes(c.expected));
+    EXPECT_FALSE(call.Sent("You have correctly answered all ten questions."));
+  }
+}
+
 TEST_F(OnceADayTest, ANewPlayerIsEnrolledAtHerFirstAwardAndNotBefore) {
   WritePlayers({MakePlayerRecord("Bram Tallow", 800, 300, "Peasant", "N", "03-01-1996")});
   StartAtMenu();

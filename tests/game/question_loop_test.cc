@@ -119,6 +119,37 @@ TEST_F(QuestionLoopTest, TurnsUpShowTheRevealAndTheLastQuestionSkipsTheMessage) 
   EXPECT_EQ(PlayersBytes(), "");
 }
 
+// Keys typed during the pause after a right answer, or after the turns are up, were typed
+// before the next question was shown: they are dropped, and it is asked at its first try.
+TEST_F(QuestionLoopTest, KeysTypedDuringThePauseBeforeAQuestionAreDropped) {
+  UseOneQuestionEverywhere("What rises over the sea at night?", "Blue Moon");
+  StartAtMenu();
+  Menu('P');
+  const auto typed_during_the_pause = [this](std::string answer) {
+    Step(Prompt::kAnswer, [this, answer] {
+      fake.line.ReceiveAt(fake.clock.Monotonic() + std::chrono::milliseconds(200), "zzzz\r");
+      return answer + "\r";
+    });
+  };
+  typed_during_the_pause("Blue Moon");
+  Inspect([this] {
+    EXPECT_EQ(Cells(4, 37, 2), " 2");
+    EXPECT_EQ(Cells(4, 46, 2), " 1");
+    EXPECT_EQ(Cells(19, 24, 44), "1000 gold pieces and 300 experience points. ");
+  });
+  Type("x");
+  Type("x");
+  typed_during_the_pause("x");  // the turns are up
+  Inspect([this] {
+    EXPECT_EQ(Cells(4, 37, 2), " 3");
+    EXPECT_EQ(Cells(4, 46, 2), " 1");
+  });
+  Type("QUIT");
+  PressEnter();
+  Run();
+  EXPECT_EQ(game.State().Gold, 1000);
+}
+
 TEST_F(QuestionLoopTest, AnEmptyAnswerIsReadAgainAndIsNoTry) {
   UseOneQuestionEverywhere("What rises over the sea at night?", "Blue Moon");
   StartAtMenu();

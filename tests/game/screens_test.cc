@@ -40,13 +40,14 @@ class ScreensTest : public ::testing::Test {
 
 // Each screen, from the start of a call, goes out in one write, and in no more bytes than
 // these: what its cells need once the terminal's place and colours are followed (they were
-// 1,892 / 2,890 / 2,576 / 870 / 1,327 / 1,220 with every write in its full form).
+// 1,892 / 2,890 / 2,576 / 870 / 1,327 / 1,220 with every write in its full form; the title's
+// hearts and diamonds each bring a look-alike and a place of their own).
 TEST_F(ScreensTest, TheCallersTerminalAndTheLocalScreenShowTheSameCells) {
   struct Screen {
     const char* name;
     void (*draw)(door::Face&);
     size_t most_bytes;
-  } screens[] = {{"title", DrawTitleScreen, 1592},        {"menu", DrawMainMenu, 2209},
+  } screens[] = {{"title", DrawTitleScreen, 1640},        {"menu", DrawMainMenu, 2209},
                  {"board", DrawGameBoard, 2253},          {"queens list", DrawQueensListFrame, 808},
                  {"wizard box", DrawWizardBox, 1205},     {"exit", ShowExitScreen, 1038}};
   for (const Screen& screen : screens) {
@@ -77,6 +78,33 @@ TEST_F(ScreensTest, TheCallersTerminalAndTheLocalScreenShowTheSameCells) {
     }
     EXPECT_GT(painted, 40);
   }
+}
+
+// A BBS that decodes the door's CP437 for a UTF-8 caller (ENiGMA's default entry) makes the
+// bytes below 32 control bytes, which her terminal does not show. The title's hearts and
+// diamonds then show their look-alikes, in their colours, and not a cell of the crown moves.
+TEST_F(ScreensTest, TheTitleIsWholeWhereTheHeartsAndDiamondsAreControlBytes) {
+  door.ClearScreen(0);
+  DrawTitleScreen(door);
+  door.FlushOutput();
+  door::test::VtermScreen terminal;  // CP437 in, the bytes below 32 kept as controls
+  terminal.Feed(fake.line.Sent());
+  int look_alikes = 0;
+  for (int row = 1; row <= 23; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const door::Cell local = door.LocalScreen().At(row, column);
+      door::Cell expected = local;
+      if (local.character == 3) expected.character = 'v';
+      if (local.character == 4) expected.character = 0xFE;
+      look_alikes += expected.character != local.character;
+      const door::Cell remote = terminal.At(row, column);
+      const uint8_t mask = local.character == ' ' ? 0x70 : 0xFF;
+      ASSERT_EQ(expected.character, remote.character) << "row " << row << " column " << column;
+      ASSERT_EQ(expected.attribute & mask, remote.attribute & mask)
+          << "row " << row << " column " << column;
+    }
+  }
+  EXPECT_EQ(look_alikes, 6);  // four hearts, two diamonds
 }
 
 TEST_F(ScreensTest, TheBoardLeavesEveryFieldBlankOnGrey) {

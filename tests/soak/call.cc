@@ -108,6 +108,8 @@ class Call {
   std::string AnswerFor(int question, int turn);
   char MenuKey();
   void KillSoon(size_t mark);
+  // Killed the moment "Correct!" shows: the answer's award (and the tenth's bonus) is on file.
+  void KillOnCorrect();
   void Fault(const std::string& what) { result_.faults.push_back(what); }
   void Finish(std::optional<int> exit_code, bool killed);
 
@@ -120,6 +122,8 @@ class Call {
   CallResult result_;
   int board_question_ = 0, board_turn_ = 0;
   int correct_ = 0;
+  bool typed_right_ = false;  // the last key typed was a right answer
+  int64_t owed_ = 0;          // the gold on file once "Correct!" shows for it
   bool played_ = false;
   bool refused_ = false;  // the program said she plays on another node already
 };
@@ -155,6 +159,7 @@ std::string Call::AnswerFor(int question, int turn) {
     return "NOTHING";
   }
   ++result_.answers;
+  typed_right_ = false;
   const double pick = std::uniform_real_distribution<>(0, 1)(random_);
   const int64_t base = watch_.Last();
   const bool last_question = question == 10;
@@ -165,6 +170,8 @@ std::string Call::AnswerFor(int question, int turn) {
     ++correct_;
     ledger_.MayHold(plan_.name, base + award);
     if (correct_ == 10) ledger_.MayHold(plan_.name, base + award + 500);
+    typed_right_ = true;
+    owed_ = base + award + (correct_ == 10 ? 500 : 0);
     if (last_question && correct_ > 5 && correct_ < 10) {
       ledger_.MayHold(plan_.name, base + award + 250);
     }
@@ -215,6 +222,20 @@ void Call::KillSoon(size_t mark) {
     return moment || (got > mark + 64 && Look(Wait::kNone, mark) != Wait::kNone);
   });
   door_.Signal(SIGKILL);
+}
+
+void Call::KillOnCorrect() {
+  const bool shown = door_.WaitFor([&] {
+    watch_.Update();
+    return HasAt(door_.Row(18), 24, "Correct!") || door_.Ended();
+  });
+  door_.Signal(SIGKILL);
+  if (!shown || !HasAt(door_.Row(18), 24, "Correct!")) {
+    Fault("a right answer did not show \"Correct!\":\n" + door_.ScreenText());
+    return;
+  }
+  // "Correct!" told her she won it: it is hers on file, as if the board had shown the gold.
+  ledger_.Showed(plan_.name, owed_);
 }
 
 void Call::Finish(std::optional<int> exit_code, bool killed) {
@@ -273,6 +294,7 @@ CallResult Call::Run() {
     std::string key;
     switch (now) {
       case Wait::kBoard: {
+        typed_right_ = false;
         board_question_ = game_.BoardNumber(4, 37);
         board_turn_ = game_.BoardNumber(4, 46);
         key = AnswerFor(board_question_, board_turn_) + "\r";
@@ -295,6 +317,13 @@ CallResult Call::Run() {
     previous = now;
     mark = door_.Received().size();
     door_.Type(key);
+    if (plan_.kill_on_correct && plan_.kill_at != 0 && waits >= plan_.kill_at) {
+      if (now != Wait::kBoard || !typed_right_) continue;
+      KillOnCorrect();
+      Finish(door_.WaitForExit(), true);
+      result_.ending = result_.faults.empty() ? Ending::kKilled : Ending::kFault;
+      return result_;
+    }
     if (waits == plan_.kill_at) {
       KillSoon(mark);
       Finish(door_.WaitForExit(), true);

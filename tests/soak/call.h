@@ -12,8 +12,9 @@ namespace vr::soak {
 // One call of the real program as a caller and her line make it: she plays with random
 // answers (right, near, wrong, blanks, QUIT), looks at the listings, and leaves by the menu,
 // or her line drops at one of the program's waits, or the program is killed (SIGKILL) after a
-// key: at a moment drawn as a count of the bytes it sends, or the moment her screen shows her
-// gold changed (which must be on file by then).
+// key: at a moment drawn as a count of the bytes it sends, the moment her screen shows her
+// gold changed, or the moment it shows "Correct!" for a right answer (what it shows must be on
+// file by then).
 struct CallPlan {
   std::string name;     // as the BBS writes it into DOOR.SYS
   uint64_t seed = 0;    // the random choices of the call
@@ -21,6 +22,8 @@ struct CallPlan {
   int kill_at = 0;      // the wait (from 1) after whose key the program is killed; 0: never
   size_t kill_after_bytes = 0;
   bool kill_on_gold = false;  // killed once the screen shows new gold, instead of by bytes
+  // Killed at the first "Correct!" from the wait kill_at on, instead of by bytes or gold.
+  bool kill_on_correct = false;
 };
 
 enum class Ending { kLeft, kHungUp, kKilled, kRefused, kFault };

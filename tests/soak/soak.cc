@@ -3,7 +3,7 @@
 // after each day, with every node idle, the players file and the queens list are checked.
 //
 //   soak [--seed N] [--nodes N] [--calls N] [--days N] [--seconds N]
-//        [--kill-on-gold PERCENT]
+//        [--kill-on-gold PERCENT] [--kill-on-correct PERCENT]
 //
 // The seed is printed first: the same seed gives every call the same plan and choices again
 // (which node takes which call, and so the interleaving, is the machine's). Exit code 0 when
@@ -43,6 +43,7 @@ struct Settings {
   int days = 2;
   int seconds = 90;  // no call starts after this; those under way end first
   double kill_on_gold = 0.4;  // the share of kills made the moment new gold is shown
+  double kill_on_correct = 0.3;  // the share made the moment "Correct!" is shown
 };
 
 bool ReadSettings(int argc, char** argv, Settings& settings) {
@@ -61,11 +62,14 @@ bool ReadSettings(int argc, char** argv, Settings& settings) {
     else if (option == "--seconds") settings.seconds = static_cast<int>(number);
     else if (option == "--kill-on-gold")
       settings.kill_on_gold = static_cast<double>(number) / 100;
+    else if (option == "--kill-on-correct")
+      settings.kill_on_correct = static_cast<double>(number) / 100;
     else return false;
   }
   // Up to 22 nodes: the callers' names are then still all different.
   return settings.nodes >= 1 && settings.nodes <= 22 && settings.calls >= 1 &&
-         settings.days >= 1 && settings.seconds >= 1 && settings.kill_on_gold <= 1;
+         settings.days >= 1 && settings.seconds >= 1 && settings.kill_on_gold <= 1 &&
+         settings.kill_on_correct <= 1;
 }
 
 // The callers: four for every node and a few more, so that most call again on later days and
@@ -182,7 +186,8 @@ CallPlan Soak::PlanCall(int call_number) {
   if (chance(0.2)) {
     plan.kill_at = std::uniform_int_distribution<>(1, 22)(random);
     plan.kill_after_bytes = std::uniform_int_distribution<size_t>(0, 3000)(random);
-    plan.kill_on_gold = chance(settings_.kill_on_gold);
+    plan.kill_on_correct = chance(settings_.kill_on_correct);
+    plan.kill_on_gold = !plan.kill_on_correct && chance(settings_.kill_on_gold);
   }
   return plan;
 }
@@ -299,7 +304,7 @@ int main(int argc, char** argv) {
   vr::soak::Settings settings;
   if (!vr::soak::ReadSettings(argc, argv, settings)) {
     std::cerr << "usage: soak [--seed N] [--nodes N] [--calls N] [--days N] [--seconds N]"
-                 " [--kill-on-gold PERCENT]\n";
+                 " [--kill-on-gold PERCENT] [--kill-on-correct PERCENT]\n";
     return 2;
   }
   return vr::soak::Soak(settings).Run();
