@@ -1,5 +1,7 @@
 #include "door/caller_keys.h"
 
+#include "door/key_names.h"
+
 namespace door {
 namespace {
 
@@ -12,6 +14,8 @@ bool BreaksSequence(uint8_t byte) { return byte < 0x20 || byte >= 0x7f; }
 }  // namespace
 
 void CallerKeyDecoder::Feed(uint8_t byte, TimePoint now) {
+  if (state_ == State::kText || byte == kEsc) sequence_.clear();
+  if (sequence_.size() < 32) sequence_.push_back(static_cast<char>(byte));
   if (state_ != State::kText && byte == kEsc) {
     if (state_ == State::kEscape) keys_.push_back(static_cast<char>(kEsc));  // ESC ESC
     Hold(State::kEscape, now);  // a sequence broken off by a new one is dropped
@@ -50,6 +54,7 @@ void CallerKeyDecoder::Feed(uint8_t byte, TimePoint now) {
       // shifted keys, ESC [ 2 $, end with it and nothing after).
       if (IsFinal(byte) || byte == '$') {
         state_ = State::kText;
+        Completed();
       } else {
         Hold(State::kCsi, now);
       }
@@ -60,11 +65,13 @@ void CallerKeyDecoder::Feed(uint8_t byte, TimePoint now) {
         Hold(State::kSs3, now);  // a modifier, as in ESC O 5 A
       } else {
         state_ = State::kText;
+        Completed();
       }
       return;
     case State::kLinuxFunction:
       if (BreaksSequence(byte)) break;
       state_ = State::kText;
+      Completed();
       return;
   }
   // Broken off by a byte that cannot be in it: the sequence is dropped, the byte is a key.
@@ -100,10 +107,28 @@ void CallerKeyDecoder::Expire(TimePoint now) {
 }
 
 std::optional<uint8_t> CallerKeyDecoder::Next() {
+  const std::optional<Decoded> key = NextKey();
+  if (!key) return std::nullopt;
+  return key->byte;
+}
+
+std::optional<CallerKeyDecoder::Decoded> CallerKeyDecoder::NextKey() {
   if (keys_.empty()) return std::nullopt;
-  const auto key = static_cast<uint8_t>(keys_.front());
+  Decoded key{static_cast<uint8_t>(keys_.front())};
   keys_.erase(0, 1);
+  if (key.byte == 0 && !names_.empty()) {
+    key.name = static_cast<KeyName>(names_.front());
+    names_.erase(0, 1);
+  }
   return key;
+}
+
+void CallerKeyDecoder::Completed() {
+  if (!named_keys_) return;
+  const KeyName name = SequenceKeyName(sequence_);
+  if (name == KeyName::kCharacter) return;
+  keys_.push_back('\0');
+  names_.push_back(static_cast<char>(name));
 }
 
 std::optional<TimePoint> CallerKeyDecoder::Deadline() const {

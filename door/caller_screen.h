@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "door/call_info.h"
 #include "door/face.h"
@@ -96,6 +97,13 @@ class CallerScreen {
     }
   }
   void DeliverEvents();
+  // The local copy for a door that set its own screen size (door/caller_screen_sized.cc):
+  // the grid mirrors the caller's rows 1-23 and columns 1-80, and a line end scrolls it when
+  // the caller's terminal scrolls.
+  void MirrorSized(const std::string& output, const std::string& plain, int foreground,
+                   int background);
+  void MirrorLineEnd();
+  void ForgetRowsBelow();
   // The SGR sequence of a colour pair, blinking as Print makes it blink.
   std::string ColourForm(int foreground, int background, bool blink) const;
 
@@ -108,6 +116,9 @@ class CallerScreen {
   int output_depth_ = 0;
   WireEncoder wire_;      // what the caller's terminal already shows, so only the rest is sent
   std::string wire_out_;  // the encoder's output for one send, kept to save allocations
+  // A door's rows below the grid's 23 (columns 1-80, in the text's own colours), so that a
+  // scroll of the caller's screen brings their text up into the grid.
+  std::vector<std::array<Cell, kScreenColumns>> below_;
 };
 
 }  // namespace door

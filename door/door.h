@@ -16,6 +16,7 @@
 #include "door/input_line.h"
 #include "door/platform/platform.h"
 #include "door/screen/screen_grid.h"
+#include "door/screen_size.h"
 #include "door/startup.h"
 #include "door/sysop_console.h"
 #include "door/terminal_state.h"
@@ -73,6 +74,15 @@ class Door : public Face {
     output_.LocalWrite(row, column, text, attribute);
   }
   int LocalCursorRow() const override { return screen_.CursorRow(); }
+
+  ScreenSize CallerScreenSize() const override { return sizing_.CallerSize(); }
+  ScreenSize DetectScreenSize() override { return sizing_.Detect(); }
+  void SetScreenSize(ScreenSize size) override { sizing_.Set(size); }
+  ScreenSize ScreenSizeInUse() const override { return sizing_.InUse(); }
+  KeyRead ReadKey(std::chrono::milliseconds time_out = {}) override {
+    return input_.ReadKey(time_out);
+  }
+  bool KeyWaiting() override { return input_.KeyWaiting(); }
 
   InputResult Input(const InputRequest& request) override { return input_.Input(request); }
   InputResult PressEnter() override { return input_.PressEnter(); }
@@ -178,6 +188,7 @@ class Door : public Face {
   SysopConsole console_{platform_, call_, terminal_, screen_, output_, time_, input_, end_};
   CallEnd end_{platform_, call_, screen_, output_, time_, startup_};
   Startup startup_{platform_, call_, terminal_, screen_, output_, time_, console_, end_};
+  ScreenSizing sizing_{platform_, call_, terminal_, output_, input_, end_};
 };
 
 }  // namespace door

@@ -16,6 +16,7 @@
 
 #include "door/call_info.h"
 #include "door/environment.h"
+#include "door/keys_face.h"
 #include "door/kit_texts.h"
 #include "door/wall_time.h"
 
@@ -89,6 +90,13 @@ using PauseUnits = std::chrono::duration<int64_t, std::ratio<18 * 54925, 1000000
 struct SgrParts {
   std::string prefix;  // ESC "[a;3f;"
   std::string suffix;  // "4bm"
+};
+
+// The size of the caller's screen, in rows and columns; 0 where it is not known.
+struct ScreenSize {
+  int rows = 0;
+  int columns = 0;
+  bool operator==(const ScreenSize&) const = default;
 };
 
 // The code a door's own failure (FailureStop) is logged with unless it names one: the table's
@@ -190,6 +198,31 @@ class Face {
   virtual void EndOnFailure(int code, int location) = 0;
   virtual void EndAtOnce() = 0;
   virtual void EndOnDoorFailure(std::string text, int code, int location) = 0;
+
+  // The operations for a door's own screens, keys and files (door/keys_face.h and the rest).
+  // They come after the endings so that a door built before them keeps its table of calls.
+ public:
+  // --- The caller's screen size. The kit writes in rows 1-23 and columns 1-80 unless the door
+  // sets its own size.
+  // What the call knows of the caller's screen: the rows from the drop file's page length, or
+  // both from the terminal once DetectScreenSize has asked it.
+  virtual ScreenSize CallerScreenSize() const = 0;
+  // Asks an ANSI caller's terminal for its size (its cursor's place after a move to the far
+  // corner, then the cursor back); gives CallerScreenSize.
+  virtual ScreenSize DetectScreenSize() = 0;
+  // The door writes in rows 1-rows and columns 1-columns from now on, places are clamped to
+  // them, and a line end on the bottom row scrolls the caller's screen once. 0 takes the
+  // caller's (24 rows, 80 columns when unknown). Fewer rows than the caller's terminal has
+  // keep the rows below still (a scroll region).
+  virtual void SetScreenSize(ScreenSize size) = 0;
+  virtual ScreenSize ScreenSizeInUse() const = 0;
+
+  // --- Keys one at a time (door/keys_face.h). A sequence's bytes are read as one key; the
+  // caller's keys and the sysop's typed ones come alike, the sysop's other keys keep their
+  // console meaning. No time-out when `time_out` is 0.
+  virtual KeyRead ReadKey(std::chrono::milliseconds time_out = {}) = 0;
+  // Whether a key is waiting now; never waits.
+  virtual bool KeyWaiting() = 0;
 };
 
 }  // namespace door

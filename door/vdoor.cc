@@ -36,6 +36,11 @@ struct vd_lock {
 
 namespace {
 
+// The C face's key names are the C++ face's, in the same order.
+static_assert(static_cast<int>(door::KeyName::kCharacter) == VD_KEY_CHARACTER &&
+              static_cast<int>(door::KeyName::kF1) == VD_KEY_F1 &&
+              static_cast<int>(door::KeyName::kTab) == VD_KEY_TAB);
+
 // Runs one operation of the face; an exception ends the call here, never crossing into C.
 template <typename Operation>
 int Guarded(vd_door* door, Operation&& operation) {
@@ -199,6 +204,50 @@ int vd_detect_ansi(vd_door* door) {
 
 int vd_set_colour(vd_door* door, int on) {
   return Guarded(door, [&] { door->face.SetColour(on != 0); });
+}
+
+vd_size vd_caller_screen_size(const vd_door* door) {
+  if (door == nullptr) return {0, 0};
+  const door::ScreenSize size = door->face.CallerScreenSize();
+  return {size.rows, size.columns};
+}
+
+vd_size vd_detect_screen_size(vd_door* door) {
+  door::ScreenSize size;
+  Guarded(door, [&] { size = door->face.DetectScreenSize(); });
+  return {size.rows, size.columns};
+}
+
+int vd_set_screen_size(vd_door* door, int rows, int columns) {
+  return Guarded(door, [&] { door->face.SetScreenSize({rows, columns}); });
+}
+
+vd_size vd_screen_size(const vd_door* door) {
+  if (door == nullptr) return {0, 0};
+  const door::ScreenSize size = door->face.ScreenSizeInUse();
+  return {size.rows, size.columns};
+}
+
+int vd_read_key(vd_door* door, long time_out_ms, vd_key* key) {
+  if (key != nullptr) *key = vd_key{VD_KEY_CHARACTER, 0, 0};
+  int end = VD_CALL_ENDED;
+  Guarded(door, [&] {
+    const door::KeyRead read = door->face.ReadKey(std::chrono::milliseconds(std::max(0L, time_out_ms)));
+    if (read.end == door::KeyEnd::kTimedOut) end = VD_TIMED_OUT;
+    if (read.end != door::KeyEnd::kKey) return;
+    end = VD_KEY_READ;
+    if (key != nullptr) {
+      *key = vd_key{static_cast<vd_key_name>(read.key.name), read.key.character,
+                    read.key.from_sysop ? 1 : 0};
+    }
+  });
+  return end;
+}
+
+int vd_key_waiting(vd_door* door) {
+  int waiting = 0;
+  Guarded(door, [&] { waiting = door->face.KeyWaiting() ? 1 : 0; });
+  return waiting;
 }
 
 void vd_input_init(vd_input_request* request) {

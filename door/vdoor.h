@@ -78,6 +78,39 @@ int vd_clear_screen(vd_door *door, int colour);
 int vd_detect_ansi(vd_door *door);
 int vd_set_colour(vd_door *door, int on);
 
+/* --- The caller's screen size. The kit writes in rows 1-23 and columns 1-80 unless the door
+ * sets its own size (door/face.h, SetScreenSize). 0 is a side not known. */
+typedef struct vd_size {
+  int rows;
+  int columns;
+} vd_size;
+/* The rows from the drop file's page length, or both from the terminal once asked. */
+vd_size vd_caller_screen_size(const vd_door *door);
+/* Asks an ANSI caller's terminal for its size; gives vd_caller_screen_size. */
+vd_size vd_detect_screen_size(vd_door *door);
+/* The door writes in rows 1-rows, columns 1-columns from now on (0: the caller's). */
+int vd_set_screen_size(vd_door *door, int rows, int columns);
+vd_size vd_screen_size(const vd_door *door);
+
+/* --- Keys one at a time (door/keys_face.h): a named key or a CP437 character. */
+typedef enum vd_key_name {
+  VD_KEY_CHARACTER, VD_KEY_UP, VD_KEY_DOWN, VD_KEY_LEFT, VD_KEY_RIGHT, VD_KEY_HOME, VD_KEY_END,
+  VD_KEY_INSERT, VD_KEY_DELETE, VD_KEY_PAGE_UP, VD_KEY_PAGE_DOWN, VD_KEY_F1, VD_KEY_F2,
+  VD_KEY_F3, VD_KEY_F4, VD_KEY_F5, VD_KEY_F6, VD_KEY_F7, VD_KEY_F8, VD_KEY_F9, VD_KEY_F10,
+  VD_KEY_F11, VD_KEY_F12, VD_KEY_ESC, VD_KEY_ENTER, VD_KEY_BACKSPACE, VD_KEY_TAB
+} vd_key_name;
+typedef struct vd_key {
+  vd_key_name name;
+  int character;  /* the CP437 byte for VD_KEY_CHARACTER (13, 8, 9, 27 for the others) */
+  int from_sysop;
+} vd_key;
+/* Waits up to time_out_ms (0: no limit) for a key: VD_KEY_READ with *key set, VD_TIMED_OUT
+ * (see vd_input_end), or VD_CALL_ENDED. */
+#define VD_KEY_READ VD_ENTERED
+int vd_read_key(vd_door *door, long time_out_ms, vd_key *key);
+/* 1 when a key is waiting; never waits. */
+int vd_key_waiting(vd_door *door);
+
 /* --- Input and pauses. */
 typedef enum vd_input_end {
   VD_ENTERED, VD_TIMED_OUT, VD_CHAT_ENDED, VD_CALL_ENDED
