@@ -104,6 +104,10 @@ std::string CallerScreen::ColourForm(int foreground, int background, bool blink)
 }
 
 void CallerScreen::Print(std::string_view text, Style style, Place place, PrintOptions options) {
+  if ((options.pipe_codes || terminal_.PipeCodes) && text.find('|') != std::string_view::npos) {
+    PrintPipeCoded(text, style, place, options);
+    return;
+  }
   const int foreground = style.foreground;
   const int background = style.background;
   const int row = place.row;

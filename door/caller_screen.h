@@ -104,6 +104,8 @@ class CallerScreen {
                    int background);
   void MirrorLineEnd();
   void ForgetRowsBelow();
+  // Print of a text with colour codes: one Print for each run of one colour (door/pipe_codes.cc).
+  void PrintPipeCoded(std::string_view text, Style style, Place place, PrintOptions options);
   // The SGR sequence of a colour pair, blinking as Print makes it blink.
   std::string ColourForm(int foreground, int background, bool blink) const;
 

@@ -83,6 +83,7 @@ class Door : public Face {
     return input_.ReadKey(time_out);
   }
   bool KeyWaiting() override { return input_.KeyWaiting(); }
+  void SetPipeCodes(bool on) override { terminal_.PipeCodes = on; }
 
   InputResult Input(const InputRequest& request) override { return input_.Input(request); }
   InputResult PressEnter() override { return input_.PressEnter(); }

@@ -47,6 +47,9 @@ struct PrintOptions {
   // Highlights: text between two of @ ^ | { } ~ ` shows in that code's bright colour, made
   // dark by a * before it and blinking by a %.
   bool markup = false;
+  // Colour codes (door/pipe_codes.h): |00-|23, |[yellow], |[on blue], || for "|". A door may
+  // turn them on for every print and prompt (SetPipeCodes).
+  bool pipe_codes = false;
 };
 
 // Whether the caller sees what is typed.
@@ -223,6 +226,9 @@ class Face {
   virtual KeyRead ReadKey(std::chrono::milliseconds time_out = {}) = 0;
   // Whether a key is waiting now; never waits.
   virtual bool KeyWaiting() = 0;
+
+  // --- Colour codes in every print and prompt of the door's (PrintOptions::pipe_codes).
+  virtual void SetPipeCodes(bool on) = 0;
 };
 
 }  // namespace door

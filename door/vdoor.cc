@@ -190,8 +190,13 @@ int vd_print_at(vd_door* door, const char* text, const vd_style* style, int row,
                       .centre = (options & VD_CENTRE) != 0,
                       .upper_case = (options & VD_UPPER) != 0,
                       .lower_case = (options & VD_LOWER) != 0,
-                      .markup = (options & VD_MARKUP) != 0});
+                      .markup = (options & VD_MARKUP) != 0,
+                      .pipe_codes = (options & VD_PIPE_CODES) != 0});
   });
+}
+
+int vd_set_pipe_codes(vd_door* door, int on) {
+  return Guarded(door, [&] { door->face.SetPipeCodes(on != 0); });
 }
 
 int vd_clear_screen(vd_door* door, int colour) {

@@ -65,8 +65,11 @@ typedef struct vd_style {
 } vd_style;
 #define VD_STYLE(fg, bg) ((vd_style){(fg), (bg), 0})
 enum {
-  VD_BEEP = 1, VD_NEW_LINE = 2, VD_CENTRE = 4, VD_UPPER = 8, VD_LOWER = 16, VD_MARKUP = 32
+  VD_BEEP = 1, VD_NEW_LINE = 2, VD_CENTRE = 4, VD_UPPER = 8, VD_LOWER = 16, VD_MARKUP = 32,
+  VD_PIPE_CODES = 64 /* |00-|23, |[yellow], |[on blue], || for "|" */
 };
+/* Colour codes in every print and prompt of the door's from now on. */
+int vd_set_pipe_codes(vd_door *door, int on);
 /* Text in grey on black where the cursor is. */
 int vd_print(vd_door *door, const char *text);
 /* Text in a style (NULL: grey on black) at a row 1-23 and column 1-80 (0 keeps the cursor's),
