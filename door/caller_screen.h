@@ -76,6 +76,9 @@ class CallerScreen {
   // After the status line or help: rows 1-23 are the window again, white on black, and the
   // visible cursor is back where the caller's cursor is.
   void RestoreTextWindow();
+  // Bytes as a file holds them (text, line ends, the file's own ANSI sequences) to the caller
+  // and the local screen alike; the tracked cursor then follows the local screen's.
+  void ShowRaw(std::string_view bytes);
   void SaveLocalScreen(SavedScreen& buffer) const;
   void RepaintScreen(const SavedScreen& buffer);
 

@@ -62,3 +62,21 @@ void CallerScreen::MirrorLineEnd() {
 void CallerScreen::ForgetRowsBelow() { below_.clear(); }
 
 }  // namespace door
+
+namespace door {
+
+void CallerScreen::ShowRaw(std::string_view bytes) {
+  AsOutput([&] {
+    if (call_.AnsiGraphics) {
+      screen_.MoveCursor(std::min<int>(terminal_.CursorRow, kTextWindowRows),
+                         std::min<int>(terminal_.CursorColumn, kScreenColumns));
+    }
+    screen_.Write(bytes);
+    SendToCaller(bytes);
+    wire_.Forget();  // the file's own sequences moved the caller's cursor as they pleased
+    terminal_.CursorRow = static_cast<int16_t>(screen_.CursorRow());
+    terminal_.CursorColumn = static_cast<int16_t>(screen_.CursorColumn());
+  });
+}
+
+}  // namespace door

@@ -11,6 +11,7 @@
 #include "door/call_info.h"
 #include "door/call_time.h"
 #include "door/caller_screen.h"
+#include "door/display_file.h"
 #include "door/environment.h"
 #include "door/face.h"
 #include "door/input_line.h"
@@ -84,6 +85,9 @@ class Door : public Face {
   }
   bool KeyWaiting() override { return input_.KeyWaiting(); }
   void SetPipeCodes(bool on) override { terminal_.PipeCodes = on; }
+  DisplayEnd ShowFile(std::string_view name, DisplayOptions options = {}) override {
+    return display_.Show(name, options);
+  }
 
   InputResult Input(const InputRequest& request) override { return input_.Input(request); }
   InputResult PressEnter() override { return input_.PressEnter(); }
@@ -190,6 +194,7 @@ class Door : public Face {
   CallEnd end_{platform_, call_, screen_, output_, time_, startup_};
   Startup startup_{platform_, call_, terminal_, screen_, output_, time_, console_, end_};
   ScreenSizing sizing_{platform_, call_, terminal_, output_, input_, end_};
+  DisplayFiles display_{platform_, call_, terminal_, output_, input_, sizing_};
 };
 
 }  // namespace door

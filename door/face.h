@@ -102,6 +102,20 @@ struct ScreenSize {
   bool operator==(const ScreenSize&) const = default;
 };
 
+// How a display file is shown (Face::ShowFile).
+struct DisplayOptions {
+  bool paging = true;  // a "more" prompt after each page of the caller's screen
+  // The prompt, with colour codes; Enter, Space or Y shows the next page, N, Q or Esc stops,
+  // C shows the rest without stopping.
+  std::string_view more_prompt = "|03-- More -- |15Enter|03 next page, |15C|03 no more stops, |15N|03 stop ";
+};
+enum class DisplayEnd {
+  kShown,      // the whole file
+  kStopped,    // the caller stopped it at a "more" prompt
+  kNotFound,   // no such file (or it could not be read)
+  kCallEnded,  // the call is ending
+};
+
 // The code a door's own failure (FailureStop) is logged with unless it names one: the table's
 // "Illegal Function Call".
 inline constexpr int kDoorFailureCode = 5;
@@ -229,6 +243,11 @@ class Face {
 
   // --- Colour codes in every print and prompt of the door's (PrintOptions::pipe_codes).
   virtual void SetPipeCodes(bool on) = 0;
+
+  // --- Display files (door/display_file.h). NAME without an extension shows NAME.ANS to an
+  // ANSI caller, else NAME.ASC (either in capitals or small letters); a name with one is that
+  // file.
+  virtual DisplayEnd ShowFile(std::string_view name, DisplayOptions options = {}) = 0;
 };
 
 }  // namespace door

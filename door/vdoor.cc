@@ -255,6 +255,23 @@ int vd_key_waiting(vd_door* door) {
   return waiting;
 }
 
+int vd_show_file(vd_door* door, const char* name, unsigned options, const char* more_prompt) {
+  int end = VD_SHOW_CALL_ENDED;
+  Guarded(door, [&] {
+    door::DisplayOptions display;
+    display.paging = (options & VD_NO_PAGING) == 0;
+    const std::string prompt = TextOr(more_prompt);
+    if (more_prompt != nullptr) display.more_prompt = prompt;
+    switch (door->face.ShowFile(TextOr(name), display)) {
+      case door::DisplayEnd::kShown: end = VD_SHOWN; break;
+      case door::DisplayEnd::kStopped: end = VD_STOPPED; break;
+      case door::DisplayEnd::kNotFound: end = VD_NOT_FOUND; break;
+      case door::DisplayEnd::kCallEnded: break;
+    }
+  });
+  return end;
+}
+
 void vd_input_init(vd_input_request* request) {
   if (request == nullptr) return;
   *request = vd_input_request{};

@@ -114,6 +114,12 @@ int vd_read_key(vd_door *door, long time_out_ms, vd_key *key);
 /* 1 when a key is waiting; never waits. */
 int vd_key_waiting(vd_door *door);
 
+/* --- Display files: NAME.ANS to an ANSI caller, NAME.ASC otherwise, or a named file; a
+ * "more" prompt after each page unless VD_NO_PAGING. more_prompt NULL: the kit's. */
+enum { VD_SHOWN, VD_STOPPED, VD_NOT_FOUND, VD_SHOW_CALL_ENDED };
+#define VD_NO_PAGING 1
+int vd_show_file(vd_door *door, const char *name, unsigned options, const char *more_prompt);
+
 /* --- Input and pauses. */
 typedef enum vd_input_end {
   VD_ENTERED, VD_TIMED_OUT, VD_CHAT_ENDED, VD_CALL_ENDED
