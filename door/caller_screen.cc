@@ -113,6 +113,7 @@ void CallerScreen::Print(std::string_view text, Style style, Place place, PrintO
   const int row = place.row;
   const int column = place.column;
   AsOutput([&] {
+    const Place from{terminal_.CursorRow, terminal_.CursorColumn};
     if (row != 0) terminal_.CursorRow = static_cast<int16_t>(Clamp(row, -32768, 32767));
     if (column != 0) terminal_.CursorColumn = static_cast<int16_t>(Clamp(column, -32768, 32767));
 
@@ -186,6 +187,7 @@ void CallerScreen::Print(std::string_view text, Style style, Place place, PrintO
       screen_.Write(output);
     }
 
+    if (!call_.AnsiGraphics && terminal_.PlainPlaces) output.insert(0, PlainPlace(from));
     if (options.beep) output += '\a';
     SendToCaller(output);
 

@@ -107,6 +107,8 @@ class CallerScreen {
                    int background);
   void MirrorLineEnd();
   void ForgetRowsBelow();
+  // How a caller without ANSI gets from `from` to the tracked cursor: line ends and blanks.
+  std::string PlainPlace(Place from) const;
   // Print of a text with colour codes: one Print for each run of one colour (door/pipe_codes.cc).
   void PrintPipeCoded(std::string_view text, Style style, Place place, PrintOptions options);
   // The SGR sequence of a colour pair, blinking as Print makes it blink.

@@ -80,3 +80,22 @@ void CallerScreen::ShowRaw(std::string_view bytes) {
 }
 
 }  // namespace door
+
+namespace door {
+
+std::string CallerScreen::PlainPlace(Place from) const {
+  const int row = terminal_.CursorRow;
+  const int column = terminal_.CursorColumn;
+  if (row == from.row && column >= from.column) {
+    return std::string(static_cast<size_t>(column - from.column), ' ');
+  }
+  // Below: as many line ends; above or to the left: a new line, the nearest a plain
+  // terminal can come.
+  const int line_ends = row > from.row ? row - from.row : 1;
+  std::string moves;
+  for (int n = 0; n < line_ends; ++n) moves += terminal_.CrLf;
+  moves.append(static_cast<size_t>(column - 1), ' ');
+  return moves;
+}
+
+}  // namespace door

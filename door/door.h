@@ -88,6 +88,15 @@ class Door : public Face {
   DisplayEnd ShowFile(std::string_view name, DisplayOptions options = {}) override {
     return display_.Show(name, options);
   }
+  void DrawBox(Area area, BoxLines lines, Style style = {}, std::string_view title = {}) override;
+  SavedWindow SaveWindow(Area area) const override;
+  void RestoreWindow(const SavedWindow& saved) override;
+  void ClearToEndOfLine(Place place = {}, int background = 0) override {
+    output_.ClearToEndOfLine(place.row != 0 ? place.row : terminal_.CursorRow,
+                             place.column != 0 ? place.column : terminal_.CursorColumn, background);
+  }
+  Place CursorPosition() const override { return {terminal_.CursorRow, terminal_.CursorColumn}; }
+  void SetPlainPlaces(bool on) override { terminal_.PlainPlaces = on; }
 
   InputResult Input(const InputRequest& request) override { return input_.Input(request); }
   InputResult PressEnter() override { return input_.PressEnter(); }

@@ -19,6 +19,7 @@
 #include "door/keys_face.h"
 #include "door/kit_texts.h"
 #include "door/wall_time.h"
+#include "door/window_face.h"
 
 namespace door {
 
@@ -248,6 +249,21 @@ class Face {
   // ANSI caller, else NAME.ASC (either in capitals or small letters); a name with one is that
   // file.
   virtual DisplayEnd ShowFile(std::string_view name, DisplayOptions options = {}) = 0;
+
+  // --- Boxes and windows (door/window_face.h), the cursor and the line's end.
+  // A frame in a line style, cleared inside, the title centred in its top line.
+  virtual void DrawBox(Area area, BoxLines lines, Style style = {}, std::string_view title = {}) = 0;
+  // A part of the caller's screen (within rows 1-23, columns 1-80) as the kit's copy holds it,
+  // and the same put back on the caller's screen and the local one; the cursor stays.
+  virtual SavedWindow SaveWindow(Area area) const = 0;
+  virtual void RestoreWindow(const SavedWindow& saved) = 0;
+  // Clears from a place (0: the cursor's) to the end of its line, in a background.
+  virtual void ClearToEndOfLine(Place place = {}, int background = 0) = 0;
+  // Where the next text goes.
+  virtual Place CursorPosition() const = 0;
+  // For a caller without ANSI, a place below or right of the cursor is reached by line ends
+  // and blanks (and one above or left of it by a new line), so texts never run together.
+  virtual void SetPlainPlaces(bool on) = 0;
 };
 
 }  // namespace door

@@ -28,6 +28,10 @@ struct vd_door {
   std::deque<std::string> kept;   // texts handed to the door, valid until the run ends
 };
 
+struct vd_window {
+  door::SavedWindow saved;
+};
+
 struct vd_lock {
   std::unique_ptr<door::OpenFile> file;
   bool whole = false;
@@ -270,6 +274,46 @@ int vd_show_file(vd_door* door, const char* name, unsigned options, const char* 
     }
   });
   return end;
+}
+
+int vd_draw_box(vd_door* door, int top, int left, int bottom, int right, int lines,
+                const vd_style* style, const char* title) {
+  return Guarded(door, [&] {
+    door->face.DrawBox({top, left, bottom, right},
+                       static_cast<door::BoxLines>(std::clamp(lines, 0, static_cast<int>(VD_BOX_BLOCK))),
+                       StyleOf(style), TextOr(title));
+  });
+}
+
+vd_window* vd_save_window(vd_door* door, int top, int left, int bottom, int right) {
+  vd_window* window = nullptr;
+  Guarded(door, [&] {
+    window = new vd_window{door->face.SaveWindow({top, left, bottom, right})};
+  });
+  return window;
+}
+
+int vd_restore_window(vd_door* door, const vd_window* window) {
+  if (window == nullptr) return -1;
+  return Guarded(door, [&] { door->face.RestoreWindow(window->saved); });
+}
+
+void vd_free_window(vd_window* window) { delete window; }
+
+int vd_clear_to_end_of_line(vd_door* door, int row, int column, int background) {
+  return Guarded(door, [&] { door->face.ClearToEndOfLine({row, column}, background); });
+}
+
+int vd_cursor_position(const vd_door* door, int* row, int* column) {
+  if (door == nullptr) return -1;
+  const door::Place place = door->face.CursorPosition();
+  if (row != nullptr) *row = place.row;
+  if (column != nullptr) *column = place.column;
+  return 0;
+}
+
+int vd_set_plain_places(vd_door* door, int on) {
+  return Guarded(door, [&] { door->face.SetPlainPlaces(on != 0); });
 }
 
 void vd_input_init(vd_input_request* request) {

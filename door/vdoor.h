@@ -120,6 +120,20 @@ enum { VD_SHOWN, VD_STOPPED, VD_NOT_FOUND, VD_SHOW_CALL_ENDED };
 #define VD_NO_PAGING 1
 int vd_show_file(vd_door *door, const char *name, unsigned options, const char *more_prompt);
 
+/* --- Boxes, windows, the cursor and the line's end (door/window_face.h). */
+enum { VD_BOX_SINGLE, VD_BOX_DOUBLE, VD_BOX_DOUBLE_HORIZONTAL, VD_BOX_DOUBLE_VERTICAL, VD_BOX_BLOCK };
+int vd_draw_box(vd_door *door, int top, int left, int bottom, int right, int lines,
+                const vd_style *style, const char *title);
+typedef struct vd_window vd_window;
+/* NULL on a failure; vd_free_window frees it. */
+vd_window *vd_save_window(vd_door *door, int top, int left, int bottom, int right);
+int vd_restore_window(vd_door *door, const vd_window *window);
+void vd_free_window(vd_window *window);
+/* From row, column (0: the cursor's) to the end of the line. */
+int vd_clear_to_end_of_line(vd_door *door, int row, int column, int background);
+int vd_cursor_position(const vd_door *door, int *row, int *column);
+int vd_set_plain_places(vd_door *door, int on);
+
 /* --- Input and pauses. */
 typedef enum vd_input_end {
   VD_ENTERED, VD_TIMED_OUT, VD_CHAT_ENDED, VD_CALL_ENDED
