@@ -15,6 +15,7 @@
 #include <new>
 #include <string>
 
+#include "door/editors.h"
 #include "door/error_codes.h"
 #include "door/face.h"
 #include "door/kit.h"
@@ -77,6 +78,14 @@ vd_input_end EndOf(door::InputEnd end) {
     case door::InputEnd::kCallEnded: break;
   }
   return VD_CALL_ENDED;
+}
+
+// Copies a text into a C buffer of `size` bytes, cut to fit.
+void CopyOut(const std::string& from, char* to, size_t size) {
+  if (to == nullptr || size == 0) return;
+  const size_t length = std::min(from.size(), size - 1);
+  std::memcpy(to, from.data(), length);
+  to[length] = '\0';
 }
 
 // A file operation's status as the C face returns it.
@@ -314,6 +323,60 @@ int vd_cursor_position(const vd_door* door, int* row, int* column) {
 
 int vd_set_plain_places(vd_door* door, int on) {
   return Guarded(door, [&] { door->face.SetPlainPlaces(on != 0); });
+}
+
+int vd_choose_key(vd_door* door, const char* keys, char default_key, long time_out_ms,
+                  const char* prompt) {
+  int chosen = -1;
+  Guarded(door, [&] {
+    const std::string set = TextOr(keys);
+    const std::string shown = TextOr(prompt);
+    const door::HotKeyResult result = door::ChooseKey(
+        door->face, {.keys = set, .default_key = default_key,
+                     .time_out = std::chrono::milliseconds(std::max(0L, time_out_ms)),
+                     .prompt = shown});
+    if (result.end == door::KeyEnd::kKey) chosen = static_cast<unsigned char>(result.key);
+    if (result.end == door::KeyEnd::kTimedOut) chosen = 0;
+  });
+  return chosen;
+}
+
+int vd_edit_field(vd_door* door, int row, int column, int length, int filter,
+                  const char* allowed, long time_out_ms, char* text, size_t size) {
+  int end = -1;
+  Guarded(door, [&] {
+    const std::string start = TextOr(text);
+    const std::string set = TextOr(allowed);
+    const door::FieldResult result = door::EditField(
+        door->face, {.length = length, .start_text = start,
+                     .filter = static_cast<door::FieldFilter>(std::clamp(filter, 0, 3)),
+                     .allowed = set, .place = {row, column},
+                     .time_out = std::chrono::milliseconds(std::max(0L, time_out_ms))});
+    CopyOut(result.text, text, size);
+    if (result.end == door::KeyEnd::kKey) end = result.cancelled ? 1 : 0;
+    if (result.end == door::KeyEnd::kTimedOut) end = VD_TIMED_OUT;
+  });
+  return end;
+}
+
+int vd_edit_message(vd_door* door, int max_lines, int width, int top, int rows, char* text,
+                    size_t size) {
+  int end = -1;
+  Guarded(door, [&] {
+    door::MessageRequest request{.max_lines = max_lines, .width = width, .top = top, .rows = rows};
+    const std::string start = TextOr(text);
+    for (size_t at = 0; at < start.size();) {
+      const size_t line_end = std::min(start.find('\n', at), start.size());
+      request.start.push_back(start.substr(at, line_end - at));
+      at = line_end + 1;
+    }
+    const door::MessageResult result = door::EditMessage(door->face, request);
+    std::string joined;
+    for (const std::string& line : result.lines) joined += line + "\n";
+    CopyOut(joined, text, size);
+    if (result.end == door::KeyEnd::kKey) end = result.saved ? 1 : 0;
+  });
+  return end;
 }
 
 void vd_input_init(vd_input_request* request) {

@@ -134,6 +134,21 @@ int vd_clear_to_end_of_line(vd_door *door, int row, int column, int background);
 int vd_cursor_position(const vd_door *door, int *row, int *column);
 int vd_set_plain_places(vd_door *door, int on);
 
+/* --- Menus and editors (door/editors.h). */
+/* One key of `keys` (either case); Enter and the time-out give default_key (0: none). The
+ * key as `keys` holds it, 0 on a time-out without a default, -1 when the call has ended. */
+int vd_choose_key(vd_door *door, const char *keys, char default_key, long time_out_ms,
+                  const char *prompt);
+enum { VD_FIELD_ANY, VD_FIELD_DIGITS, VD_FIELD_LETTERS, VD_FIELD_SET };
+/* Edits `text` (NUL-ended, `size` bytes) in a field of `length` at row, column (0: the
+ * cursor's). 0 entered, 1 cancelled (Esc: the start text stays), VD_TIMED_OUT, -1 ended. */
+int vd_edit_field(vd_door *door, int row, int column, int length, int filter,
+                  const char *allowed, long time_out_ms, char *text, size_t size);
+/* Edits a message of lines ended by "\n" in `text` (`size` bytes), shown on `rows` rows from
+ * row `top`. 1 saved (Ctrl-Z), 0 aborted (Esc), -1 when the call has ended. */
+int vd_edit_message(vd_door *door, int max_lines, int width, int top, int rows, char *text,
+                    size_t size);
+
 /* --- Input and pauses. */
 typedef enum vd_input_end {
   VD_ENTERED, VD_TIMED_OUT, VD_CHAT_ENDED, VD_CALL_ENDED
