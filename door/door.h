@@ -97,6 +97,16 @@ class Door : public Face {
   }
   Place CursorPosition() const override { return {terminal_.CursorRow, terminal_.CursorColumn}; }
   void SetPlainPlaces(bool on) override { terminal_.PlainPlaces = on; }
+  bool PageSysop(std::string_view reason,
+                 std::chrono::seconds length = std::chrono::seconds(20)) override;
+  void Chat() override { console_.SysopChat(); }
+  void SetSysopKey(int key_code, std::function<void()> action) override {
+    console_.SetDoorKey(key_code, std::move(action));
+  }
+  void SetActivityLog(std::string path) override { activity_log_ = std::move(path); }
+  void LogActivity(std::string_view text) override;
+  // Activity lines that could not be written.
+  int ActivityLogFailures() const { return activity_log_failures_; }
 
   InputResult Input(const InputRequest& request) override { return input_.Input(request); }
   InputResult PressEnter() override { return input_.PressEnter(); }
@@ -190,6 +200,8 @@ class Door : public Face {
   }
 
   Platform platform_;
+  std::string activity_log_;  // the door's activity log; empty: none
+  int activity_log_failures_ = 0;
   KitTexts texts_;  // the parts read the door's texts and limits from here
   CallInfo call_;
   TerminalState terminal_;

@@ -264,6 +264,25 @@ class Face {
   // For a caller without ANSI, a place below or right of the cursor is reached by line ends
   // and blanks (and one above or left of it by a new line), so texts never run together.
   virtual void SetPlainPlaces(bool on) = 0;
+
+  // --- The sysop.
+  // Pages the sysop for up to `length`: the caller sees "Paging the sysop" and a dot a second,
+  // the sysop's screen the reason and the bell. True when the sysop answered: a key typed at
+  // the local keyboard, or F10, whose chat then runs. The caller's Esc gives up.
+  virtual bool PageSysop(std::string_view reason,
+                         std::chrono::seconds length = std::chrono::seconds(20)) = 0;
+  // A chat with the sysop, started by the door as F10 starts one; the sysop's Esc ends it and
+  // the caller's screen is put back.
+  virtual void Chat() = 0;
+  // The door's own sysop key, by its local key code (scan code x 256: F1 0x3B00, F2 0x3C00,
+  // F6 0x4000, Alt-A 0x1E00, ...); it takes over the kit's meaning of the key. An empty
+  // action gives the key back to the kit.
+  virtual void SetSysopKey(int key_code, std::function<void()> action) = 0;
+  // The door's activity log: each LogActivity appends "YYYY-MM-DD HH:MM:SS node N NAME: TEXT"
+  // (the sysop's time, the node, the caller's name) to the file the door names. Nothing is
+  // logged until it names one; a line that cannot be written is counted, never fatal.
+  virtual void SetActivityLog(std::string path) = 0;
+  virtual void LogActivity(std::string_view text) = 0;
 };
 
 }  // namespace door

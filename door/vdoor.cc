@@ -379,6 +379,39 @@ int vd_edit_message(vd_door* door, int max_lines, int width, int top, int rows, 
   return end;
 }
 
+int vd_page_sysop(vd_door* door, const char* reason, int seconds) {
+  int answered = -1;
+  Guarded(door, [&] {
+    answered = door->face.PageSysop(TextOr(reason), std::chrono::seconds(std::max(1, seconds)))
+                   ? 1 : 0;
+  });
+  return answered;
+}
+
+int vd_chat(vd_door* door) {
+  return Guarded(door, [&] { door->face.Chat(); });
+}
+
+int vd_set_sysop_key(vd_door* door, int key_code, vd_sysop_action action, void* data) {
+  return Guarded(door, [&] {
+    if (action == nullptr) {
+      door->face.SetSysopKey(key_code, {});
+      return;
+    }
+    // The action is C: nothing is thrown through it, and a call of the face made inside it
+    // that ends the call marks the handle, as anywhere else.
+    door->face.SetSysopKey(key_code, [door, action, data] { action(door, data); });
+  });
+}
+
+int vd_set_activity_log(vd_door* door, const char* path) {
+  return Guarded(door, [&] { door->face.SetActivityLog(TextOr(path)); });
+}
+
+int vd_log_activity(vd_door* door, const char* text) {
+  return Guarded(door, [&] { door->face.LogActivity(TextOr(text)); });
+}
+
 void vd_input_init(vd_input_request* request) {
   if (request == nullptr) return;
   *request = vd_input_request{};

@@ -149,6 +149,20 @@ int vd_edit_field(vd_door *door, int row, int column, int length, int filter,
 int vd_edit_message(vd_door *door, int max_lines, int width, int top, int rows, char *text,
                     size_t size);
 
+/* --- The sysop. */
+/* Pages the sysop for up to `seconds`: 1 when the sysop answered, 0 when not, -1 ended. */
+int vd_page_sysop(vd_door *door, const char *reason, int seconds);
+/* A chat with the sysop, as F10 starts one; the sysop's Esc ends it. */
+int vd_chat(vd_door *door);
+/* The door's own sysop key (scan code x 256: F1 0x3B00 ... ); NULL gives it back to the kit.
+ * The action runs inside the face's call that was waiting (an input, a key read). */
+typedef void (*vd_sysop_action)(vd_door *door, void *data);
+int vd_set_sysop_key(vd_door *door, int key_code, vd_sysop_action action, void *data);
+/* The activity log's file; then each vd_log_activity appends a line with the time, the node
+ * and the caller's name. */
+int vd_set_activity_log(vd_door *door, const char *path);
+int vd_log_activity(vd_door *door, const char *text);
+
 /* --- Input and pauses. */
 typedef enum vd_input_end {
   VD_ENTERED, VD_TIMED_OUT, VD_CHAT_ENDED, VD_CALL_ENDED
