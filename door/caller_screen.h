@@ -77,8 +77,9 @@ class CallerScreen {
   // visible cursor is back where the caller's cursor is.
   void RestoreTextWindow();
   // Bytes as a file holds them (text, line ends, the file's own ANSI sequences) to the caller
-  // and the local screen alike; the tracked cursor then follows the local screen's.
-  void ShowRaw(std::string_view bytes);
+  // and the local screen alike; the tracked cursor then follows the local screen's. `placed`:
+  // they start at the tracked cursor (the first piece of a file), not where the last ended.
+  void ShowRaw(std::string_view bytes, bool placed = false);
   void SaveLocalScreen(SavedScreen& buffer) const;
   void RepaintScreen(const SavedScreen& buffer);
 

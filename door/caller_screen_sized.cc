@@ -65,9 +65,12 @@ void CallerScreen::ForgetRowsBelow() { below_.clear(); }
 
 namespace door {
 
-void CallerScreen::ShowRaw(std::string_view bytes) {
+void CallerScreen::ShowRaw(std::string_view bytes, bool placed) {
   AsOutput([&] {
-    if (call_.AnsiGraphics) {
+    if (call_.AnsiGraphics && placed) {
+      // The file's text starts where the door's cursor is: a clear screen leaves a VT
+      // terminal's cursor where it was, and the kit's writes are placed, the file's are not.
+      Print("", {}, {.row = terminal_.CursorRow, .column = terminal_.CursorColumn});
       screen_.MoveCursor(std::min<int>(terminal_.CursorRow, kTextWindowRows),
                          std::min<int>(terminal_.CursorColumn, kScreenColumns));
     }

@@ -72,7 +72,7 @@ DisplayEnd DisplayFiles::Show(std::string_view name, const DisplayOptions& optio
   while (at < shown.size()) {
     const size_t end = shown.find('\n', at);
     const size_t next = end == std::string_view::npos ? shown.size() : end + 1;
-    output_.ShowRaw(shown.substr(at, next - at));
+    output_.ShowRaw(shown.substr(at, next - at), at == 0);
     at = next;
     if (end == std::string_view::npos || !paging || at >= shown.size()) continue;
     if (++lines < lines_per_page) continue;

@@ -55,7 +55,7 @@ TEST_F(DisplayFileTest, AnAnsiCallerGetsTheAnsFileAndTheOthersTheAscFile) {
   PutFile("NEWS.ANS", "\x1b[1;33mnews in colour\x1a" + Sauce(0));
   PutFile("NEWS.ASC", "plain news");
   EXPECT_EQ(door.ShowFile(In("NEWS")), DisplayEnd::kShown);
-  EXPECT_EQ(Sent(), "\x1b[1;33mnews in colour");
+  EXPECT_EQ(Sent(), "\x1b[H\x1b[0;1;33mnews in colour");  // from the door's cursor, placed
   EXPECT_EQ(door.LocalScreen().At(1, 1).attribute, 0x0E);  // the grid read the file's colours
   door.Call().AnsiGraphics = false;
   EXPECT_EQ(door.ShowFile(In("NEWS")), DisplayEnd::kShown);
