@@ -205,28 +205,31 @@ TEST_F(Examples, TheRoomsBulletinPagesOnEveryRowOf24And25RowTerminals) {
 }
 
 TEST_F(Examples, TheRoomsMessageEditorOnA132By50Terminal) {
-  NodeFolder node;
-  node.PutConfig("DOOR.SYS");
-  node.PutDoorSys({"Ada Lovelace", true, 60});
-  StartOptions options = On(CallerLine::kPseudoTerminal, examples_ + "/room", {"VR.CFG", "/FD"});
-  options.rows = 50;
-  options.columns = 132;
-  DoorProcess door(node, options);
-  ASSERT_TRUE(door.WaitForTextOnRow(50, "Your screen: 50 x 132")) << door.ScreenText();
-  door.Type("m");
-  ASSERT_TRUE(door.WaitForText("Ctrl-Z saves")) << door.ScreenText();
-  door.Type("Fair winds to every caller of this board, from the harbour wall to the light");
-  door.Type("\rsecond line\x1b[Dx\x1a");  // the word wrapped; a Left arrow, then x before its e
-  ASSERT_TRUE(door.WaitForText("Saved. Thank you!")) << door.ScreenText();
-  door.Type("\r");
-  ASSERT_TRUE(door.WaitForText("The Reading Room")) << door.ScreenText();
-  door.Type("g");
-  EXPECT_EQ(door.WaitForExit(), 0) << door.StandardError();
-  EXPECT_EQ(node.Get("MESSAGES.TXT"),
-            "From Ada Lovelace:\n"
-            "  Fair winds to every caller of this board, from the harbour wall to the\n"
-            "  light\n"
-            "  second linxe\n");
+  for (const CallerLine line : {CallerLine::kPseudoTerminal, CallerLine::kSocket}) {
+    SCOPED_TRACE(line == CallerLine::kSocket ? "socket" : "pseudo-terminal");
+    NodeFolder node;
+    node.PutConfig("DOOR.SYS");
+    node.PutDoorSys({"Ada Lovelace", true, 60});
+    StartOptions options = On(line, examples_ + "/room", {"VR.CFG", "/FD"});
+    options.rows = 50;
+    options.columns = 132;
+    DoorProcess door(node, options);
+    ASSERT_TRUE(door.WaitForTextOnRow(50, "Your screen: 50 x 132")) << door.ScreenText();
+    door.Type("m");
+    ASSERT_TRUE(door.WaitForText("Ctrl-Z saves")) << door.ScreenText();
+    door.Type("Fair winds to every caller of this board, from the harbour wall to the light");
+    door.Type("\rsecond line\x1b[Dx\x1a");  // the word wrapped; a Left arrow, then x before its e
+    ASSERT_TRUE(door.WaitForText("Saved. Thank you!")) << door.ScreenText();
+    door.Type("\r");
+    ASSERT_TRUE(door.WaitForText("The Reading Room")) << door.ScreenText();
+    door.Type("g");
+    EXPECT_EQ(door.WaitForExit(), 0) << door.StandardError();
+    EXPECT_EQ(node.Get("MESSAGES.TXT"),
+              "From Ada Lovelace:\n"
+              "  Fair winds to every caller of this board, from the harbour wall to the\n"
+              "  light\n"
+              "  second linxe\n");
+  }
 }
 
 }  // namespace
