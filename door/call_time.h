@@ -69,6 +69,8 @@ class CallTime {
   void CheckTimeLimits();
   // What start-up opened the caller's line with; the line refresh reopens with the same.
   void SetLineRequest(const OpenRequest& request) { line_request_ = request; }
+  // The caller's terminal wants UTF-8 (its keys come as UTF-8 too).
+  bool Utf8Caller() const { return line_request_.utf8_output; }
 
   // A wait, shown to the caller as is; wakes early on a hang-up or a signal.
   void Pause(PauseUnits length);

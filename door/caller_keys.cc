@@ -1,5 +1,7 @@
 #include "door/caller_keys.h"
 
+#include "door/key_names.h"
+
 namespace door {
 namespace {
 
@@ -27,6 +29,8 @@ bool IsDoorOutputFinal(uint8_t final_byte, uint8_t marker) {
 void CallerKeyDecoder::Feed(uint8_t byte, TimePoint now) {
   echoing_ = now < echo_until_;
   if (echoing_) echo_until_ = now + kEchoQuiet;
+  if (state_ == State::kText || byte == kEsc) sequence_.clear();
+  if (sequence_.size() < 32) sequence_.push_back(static_cast<char>(byte));
   if (state_ != State::kText && byte == kEsc) {
     if (state_ == State::kEscape) Key(kEsc);  // ESC ESC
     Hold(State::kEscape, now);  // a sequence broken off by a new one is dropped
@@ -68,6 +72,7 @@ void CallerKeyDecoder::Feed(uint8_t byte, TimePoint now) {
       if (IsFinal(byte) || byte == '$') {
         state_ = State::kText;
         if (IsDoorOutputFinal(byte, csi_marker_)) EchoSeen(now);
+        Completed();
       } else {
         Hold(State::kCsi, now);
       }
@@ -78,11 +83,13 @@ void CallerKeyDecoder::Feed(uint8_t byte, TimePoint now) {
         Hold(State::kSs3, now);  // a modifier, as in ESC O 5 A
       } else {
         state_ = State::kText;
+        Completed();
       }
       return;
     case State::kLinuxFunction:
       if (BreaksSequence(byte)) break;
       state_ = State::kText;
+      Completed();
       return;
   }
   // Broken off by a byte that cannot be in it: the sequence is dropped, the byte is a key.
@@ -121,6 +128,7 @@ void CallerKeyDecoder::EchoSeen(TimePoint now) {
   echoing_ = true;
   echo_until_ = now + kEchoQuiet;
   keys_.clear();
+  names_.clear();
 }
 
 void CallerKeyDecoder::Expire(TimePoint now) {
@@ -133,10 +141,28 @@ void CallerKeyDecoder::Expire(TimePoint now) {
 }
 
 std::optional<uint8_t> CallerKeyDecoder::Next() {
+  const std::optional<Decoded> key = NextKey();
+  if (!key) return std::nullopt;
+  return key->byte;
+}
+
+std::optional<CallerKeyDecoder::Decoded> CallerKeyDecoder::NextKey() {
   if (keys_.empty()) return std::nullopt;
-  const auto key = static_cast<uint8_t>(keys_.front());
+  Decoded key{static_cast<uint8_t>(keys_.front())};
   keys_.erase(0, 1);
+  if (key.byte == 0 && !names_.empty()) {
+    key.name = static_cast<KeyName>(names_.front());
+    names_.erase(0, 1);
+  }
   return key;
+}
+
+void CallerKeyDecoder::Completed() {
+  if (!named_keys_ || echoing_) return;  // what an echoing line brings was never typed
+  const KeyName name = SequenceKeyName(sequence_);
+  if (name == KeyName::kCharacter) return;
+  keys_.push_back('\0');
+  names_.push_back(static_cast<char>(name));
 }
 
 std::optional<TimePoint> CallerKeyDecoder::Deadline() const {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "door/keys_face.h"
 #include "door/platform/clock.h"
 
 namespace door {
@@ -35,8 +36,16 @@ class CallerKeyDecoder {
   // Ends a held ESC or a stalled sequence once its wait has passed; call it when the line
   // has nothing more waiting (bytes already received belong with what is held).
   void Expire(TimePoint now);
-  // The next key: a character, 8, 13, 27 (a lone Esc) or another control byte as sent.
+  // The next key: a character, 8, 13, 27 (a lone Esc) or another control byte as sent. With
+  // named keys on, a sequence's key is a 0 here, named by NextKey.
   std::optional<uint8_t> Next();
+  // Sequences become named keys (Face::ReadKey) rather than nothing, from the next one on.
+  void SetNamedKeys(bool on) { named_keys_ = on; }
+  struct Decoded {
+    uint8_t byte = 0;                       // as Next gives it
+    KeyName name = KeyName::kCharacter;     // for a byte of 0: the sequence's key
+  };
+  std::optional<Decoded> NextKey();
   std::optional<uint8_t> Peek() const {
     if (keys_.empty()) return std::nullopt;
     return static_cast<uint8_t>(keys_.front());
@@ -46,7 +55,10 @@ class CallerKeyDecoder {
   std::optional<TimePoint> Deadline() const;
   // Drops the keys not yet taken. A sequence half read stays held, so that its rest, when
   // it comes, is still known for what it is.
-  void DropKeys() { keys_.clear(); }
+  void DropKeys() {
+    keys_.clear();
+    names_.clear();
+  }
 
  private:
   enum class State { kText, kEscape, kCsi, kCsiFirst, kLinuxFunction, kSs3 };
@@ -54,6 +66,8 @@ class CallerKeyDecoder {
   void Text(uint8_t byte);
   void Key(uint8_t key);  // a decoded key, unless the door's output is coming back
   void EchoSeen(TimePoint now);
+  // A sequence is complete: with named keys on, its key is queued when it names one.
+  void Completed();
   void Hold(State state, TimePoint now) {
     state_ = state;
     held_since_ = now;
@@ -66,6 +80,9 @@ class CallerKeyDecoder {
   uint8_t csi_marker_ = 0;  // the private marker (< = > ?) of the CSI being read, if any
   TimePoint echo_until_{};  // the door's output is coming back until then
   bool echoing_ = false;    // the byte being fed is part of it
+  bool named_keys_ = false;
+  std::string sequence_;    // the sequence being read, from its ESC (for its name)
+  std::string names_;       // the KeyName of each 0 in keys_, oldest first
 };
 
 }  // namespace door

@@ -104,11 +104,16 @@ std::string CallerScreen::ColourForm(int foreground, int background, bool blink)
 }
 
 void CallerScreen::Print(std::string_view text, Style style, Place place, PrintOptions options) {
+  if ((options.pipe_codes || terminal_.PipeCodes) && text.find('|') != std::string_view::npos) {
+    PrintPipeCoded(text, style, place, options);
+    return;
+  }
   const int foreground = style.foreground;
   const int background = style.background;
   const int row = place.row;
   const int column = place.column;
   AsOutput([&] {
+    const Place from{terminal_.CursorRow, terminal_.CursorColumn};
     if (row != 0) terminal_.CursorRow = static_cast<int16_t>(Clamp(row, -32768, 32767));
     if (column != 0) terminal_.CursorColumn = static_cast<int16_t>(Clamp(column, -32768, 32767));
 
@@ -154,11 +159,13 @@ void CallerScreen::Print(std::string_view text, Style style, Place place, PrintO
       }
     }
 
-    terminal_.CursorRow = static_cast<int16_t>(Clamp(terminal_.CursorRow, 1, kTextWindowRows));
-    terminal_.CursorColumn = static_cast<int16_t>(Clamp(terminal_.CursorColumn, 1, kScreenColumns));
+    const int rows = terminal_.Rows;
+    const int columns = terminal_.Columns;
+    terminal_.CursorRow = static_cast<int16_t>(Clamp(terminal_.CursorRow, 1, rows));
+    terminal_.CursorColumn = static_cast<int16_t>(Clamp(terminal_.CursorColumn, 1, columns));
 
-    if (options.centre && plain.size() <= kScreenColumns) {
-      const int d = kScreenColumns - static_cast<int>(plain.size());
+    if (options.centre && plain.size() <= static_cast<size_t>(columns)) {
+      const int d = columns - static_cast<int>(plain.size());
       terminal_.CursorColumn = static_cast<int16_t>(d <= 1 ? 1 : d / 2);
     }
 
@@ -173,14 +180,19 @@ void CallerScreen::Print(std::string_view text, Style style, Place place, PrintO
     }
 
     // The local screen always gets its copy; whether a terminal shows it is PresentLocal's job.
-    screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
-    screen_.Write(output);
+    if (terminal_.SizeSet) {
+      MirrorSized(output, plain, foreground, background);
+    } else {
+      screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
+      screen_.Write(output);
+    }
 
+    if (!call_.AnsiGraphics && terminal_.PlainPlaces) output.insert(0, PlainPlace(from));
     if (options.beep) output += '\a';
     SendToCaller(output);
 
     terminal_.CursorColumn = static_cast<int16_t>(
-        std::min<size_t>(terminal_.CursorColumn + plain.size(), kScreenColumns));
+        std::min<size_t>(terminal_.CursorColumn + plain.size(), columns));
     if (options.new_line) NewLines(1);
     // After an ANSI write the local screen keeps the state the caller's terminal is left in
     // (ESC [0m): a later "5;" sequence, which resets no boldness, must look the same on both.
@@ -193,10 +205,15 @@ void CallerScreen::NewLines(int count) {
   AsOutput([&] {
     for (int n = 0; n < count; ++n) {
       SendToCaller(terminal_.CrLf);
-      screen_.Write("\r\n");  // the grid scrolls rows 1-23 only; the status line stays
+      if (!terminal_.SizeSet) {
+        screen_.Write("\r\n");  // the grid scrolls rows 1-23 only; the status line stays
+      } else {
+        MirrorLineEnd();
+      }
       ++terminal_.CursorRow;
-      if (terminal_.CursorRow > kTextWindowRows) {
-        terminal_.CursorRow = kTextWindowRows;
+      if (terminal_.CursorRow > terminal_.Rows) {
+        terminal_.CursorRow = terminal_.Rows;
+        if (terminal_.SizeSet) continue;  // the caller's terminal scrolled once, at its bottom
         // A caller's terminal of 24 rows has one more line below ours: this keeps its row 23
         // level with the local screen's.
         SendToCaller(terminal_.CrLf);
@@ -210,6 +227,7 @@ void CallerScreen::ClearScreen(int colour) {
   AsOutput([&] {
     terminal_.CursorRow = 1;
     terminal_.CursorColumn = 1;
+    ForgetRowsBelow();
     int background = colour;
     if (background >= 8 && background <= 15) background -= 8;
     else if (background >= 16 && background <= 23) background -= 16;
@@ -231,15 +249,17 @@ void CallerScreen::ClearScreen(int colour) {
 }
 
 void CallerScreen::ClearToEndOfLine(int row, int column, int background) {
-  if (row < 1 || row > kTextWindowRows || column < 1 || column > kScreenColumns) return;
+  if (row < 1 || row > terminal_.Rows || column < 1 || column > terminal_.Columns) return;
   AsOutput([&] {
     const SgrParts parts = ColourSequence(15, background);
     const std::string clearing = parts.prefix + parts.suffix + "\x1b[0K";
 
     // No line end after it on the local screen: at row 23 it would scroll the local window,
     // which the caller's screen does not do.
-    screen_.MoveCursor(row, column);
-    screen_.Write(clearing);
+    if (row <= kTextWindowRows && column <= kScreenColumns) {  // the part the grid mirrors
+      screen_.MoveCursor(row, column);
+      screen_.Write(clearing);
+    }
 
     if (!call_.LocalMode) {
       Print("", {.foreground = 0}, {.row = row, .column = column});

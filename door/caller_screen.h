@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "door/call_info.h"
 #include "door/face.h"
@@ -78,6 +79,10 @@ class CallerScreen {
   // After the status line or help: rows 1-23 are the window again, white on black, and the
   // visible cursor is back where the caller's cursor is.
   void RestoreTextWindow();
+  // Bytes as a file holds them (text, line ends, the file's own ANSI sequences) to the caller
+  // and the local screen alike; the tracked cursor then follows the local screen's. `placed`:
+  // they start at the tracked cursor (the first piece of a file), not where the last ended.
+  void ShowRaw(std::string_view bytes, bool placed = false);
   void SaveLocalScreen(SavedScreen& buffer) const;
   void RepaintScreen(const SavedScreen& buffer);
   // The caller's screen, spoiled by a resize or line noise, painted again whole from the grid
@@ -102,6 +107,17 @@ class CallerScreen {
     }
   }
   void DeliverEvents();
+  // The local copy for a door that set its own screen size (door/caller_screen_sized.cc):
+  // the grid mirrors the caller's rows 1-23 and columns 1-80, and a line end scrolls it when
+  // the caller's terminal scrolls.
+  void MirrorSized(const std::string& output, const std::string& plain, int foreground,
+                   int background);
+  void MirrorLineEnd();
+  void ForgetRowsBelow();
+  // How a caller without ANSI gets from `from` to the tracked cursor: line ends and blanks.
+  std::string PlainPlace(Place from) const;
+  // Print of a text with colour codes: one Print for each run of one colour (door/pipe_codes.cc).
+  void PrintPipeCoded(std::string_view text, Style style, Place place, PrintOptions options);
   // The SGR sequence of a colour pair, blinking as Print makes it blink.
   std::string ColourForm(int foreground, int background, bool blink) const;
 
@@ -114,6 +130,9 @@ class CallerScreen {
   int output_depth_ = 0;
   WireEncoder wire_;      // what the caller's terminal already shows, so only the rest is sent
   std::string wire_out_;  // the encoder's output for one send, kept to save allocations
+  // A door's rows below the grid's 23 (columns 1-80, in the text's own colours), so that a
+  // scroll of the caller's screen brings their text up into the grid.
+  std::vector<std::array<Cell, kScreenColumns>> below_;
 };
 
 }  // namespace door

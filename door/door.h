@@ -11,11 +11,13 @@
 #include "door/call_info.h"
 #include "door/call_time.h"
 #include "door/caller_screen.h"
+#include "door/display_file.h"
 #include "door/environment.h"
 #include "door/face.h"
 #include "door/input_line.h"
 #include "door/platform/platform.h"
 #include "door/screen/screen_grid.h"
+#include "door/screen_size.h"
 #include "door/startup.h"
 #include "door/sysop_console.h"
 #include "door/terminal_state.h"
@@ -73,6 +75,38 @@ class Door : public Face {
     output_.LocalWrite(row, column, text, attribute);
   }
   int LocalCursorRow() const override { return screen_.CursorRow(); }
+
+  ScreenSize CallerScreenSize() const override { return sizing_.CallerSize(); }
+  ScreenSize DetectScreenSize() override { return sizing_.Detect(); }
+  void SetScreenSize(ScreenSize size) override { sizing_.Set(size); }
+  ScreenSize ScreenSizeInUse() const override { return sizing_.InUse(); }
+  KeyRead ReadKey(std::chrono::milliseconds time_out = {}) override {
+    return input_.ReadKey(time_out);
+  }
+  bool KeyWaiting() override { return input_.KeyWaiting(); }
+  void SetPipeCodes(bool on) override { terminal_.PipeCodes = on; }
+  DisplayEnd ShowFile(std::string_view name, DisplayOptions options = {}) override {
+    return display_.Show(name, options);
+  }
+  void DrawBox(Area area, BoxLines lines, Style style = {}, std::string_view title = {}) override;
+  SavedWindow SaveWindow(Area area) const override;
+  void RestoreWindow(const SavedWindow& saved) override;
+  void ClearToEndOfLine(Place place = {}, int background = 0) override {
+    output_.ClearToEndOfLine(place.row != 0 ? place.row : terminal_.CursorRow,
+                             place.column != 0 ? place.column : terminal_.CursorColumn, background);
+  }
+  Place CursorPosition() const override { return {terminal_.CursorRow, terminal_.CursorColumn}; }
+  void SetPlainPlaces(bool on) override { terminal_.PlainPlaces = on; }
+  bool PageSysop(std::string_view reason,
+                 std::chrono::seconds length = std::chrono::seconds(20)) override;
+  void Chat() override { console_.SysopChat(); }
+  void SetSysopKey(int key_code, std::function<void()> action) override {
+    console_.SetDoorKey(key_code, std::move(action));
+  }
+  void SetActivityLog(std::string path) override { activity_log_ = std::move(path); }
+  void LogActivity(std::string_view text) override;
+  // Activity lines that could not be written.
+  int ActivityLogFailures() const { return activity_log_failures_; }
 
   InputResult Input(const InputRequest& request) override { return input_.Input(request); }
   InputResult PressEnter() override { return input_.PressEnter(); }
@@ -166,6 +200,8 @@ class Door : public Face {
   }
 
   Platform platform_;
+  std::string activity_log_;  // the door's activity log; empty: none
+  int activity_log_failures_ = 0;
   KitTexts texts_;  // the parts read the door's texts and limits from here
   CallInfo call_;
   TerminalState terminal_;
@@ -178,6 +214,8 @@ class Door : public Face {
   SysopConsole console_{platform_, call_, terminal_, screen_, output_, time_, input_, end_};
   CallEnd end_{platform_, call_, screen_, output_, time_, startup_};
   Startup startup_{platform_, call_, terminal_, screen_, output_, time_, console_, end_};
+  ScreenSizing sizing_{platform_, call_, terminal_, output_, input_, end_};
+  DisplayFiles display_{platform_, call_, terminal_, output_, input_, sizing_};
 };
 
 }  // namespace door

@@ -16,8 +16,10 @@
 
 #include "door/call_info.h"
 #include "door/environment.h"
+#include "door/keys_face.h"
 #include "door/kit_texts.h"
 #include "door/wall_time.h"
+#include "door/window_face.h"
 
 namespace door {
 
@@ -46,6 +48,9 @@ struct PrintOptions {
   // Highlights: text between two of @ ^ | { } ~ ` shows in that code's bright colour, made
   // dark by a * before it and blinking by a %.
   bool markup = false;
+  // Colour codes (door/pipe_codes.h): |00-|23, |[yellow], |[on blue], || for "|". A door may
+  // turn them on for every print and prompt (SetPipeCodes).
+  bool pipe_codes = false;
 };
 
 // Whether the caller sees what is typed.
@@ -92,6 +97,27 @@ using PauseUnits = std::chrono::duration<int64_t, std::ratio<18 * 54925, 1000000
 struct SgrParts {
   std::string prefix;  // ESC "[a;3f;"
   std::string suffix;  // "4bm"
+};
+
+// The size of the caller's screen, in rows and columns; 0 where it is not known.
+struct ScreenSize {
+  int rows = 0;
+  int columns = 0;
+  bool operator==(const ScreenSize&) const = default;
+};
+
+// How a display file is shown (Face::ShowFile).
+struct DisplayOptions {
+  bool paging = true;  // a "more" prompt after each page of the caller's screen
+  // The prompt, with colour codes; Enter, Space or Y shows the next page, N, Q or Esc stops,
+  // C shows the rest without stopping.
+  std::string_view more_prompt = "|03-- More -- |15Enter|03 next page, |15C|03 no more stops, |15N|03 stop ";
+};
+enum class DisplayEnd {
+  kShown,      // the whole file
+  kStopped,    // the caller stopped it at a "more" prompt
+  kNotFound,   // no such file (or it could not be read)
+  kCallEnded,  // the call is ending
 };
 
 // The code a door's own failure (FailureStop) is logged with unless it names one: the table's
@@ -193,6 +219,73 @@ class Face {
   virtual void EndOnFailure(int code, int location) = 0;
   virtual void EndAtOnce() = 0;
   virtual void EndOnDoorFailure(std::string text, int code, int location) = 0;
+
+  // The operations for a door's own screens, keys and files (door/keys_face.h and the rest).
+  // They come after the endings so that a door built before them keeps its table of calls.
+ public:
+  // --- The caller's screen size. The kit writes in rows 1-23 and columns 1-80 unless the door
+  // sets its own size.
+  // What the call knows of the caller's screen: the rows from the drop file's page length, or
+  // both from the terminal once DetectScreenSize has asked it.
+  virtual ScreenSize CallerScreenSize() const = 0;
+  // Asks an ANSI caller's terminal for its size (its cursor's place after a move to the far
+  // corner, then the cursor back); gives CallerScreenSize.
+  virtual ScreenSize DetectScreenSize() = 0;
+  // The door writes in rows 1-rows and columns 1-columns from now on, places are clamped to
+  // them, and a line end on the bottom row scrolls the caller's screen once. 0 takes the
+  // caller's (24 rows, 80 columns when unknown). Fewer rows than the caller's terminal has
+  // keep the rows below still (a scroll region).
+  virtual void SetScreenSize(ScreenSize size) = 0;
+  virtual ScreenSize ScreenSizeInUse() const = 0;
+
+  // --- Keys one at a time (door/keys_face.h). A sequence's bytes are read as one key; the
+  // caller's keys and the sysop's typed ones come alike, the sysop's other keys keep their
+  // console meaning. No time-out when `time_out` is 0.
+  virtual KeyRead ReadKey(std::chrono::milliseconds time_out = {}) = 0;
+  // Whether a key is waiting now; never waits.
+  virtual bool KeyWaiting() = 0;
+
+  // --- Colour codes in every print and prompt of the door's (PrintOptions::pipe_codes).
+  virtual void SetPipeCodes(bool on) = 0;
+
+  // --- Display files (door/display_file.h). NAME without an extension shows NAME.ANS to an
+  // ANSI caller, else NAME.ASC (either in capitals or small letters); a name with one is that
+  // file.
+  virtual DisplayEnd ShowFile(std::string_view name, DisplayOptions options = {}) = 0;
+
+  // --- Boxes and windows (door/window_face.h), the cursor and the line's end.
+  // A frame in a line style, cleared inside, the title centred in its top line.
+  virtual void DrawBox(Area area, BoxLines lines, Style style = {}, std::string_view title = {}) = 0;
+  // A part of the caller's screen (within rows 1-23, columns 1-80) as the kit's copy holds it,
+  // and the same put back on the caller's screen and the local one; the cursor stays.
+  virtual SavedWindow SaveWindow(Area area) const = 0;
+  virtual void RestoreWindow(const SavedWindow& saved) = 0;
+  // Clears from a place (0: the cursor's) to the end of its line, in a background.
+  virtual void ClearToEndOfLine(Place place = {}, int background = 0) = 0;
+  // Where the next text goes.
+  virtual Place CursorPosition() const = 0;
+  // For a caller without ANSI, a place below or right of the cursor is reached by line ends
+  // and blanks (and one above or left of it by a new line), so texts never run together.
+  virtual void SetPlainPlaces(bool on) = 0;
+
+  // --- The sysop.
+  // Pages the sysop for up to `length`: the caller sees "Paging the sysop" and a dot a second,
+  // the sysop's screen the reason and the bell. True when the sysop answered: a key typed at
+  // the local keyboard, or F10, whose chat then runs. The caller's Esc gives up.
+  virtual bool PageSysop(std::string_view reason,
+                         std::chrono::seconds length = std::chrono::seconds(20)) = 0;
+  // A chat with the sysop, started by the door as F10 starts one; the sysop's Esc ends it and
+  // the caller's screen is put back.
+  virtual void Chat() = 0;
+  // The door's own sysop key, by its local key code (scan code x 256: F1 0x3B00, F2 0x3C00,
+  // F6 0x4000, Alt-A 0x1E00, ...); it takes over the kit's meaning of the key. An empty
+  // action gives the key back to the kit.
+  virtual void SetSysopKey(int key_code, std::function<void()> action) = 0;
+  // The door's activity log: each LogActivity appends "YYYY-MM-DD HH:MM:SS node N NAME: TEXT"
+  // (the sysop's time, the node, the caller's name) to the file the door names. Nothing is
+  // logged until it names one; a line that cannot be written is counted, never fatal.
+  virtual void SetActivityLog(std::string path) = 0;
+  virtual void LogActivity(std::string_view text) = 0;
 };
 
 }  // namespace door

@@ -271,7 +271,7 @@ void InputLine::EchoCharacter(Field& input, char character) {
   const Style style{input.foreground, input.background};
   if (input.echo == Echo::kShown) output_.Print(std::string(1, character), style);
   text += character;
-  if (terminal_.CursorColumn < kScreenColumns) return;
+  if (terminal_.CursorColumn < terminal_.Columns) return;
 
   // Word wrap. After the twentieth piece the line no longer wraps: further characters go to
   // column 80, as on a line without blanks.

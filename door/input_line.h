@@ -6,6 +6,7 @@
 // pause prompts. Owns the caller-key decoder and the prompts' request that the next input
 // end without its line end.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "door/call_info.h"
 #include "door/caller_keys.h"
 #include "door/face.h"
+#include "door/keys_face.h"
 #include "door/platform/platform.h"
 #include "door/screen/screen_grid.h"
 #include "door/terminal_state.h"
@@ -53,6 +55,12 @@ class InputLine {
   void SkipNextLineEnd(bool skip) { no_line_end_once_ = skip; }
   bool SkipsNextLineEnd() const { return no_line_end_once_; }
 
+  // Reads one key (door/key_input.cc): a named key or a character, the caller's or the
+  // sysop's; 0 is no time-out. The limits, the carrier and the sysop's keys work as in Input.
+  KeyRead ReadKey(std::chrono::milliseconds time_out);
+  // Whether a key is waiting, without waiting for one.
+  bool KeyWaiting();
+
   // Terminal detection and prompts.
   void DetectAnsi();
   InputResult PressEnter();
@@ -73,6 +81,11 @@ class InputLine {
   // number), taking them as arrived at `now`; true when a byte was read. The key, if any,
   // waits in caller_keys_.
   bool ReadCallerBytes(TimePoint now);
+  // One pass of a wait's checks before a key is taken: the call's events, the limits, the
+  // status line and the carrier. False when the call is ending and nobody is left to type.
+  bool KeepWaiting();
+  // The caller's next key as ReadKey gives it, when one is whole.
+  std::optional<Key> CallerKey(TimePoint now);
   // The deadline Input's wait must wake by: the next check any time limit needs.
   TimePoint NextInputDeadline(TimePoint input_deadline);
 

@@ -66,15 +66,15 @@ void InputLine::DetectAnsi() {
 }
 
 InputResult InputLine::PressEnter() {
-  if (terminal_.CursorRow == kTextWindowRows) output_.NewLines(1);
+  if (terminal_.CursorRow == terminal_.Rows) output_.NewLines(1);
   const int16_t row = terminal_.CursorRow;
   const int16_t column = terminal_.CursorColumn;
   if (call_.AnsiGraphics) {
-    output_.ClearToEndOfLine(kTextWindowRows, 1, 0);
+    output_.ClearToEndOfLine(terminal_.Rows, 1, 0);
     output_.Print(time_.Texts().press_enter, {.foreground = 12},
-                  {.row = kTextWindowRows, .column = 1}, {.centre = true, .markup = true});
+                  {.row = terminal_.Rows, .column = 1}, {.centre = true, .markup = true});
   } else {
-    if (terminal_.CursorRow < kTextWindowRows) output_.NewLines(1);
+    if (terminal_.CursorRow < terminal_.Rows) output_.NewLines(1);
     output_.Print(time_.Texts().press_enter_plain, {.foreground = 15});
   }
   no_line_end_once_ = true;
@@ -83,7 +83,7 @@ InputResult InputLine::PressEnter() {
                               .prompt_style = {.foreground = 11},
                               .echo = Echo::kHidden});
   if (call_.AnsiGraphics) {
-    output_.ClearToEndOfLine(kTextWindowRows, 1, 0);
+    output_.ClearToEndOfLine(terminal_.Rows, 1, 0);
     terminal_.CursorRow = row;
     terminal_.CursorColumn = column;
   }
@@ -94,17 +94,17 @@ InputResult InputLine::PressEnter() {
 // (it has no sequence for it): otherwise the clear would move the tracked cursor to row 23,
 // the listing would go on from there, and a plain prompt would not start on a fresh line.
 InputResult InputLine::PressEnterOrExit() {
-  if (terminal_.CursorRow == kTextWindowRows) output_.NewLines(1);
+  if (terminal_.CursorRow == terminal_.Rows) output_.NewLines(1);
   const int16_t row = terminal_.CursorRow;
   const int16_t column = terminal_.CursorColumn;
-  if (terminal_.CursorRow != kTextWindowRows && call_.AnsiGraphics) {
-    output_.ClearToEndOfLine(kTextWindowRows, 1, 0);
+  if (terminal_.CursorRow != terminal_.Rows && call_.AnsiGraphics) {
+    output_.ClearToEndOfLine(terminal_.Rows, 1, 0);
   }
   if (call_.AnsiGraphics) {
     output_.Print(time_.Texts().press_enter_or_exit, {.foreground = 12},
-                  {.row = kTextWindowRows, .column = 1}, {.centre = true, .markup = true});
+                  {.row = terminal_.Rows, .column = 1}, {.centre = true, .markup = true});
   } else {
-    if (terminal_.CursorRow < kTextWindowRows) output_.NewLines(1);
+    if (terminal_.CursorRow < terminal_.Rows) output_.NewLines(1);
     output_.Print(time_.Texts().press_enter_or_exit_plain,
                   {.foreground = 15}, {}, {.new_line = true});
   }
@@ -115,7 +115,7 @@ InputResult InputLine::PressEnterOrExit() {
                               .prompt_style = {.foreground = 11},
                               .echo = Echo::kHidden});
   if (call_.AnsiGraphics) {
-    output_.ClearToEndOfLine(kTextWindowRows, 1, 0);
+    output_.ClearToEndOfLine(terminal_.Rows, 1, 0);
     terminal_.CursorRow = row;
     terminal_.CursorColumn = column;
   }

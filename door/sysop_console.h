@@ -6,6 +6,8 @@
 // hands over only keys of the local console. Owns whether the chat is running and whether
 // the key help is shown.
 
+#include <functional>
+#include <map>
 #include <string>
 
 #include "door/call_info.h"
@@ -56,6 +58,15 @@ class SysopConsole {
   bool HelpShown() const { return help_shown_; }
   // For a test of the input alone: as if a chat were running.
   void SetChatActive(bool active) { chat_active_ = active; }
+  // A door's own sysop key (a KeyCodeOf code): it comes before the kit's meaning of the key,
+  // which it takes over. An empty action gives the key back to the kit.
+  void SetDoorKey(int key_code, std::function<void()> action) {
+    if (action) {
+      door_keys_[key_code] = std::move(action);
+    } else {
+      door_keys_.erase(key_code);
+    }
+  }
 
  private:
   Platform& platform_;
@@ -68,6 +79,7 @@ class SysopConsole {
   CallEnd& end_;
   bool chat_active_ = false;
   bool help_shown_ = false;
+  std::map<int, std::function<void()>> door_keys_;  // the door's own sysop keys
 };
 
 }  // namespace door

@@ -37,6 +37,11 @@ void Step(int32_t& value, int32_t by) {
 }  // namespace
 
 void SysopConsole::HandleSysopKey(int key_code) {
+  if (const auto door_key = door_keys_.find(key_code); door_key != door_keys_.end()) {
+    const std::function<void()> action = door_key->second;  // the action may change the keys
+    action();
+    return;
+  }
   const bool pcboard = call_.BbsKind == kBbsPcboardSys || call_.BbsKind == kBbsUsersSys;
   // A switch changes, then the help is drawn afresh so the sysop sees the new mark.
   auto toggle_and_show_help = [this](bool& flag) {

@@ -15,6 +15,15 @@ struct TerminalState {
   int16_t LastKeyCode = 0;
   TimePoint LastActivity{};     // monotonic time of the last keystroke (idle time counts from it)
   std::string CrLf = "\r\n";
+  // The part of the caller's screen the door writes in: rows 1-Rows, columns 1-Columns. The
+  // kit's own 23 by 80 keeps a 24-row terminal's row 23 level with the local screen's by a
+  // second line end at the bottom; a door that sets its size (SizeSet) has the caller's
+  // terminal scroll once, as any terminal does at its bottom row.
+  int16_t Rows = 23;
+  int16_t Columns = 80;
+  bool SizeSet = false;
+  bool PlainPlaces = false;  // a caller without ANSI reaches places by line ends and blanks
+  bool PipeCodes = false;  // every print and prompt reads colour codes (door/pipe_codes.h)
 };
 
 // The longest text of the system.

@@ -15,6 +15,7 @@
 #include <new>
 #include <string>
 
+#include "door/editors.h"
 #include "door/error_codes.h"
 #include "door/face.h"
 #include "door/kit.h"
@@ -28,6 +29,10 @@ struct vd_door {
   std::deque<std::string> kept;   // texts handed to the door, valid until the run ends
 };
 
+struct vd_window {
+  door::SavedWindow saved;
+};
+
 struct vd_lock {
   std::unique_ptr<door::OpenFile> file;
   bool whole = false;
@@ -35,6 +40,11 @@ struct vd_lock {
 };
 
 namespace {
+
+// The C face's key names are the C++ face's, in the same order.
+static_assert(static_cast<int>(door::KeyName::kCharacter) == VD_KEY_CHARACTER &&
+              static_cast<int>(door::KeyName::kF1) == VD_KEY_F1 &&
+              static_cast<int>(door::KeyName::kTab) == VD_KEY_TAB);
 
 // Runs one operation of the face; an exception ends the call here, never crossing into C.
 template <typename Operation>
@@ -68,6 +78,14 @@ vd_input_end EndOf(door::InputEnd end) {
     case door::InputEnd::kCallEnded: break;
   }
   return VD_CALL_ENDED;
+}
+
+// Copies a text into a C buffer of `size` bytes, cut to fit.
+void CopyOut(const std::string& from, char* to, size_t size) {
+  if (to == nullptr || size == 0) return;
+  const size_t length = std::min(from.size(), size - 1);
+  std::memcpy(to, from.data(), length);
+  to[length] = '\0';
 }
 
 // A file operation's status as the C face returns it.
@@ -185,8 +203,13 @@ int vd_print_at(vd_door* door, const char* text, const vd_style* style, int row,
                       .centre = (options & VD_CENTRE) != 0,
                       .upper_case = (options & VD_UPPER) != 0,
                       .lower_case = (options & VD_LOWER) != 0,
-                      .markup = (options & VD_MARKUP) != 0});
+                      .markup = (options & VD_MARKUP) != 0,
+                      .pipe_codes = (options & VD_PIPE_CODES) != 0});
   });
+}
+
+int vd_set_pipe_codes(vd_door* door, int on) {
+  return Guarded(door, [&] { door->face.SetPipeCodes(on != 0); });
 }
 
 int vd_clear_screen(vd_door* door, int colour) {
@@ -199,6 +222,194 @@ int vd_detect_ansi(vd_door* door) {
 
 int vd_set_colour(vd_door* door, int on) {
   return Guarded(door, [&] { door->face.SetColour(on != 0); });
+}
+
+vd_size vd_caller_screen_size(const vd_door* door) {
+  if (door == nullptr) return {0, 0};
+  const door::ScreenSize size = door->face.CallerScreenSize();
+  return {size.rows, size.columns};
+}
+
+vd_size vd_detect_screen_size(vd_door* door) {
+  door::ScreenSize size;
+  Guarded(door, [&] { size = door->face.DetectScreenSize(); });
+  return {size.rows, size.columns};
+}
+
+int vd_set_screen_size(vd_door* door, int rows, int columns) {
+  return Guarded(door, [&] { door->face.SetScreenSize({rows, columns}); });
+}
+
+vd_size vd_screen_size(const vd_door* door) {
+  if (door == nullptr) return {0, 0};
+  const door::ScreenSize size = door->face.ScreenSizeInUse();
+  return {size.rows, size.columns};
+}
+
+int vd_read_key(vd_door* door, long time_out_ms, vd_key* key) {
+  if (key != nullptr) *key = vd_key{VD_KEY_CHARACTER, 0, 0};
+  int end = VD_CALL_ENDED;
+  Guarded(door, [&] {
+    const door::KeyRead read = door->face.ReadKey(std::chrono::milliseconds(std::max(0L, time_out_ms)));
+    if (read.end == door::KeyEnd::kTimedOut) end = VD_TIMED_OUT;
+    if (read.end != door::KeyEnd::kKey) return;
+    end = VD_KEY_READ;
+    if (key != nullptr) {
+      *key = vd_key{static_cast<vd_key_name>(read.key.name), read.key.character,
+                    read.key.from_sysop ? 1 : 0};
+    }
+  });
+  return end;
+}
+
+int vd_key_waiting(vd_door* door) {
+  int waiting = 0;
+  Guarded(door, [&] { waiting = door->face.KeyWaiting() ? 1 : 0; });
+  return waiting;
+}
+
+int vd_show_file(vd_door* door, const char* name, unsigned options, const char* more_prompt) {
+  int end = VD_SHOW_CALL_ENDED;
+  Guarded(door, [&] {
+    door::DisplayOptions display;
+    display.paging = (options & VD_NO_PAGING) == 0;
+    const std::string prompt = TextOr(more_prompt);
+    if (more_prompt != nullptr) display.more_prompt = prompt;
+    switch (door->face.ShowFile(TextOr(name), display)) {
+      case door::DisplayEnd::kShown: end = VD_SHOWN; break;
+      case door::DisplayEnd::kStopped: end = VD_STOPPED; break;
+      case door::DisplayEnd::kNotFound: end = VD_NOT_FOUND; break;
+      case door::DisplayEnd::kCallEnded: break;
+    }
+  });
+  return end;
+}
+
+int vd_draw_box(vd_door* door, int top, int left, int bottom, int right, int lines,
+                const vd_style* style, const char* title) {
+  return Guarded(door, [&] {
+    door->face.DrawBox({top, left, bottom, right},
+                       static_cast<door::BoxLines>(std::clamp(lines, 0, static_cast<int>(VD_BOX_BLOCK))),
+                       StyleOf(style), TextOr(title));
+  });
+}
+
+vd_window* vd_save_window(vd_door* door, int top, int left, int bottom, int right) {
+  vd_window* window = nullptr;
+  Guarded(door, [&] {
+    window = new vd_window{door->face.SaveWindow({top, left, bottom, right})};
+  });
+  return window;
+}
+
+int vd_restore_window(vd_door* door, const vd_window* window) {
+  if (window == nullptr) return -1;
+  return Guarded(door, [&] { door->face.RestoreWindow(window->saved); });
+}
+
+void vd_free_window(vd_window* window) { delete window; }
+
+int vd_clear_to_end_of_line(vd_door* door, int row, int column, int background) {
+  return Guarded(door, [&] { door->face.ClearToEndOfLine({row, column}, background); });
+}
+
+int vd_cursor_position(const vd_door* door, int* row, int* column) {
+  if (door == nullptr) return -1;
+  const door::Place place = door->face.CursorPosition();
+  if (row != nullptr) *row = place.row;
+  if (column != nullptr) *column = place.column;
+  return 0;
+}
+
+int vd_set_plain_places(vd_door* door, int on) {
+  return Guarded(door, [&] { door->face.SetPlainPlaces(on != 0); });
+}
+
+int vd_choose_key(vd_door* door, const char* keys, char default_key, long time_out_ms,
+                  const char* prompt) {
+  int chosen = -1;
+  Guarded(door, [&] {
+    const std::string set = TextOr(keys);
+    const std::string shown = TextOr(prompt);
+    const door::HotKeyResult result = door::ChooseKey(
+        door->face, {.keys = set, .default_key = default_key,
+                     .time_out = std::chrono::milliseconds(std::max(0L, time_out_ms)),
+                     .prompt = shown});
+    if (result.end == door::KeyEnd::kKey) chosen = static_cast<unsigned char>(result.key);
+    if (result.end == door::KeyEnd::kTimedOut) chosen = 0;
+  });
+  return chosen;
+}
+
+int vd_edit_field(vd_door* door, int row, int column, int length, int filter,
+                  const char* allowed, long time_out_ms, char* text, size_t size) {
+  int end = -1;
+  Guarded(door, [&] {
+    const std::string start = TextOr(text);
+    const std::string set = TextOr(allowed);
+    const door::FieldResult result = door::EditField(
+        door->face, {.length = length, .start_text = start,
+                     .filter = static_cast<door::FieldFilter>(std::clamp(filter, 0, 3)),
+                     .allowed = set, .place = {row, column},
+                     .time_out = std::chrono::milliseconds(std::max(0L, time_out_ms))});
+    CopyOut(result.text, text, size);
+    if (result.end == door::KeyEnd::kKey) end = result.cancelled ? 1 : 0;
+    if (result.end == door::KeyEnd::kTimedOut) end = VD_TIMED_OUT;
+  });
+  return end;
+}
+
+int vd_edit_message(vd_door* door, int max_lines, int width, int top, int rows, char* text,
+                    size_t size) {
+  int end = -1;
+  Guarded(door, [&] {
+    door::MessageRequest request{.max_lines = max_lines, .width = width, .top = top, .rows = rows};
+    const std::string start = TextOr(text);
+    for (size_t at = 0; at < start.size();) {
+      const size_t line_end = std::min(start.find('\n', at), start.size());
+      request.start.push_back(start.substr(at, line_end - at));
+      at = line_end + 1;
+    }
+    const door::MessageResult result = door::EditMessage(door->face, request);
+    std::string joined;
+    for (const std::string& line : result.lines) joined += line + "\n";
+    CopyOut(joined, text, size);
+    if (result.end == door::KeyEnd::kKey) end = result.saved ? 1 : 0;
+  });
+  return end;
+}
+
+int vd_page_sysop(vd_door* door, const char* reason, int seconds) {
+  int answered = -1;
+  Guarded(door, [&] {
+    answered = door->face.PageSysop(TextOr(reason), std::chrono::seconds(std::max(1, seconds)))
+                   ? 1 : 0;
+  });
+  return answered;
+}
+
+int vd_chat(vd_door* door) {
+  return Guarded(door, [&] { door->face.Chat(); });
+}
+
+int vd_set_sysop_key(vd_door* door, int key_code, vd_sysop_action action, void* data) {
+  return Guarded(door, [&] {
+    if (action == nullptr) {
+      door->face.SetSysopKey(key_code, {});
+      return;
+    }
+    // The action is C: nothing is thrown through it, and a call of the face made inside it
+    // that ends the call marks the handle, as anywhere else.
+    door->face.SetSysopKey(key_code, [door, action, data] { action(door, data); });
+  });
+}
+
+int vd_set_activity_log(vd_door* door, const char* path) {
+  return Guarded(door, [&] { door->face.SetActivityLog(TextOr(path)); });
+}
+
+int vd_log_activity(vd_door* door, const char* text) {
+  return Guarded(door, [&] { door->face.LogActivity(TextOr(text)); });
 }
 
 void vd_input_init(vd_input_request* request) {

@@ -65,8 +65,11 @@ typedef struct vd_style {
 } vd_style;
 #define VD_STYLE(fg, bg) ((vd_style){(fg), (bg), 0})
 enum {
-  VD_BEEP = 1, VD_NEW_LINE = 2, VD_CENTRE = 4, VD_UPPER = 8, VD_LOWER = 16, VD_MARKUP = 32
+  VD_BEEP = 1, VD_NEW_LINE = 2, VD_CENTRE = 4, VD_UPPER = 8, VD_LOWER = 16, VD_MARKUP = 32,
+  VD_PIPE_CODES = 64 /* |00-|23, |[yellow], |[on blue], || for "|" */
 };
+/* Colour codes in every print and prompt of the door's from now on. */
+int vd_set_pipe_codes(vd_door *door, int on);
 /* Text in grey on black where the cursor is. */
 int vd_print(vd_door *door, const char *text);
 /* Text in a style (NULL: grey on black) at a row 1-23 and column 1-80 (0 keeps the cursor's),
@@ -77,6 +80,88 @@ int vd_clear_screen(vd_door *door, int colour);
 /* Asks the caller's terminal whether it knows ANSI; then vd_call_number_of(door, VD_ANSI). */
 int vd_detect_ansi(vd_door *door);
 int vd_set_colour(vd_door *door, int on);
+
+/* --- The caller's screen size. The kit writes in rows 1-23 and columns 1-80 unless the door
+ * sets its own size (door/face.h, SetScreenSize). 0 is a side not known. */
+typedef struct vd_size {
+  int rows;
+  int columns;
+} vd_size;
+/* The rows from the drop file's page length, or both from the terminal once asked. */
+vd_size vd_caller_screen_size(const vd_door *door);
+/* Asks an ANSI caller's terminal for its size; gives vd_caller_screen_size. */
+vd_size vd_detect_screen_size(vd_door *door);
+/* The door writes in rows 1-rows, columns 1-columns from now on (0: the caller's). */
+int vd_set_screen_size(vd_door *door, int rows, int columns);
+vd_size vd_screen_size(const vd_door *door);
+
+/* --- Keys one at a time (door/keys_face.h): a named key or a CP437 character. */
+typedef enum vd_key_name {
+  VD_KEY_CHARACTER, VD_KEY_UP, VD_KEY_DOWN, VD_KEY_LEFT, VD_KEY_RIGHT, VD_KEY_HOME, VD_KEY_END,
+  VD_KEY_INSERT, VD_KEY_DELETE, VD_KEY_PAGE_UP, VD_KEY_PAGE_DOWN, VD_KEY_F1, VD_KEY_F2,
+  VD_KEY_F3, VD_KEY_F4, VD_KEY_F5, VD_KEY_F6, VD_KEY_F7, VD_KEY_F8, VD_KEY_F9, VD_KEY_F10,
+  VD_KEY_F11, VD_KEY_F12, VD_KEY_ESC, VD_KEY_ENTER, VD_KEY_BACKSPACE, VD_KEY_TAB
+} vd_key_name;
+typedef struct vd_key {
+  vd_key_name name;
+  int character;  /* the CP437 byte for VD_KEY_CHARACTER (13, 8, 9, 27 for the others) */
+  int from_sysop;
+} vd_key;
+/* Waits up to time_out_ms (0: no limit) for a key: VD_KEY_READ with *key set, VD_TIMED_OUT
+ * (see vd_input_end), or VD_CALL_ENDED. */
+#define VD_KEY_READ VD_ENTERED
+int vd_read_key(vd_door *door, long time_out_ms, vd_key *key);
+/* 1 when a key is waiting; never waits. */
+int vd_key_waiting(vd_door *door);
+
+/* --- Display files: NAME.ANS to an ANSI caller, NAME.ASC otherwise, or a named file; a
+ * "more" prompt after each page unless VD_NO_PAGING. more_prompt NULL: the kit's. */
+enum { VD_SHOWN, VD_STOPPED, VD_NOT_FOUND, VD_SHOW_CALL_ENDED };
+#define VD_NO_PAGING 1
+int vd_show_file(vd_door *door, const char *name, unsigned options, const char *more_prompt);
+
+/* --- Boxes, windows, the cursor and the line's end (door/window_face.h). */
+enum { VD_BOX_SINGLE, VD_BOX_DOUBLE, VD_BOX_DOUBLE_HORIZONTAL, VD_BOX_DOUBLE_VERTICAL, VD_BOX_BLOCK };
+int vd_draw_box(vd_door *door, int top, int left, int bottom, int right, int lines,
+                const vd_style *style, const char *title);
+typedef struct vd_window vd_window;
+/* NULL on a failure; vd_free_window frees it. */
+vd_window *vd_save_window(vd_door *door, int top, int left, int bottom, int right);
+int vd_restore_window(vd_door *door, const vd_window *window);
+void vd_free_window(vd_window *window);
+/* From row, column (0: the cursor's) to the end of the line. */
+int vd_clear_to_end_of_line(vd_door *door, int row, int column, int background);
+int vd_cursor_position(const vd_door *door, int *row, int *column);
+int vd_set_plain_places(vd_door *door, int on);
+
+/* --- Menus and editors (door/editors.h). */
+/* One key of `keys` (either case); Enter and the time-out give default_key (0: none). The
+ * key as `keys` holds it, 0 on a time-out without a default, -1 when the call has ended. */
+int vd_choose_key(vd_door *door, const char *keys, char default_key, long time_out_ms,
+                  const char *prompt);
+enum { VD_FIELD_ANY, VD_FIELD_DIGITS, VD_FIELD_LETTERS, VD_FIELD_SET };
+/* Edits `text` (NUL-ended, `size` bytes) in a field of `length` at row, column (0: the
+ * cursor's). 0 entered, 1 cancelled (Esc: the start text stays), VD_TIMED_OUT, -1 ended. */
+int vd_edit_field(vd_door *door, int row, int column, int length, int filter,
+                  const char *allowed, long time_out_ms, char *text, size_t size);
+/* Edits a message of lines ended by "\n" in `text` (`size` bytes), shown on `rows` rows from
+ * row `top`. 1 saved (Ctrl-Z), 0 aborted (Esc), -1 when the call has ended. */
+int vd_edit_message(vd_door *door, int max_lines, int width, int top, int rows, char *text,
+                    size_t size);
+
+/* --- The sysop. */
+/* Pages the sysop for up to `seconds`: 1 when the sysop answered, 0 when not, -1 ended. */
+int vd_page_sysop(vd_door *door, const char *reason, int seconds);
+/* A chat with the sysop, as F10 starts one; the sysop's Esc ends it. */
+int vd_chat(vd_door *door);
+/* The door's own sysop key (scan code x 256: F1 0x3B00 ... ); NULL gives it back to the kit.
+ * The action runs inside the face's call that was waiting (an input, a key read). */
+typedef void (*vd_sysop_action)(vd_door *door, void *data);
+int vd_set_sysop_key(vd_door *door, int key_code, vd_sysop_action action, void *data);
+/* The activity log's file; then each vd_log_activity appends a line with the time, the node
+ * and the caller's name. */
+int vd_set_activity_log(vd_door *door, const char *path);
+int vd_log_activity(vd_door *door, const char *text);
 
 /* --- Input and pauses. */
 typedef enum vd_input_end {

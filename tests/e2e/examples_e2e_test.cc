@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/support/door_process.h"
@@ -163,6 +164,72 @@ TEST_F(Examples, APythonDoorRunsOverTheCLibrary) {
   door.Type("\r");
   EXPECT_EQ(door.WaitForExit(), 0) << door.StandardError();
   EXPECT_FALSE(node.Exists("GUESS.ERR"));
+}
+
+// The reading room (examples/author): a bulletin shown page by page on every row of the
+// caller's terminal, whatever its size, reached through the arrow-key menu.
+std::string BulletinLines(int count) {
+  std::string text;
+  for (int n = 1; n <= count; ++n) text += "bulletin line " + std::to_string(n) + "\r\n";
+  return text + "\x1a" + "SAUCE00 not shown";
+}
+
+TEST_F(Examples, TheRoomsBulletinPagesOnEveryRowOf24And25RowTerminals) {
+  for (const auto& [line, rows] : {std::pair{CallerLine::kPseudoTerminal, 25},
+                                   std::pair{CallerLine::kSocket, 24}}) {
+    SCOPED_TRACE(rows);
+    NodeFolder node;
+    node.PutConfig("DOOR.SYS");
+    node.PutDoorSys({"Ada Lovelace", true, 60});
+    node.Put("BULLETIN.ASC", BulletinLines(40));
+    StartOptions options = On(line, examples_ + "/room", {"VR.CFG", "/FD"});
+    options.rows = rows;
+    DoorProcess door(node, options);
+    ASSERT_TRUE(door.WaitForTextOnRow(rows, "Your screen: " + std::to_string(rows) + " x 80"))
+        << door.ScreenText();
+    door.Type("\x1b[B\x1b[A\x1bOB\x1b[A\r");  // down, up (normal and application keys), Enter
+    ASSERT_TRUE(door.WaitForTextOnRow(rows, "-- More --")) << door.ScreenText();
+    EXPECT_TRUE(door.WaitForTextOnRow(1, "bulletin line 1 ")) << door.ScreenText();
+    EXPECT_TRUE(door.WaitForTextOnRow(rows - 1, "bulletin line " + std::to_string(rows - 1)))
+        << door.ScreenText();
+    door.Type("\r");
+    ASSERT_TRUE(door.WaitForText("Press (ENTER) to Continue")) << door.ScreenText();
+    EXPECT_TRUE(door.WaitForText("bulletin line 40")) << door.ScreenText();
+    EXPECT_FALSE(door.WaitForText("SAUCE00", std::chrono::milliseconds(50)));
+    door.Type("\r");
+    ASSERT_TRUE(door.WaitForText("The Reading Room")) << door.ScreenText();
+    door.Type("g");
+    EXPECT_EQ(door.WaitForExit(), 0) << door.StandardError();
+    EXPECT_NE(node.Get("ROOM.LOG").find(" Ada Lovelace: read the bulletin\n"), std::string::npos);
+  }
+}
+
+TEST_F(Examples, TheRoomsMessageEditorOnA132By50Terminal) {
+  for (const CallerLine line : {CallerLine::kPseudoTerminal, CallerLine::kSocket}) {
+    SCOPED_TRACE(line == CallerLine::kSocket ? "socket" : "pseudo-terminal");
+    NodeFolder node;
+    node.PutConfig("DOOR.SYS");
+    node.PutDoorSys({"Ada Lovelace", true, 60});
+    StartOptions options = On(line, examples_ + "/room", {"VR.CFG", "/FD"});
+    options.rows = 50;
+    options.columns = 132;
+    DoorProcess door(node, options);
+    ASSERT_TRUE(door.WaitForTextOnRow(50, "Your screen: 50 x 132")) << door.ScreenText();
+    door.Type("m");
+    ASSERT_TRUE(door.WaitForText("Ctrl-Z saves")) << door.ScreenText();
+    door.Type("Fair winds to every caller of this board, from the harbour wall to the light");
+    door.Type("\rsecond line\x1b[Dx\x1a");  // the word wrapped; a Left arrow, then x before its e
+    ASSERT_TRUE(door.WaitForText("Saved. Thank you!")) << door.ScreenText();
+    door.Type("\r");
+    ASSERT_TRUE(door.WaitForText("The Reading Room")) << door.ScreenText();
+    door.Type("g");
+    EXPECT_EQ(door.WaitForExit(), 0) << door.StandardError();
+    EXPECT_EQ(node.Get("MESSAGES.TXT"),
+              "From Ada Lovelace:\n"
+              "  Fair winds to every caller of this board, from the harbour wall to the\n"
+              "  light\n"
+              "  second linxe\n");
+  }
 }
 
 }  // namespace

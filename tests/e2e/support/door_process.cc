@@ -49,7 +49,7 @@ DoorProcess::DoorProcess(const NodeFolder& node, StartOptions options)
   const bool local = options_.line == CallerLine::kLocal;
   // The local console draws the sysop's screen in UTF-8; the caller gets CP437 bytes.
   screen_ = std::make_unique<door::test::VtermScreen>(
-      door::kScreenRows, door::kScreenColumns,
+      options_.rows, options_.columns,
       local ? door::test::VtermScreen::Encoding::kUtf8 : door::test::VtermScreen::Encoding::kCp437);
   screen_->SetReplyCallback([this](std::string_view reply) {
     if (!options_.answers_cursor_request || line_ < 0) return;
@@ -97,8 +97,8 @@ void DoorProcess::Start(const NodeFolder& node) {
     child_end = pair[1];
   } else {
     winsize size{};
-    size.ws_row = door::kScreenRows;
-    size.ws_col = door::kScreenColumns;
+    size.ws_row = static_cast<unsigned short>(options_.rows);
+    size.ws_col = static_cast<unsigned short>(options_.columns);
     if (::openpty(&line_, &their_end_, nullptr, nullptr, &size) != 0) std::abort();
     ::fcntl(line_, F_SETFD, FD_CLOEXEC);
     ::fcntl(their_end_, F_SETFD, FD_CLOEXEC);

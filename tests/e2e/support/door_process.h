@@ -39,6 +39,9 @@ struct StartOptions {
   std::vector<std::string> arguments;
   // Added to the program's environment ("NAME=value").
   std::vector<std::string> environment;
+  // The caller's terminal (and a pseudo-terminal line's window size).
+  int rows = door::kScreenRows;
+  int columns = door::kScreenColumns;
   // A terminal answers the cursor-position request; a caller without ANSI does not.
   bool answers_cursor_request = true;
   // RLIMIT_FSIZE for the program: a file may not grow past this (a full disk, in effect).
