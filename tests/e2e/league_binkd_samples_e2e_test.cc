@@ -118,6 +118,18 @@ TEST(ReadmeBinkdSamples, StartDebiansBinkdAsPrintedAndCarryAFile) {
       EXPECT_NE(sample.find(required), std::string::npos) << required << "\n" << sample;
     }
   }
+  // The log is the file Debian's logrotate rotates, so that it does not grow for ever.
+  for (const fs::path& rules : {fs::path(binkd).parent_path() / "root/etc/logrotate.d/binkd",
+                                fs::path("/etc/logrotate.d/binkd")}) {
+    if (!fs::exists(rules)) continue;
+    for (const std::string& sample : {member, hub}) {
+      std::istringstream words(sample.substr(sample.find("\nlog ")));
+      std::string key, log;
+      words >> key >> log;
+      EXPECT_NE(ReadFile(rules).find(log + " {"), std::string::npos) << log << " is not in " << rules;
+    }
+    break;
+  }
   door::test::TempFolder folder;
   const int hub_port = FreePort(), member_port = FreePort();
   const fs::path hub_root = folder / "hub", member_root = folder / "west";
@@ -148,7 +160,7 @@ TEST(ReadmeBinkdSamples, StartDebiansBinkdAsPrintedAndCarryAFile) {
     ::execl(binkd.c_str(), binkd.c_str(), "-s", "-q", config.c_str(), nullptr);
     ::_exit(127);
   }
-  const fs::path hub_log = hub_root / "log" / "binkd.log";
+  const fs::path hub_log = hub_root / "log" / "binkd";
   EXPECT_TRUE(WaitFor([&] { return ReadFile(hub_log).find("listen on") != std::string::npos; }))
       << ReadFile(hub_log);
   WriteFile(member_root / "SUNRISE_test.vrl", "VRLEAGUE 1\n");
@@ -159,7 +171,7 @@ TEST(ReadmeBinkdSamples, StartDebiansBinkdAsPrintedAndCarryAFile) {
                          folder / "poll.txt");
   ::kill(server, SIGTERM);
   ::waitpid(server, nullptr, 0);
-  EXPECT_EQ(polled, 0) << ReadFile(folder / "poll.txt") << ReadFile(member_root / "log" / "binkd.log");
+  EXPECT_EQ(polled, 0) << ReadFile(folder / "poll.txt") << ReadFile(member_root / "log" / "binkd");
   EXPECT_EQ(ReadFile(hub_root / "spool" / "inb" / "SUNRISE_test.vrl"), "VRLEAGUE 1\n")
       << ReadFile(hub_log);
   EXPECT_FALSE(fs::exists(member_root / "SUNRISE_test.vrl"));

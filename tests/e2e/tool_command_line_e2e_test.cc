@@ -58,5 +58,31 @@ TEST_F(ToolCommandLine, EveryToolGivesItsVersionAndNamesTheOptionItRefuses) {
   }
 }
 
+// Root's send would leave PLAYERS.DAT and LEAGUE.DAT root's, and every later call would stop
+// at its start: vrleague, run as root, writes nothing in a folder another user owns, and says
+// how to run it.
+TEST_F(ToolCommandLine, VrleagueAsRootWritesNothingInTheBoardsFolderAndSaysWhoToRunItAs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run vrleague as root";
+  const fs::path play = dir_ / "play";
+  fs::create_directory(play);
+  std::ofstream(play / "SETUP.DAT") << "\r\n\r\n\r\n\r\n\r\n";
+  std::ofstream(play / "LEAGUE.CFG")
+      << "league SUNRISE\naddress 21:1/100\nhub 21:1/1 " << std::string(64, 'a')
+      << "\noutbound " << (dir_ / "outb").string() << "\ninbound " << (dir_ / "inb").string()
+      << "\nkey league.key\n";
+  ASSERT_EQ(::chown(play.c_str(), 65534, 65534), 0);
+  for (const std::string command : {"send", "resync", "receive", "new-season"}) {
+    EXPECT_EQ(Run("vrleague", {"--dir", play.string(), command}), 2) << out_ << err_;
+    EXPECT_NE(err_.find("run as root, " + command + " would leave files in " + play.string()),
+              std::string::npos) << err_;
+    EXPECT_NE(err_.find(" -- vrleague --dir " + play.string() + " " + command + "\n"), std::string::npos)
+        << err_;
+  }
+  for (const auto& entry : fs::directory_iterator(play)) {
+    EXPECT_TRUE(entry.path().filename() == "SETUP.DAT" || entry.path().filename() == "LEAGUE.CFG")
+        << entry.path();
+  }
+}
+
 }  // namespace
 }  // namespace vr::e2e

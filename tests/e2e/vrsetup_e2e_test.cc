@@ -253,6 +253,8 @@ TEST_F(Vrsetup, RunAsRootItWarnsOfTheOwnerAndOwnerGivesTheFilesAway) {
   ASSERT_EQ(Run({"generic", play_.string(), "--owner", "nobody", "--bbs-name", "Dragon's Lair"}), 0)
       << said_;
   EXPECT_FALSE(Said("warning")) << said_;
+  // The local game it offers runs as that user too, so its PLAYERS.DAT is not root's.
+  EXPECT_TRUE(Said(" && runuser -u nobody -- ")) << said_;
   EXPECT_EQ(ReadFile(play_ / "generic.cfg"), "/bbs/node%PCBNODE%/DOOR.SYS\r\nDragon's Lair\r\nSysop\r\n\r\n");
   for (const char* name : {"", "vr-node.sh", "generic.cfg", "SETUP.DAT", "VRQUEST1.DAT"}) {
     struct stat file {};

@@ -245,6 +245,11 @@ TEST_F(PlayFolderTest, AnOwnerIsGivenTheFolderAndEveryFileVrsetupWritesButNotThe
   EXPECT_EQ(files_.Owner("/play/SETUP.DAT"), root);
   EXPECT_EQ(files_.Owner("/play/data/PLAYERS.DAT"), root);
   EXPECT_NE(said_.str().find("PLAYERS.DAT (1 player)"), std::string::npos) << said_.str();
+  // Root's, so the door as the owner could not write it: said with the command that mends it.
+  EXPECT_NE(said_.str().find("PLAYERS.DAT (1 player)\n    it belongs to another user, so the door as bbs "
+                             "cannot write it: chown bbs: /play/data/PLAYERS.DAT\n"),
+            std::string::npos)
+      << said_.str();
 
   // Run again on the folder root made before: the files it finds unchanged are given over too.
   files_.SetOwner("/play/vr-node.sh", 0, 0);

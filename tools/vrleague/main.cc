@@ -1,4 +1,7 @@
 // vrleague: the board's side of a league across boards, run by the BBS's event scheduler.
+#include <pwd.h>
+#include <unistd.h>
+
 #include <ctime>
 #include <iostream>
 #include <string>
@@ -81,6 +84,22 @@ int main(int argc, char** argv) {
       game::league::OpenLeagueBoard(files, play_folder, &error);
   if (!board) {
     std::cerr << "vrleague: " << error << "\n";
+    return 2;
+  }
+  // Root's writes would leave the players file (which the records lock makes) and LEAGUE.DAT
+  // root's, and the door, run as the BBS's user, could not start again: what writes runs as
+  // the owner of the data folder.
+  const bool writes = command != "status" && command != "standings" && command != "pubkey" &&
+                      command != "setup-spool";
+  door::FileStamp data_folder;
+  const std::filesystem::path data = board->players.parent_path().empty() ? "." : board->players.parent_path();
+  if (writes && ::geteuid() == 0 && !files.Stamp(data, &data_folder).Failed() && data_folder.owner != 0) {
+    const passwd* owner = ::getpwuid(data_folder.owner);
+    const std::string name = owner != nullptr ? owner->pw_name : std::to_string(data_folder.owner);
+    std::cerr << "vrleague: run as root, " << command << " would leave files in " << data.string()
+              << " that the door, run as " << name << ", could not write; run it as " << name
+              << ": runuser -u " << name << " -- vrleague --dir " << play_folder << " " << command
+              << (dropping ? " " + std::string(rest[1]) : "") << "\n";
     return 2;
   }
   const int64_t now = static_cast<int64_t>(std::time(nullptr));

@@ -228,8 +228,11 @@ int main(int argc, char** argv) {
   }
   std::cout << "\nSettings for " << kind->shown << ":\n"
             << vrsetup::SettingsText(*kind, choices, folder_shown) << "\nTo try the game at this terminal: cd "
-            << vrsetup::ShellWord(folder_shown) << " && " << vrsetup::ShellWord(sources.door.string())
-            << " LOCAL\n";
+            << vrsetup::ShellWord(folder_shown) << " && ";
+  // Root's local game would make PLAYERS.DAT root's, and every call after it would then fail:
+  // the game is tried as the user the folder was given to.
+  if (::geteuid() == 0 && !choices.owner.empty()) std::cout << "runuser -u " << vrsetup::ShellWord(choices.owner) << " -- ";
+  std::cout << vrsetup::ShellWord(sources.door.string()) << " LOCAL\n";
   if (::geteuid() == 0 && choices.owner.empty()) {
     std::cout.flush();
     std::cerr << "vrsetup: warning: run as root, so " << folder_shown

@@ -283,14 +283,22 @@ bool MakePlayFolder(door::FileSystem& files, const BbsKind& kind, const Choices&
     const fs::path path = data_file(file.name);
     if (files.KindOf(path) != door::PathKind::kFile) continue;
     std::string what = path.string();
+    door::FileStamp stamp;
+    const bool stamped = !files.Stamp(path, &stamp).Failed();
     if (file.record != 0) {
-      door::FileStamp stamp;
-      const bool sized = !files.Stamp(path, &stamp).Failed() && stamp.size >= 0;
+      const bool sized = stamped && stamp.size >= 0;
       const std::uintmax_t size =
           sized ? static_cast<std::uintmax_t>(stamp.size) : static_cast<std::uintmax_t>(-1);
       what += " (" + Count(size / file.record, file.one, file.many) + ")";
     }
     Report(said, "kept", what);
+    // Left by a game root started, say: the door, as the owner, could not write it, and every
+    // call would stop at its start. Said, not changed, as the board's data never is.
+    if (!choices.owner.empty() && stamped && stamp.owner != choices.owner_user) {
+      said << "    it belongs to another user, so the door as " << choices.owner
+           << " cannot write it: chown " << ShellWord(choices.owner + ":") << " "
+           << ShellWord(path.string()) << "\n";
+    }
   }
   return true;
 }
