@@ -127,6 +127,7 @@ void CallEnd::Exit(Ending ending) {
     Fail(failure.Code(), failure.Location());
   }
   if (!call_.LocalMode) {
+    output_.ResetScrollRegion();  // the BBS gets the caller's whole screen back
     output_.FlushOutput();
     platform_.line.SerialClose();
   }

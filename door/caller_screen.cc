@@ -310,6 +310,15 @@ void CallerScreen::LocalWrite(int row, int column, std::string_view text, uint8_
   PresentLocal();
 }
 
+void CallerScreen::ResetScrollRegion() {
+  if (!terminal_.ScrollRegion) return;
+  terminal_.ScrollRegion = false;
+  // Clearing the region homes the terminal's cursor.
+  SendToCaller("\x1b[r");
+  ForgetCallerTerminal();
+  Print("", {}, {.row = terminal_.CursorRow, .column = terminal_.CursorColumn});
+}
+
 void CallerScreen::SendToCaller(std::string_view bytes) {
   if (call_.LocalMode || bytes.empty()) return;
   if (!call_.AnsiGraphics) {

@@ -72,6 +72,9 @@ class CallerScreen {
   // Something the kit cannot follow may have written to the caller's terminal: the next
   // cursor move and colour go out in full.
   void ForgetCallerTerminal() { wire_.Forget(); }
+  // A scroll region the door's size set is cleared (the whole terminal scrolls again), the
+  // cursor put back where the kit has it; nothing is sent when none is set.
+  void ResetScrollRegion();
   // Sends bytes to the caller when LocalMode is 0; the carrier event follows at the next step.
   void SendToCaller(std::string_view bytes);
   // Draws the grid on the sysop's terminal when one is attached and the display is on.

@@ -101,9 +101,12 @@ void ScreenSizing::Set(ScreenSize size) {
   // Fewer rows than the terminal has: only the door's rows scroll. Setting or clearing the
   // region homes the terminal's cursor, so it is put back where the door has it.
   const bool region = caller.rows > rows;
-  if (!region && !region_sent_) return;
-  output_.SendToCaller(region ? "\x1b[1;" + std::to_string(rows) + "r" : std::string("\x1b[r"));
-  region_sent_ = region;
+  if (!region) {
+    output_.ResetScrollRegion();
+    return;
+  }
+  output_.SendToCaller("\x1b[1;" + std::to_string(rows) + "r");
+  terminal_.ScrollRegion = true;
   output_.ForgetCallerTerminal();
   output_.Print("", {}, {.row = terminal_.CursorRow, .column = terminal_.CursorColumn});
 }

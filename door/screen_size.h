@@ -41,7 +41,6 @@ class ScreenSizing {
   InputLine& input_;
   CallEnd& end_;
   ScreenSize answered_;         // what the terminal answered, when it did
-  bool region_sent_ = false;    // the caller's terminal scrolls only the door's rows
 };
 
 }  // namespace door

@@ -22,6 +22,7 @@ struct TerminalState {
   int16_t Rows = 23;
   int16_t Columns = 80;
   bool SizeSet = false;
+  bool ScrollRegion = false;  // the caller's terminal scrolls only rows 1-Rows (ESC [ 1;Rows r)
   bool PlainPlaces = false;  // a caller without ANSI reaches places by line ends and blanks
   bool PipeCodes = false;  // every print and prompt reads colour codes (door/pipe_codes.h)
 };

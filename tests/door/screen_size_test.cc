@@ -98,6 +98,28 @@ TEST_F(ScreenSizeTest, FewerRowsThanTheTerminalKeepTheRowsBelowStill) {
   EXPECT_NE(Sent().find("\x1b[r"), std::string::npos);  // the whole screen scrolls again
 }
 
+// The BBS gets the caller's whole screen back: a region the door's size set is cleared after
+// the farewell, which scrolls within the door's rows, and the cursor stays below it.
+TEST_F(ScreenSizeTest, TheEndOfTheCallClearsTheDoorsScrollRegion) {
+  door.Call().PageLength = 25;
+  door.SetScreenSize({20, 80});
+  door.Print("x", {}, {.row = 20, .column = 1});
+  door.FlushOutput();
+  Sent();
+  EXPECT_TRUE(EndsRun([&] { door.Exit(Ending::kFarewell); }));
+  const std::string sent = Sent();
+  const size_t cleared = sent.find("\x1b[r");
+  ASSERT_NE(cleared, std::string::npos) << sent;
+  EXPECT_GT(cleared, sent.find("reloads"));
+  test::VtermScreen caller(25, 80);
+  caller.Feed("\x1b[1;20r\x1b[20;1Hx" + sent);
+  EXPECT_NE(caller.RowText(16).find("x"), std::string::npos);  // scrolled within the region
+  EXPECT_NE(caller.RowText(17).find("Thank you"), std::string::npos);
+  EXPECT_NE(caller.RowText(19).find("reloads"), std::string::npos);
+  EXPECT_EQ(caller.RowText(25), std::string(80, ' '));  // the rows below the door's kept still
+  EXPECT_EQ(caller.CursorRow(), 20);
+}
+
 TEST_F(ScreenSizeTest, TheSysopsGridScrollsWhenTheCallersTerminalDoes) {
   door.SetScreenSize({25, 80});
   List(door, 30);
