@@ -120,11 +120,12 @@ pid_t ForegroundGroupOf(pid_t shell) {
   return tpgid > 0 ? tpgid : 0;
 }
 
-// Sends a signal to the shell and to whatever runs in its terminal's foreground.
+// Sends a signal to the shell and to whatever runs in its terminal's foreground. The shell
+// first: killed after its command, it could still run the rest of its line (`exit 7`).
 void SignalShell(pid_t shell, int signal_number) {
   const pid_t foreground = ForegroundGroupOf(shell);
-  if (foreground > 0 && foreground != getpgrp()) kill(-foreground, signal_number);
   kill(-shell, signal_number);
+  if (foreground > 0 && foreground != getpgrp()) kill(-foreground, signal_number);
   if (signal_number != SIGKILL) {
     if (foreground > 0 && foreground != getpgrp()) kill(-foreground, SIGCONT);
     kill(-shell, SIGCONT);
@@ -274,25 +275,37 @@ int PosixShell::RunInteractiveShell() {
     sigprocmask(SIG_BLOCK, &child_signal, &saved_mask);
     const int child_events = signalfd(-1, &child_signal, SFD_CLOEXEC);
     int release[2];
-    if (child_events >= 0 && pipe2(release, O_CLOEXEC) == 0) {
+    // Ends when the child runs the shell (or fails to): only then is the shell in the process
+    // group that a hang-up is sent to, and no longer in the door's own signal handlers.
+    int started[2] = {-1, -1};
+    if (child_events >= 0 && pipe2(started, O_CLOEXEC) != 0) started[0] = started[1] = -1;
+    if (started[0] >= 0 && pipe2(release, O_CLOEXEC) == 0) {
       const pid_t child = fork();
       if (child == 0) {
         RunShellChild(terminal, terminal_name.c_str(), job_control, release[0], release[1],
                       program.c_str());
       }
       close(release[0]);
+      close(started[1]);
       if (child > 0) {
         if (job_control) {
           setpgid(child, child);
           tcsetpgrp(terminal, child);
         }
         close(release[1]);
+        char byte;
+        while (read(started[0], &byte, 1) < 0 && errno == EINTR) {
+        }
         exit_status = WaitForShell(child, terminal, job_control, child_events, ending_signal_,
                                    relay);
         if (job_control) tcsetpgrp(terminal, getpgrp());
       } else {
         close(release[1]);
       }
+      close(started[0]);
+    } else if (started[0] >= 0) {
+      close(started[0]);
+      close(started[1]);
     }
     if (child_events >= 0) close(child_events);
     if (relay >= 0) {

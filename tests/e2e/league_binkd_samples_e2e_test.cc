@@ -4,23 +4,16 @@
 // and a file it holds for the hub reaches the hub's inbound.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
-#include <chrono>
-#include <functional>
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/e2e/support/binkd_program.h"
+#include "tests/e2e/support/binkd_server.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -45,18 +38,6 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     text.replace(at, from.size(), to);
   }
   return text;
-}
-
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
 }
 
 // Runs a program to its end, its output in `output`; its exit code.
@@ -94,15 +75,6 @@ std::string Placed(const std::string& sample, const fs::path& root) {
   return text;
 }
 
-bool WaitFor(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
 TEST(ReadmeBinkdSamples, StartDebiansBinkdAsPrintedAndCarryAFile) {
   const std::string binkd = vr::e2e::BinkdProgram();
   if (binkd.empty()) GTEST_SKIP() << "binkd is not to be had (apt-get install binkd)";
@@ -131,46 +103,42 @@ TEST(ReadmeBinkdSamples, StartDebiansBinkdAsPrintedAndCarryAFile) {
     break;
   }
   door::test::TempFolder folder;
-  const int hub_port = FreePort(), member_port = FreePort();
   const fs::path hub_root = folder / "hub", member_root = folder / "west";
-  const std::string listen = "listen   *:24554";
-  std::string hub_cfg = Placed(hub, hub_root);
-  hub_cfg = Replaced(hub_cfg, listen, "listen   127.0.0.1:" + std::to_string(hub_port));
-  hub_cfg = Replaced(hub_cfg, "west.example.net:24554", "127.0.0.1:" + std::to_string(member_port));
-  std::string member_cfg = Placed(member, member_root);
-  member_cfg = Replaced(member_cfg, listen, "listen   127.0.0.1:" + std::to_string(member_port));
-  member_cfg = Replaced(member_cfg, "hub.example.net:24554", "127.0.0.1:" + std::to_string(hub_port));
-  WriteFile(hub_root / "binkd.cfg", hub_cfg);
-  WriteFile(member_root / "binkd.cfg", member_cfg);
-
-  // binkd reads each whole (-d: the parsed file, then it exits).
-  for (const fs::path& root : {hub_root, member_root}) {
-    EXPECT_EQ(RunToEnd({binkd, "-d", (root / "binkd.cfg").string()}, folder / "dump.txt"), 0)
-        << ReadFile(folder / "dump.txt");
-  }
-
-  // The hub serves; the member polls it with a file attached for it.
-  const pid_t server = ::fork();
-  if (server == 0) {
-    const int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, 0);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    const std::string config = (hub_root / "binkd.cfg").string();
-    ::execl(binkd.c_str(), binkd.c_str(), "-s", "-q", config.c_str(), nullptr);
-    ::_exit(127);
-  }
   const fs::path hub_log = hub_root / "log" / "binkd";
-  EXPECT_TRUE(WaitFor([&] { return ReadFile(hub_log).find("listen on") != std::string::npos; }))
-      << ReadFile(hub_log);
+  // A port free when picked may be taken by another program before binkd binds it (other
+  // tests run beside this one): both then move to new ports.
+  vr::e2e::BinkdServer server;
+  for (int attempt = 1; server.outcome != vr::e2e::BinkdServer::Outcome::kListening; ++attempt) {
+    ASSERT_LE(attempt, 10) << "the hub's port was taken ten times over";
+    const std::vector<int> ports = vr::e2e::FreeLoopbackPorts(2);
+    const int hub_port = ports[0], member_port = ports[1];
+    const std::string listen = "listen   *:24554";
+    std::string hub_cfg = Placed(hub, hub_root);
+    hub_cfg = Replaced(hub_cfg, listen, "listen   127.0.0.1:" + std::to_string(hub_port));
+    hub_cfg = Replaced(hub_cfg, "west.example.net:24554", "127.0.0.1:" + std::to_string(member_port));
+    std::string member_cfg = Placed(member, member_root);
+    member_cfg = Replaced(member_cfg, listen, "listen   127.0.0.1:" + std::to_string(member_port));
+    member_cfg = Replaced(member_cfg, "hub.example.net:24554", "127.0.0.1:" + std::to_string(hub_port));
+    WriteFile(hub_root / "binkd.cfg", hub_cfg);
+    WriteFile(member_root / "binkd.cfg", member_cfg);
+
+    // binkd reads each whole (-d: the parsed file, then it exits).
+    for (const fs::path& root : {hub_root, member_root}) {
+      ASSERT_EQ(RunToEnd({binkd, "-d", (root / "binkd.cfg").string()}, folder / "dump.txt"), 0)
+          << ReadFile(folder / "dump.txt");
+    }
+
+    // The hub serves; the member polls it with a file attached for it.
+    server = vr::e2e::StartBinkdServer(binkd, (hub_root / "binkd.cfg").string(), hub_log.string());
+    ASSERT_NE(server.outcome, vr::e2e::BinkdServer::Outcome::kFailed) << server.said;
+  }
   WriteFile(member_root / "SUNRISE_test.vrl", "VRLEAGUE 1\n");
   WriteFile(member_root / "spool" / "outb" / "00010001.flo",
             "^" + (member_root / "SUNRISE_test.vrl").string() + "\n");
   const int polled = RunToEnd({"/usr/bin/timeout", "60", binkd, "-p", "-q", "-P", "21:1/1@fsxnet",
                           (member_root / "binkd.cfg").string()},
                          folder / "poll.txt");
-  ::kill(server, SIGTERM);
-  ::waitpid(server, nullptr, 0);
+  vr::e2e::StopBinkdServer(server.pid);
   EXPECT_EQ(polled, 0) << ReadFile(folder / "poll.txt") << ReadFile(member_root / "log" / "binkd");
   EXPECT_EQ(ReadFile(hub_root / "spool" / "inb" / "SUNRISE_test.vrl"), "VRLEAGUE 1\n")
       << ReadFile(hub_log);

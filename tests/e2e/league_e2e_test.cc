@@ -1,12 +1,9 @@
 // A league of three boards on one machine, each with its own play folder and a real binkd on
 // its own port (127.0.0.1 only): the members' packets reach the hub, the hub's standings reach
 // the members, and a packet duplicated, late, damaged or forged has the outcome it should.
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +17,7 @@
 #include <vector>
 
 #include "tests/e2e/support/binkd_program.h"
+#include "tests/e2e/support/binkd_server.h"
 #include "tests/e2e/support/door_process.h"
 #include "tests/e2e/support/game_caller.h"
 #include "tests/e2e/support/node_folder.h"
@@ -33,19 +31,6 @@ using door::test::WriteFile;
 using vr::e2e::PlayerBytes;
 
 constexpr const char* kVrleague = VR_BINARY_DIR "/tools/vrleague";
-
-// A port nobody listens on now, from the kernel.
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
 
 // Runs a program to its end with its output in a file; returns its exit code and output.
 struct Ran {
@@ -92,7 +77,6 @@ class ThreeBoardLeague : public ::testing::Test {
     boards_ = {{"hub", "21:1/1"}, {"west", "21:1/100"}, {"east", "21:1/200"}};
     for (Board& board : boards_) {
       board.dir = folder_ / board.name;
-      board.port = FreePort();
       for (const char* sub : {"out", "in", "insecure"}) fs::create_directories(board.dir / sub);
       WriteFile(board.dir / "SETUP.DAT", "\r\n\r\n\r\n\r\n\r\n");
       const Ran made = League(board, {"keygen", (board.dir / "league.key").string()});
@@ -100,19 +84,18 @@ class ThreeBoardLeague : public ::testing::Test {
       board.public_key = made.output.substr(made.output.rfind('\n', made.output.size() - 2) + 1);
       board.public_key.pop_back();
     }
-    for (Board& board : boards_) {
-      WriteLeagueFile(board);
-      WriteMailerFile(board);
+    for (Board& board : boards_) WriteLeagueFile(board);
+    // A port free when picked may be taken by another program before binkd binds it (other
+    // tests run beside this one): the boards then move to new ports together.
+    bool taken = true;
+    for (int attempt = 1; taken; ++attempt) {
+      ASSERT_LE(attempt, 10) << "the mailers' ports were taken ten times over";
+      ASSERT_NO_FATAL_FAILURE(StartServers(taken));
     }
-    for (Board& board : boards_) StartServer(board);
   }
 
   void TearDown() override {
-    for (Board& board : boards_) {
-      if (board.server <= 0) continue;
-      ::kill(board.server, SIGTERM);
-      ::waitpid(board.server, nullptr, 0);
-    }
+    for (Board& board : boards_) vr::e2e::StopBinkdServer(board.server);
   }
 
   Board& Hub() { return boards_[0]; }
@@ -150,22 +133,26 @@ class ThreeBoardLeague : public ::testing::Test {
     WriteFile(board.dir / "binkd.conf", text);
   }
 
-  void StartServer(Board& board) {
-    board.server = ::fork();
-    if (board.server == 0) {
-      const int null = ::open("/dev/null", O_RDWR);
-      ::dup2(null, 0);
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      const std::string config = (board.dir / "binkd.conf").string();
-      ::execl(binkd_.c_str(), binkd_.c_str(), "-s", "-q", config.c_str(), nullptr);
-      ::_exit(127);
+  // Every board's binkd listening on a new port, or `taken` when a port was taken.
+  void StartServers(bool& taken) {
+    taken = false;
+    const std::vector<int> ports = vr::e2e::FreeLoopbackPorts(boards_.size());
+    for (size_t i = 0; i < boards_.size(); ++i) boards_[i].port = ports[i];
+    for (Board& board : boards_) WriteMailerFile(board);
+    for (Board& board : boards_) {
+      const vr::e2e::BinkdServer started = vr::e2e::StartBinkdServer(
+          binkd_, (board.dir / "binkd.conf").string(), (board.dir / "binkd.log").string());
+      board.server = started.pid;
+      if (started.outcome == vr::e2e::BinkdServer::Outcome::kListening) continue;
+      ASSERT_EQ(started.outcome, vr::e2e::BinkdServer::Outcome::kPortTaken)
+          << board.name << "'s binkd did not start: " << started.said;
+      for (Board& other : boards_) {
+        vr::e2e::StopBinkdServer(other.server);
+        other.server = -1;
+      }
+      taken = true;
+      return;
     }
-    // Ready when its log says it listens.
-    ASSERT_TRUE(WaitFor([&] {
-      return ReadFile(board.dir / "binkd.log").find("listen on") != std::string::npos;
-    })) << board.name
-        << "'s binkd did not start: " << ReadFile(board.dir / "binkd.log");
   }
 
   // Waits, up to a generous bound, for a condition the programs make true.
