@@ -1,5 +1,6 @@
 // A start-up from each drop-file format on a real folder: the configuration file names the drop
 // file through the environment's tokens, Start reads it, and Exit writes it back.
+// On the disk: the folder is the fixture's, shared with the fixtures' real files.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -63,7 +64,7 @@ TEST_P(StartupFromEachFormat, DoorInitReadsTheDropFileAndDoorExitWritesItBack) {
 
   FakePlatform platform;
   platform.clock.SetWallTime(start.start_time);
-  Door door(platform.Get());
+  Door door(platform.GetWithFilesOnDisk());
   door.SetLogDirectory(folder.Path());
   const int exit_code = door.Run([&] {
     door.Start({(folder / "vr.cfg").string(), "/FD"}, environment);
@@ -178,7 +179,7 @@ class StartedCall : public ::testing::Test {
   TempFolder folder_;
   std::filesystem::path drop_file_;
   FakePlatform platform_;
-  Door door_{platform_.Get()};
+  Door door_{platform_.GetWithFilesOnDisk()};
 };
 
 TEST_F(StartedCall, ALostCarrierOrAnEndingSignalWritesTheDropFileBack) {
@@ -193,7 +194,7 @@ TEST_F(StartedCall, ALostCarrierOrAnEndingSignalWritesTheDropFileBack) {
   // The signal stays raised while the call ends: the ending must not start again inside itself.
   FakePlatform platform;
   platform.clock.SetWallTime(WallTime{2026, 12, 23, 10, 10, 0});
-  Door door(platform.Get());
+  Door door(platform.GetWithFilesOnDisk());
   folder_.Copy("door52.sys", "node1/DOOR.SYS");
   EXPECT_EQ(RunCall(door, platform, [&] {
     platform.waiter.RaiseSignal();
