@@ -13,19 +13,13 @@ namespace {
 
 using testing::Lines;
 
-// The BBS's node folder, in memory, with drop-file fixtures copied in under the BBS's names.
+// The BBS's node folder, in memory.
 const std::filesystem::path kNode = "/bbs/node7";
-
-std::filesystem::path CopyIn(FakeFileSystem& files, const std::string& fixture,
-                             const std::string& as) {
-  files.AddFolder((kNode / as).parent_path());
-  files.PutFile(kNode / as, testing::Bytes(testing::Fixture(fixture)));
-  return kNode / as;
-}
 
 TEST(SysopDropFile, TimeLevelAndSwitchesAreWrittenBackAfterF8) {
   FakePlatform fake;
-  const auto door_sys = CopyIn(fake.memory_files, "door52.sys", "DOOR.SYS");  // 60 min, level 100
+  const testing::MemoryFolder node(fake.memory_files, kNode);
+  const auto door_sys = node.Copy("door52.sys", "DOOR.SYS");  // 60 minutes, level 100
   fake.memory_files.PutFile(kNode / "vr.cfg",
                             door_sys.string() + "\r\nSynchronet\r\nJane\r\nSysop\r\n");
   Door door(fake.Get());
@@ -52,8 +46,9 @@ TEST(SysopDropFile, TimeLevelAndSwitchesAreWrittenBackAfterF8) {
 
 // A PCBoard node: PCBOARD.DAT names the users file with DOS separators.
 void PcboardNode(FakeFileSystem& files) {
-  CopyIn(files, "pcboard/pcboard.sys", "PCBOARD.SYS");
-  CopyIn(files, "pcboard/main/users", "main/users");
+  const testing::MemoryFolder node(files, kNode);
+  node.Copy("pcboard/pcboard.sys", "PCBOARD.SYS");
+  node.Copy("pcboard/main/users", "main/users");
   std::string users = (kNode / "main").string() + "/USERS";
   for (char& c : users) {
     if (c == '/') c = '\\';
