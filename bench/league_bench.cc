@@ -118,7 +118,7 @@ void BM_LeagueListingFirstPage(benchmark::State& state) {
   std::ofstream(folder / "PLAYERS.DAT", std::ios::binary) << players;
   {
     door::FakePlatform platform;
-    door::Door door{platform.Get()};
+    door::Door door{platform.GetWithFilesOnDisk()};
     game::Game game(door, game::GameOptions{folder, 1});
     door.Call().LocalMode = false;
     door.Call().AnsiGraphics = true;

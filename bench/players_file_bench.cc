@@ -75,7 +75,7 @@ struct GameRun {
     game.ReadGameSetup();
   }
   door::FakePlatform platform;
-  door::Door door{platform.Get()};
+  door::Door door{platform.GetWithFilesOnDisk()};
   game::Game game;
 };
 

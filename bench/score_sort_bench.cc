@@ -111,7 +111,7 @@ void BM_BuildScoreTable(benchmark::State& state) {
     }
   }
   door::FakePlatform platform;
-  door::Door door(platform.Get());
+  door::Door door(platform.GetWithFilesOnDisk());
   game::Game game(door, game::GameOptions{folder});
   game.ReadGameSetup();
   for (auto _ : state) {

@@ -20,11 +20,12 @@ struct FakePlatform {
   FakeConsole console;
   FakeWaiter waiter{clock, line, console};
   FakeShell shell;
-  // The files: the machine's own, in a test's temporary folder, unless the test points
-  // `files` at the ones in memory (a full disk, a read-only mount, a call that fails).
-  PosixFileSystem disk_files;
+  // The files: in memory (where a test can also fill the disk, mount it read-only or fail a
+  // chosen call), unless the test says it needs the machine's own (GetWithFilesOnDisk: a real
+  // program or real descriptors share them).
   FakeFileSystem memory_files;
-  FileSystem* files = &disk_files;
+  PosixFileSystem disk_files;
+  FileSystem* files = &memory_files;
   FakeProcessSignals signals;
   FakeDeviceChecks devices;
   // A test of what the system itself does (a signal that would kill the process, a real
@@ -36,9 +37,14 @@ struct FakePlatform {
     return Platform{clock, line,   console,          waiter,
                     shell, *files, *process_signals, *device_checks};
   }
-  // The same over the files in memory.
+  // The same over the files in memory (as Get gives them unless told otherwise).
   Platform GetWithFilesInMemory() {
     files = &memory_files;
+    return Get();
+  }
+  // The same over the machine's own files, for a test that needs the disk.
+  Platform GetWithFilesOnDisk() {
+    files = &disk_files;
     return Get();
   }
 };

@@ -1,6 +1,8 @@
 #include "door/platform/fake_waiter.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace door {
 
@@ -16,7 +18,26 @@ void FakeWaiter::WhenWaiting(std::function<void()> action) {
   script_.push_back({Step::Kind::kAction, {}, std::move(action)});
 }
 
-WakeReason FakeWaiter::WaitUntil(TimePoint deadline, bool wake_on_input) {
+WakeReason FakeWaiter::Stalled(bool wake_on_input, const WaitSite& where) {
+  const auto at = std::chrono::duration_cast<std::chrono::milliseconds>(
+      clock_.Monotonic().time_since_epoch());
+  const std::string stalled =
+      "wait " + std::to_string(wait_count_) + (wake_on_input ? ", for input," : ", a pause,") +
+      " from " + where.file_name() + ":" + std::to_string(where.line()) + " in " +
+      where.function_name() + ", at " + std::to_string(at.count()) +
+      " ms on the fake clock, has no deadline and nothing scripted or due on the line: it "
+      "would never end";
+  if (on_stall) {
+    on_stall(stalled);
+    return WakeReason::kCarrierLost;
+  }
+  std::fprintf(stderr, "FakeWaiter: %s\n", stalled.c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+WakeReason FakeWaiter::WaitUntil(TimePoint deadline, bool wake_on_input,
+                                 WaitSite where) {
   ++wait_count_;
   for (;;) {
     if (signal_pending_) return WakeReason::kSignal;
@@ -42,7 +63,7 @@ WakeReason FakeWaiter::WaitUntil(TimePoint deadline, bool wake_on_input) {
     }
     const TimePoint next = std::min(deadline, line_.NextEventTime());
     if (clock_.Monotonic() >= deadline) return WakeReason::kDeadline;
-    if (next == TimePoint::max()) return WakeReason::kDeadline;  // nothing can ever happen
+    if (next == TimePoint::max()) return Stalled(wake_on_input, where);  // nothing can happen
     clock_.AdvanceTo(next);
     if (next >= deadline) {
       line_.Pump();

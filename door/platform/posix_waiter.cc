@@ -21,7 +21,7 @@ constexpr short kTrouble = POLLHUP | POLLERR | POLLNVAL;
 
 }  // namespace
 
-WakeReason PosixWaiter::WaitUntil(TimePoint deadline, bool wake_on_input) {
+WakeReason PosixWaiter::WaitUntil(TimePoint deadline, bool wake_on_input, WaitSite) {
   bool watch_line = true, watch_console = true;
   for (;;) {
     if (signals_.Pending()) return WakeReason::kSignal;

@@ -17,7 +17,8 @@ class PosixWaiter : public Waiter {
  public:
   PosixWaiter(Clock& clock, SerialDriver& line, LocalConsole& console)
       : clock_(clock), line_(line), console_(console) {}
-  WakeReason WaitUntil(TimePoint deadline, bool wake_on_input) override;
+  WakeReason WaitUntil(TimePoint deadline, bool wake_on_input,
+                       WaitSite where = WaitSite::current()) override;
   bool SignalPending() override { return signals_.Pending(); }
 
   // Readable once an ending signal has arrived (for a send that must not wait it out).

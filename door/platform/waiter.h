@@ -1,8 +1,13 @@
 #pragma once
 
+#include <source_location>
+
 #include "door/platform/clock.h"
 
 namespace door {
+
+// Where a wait was asked for (the file, line and function), to name it.
+using WaitSite = std::source_location;
 
 enum class WakeReason {
   kDeadline,     // the deadline passed
@@ -17,8 +22,10 @@ class Waiter {
  public:
   virtual ~Waiter() = default;
   // With wake_on_input false (a pause), arriving input is buffered and the wait goes on until
-  // the deadline, a carrier loss or a signal.
-  virtual WakeReason WaitUntil(TimePoint deadline, bool wake_on_input) = 0;
+  // the deadline, a carrier loss or a signal. `where` names the wait (the line that asked for
+  // it), for a fake that must say which wait could never end.
+  virtual WakeReason WaitUntil(TimePoint deadline, bool wake_on_input,
+                               WaitSite where = WaitSite::current()) = 0;
   // A signal that ends the call was received and not yet handled (the kit checks between steps).
   virtual bool SignalPending() = 0;
 };

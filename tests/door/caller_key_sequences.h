@@ -28,6 +28,7 @@ inline const std::vector<KeySequence> kTerminalKeySequences = {
     {"xterm", "F10", "\x1b[21~"}, {"xterm", "F11", "\x1b[23~"}, {"xterm", "F12", "\x1b[24~"},
     {"xterm", "Ctrl-Up", "\x1b[1;5A"}, {"xterm", "Shift-F1", "\x1b[1;2P"},
     {"xterm", "Ctrl-F5", "\x1b[15;5~"}, {"xterm", "Shift-F1 (old)", "\x1bO2P"},
+    {"xterm", "Ctrl-F1 (application, with a \";\")", "\x1bO1;5P"},
     // VT100 and VT220: cursor keys, PF1-PF4, the keypad in application mode, the editing
     // keypad (Find, Insert, Remove, Select, Prev, Next) and F6-F20.
     {"VT100", "Up", "\x1b[A"}, {"VT100", "Down (application)", "\x1bOB"},

@@ -1,3 +1,5 @@
+// On the disk: a file that grows past the process's size limit, written with the system's
+// own calls, and the error log of a folder that cannot be written.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -38,7 +40,7 @@ TEST_F(Ending, ErrorStopShowsTheTextLogsTheLineAndEndsWithZero) {
   for (const auto& c : cases) {
     FakePlatform platform;
     platform.clock.SetWallTime({2026, 12, 23, 14, 5, 9});
-    Door door(platform.Get());
+    Door door(platform.GetWithFilesOnDisk());
     door.SetLogDirectory(dir_);
     const TimePoint start = platform.clock.Monotonic();
     const int exit_code = door.Run([&] { door.ErrorStop(c.code, c.location); });
@@ -70,7 +72,7 @@ TEST_F(Ending, AKeyAtTheLocalKeyboardEndsTheErrorWaitEarlyButTheCallersBytesDoNo
   EXPECT_LT(platform_.clock.Monotonic() - start, seconds(1));
 
   FakePlatform platform;
-  Door door(platform.Get());
+  Door door(platform.GetWithFilesOnDisk());
   door.SetLogDirectory(dir_);
   platform.waiter.CallerTypes("PPPP");
   start = platform.clock.Monotonic();
@@ -120,7 +122,7 @@ TEST_F(Ending, AHandlerThatFailsOrReturnsStillEndsInOneErrorStop) {
   for (const auto& c : cases) {
     FakePlatform platform;
     platform.clock.SetWallTime({2026, 12, 23, 14, 5, 9});
-    Door door(platform.Get());
+    Door door(platform.GetWithFilesOnDisk());
     door.SetLogDirectory(dir_);
     std::filesystem::remove(dir_ / "GATWRT.ERR");
     int calls = 0;
@@ -148,7 +150,7 @@ TEST_F(Ending, AFileGrowingPastTheSizeLimitIsDiskFullNotTheEndOfTheProcess) {
     // The signal's real disposition: without it the kernel would kill this process.
     PosixProcessSignals signals;
     platform_.process_signals = &signals;
-    Door door(platform_.Get());
+    Door door(platform_.GetWithFilesOnDisk());
     door.SetLogDirectory(dir_);
     const rlimit limit{4096, 4096};
     ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -220,7 +222,7 @@ TEST_F(Ending, TheFarewellWithoutAnsiIsCentredByBlanksRoundedToEven) {
   };
   for (const auto& c : cases) {
     FakePlatform platform;
-    Door door(platform.Get());
+    Door door(platform.GetWithFilesOnDisk());
     door.SetLogDirectory(dir_);
     EXPECT_EQ(door.Run([&] {
       StartRemoteCall(door, platform, c.product, c.bbs, false);
@@ -253,7 +255,7 @@ TEST_F(Ending, TheFarewellWithAnsiHighlightsTheNamesAndAnyOtherModeHasNone) {
   EXPECT_EQ(sent.find('^'), std::string::npos);
 
   FakePlatform platform;
-  Door door(platform.Get());
+  Door door(platform.GetWithFilesOnDisk());
   door.SetLogDirectory(dir_);
   door.Run([&] {
     StartRemoteCall(door, platform, "Virelanthorne", "Synchronet", true);
@@ -271,7 +273,7 @@ TEST_F(Ending, TheErrorScreensDrawTheBigErrorInBlinkingWhiteOnRed) {
   };
   for (const auto& ending : endings) {
     FakePlatform platform;
-    Door door(platform.Get());
+    Door door(platform.GetWithFilesOnDisk());
     door.SetLogDirectory(dir_);
     door.Run([&] { ending(door); });
     int fill_cells = 0;

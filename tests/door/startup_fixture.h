@@ -1,5 +1,8 @@
 #pragma once
 
+// On the disk: start-up is tried on real sockets and terminals handed over by descriptor, and
+// its tests make named pipes, links and unreadable files in the node's folder.
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,7 +63,7 @@ class StartupFixture : public ::testing::Test {
   // descriptor is open on is asked of the system.
   static Platform WithRealDeviceChecks(FakePlatform& platform, PosixDeviceChecks& devices) {
     platform.device_checks = &devices;
-    return platform.Get();
+    return platform.GetWithFilesOnDisk();
   }
   FakePlatform platform_;
   PosixDeviceChecks devices_;

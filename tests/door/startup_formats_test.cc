@@ -1,5 +1,7 @@
-// A start-up from each drop-file format on a real folder: the configuration file names the drop
+// A start-up from each drop-file format in a node's folder: the configuration file names the drop
 // file through the environment's tokens, Start reads it, and Exit writes it back.
+// In memory, but the started call's cases, which are on the disk: a second kit ends the same
+// call over the node's folder, and the folder is taken away under the call.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,13 +30,14 @@ struct FormatStart {
   WallTime start_time{2026, 12, 23, 10, 10, 0};
   int32_t time_adjust = 0;          // what the sysop's keys took off (negative: gave)
   int32_t minutes_online = -1;      // the count a BBS's record expects back, when it has one
-  std::function<void(const TempFolder&)> setup = nullptr;       // the BBS's other files
+  std::function<void(const MemoryFolder&)> setup = nullptr;     // the BBS's other files
   std::vector<std::pair<std::string, std::string>> also = {};   // file, expected fixture
 };
 
 // A PCBoard node: PCBOARD.DAT naming the users file with DOS separators, the users file under
 // main/, PCBOARD.SYS under the name given.
-void PcboardNode(const TempFolder& folder, const std::string& sys_as, const std::string& dat_as) {
+void PcboardNode(const MemoryFolder& folder, const std::string& sys_as,
+                 const std::string& dat_as) {
   folder.Copy("pcboard/pcboard.sys", sys_as);
   folder.Copy("pcboard/main/users", "main/users");
   std::string users = (folder / "main").string() + "/USERS";
@@ -43,7 +46,7 @@ void PcboardNode(const TempFolder& folder, const std::string& sys_as, const std:
   }
   std::string dat = Bytes(Fixture("pcboard/pcboard.dat"));
   dat.replace(dat.find("@USERS@"), 7, users);
-  PutBytes(folder / dat_as, dat);
+  folder.Put(folder / dat_as, dat);
 }
 
 void PrintTo(const FormatStart& start, std::ostream* out) { *out << start.name; }
@@ -52,16 +55,16 @@ class StartupFromEachFormat : public ::testing::TestWithParam<FormatStart> {};
 
 TEST_P(StartupFromEachFormat, DoorInitReadsTheDropFileAndDoorExitWritesItBack) {
   const FormatStart& start = GetParam();
-  TempFolder folder;
+  FakePlatform platform;
+  const MemoryFolder folder(platform.memory_files, "/bbs");
   const auto drop_file = folder.Copy(start.fixture, start.as);
-  const std::string before = Bytes(drop_file);
+  const std::string before = folder.Read(drop_file);
   if (start.companion != nullptr) folder.Copy(start.companion, start.companion_as);
   if (start.setup) start.setup(folder);
-  PutBytes(folder / "vr.cfg", std::string(start.config_line) +
-                                  "\r\nSynchronet\r\nJane\r\nSysop\r\n" + start.extra_config);
+  folder.Put(folder / "vr.cfg", std::string(start.config_line) +
+                                    "\r\nSynchronet\r\nJane\r\nSysop\r\n" + start.extra_config);
   const Environment environment{{"PCBDIR", folder.Path().string() + "/"}, {"PCBNODE", "7"}};
 
-  FakePlatform platform;
   platform.clock.SetWallTime(start.start_time);
   Door door(platform.Get());
   door.SetLogDirectory(folder.Path());
@@ -91,14 +94,14 @@ TEST_P(StartupFromEachFormat, DoorInitReadsTheDropFileAndDoorExitWritesItBack) {
     door.Exit(Ending::kFarewell);
   });
   EXPECT_EQ(exit_code, 0);
-  EXPECT_EQ(Bytes(drop_file), start.expected ? Bytes(Fixture(start.expected)) : before);
+  EXPECT_EQ(folder.Read(drop_file), start.expected ? Bytes(Fixture(start.expected)) : before);
   if (start.companion != nullptr) {
-    EXPECT_EQ(Bytes(folder / start.companion_as), Bytes(Fixture(start.companion)));
+    EXPECT_EQ(folder.Read(folder / start.companion_as), Bytes(Fixture(start.companion)));
   }
   for (const auto& [file, expected] : start.also) {
-    EXPECT_EQ(Bytes(folder / file), Bytes(Fixture(expected))) << file;
+    EXPECT_EQ(folder.Read(folder / file), Bytes(Fixture(expected))) << file;
   }
-  EXPECT_FALSE(std::filesystem::exists(folder / "GATWRT.ERR")) << Bytes(folder / "GATWRT.ERR");
+  EXPECT_FALSE(folder.Has(folder / "GATWRT.ERR")) << folder.Read(folder / "GATWRT.ERR");
   EXPECT_FALSE(platform.line.IsOpen());
   EXPECT_EQ(platform.line.CloseCount(), 1);
 }
@@ -134,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatStart{"PcboardSys", "pcboard/pcboard.sys", "PCBOARD.SYS", "%PCBDIR%PCBOARD.SYS",
                     "pcboard/pcboard.sys.expected", kBbsPcboardSys, 33, nullptr, nullptr, "",
                     WallTime{2026, 12, 23, 13, 50, 0}, 0, 9,
-                    [](const TempFolder& folder) {
+                    [](const MemoryFolder& folder) {
                       PcboardNode(folder, "PCBOARD.SYS", "PCBOARD.DAT");
                     },
                     {{"main/users", "pcboard/main/users"}}},
@@ -143,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatStart{"UsersSys", "pcboard/users285.sys", "users.sys", "%PCBDIR%users.sys",
                     "pcboard/users285.expected", kBbsUsersSys, 33, nullptr, nullptr, "",
                     WallTime{2026, 12, 23, 9, 36, 0}, -10, 9,
-                    [](const TempFolder& folder) {
+                    [](const MemoryFolder& folder) {
                       PcboardNode(folder, "pcboard.sys", "pcboard.dat");
                     },
                     {{"main/users", "pcboard/main/users.after-users-sys"}}}));
@@ -178,7 +181,7 @@ class StartedCall : public ::testing::Test {
   TempFolder folder_;
   std::filesystem::path drop_file_;
   FakePlatform platform_;
-  Door door_{platform_.Get()};
+  Door door_{platform_.GetWithFilesOnDisk()};
 };
 
 TEST_F(StartedCall, ALostCarrierOrAnEndingSignalWritesTheDropFileBack) {
@@ -193,7 +196,7 @@ TEST_F(StartedCall, ALostCarrierOrAnEndingSignalWritesTheDropFileBack) {
   // The signal stays raised while the call ends: the ending must not start again inside itself.
   FakePlatform platform;
   platform.clock.SetWallTime(WallTime{2026, 12, 23, 10, 10, 0});
-  Door door(platform.Get());
+  Door door(platform.GetWithFilesOnDisk());
   folder_.Copy("door52.sys", "node1/DOOR.SYS");
   EXPECT_EQ(RunCall(door, platform, [&] {
     platform.waiter.RaiseSignal();

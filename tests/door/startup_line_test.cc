@@ -1,5 +1,6 @@
 // Which line Start opens: DOOR32.SYS's comm type and handle, /FD, and the environment's
 // line settings.
+// On the disk (the start-up fixture's folder), with real sockets handed over by descriptor.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -68,7 +69,7 @@ TEST_F(StartupLine, TheHandleIsWhatThePlatformSaysItIsOpenOn) {
   for (const DescriptorKind kind : {DescriptorKind::kSocket, DescriptorKind::kNotOpen}) {
     FakePlatform platform;
     platform.devices.descriptors[41] = kind;
-    Door door(platform.Get());
+    Door door(platform.GetWithFilesOnDisk());
     door.SetLogDirectory(dir_);
     door.Run([&] { door.Start({Path("vr.cfg").string()}, {}); });
     EXPECT_EQ(platform.line.OpenCount(), kind == DescriptorKind::kSocket ? 1 : 0);
@@ -127,7 +128,7 @@ TEST_F(StartupLine, SlashSocketIsTheBbssLoopbackPortWhateverTheDropFileSays) {
   for (int comm_type : {2, 0}) {
     WriteDoor32(comm_type, -1);
     FakePlatform platform;
-    Door door(platform.Get());
+    Door door(platform.GetWithFilesOnDisk());
     door.SetLogDirectory(dir_);
     door.Run([&] { door.Start({Path("vr.cfg").string(), "/SOCKET=2323"}, {}); });
     const OpenRequest& opened = platform.line.LastOpenRequest();
@@ -139,7 +140,7 @@ TEST_F(StartupLine, SlashSocketIsTheBbssLoopbackPortWhateverTheDropFileSays) {
     EXPECT_FALSE(ErrorLogExists()) << ErrorLog();
   }
   FakePlatform platform;
-  Door door(platform.Get());
+  Door door(platform.GetWithFilesOnDisk());
   door.Run([&] { door.Start({Path("vr.cfg").string(), "/SOCKET=2323"}, {{"DOOR_TELNET", "1"}}); });
   EXPECT_TRUE(platform.line.LastOpenRequest().telnet_filter);  // asked for
 }

@@ -1,3 +1,5 @@
+// On the disk (the start-up fixture's folder): named pipes, links, permissions and real
+// descriptors in the node's folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -36,7 +38,7 @@ TEST_F(Startup, AMissingOrShortConfigurationFileEndsInErrorStop) {
   };
   for (const auto& c : cases) {
     FakePlatform platform;
-    Door door(platform.Get());
+    Door door(platform.GetWithFilesOnDisk());
     door.SetLogDirectory(dir_);
     std::filesystem::remove(dir_ / "GATWRT.ERR");
     EXPECT_EQ(door.Run([&] { door.Start({Path(c.name).string()}, {}); }), 0);
@@ -63,7 +65,7 @@ TEST_F(Startup, BadConfigurationFilesEndInErrorStopWithTheirCodes) {
   for (const auto& c : cases) {
     WriteFile("bad.cfg", c.content);
     FakePlatform platform;
-    Door door(platform.Get());
+    Door door(platform.GetWithFilesOnDisk());
     door.SetLogDirectory(dir_);
     std::filesystem::remove(dir_ / "GATWRT.ERR");
     EXPECT_EQ(door.Run([&] { door.Start({Path("bad.cfg").string()}, {}); }), 0) << c.name;
@@ -266,7 +268,7 @@ TEST_F(Startup, TheDropFileIsFoundWhateverTheLetterCaseOfItsName) {
     test::WriteFile(folder.Path() / "vr.cfg",
                     (folder.Path() / c.configured).string() + "\r\nBBS\r\nJane\r\nSysop\r\n");
     FakePlatform platform;
-    Door door(platform.Get());
+    Door door(platform.GetWithFilesOnDisk());
     door.SetLogDirectory(folder.Path());
     const std::string before = test::ReadFile(file);
     door.Run([&] {
@@ -316,7 +318,7 @@ TEST_F(Startup, ADropFileThatIsNotWhatItSeemsIsAnErrorAndIsLeftAsItWas) {
 
   // A named pipe: an error at once, never a wait for a writer.
   FakePlatform platform;
-  Door door(platform.Get());
+  Door door(platform.GetWithFilesOnDisk());
   door.SetLogDirectory(dir_);
   std::filesystem::remove(Path("DOOR.SYS"));
   std::filesystem::remove(Path("GATWRT.ERR"));
@@ -359,7 +361,7 @@ TEST_F(Startup, ControlBytesInNamesFromTheDropFileBecomeVisibleText) {
     test::WriteFile(folder / c.file, c.content);
     test::WriteFile(folder / "vr.cfg", (folder / c.file).string() + "\r\nBBS\r\nJ\r\nS\r\n");
     FakePlatform platform;
-    Door door(platform.Get());
+    Door door(platform.GetWithFilesOnDisk());
     door.SetLogDirectory(folder.Path());
     door.Run([&] { door.Start({(folder / "vr.cfg").string(), "/FD"}, {}); });
     EXPECT_EQ(door.Call().*c.field, c.expected);
@@ -378,7 +380,7 @@ TEST_F(Startup, WithoutFdTheLineIsTheDeviceDoorComNamesAndNoneIsAClearFailure) {
   EXPECT_NE(ErrorLog().find("ERROR #  68  in Line 182 "), std::string::npos);
 
   FakePlatform platform;
-  Door door(platform.Get());
+  Door door(platform.GetWithFilesOnDisk());
   door.SetLogDirectory(dir_);
   door.Run([&] {
     door.Start({Path("vr.cfg").string(), "/7"}, {{"DOOR_COM1", "/dev/ttyUSB0"}});
@@ -435,7 +437,7 @@ TEST_F(Startup, ALineThatCannotBeOpenedIsLoggedAtTheStepThatFailed) {
     FakePlatform platform;
     platform.devices.descriptors[41] = DescriptorKind::kSocket;
     platform.line.open_failure = c.failure;
-    Door door(platform.Get());
+    Door door(platform.GetWithFilesOnDisk());
     door.SetLogDirectory(dir_);
     EXPECT_EQ(door.Run([&] { door.Start(c.arguments, {{"DOOR_COM1", "/dev/ttyS9"}}); }), 0);
     // The entry without its date and time: "...in Line 180  ON 12-23-2026 AT 14:05:14\r\n".
@@ -555,7 +557,7 @@ TEST_F(Startup, ADoorSysThatCannotBeReadWholeIsToldLoggedAndLeftAsItWas) {
     WriteFile("DOOR.SYS", c.bytes);
     WriteConfigFor("DOOR.SYS");
     FakePlatform platform;
-    Door door(platform.Get());
+    Door door(platform.GetWithFilesOnDisk());
     door.SetLogDirectory(dir_);
     door.Call().ProductName = "Virelanthorne";
     EXPECT_EQ(door.Run([&] {
@@ -605,7 +607,7 @@ TEST_F(Startup, ALineThatWasNeverACallersIsLoggedWithWhatHappened) {
     FakePlatform platform;
     platform.devices.descriptors[41] = DescriptorKind::kSocket;
     platform.line.unusable = c.unusable;
-    Door door(platform.Get());
+    Door door(platform.GetWithFilesOnDisk());
     door.SetLogDirectory(dir_);
     door.Call().ProductName = "Virelanthorne";
     EXPECT_EQ(door.Run([&] {
@@ -637,7 +639,7 @@ TEST_F(Startup, AStandardErrorOnTheCallersLineGetsNoDetail) {
     std::filesystem::remove(Path("GATWRT.ERR"));
     FakePlatform platform;
     platform.line.standard_error_here = shared;
-    Door door(platform.Get());
+    Door door(platform.GetWithFilesOnDisk());
     door.SetLogDirectory(dir_);
     EXPECT_EQ(door.Run([&] { door.Start({Path("vr.cfg").string(), "/FD"}, {}); }), 0);
     EXPECT_NE(ErrorLog().find("\r\n    " + Path("DOOR.SYS").string() + " was not found"),

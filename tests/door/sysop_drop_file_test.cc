@@ -13,15 +13,19 @@ namespace {
 
 using testing::Lines;
 
+// The BBS's node folder, in memory.
+const std::filesystem::path kNode = "/bbs/node7";
+
 TEST(SysopDropFile, TimeLevelAndSwitchesAreWrittenBackAfterF8) {
-  testing::TempFolder folder;
-  const auto door_sys = folder.Copy("door52.sys", "DOOR.SYS");  // 60 minutes, level 100
-  testing::PutBytes(folder / "vr.cfg", door_sys.string() + "\r\nSynchronet\r\nJane\r\nSysop\r\n");
   FakePlatform fake;
+  const testing::MemoryFolder node(fake.memory_files, kNode);
+  const auto door_sys = node.Copy("door52.sys", "DOOR.SYS");  // 60 minutes, level 100
+  fake.memory_files.PutFile(kNode / "vr.cfg",
+                            door_sys.string() + "\r\nSynchronet\r\nJane\r\nSysop\r\n");
   Door door(fake.Get());
-  door.SetLogDirectory(folder.Path());
+  door.SetLogDirectory(kNode);
   const int exit_code = door.Run([&] {
-    door.Start({(folder / "vr.cfg").string(), "/FD"}, {});
+    door.Start({(kNode / "vr.cfg").string(), "/FD"}, {});
     fake.console.SetAttached(true);  // the sysop watches
     for (uint8_t scan : {0x48, 0x48, 0x48, 0x4B, 0x41, 0x42}) {  // Up x3, Left, F7, F8
       fake.waiter.SysopPresses(FakeConsole::Extended(scan));
@@ -33,7 +37,7 @@ TEST(SysopDropFile, TimeLevelAndSwitchesAreWrittenBackAfterF8) {
     ADD_FAILURE() << "F8 did not end the call";
   });
   EXPECT_EQ(exit_code, 0);
-  const std::vector<std::string> lines = Lines(testing::Bytes(door_sys));
+  const std::vector<std::string> lines = Lines(fake.memory_files.Bytes(door_sys));
   ASSERT_GE(lines.size(), 19u);
   EXPECT_EQ(lines[9 - 1], "Y");    // the caller alarm, switched on
   EXPECT_EQ(lines[15 - 1], " 99");  // one level less (numbers go back as the BBS wrote them)
@@ -41,32 +45,33 @@ TEST(SysopDropFile, TimeLevelAndSwitchesAreWrittenBackAfterF8) {
 }
 
 // A PCBoard node: PCBOARD.DAT names the users file with DOS separators.
-void PcboardNode(const testing::TempFolder& folder) {
-  folder.Copy("pcboard/pcboard.sys", "PCBOARD.SYS");
-  folder.Copy("pcboard/main/users", "main/users");
-  std::string users = (folder / "main").string() + "/USERS";
+void PcboardNode(FakeFileSystem& files) {
+  const testing::MemoryFolder node(files, kNode);
+  node.Copy("pcboard/pcboard.sys", "PCBOARD.SYS");
+  node.Copy("pcboard/main/users", "main/users");
+  std::string users = (kNode / "main").string() + "/USERS";
   for (char& c : users) {
     if (c == '/') c = '\\';
   }
   std::string dat = testing::Bytes(testing::Fixture("pcboard/pcboard.dat"));
   dat.replace(dat.find("@USERS@"), 7, users);
-  testing::PutBytes(folder / "PCBOARD.DAT", dat);
+  files.PutFile(kNode / "PCBOARD.DAT", dat);
 }
 
 TEST(SysopDropFile, AltXMarksTheNextCallInPcboardSys) {
   constexpr size_t kSysopNextOffset = 8;
-  testing::TempFolder folder;
-  PcboardNode(folder);
-  ASSERT_EQ(testing::Bytes(folder / "PCBOARD.SYS").at(kSysopNextOffset), ' ');
-  testing::PutBytes(folder / "vr.cfg", "%PCBDIR%PCBOARD.SYS\r\nPCBoard\r\nJane\r\nSysop\r\n");
   FakePlatform fake;
+  PcboardNode(fake.memory_files);
+  ASSERT_EQ(fake.memory_files.Bytes(kNode / "PCBOARD.SYS").at(kSysopNextOffset), ' ');
+  fake.memory_files.PutFile(kNode / "vr.cfg",
+                            "%PCBDIR%PCBOARD.SYS\r\nPCBoard\r\nJane\r\nSysop\r\n");
   fake.clock.SetWallTime(WallTime{2026, 12, 23, 13, 50, 0});
   Door door(fake.Get());
-  door.SetLogDirectory(folder.Path());
+  door.SetLogDirectory(kNode);
   uint8_t flag_attribute = 0;
   door.Run([&] {
-    door.Start({(folder / "vr.cfg").string(), "/FD"},
-               {{"PCBDIR", folder.Path().string() + "/"}, {"PCBNODE", "7"}});
+    door.Start({(kNode / "vr.cfg").string(), "/FD"},
+               {{"PCBDIR", kNode.string() + "/"}, {"PCBNODE", "7"}});
     ASSERT_EQ(door.Call().BbsKind, kBbsPcboardSys);
     fake.console.SetAttached(true);
     fake.waiter.SysopPresses(FakeConsole::Extended(0x2D));  // Alt-X
@@ -79,7 +84,7 @@ TEST(SysopDropFile, AltXMarksTheNextCallInPcboardSys) {
   });
   EXPECT_EQ(flag_attribute, 0xF0);  // the X blinked on the status line
   EXPECT_EQ(door.LocalScreen().At(24, 74).character, 'X');
-  EXPECT_EQ(testing::Bytes(folder / "PCBOARD.SYS").at(kSysopNextOffset), 'X');
+  EXPECT_EQ(fake.memory_files.Bytes(kNode / "PCBOARD.SYS").at(kSysopNextOffset), 'X');
 }
 
 }  // namespace

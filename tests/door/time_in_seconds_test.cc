@@ -25,19 +25,20 @@ struct SecondsCall {
     lines[19 - 1] = minutes_line;
     std::string bytes;
     for (const std::string& line : lines) bytes += line + "\r\n";
-    door_sys_ = folder_.Path() / "DOOR.SYS";
-    testing::PutBytes(door_sys_, bytes);
-    testing::PutBytes(folder_.Path() / "vr.cfg",
-                      door_sys_.string() + "\r\nSynchronet\r\nJane\r\nSysop\r\n");
-    door_.SetLogDirectory(folder_.Path());
-    door_.Start({(folder_.Path() / "vr.cfg").string(), "/FD"}, {});
+    door_sys_ = node_ / "DOOR.SYS";
+    fake_.memory_files.AddFolder(node_);
+    fake_.memory_files.PutFile(door_sys_, bytes);
+    fake_.memory_files.PutFile(node_ / "vr.cfg",
+                               door_sys_.string() + "\r\nSynchronet\r\nJane\r\nSysop\r\n");
+    door_.SetLogDirectory(node_);
+    door_.Start({(node_ / "vr.cfg").string(), "/FD"}, {});
     start_ = fake_.clock.Monotonic();
   }
   double Elapsed() {
     return std::chrono::duration<double>(fake_.clock.Monotonic() - start_).count();
   }
   std::string WrittenLine(int number) {
-    const std::vector<std::string> lines = Lines(testing::Bytes(door_sys_));
+    const std::vector<std::string> lines = Lines(fake_.memory_files.Bytes(door_sys_));
     return number <= static_cast<int>(lines.size()) ? lines[number - 1] : "(none)";
   }
   // The caller presses a key every ten seconds, so that only the time left can end the call.
@@ -48,7 +49,7 @@ struct SecondsCall {
     }
   }
 
-  testing::TempFolder folder_;
+  const std::filesystem::path node_ = "/bbs/node1";  // in memory
   std::filesystem::path door_sys_;
   FakePlatform fake_;
   Door door_{fake_.Get()};

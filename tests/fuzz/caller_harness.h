@@ -1,5 +1,8 @@
 #pragma once
 
+// On the disk: the targets put their files in the fuzz run's scratch folder with the
+// system's own calls.
+
 // A door over the kit's fakes with a caller on the line and the sysop's console attached, for
 // the targets that feed the caller's bytes: the console is there so that a byte that wrongly
 // reached the sysop's key handler would show (time, level, a shell).
@@ -15,7 +18,7 @@ namespace vr_fuzz {
 struct CallerHarness {
   static constexpr int kSecurity = 50;
   door::FakePlatform platform;
-  door::Door door{platform.Get()};
+  door::Door door{platform.GetWithFilesOnDisk()};
 
   CallerHarness() {
     platform.clock.SetWallTime(door::WallTime{2026, 12, 23, 23, 58, 0});

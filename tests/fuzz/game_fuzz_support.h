@@ -1,5 +1,8 @@
 #pragma once
 
+// On the disk: the targets put their files in the fuzz run's scratch folder with the
+// system's own calls.
+
 // A whole game over the kit's fakes, for the fuzz targets of the game's files: a play folder
 // with every file the game reads, and a caller who reads the screen and plays a day, looks at
 // the rankings and the pages, and quits.
@@ -92,7 +95,7 @@ class GameRun {
   }
 
   door::FakePlatform platform;
-  door::Door door{platform.Get()};
+  door::Door door{platform.GetWithFilesOnDisk()};
   game::Game game{door, game::GameOptions{".", 7}};
 
  private:

@@ -1,7 +1,8 @@
 // The command line and the configuration file, as Start takes them, through to the drop
 // file written back by Exit. The input's first piece is the command line (arguments cut
 // at NUL bytes); the rest is the configuration file. The drop file the configuration names is
-// one of the fixtures in the folder, put back before every run.
+// one of the fixtures in the folder, put back before every run. On the disk: the folder is the
+// fuzz run's scratch folder.
 #include <unistd.h>
 
 #include <cstddef>
@@ -103,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   door::FakePlatform platform;
   platform.clock.SetWallTime({2026, 12, 23, 14, 5, 9});
-  door::Door door(platform.Get());
+  door::Door door(platform.GetWithFilesOnDisk());
   door.SetLogDirectory(".");
   door.Run([&] {
     door.Start(start_arguments, environment);

@@ -1,5 +1,8 @@
 #pragma once
 
+// On the disk: the play tests put the play folder's files in place, damage them and read them
+// back with the system's own calls, and hand the folder to a second call.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,7 +61,7 @@ class AnotherCall {
   }
 
   door::FakePlatform platform;
-  door::Door kit{platform.Get()};
+  door::Door kit{platform.GetWithFilesOnDisk()};
   Game game;
 };
 
@@ -175,7 +178,7 @@ class PlayTest : public ::testing::Test {
 
   TempFolder folder;
   door::FakePlatform fake;
-  door::Door door{fake.Get()};
+  door::Door door{fake.GetWithFilesOnDisk()};
   Game game{door, GameOptions{folder.Path(), 1234}};
 };
 

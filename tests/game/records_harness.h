@@ -1,5 +1,8 @@
 #pragma once
 
+// On the disk: the records' tests put links, folders in a file's place, permissions and a
+// second node's process on the play folder.
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -69,7 +72,7 @@ class RecordsHarness {
   }
 
   door::FakePlatform platform;
-  door::Door door{platform.Get()};
+  door::Door door{platform.GetWithFilesOnDisk()};
   Game game{door, GameOptions{folder_.Path()}};
 };
 

@@ -1,5 +1,6 @@
 // Two nodes on one play folder: a new player's record number and the reigning Queen's record
 // are read long before they are written, and another node may change the files in between.
+// On the disk: each node has a platform of its own and they share the folder as two processes do.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -35,7 +36,7 @@ class OtherNode {
     game.ReadGameSetup();
   }
   door::FakePlatform platform;
-  door::Door door{platform.Get()};
+  door::Door door{platform.GetWithFilesOnDisk()};  // the first node's folder, on the disk
   Game game;
 };
 

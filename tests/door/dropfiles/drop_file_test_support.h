@@ -10,6 +10,7 @@
 #include "door/dropfiles/drop_file.h"
 #include "door/dropfiles/text_fields.h"
 #include "door/platform/fake_clock.h"
+#include "door/platform/fake_file_system.h"
 #include "door/platform/posix_file_system.h"
 #include "tests/support/temp_folder.h"
 
@@ -45,6 +46,32 @@ class TempFolder : public test::TempFolder {
                                std::filesystem::copy_options::overwrite_existing);
     return Path() / as;
   }
+};
+
+// The same folder in the fake's files in memory, for a test that needs nothing of the disk.
+class MemoryFolder {
+ public:
+  MemoryFolder(FakeFileSystem& files, std::filesystem::path path)
+      : files_(files), path_(std::move(path)) {
+    files_.AddFolder(path_);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  // Copies a fixture in under the name the BBS gives it.
+  std::filesystem::path Copy(const std::string& fixture, const std::string& as) const {
+    files_.AddFolder((path_ / as).parent_path());
+    files_.PutFile(path_ / as, Bytes(Fixture(fixture)));
+    return path_ / as;
+  }
+  void Put(const std::filesystem::path& path, std::string bytes) const {
+    files_.PutFile(path, std::move(bytes));
+  }
+  std::string Read(const std::filesystem::path& path) const { return files_.Bytes(path); }
+  bool Has(const std::filesystem::path& path) const { return files_.HasFile(path); }
+
+ private:
+  FakeFileSystem& files_;
+  std::filesystem::path path_;
 };
 
 // A reader's surroundings: a fake clock at 10:10 on 23 December 2026, an environment, and a

@@ -38,6 +38,8 @@ TEST(TerminalKeys, DecodesTheKeysOfXtermAndTheLinuxConsole) {
        X(0x3F) + "|" + X(0x40) + "|" + X(0x41) + "|" + X(0x42) + "|" + X(0x43) + "|" + X(0x44) + "|"},
       {"\x1b[[A\x1b[[E", X(0x3B) + "|" + X(0x3F) + "|"},
       {"\x1b[1;2P", X(0x3B) + "|"},
+      // The application form with a modifier after a ";": Ctrl-F1, then a key of its own.
+      {"\x1bO1;5Pq", X(0x3B) + "|q|"},
       // Alt with a letter: ESC and the letter, either case.
       {"\x1bx\x1bN\x1b" "a\x1bz", X(0x2D) + "|" + X(0x31) + "|" + X(0x1E) + "|" + X(0x2C) + "|"},
       // A lone Esc, once the wait has passed; Esc Esc; Esc and a digit.
