@@ -32,7 +32,6 @@ class FakeFileSystem : public FileSystem {
   // Something that is not a file (a named pipe, a device) at the path.
   void PutSpecial(const std::filesystem::path& path, PathKind kind);
   bool HasFile(const std::filesystem::path& path) const;
-  // The user and group a file or folder belongs to (0 and 0 unless set); anyone may set them.
   // The bytes of a file; empty when there is none.
   std::string Bytes(const std::filesystem::path& path) const;
 
@@ -93,6 +92,7 @@ class FakeFileSystem : public FileSystem {
   int NewHolder() { return ++holders_made_; }
 
   FileStatus SetPermissions(const std::filesystem::path& path, unsigned permissions) override;
+  // Anyone may give a file or folder to any user and group here (0 and 0 unless set).
   FileStatus SetOwner(const std::filesystem::path& path, uint32_t user, uint32_t group) override;
   // The user and group numbers SetOwner gave the path (0 and 0 until then); nullopt: no path.
   std::optional<std::pair<uint32_t, uint32_t>> Owner(const std::filesystem::path& path) const;

@@ -1,10 +1,7 @@
 // Display files: which file a caller gets, what of it is shown, and paging with "more".
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "door/display_file.h"
@@ -18,17 +15,13 @@ class DisplayFileTest : public DoorFixture {
  protected:
   DisplayFileTest() {
     door.Call().PageLength = 24;
-    std::filesystem::create_directories(folder_);
+    fake.memory_files.AddFolder(folder_);
   }
-  ~DisplayFileTest() override { std::filesystem::remove_all(folder_); }
   void PutFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    fake.memory_files.PutFile(folder_ / name, bytes);
   }
   std::string In(const std::string& name) const { return (folder_ / name).string(); }
-  const std::filesystem::path folder_ =
-      std::filesystem::temp_directory_path() /
-      ("display-file-" + std::to_string(::getpid()) + "-" +
-       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  const std::filesystem::path folder_ = "/bbs/doors/text";
   static std::string Lines(int count) {
     std::string text;
     for (int n = 1; n <= count; ++n) text += "line " + std::to_string(n) + "\r\n";

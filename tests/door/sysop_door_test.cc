@@ -2,12 +2,8 @@
 // and its activity log.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/door/door_fixture.h"
@@ -70,24 +66,21 @@ TEST_F(SysopDoorTest, AChatTheDoorStartsEndsWithTheSysopsEsc) {
 }
 
 TEST_F(SysopDoorTest, TheActivityLogHasTheTimeTheNodeAndTheCaller) {
-  const std::filesystem::path log =
-      std::filesystem::temp_directory_path() / ("activity-" + std::to_string(::getpid()) + ".log");
-  std::filesystem::remove(log);
+  const std::filesystem::path log = "/bbs/doors/ROOM.LOG";
+  fake.memory_files.AddFolder(log.parent_path());
   door.LogActivity("nothing: no log named yet");
   door.Call().NodeNumber = 3;
   door.Call().UserName = "Ada Lovelace";
   door.SetActivityLog(log.string());
   door.LogActivity("read bulletin 2");
   door.LogActivity("left");
-  std::ostringstream text;
-  text << std::ifstream(log).rdbuf();
+  const std::string text = fake.memory_files.Bytes(log);
   const WallTime now = fake.clock.Now();
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month,
                 now.day, now.hour, now.minute, now.second);
-  EXPECT_EQ(text.str(), std::string(stamp) + " node 3 Ada Lovelace: read bulletin 2\n" + stamp +
+  EXPECT_EQ(text, std::string(stamp) + " node 3 Ada Lovelace: read bulletin 2\n" + stamp +
                             " node 3 Ada Lovelace: left\n");
-  std::filesystem::remove(log);
   door.SetActivityLog((log.parent_path() / "no-such-folder" / "x.log").string());
   door.LogActivity("lost");
   EXPECT_EQ(door.ActivityLogFailures(), 1);
