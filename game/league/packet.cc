@@ -151,34 +151,16 @@ bool PlainCount(std::string_view word, uint64_t most, uint64_t* value) {
   return n <= most;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// A text word decoded as DecodeTextInto does, when it is within `most` bytes and without a
-// control byte ("-", the empty text, and an empty word are left to ReadText and the words).
+// A text word decoded, when it is within `most` bytes and without a control byte ("-", the
+// empty text, and an empty word are left to ReadText and the words).
 bool PlainText(std::string_view word, size_t most, std::string* text) {
-  static_assert(kMostLevelBytes <= kMostNameBytes && kMostDateBytes <= kMostNameBytes);
-  if (word.empty() || word == "-") return false;
-  char decoded[kMostNameBytes];
-  size_t size = 0;
-  for (size_t i = 0; i < word.size(); ++i) {
-    char c = word[i];
-    if (c == '%') {
-      if (i + 2 >= word.size()) return false;
-      const int high = HexDigit(word[i + 1]), low = HexDigit(word[i + 2]);
-      if (high < 0 || low < 0) return false;
-      c = static_cast<char>(high * 16 + low);
-      i += 2;
-    }
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127 || size == most) return false;
-    decoded[size++] = c;
+  if (word.empty() || word == "-" || !DecodeTextInto(word, *text) || text->size() > most) {
+    return false;
   }
-  text->assign(decoded, size);
+  for (const char c : *text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) return false;
+  }
   return true;
 }
 
