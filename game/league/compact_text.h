@@ -88,10 +88,13 @@ class CompactText {
  private:
   static constexpr unsigned char kOnHeap = 0xFF;
   static_assert(kInline < kOnHeap);
+  // A text on the heap: its pointer in the first 8 bytes, its size in the next 4, clear of
+  // the size byte (a league text is far shorter than 4 GiB: LEAGUE.DAT is at most 512 MiB).
   struct HeapText {
     char* data;
-    size_t size;
+    uint32_t size;
   };
+  static_assert(sizeof(char*) + sizeof(uint32_t) <= kInline);
 
   // The 8 bytes at `at` as one number, the first byte highest.
   uint64_t Word(size_t at) const {
@@ -103,7 +106,8 @@ class CompactText {
   bool OnHeap() const { return static_cast<unsigned char>(inline_[kInline]) == kOnHeap; }
   HeapText Heap() const {
     HeapText heap;
-    std::memcpy(&heap, inline_, sizeof heap);
+    std::memcpy(&heap.data, inline_, sizeof heap.data);
+    std::memcpy(&heap.size, inline_ + sizeof heap.data, sizeof heap.size);
     return heap;
   }
   void Set(std::string_view text) {
@@ -113,9 +117,10 @@ class CompactText {
       inline_[kInline] = static_cast<char>(text.size());
       return;
     }
-    const HeapText heap{new char[text.size()], text.size()};
+    const HeapText heap{new char[text.size()], static_cast<uint32_t>(text.size())};
     std::memcpy(heap.data, text.data(), text.size());
-    std::memcpy(inline_, &heap, sizeof heap);
+    std::memcpy(inline_, &heap.data, sizeof heap.data);
+    std::memcpy(inline_ + sizeof heap.data, &heap.size, sizeof heap.size);
     inline_[kInline] = static_cast<char>(kOnHeap);
   }
   void Assign(std::string_view text) {

@@ -43,6 +43,10 @@ TEST(LeagueCompactText, OrdersComparesAndCopiesAsItsText) {
     EXPECT_EQ(assigned, a);
     assigned = std::string("x");
     EXPECT_EQ(assigned, "x");
+    // A level's or a date's 16 bytes, where the size byte sits beside the heap's size.
+    CompactText<16> small(a), small_copy(small);
+    EXPECT_EQ(small.View(), a);
+    EXPECT_EQ(small_copy, small);
   }
 }
 
