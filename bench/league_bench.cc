@@ -5,7 +5,9 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <random>
 #include <string>
@@ -55,9 +57,35 @@ LeagueState Merged(const std::vector<BoardSection>& sections) {
   return state;
 }
 
+// The first iteration of a benchmark and size in the process, which is what a sysop meets:
+// `vrleague` merges once a process, with none of the heap's pages yet had from the kernel.
+// Every run of the benchmark then reports it as cold_ms beside its steady time a pass.
+class ColdRun {
+ public:
+  template <typename Work>
+  void Run(benchmark::State& state, Work work) {
+    double& cold = cold_ms_[state.range(0)];
+    for (auto _ : state) {
+      if (cold == 0) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        cold = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                   .count();
+      } else {
+        work();
+      }
+    }
+    state.counters["cold_ms"] = cold;
+  }
+
+ private:
+  std::map<int64_t, double> cold_ms_;
+};
+
 void BM_MergeBoards(benchmark::State& state) {
+  static ColdRun cold;
   const std::vector<BoardSection> sections = Sections(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(Merged(sections).stamp);
+  cold.Run(state, [&] { benchmark::DoNotOptimize(Merged(sections).stamp); });
   state.SetItemsProcessed(state.iterations() * state.range(0) * kPlayersPerBoard);
 }
 
@@ -78,12 +106,13 @@ void BM_ReadAndVerifyPackets(benchmark::State& state) {
     packets.push_back(SignedPacket(packet, *key));
     bytes += static_cast<int64_t>(packets.back().size());
   }
-  for (auto _ : state) {
+  static ColdRun cold;
+  cold.Run(state, [&] {
     for (const std::string& packet : packets) {
       const PacketReading reading = ReadPacket(packet);
       if (!VerifyPacket(packet, reading, key->Public())) state.SkipWithError("not verified");
     }
-  }
+  });
   state.SetBytesProcessed(state.iterations() * bytes);
 }
 

@@ -8,16 +8,20 @@
 #include <utility>
 #include <vector>
 
+#include "game/league/compact_text.h"
+
 // A table of values by text key, kept as one sorted array: a board's players as the league
 // knows them. It reads like a std::map (entries in key order, find, at, try_emplace), but a
 // million players are a million array entries rather than a million tree nodes each allocated
-// alone, and a board's whole section is merged in one pass (Entries, then Adopt).
+// alone, and a board's whole section is merged in one pass (Entries, then Adopt). A key (a
+// player's name in capitals) is held in the entry itself.
 namespace game::league {
 
 template <typename Value>
 class KeyedTable {
  public:
-  using Entry = std::pair<std::string, Value>;
+  using Key = CompactText<32>;
+  using Entry = std::pair<Key, Value>;
   using iterator = typename std::vector<Entry>::iterator;
   using const_iterator = typename std::vector<Entry>::const_iterator;
 
@@ -53,15 +57,15 @@ class KeyedTable {
 
   // The entry for the key, made with a default value when there is none (moving the entries
   // after it: for a few, not for a whole section).
-  std::pair<iterator, bool> try_emplace(std::string key) {
+  std::pair<iterator, bool> try_emplace(std::string_view key) {
     const iterator at = LowerBound(key);
     if (at != end() && at->first == key) return {at, false};
-    return {entries_.emplace(at, std::move(key), Value{}), true};
+    return {entries_.emplace(at, Key(key), Value{}), true};
   }
-  Value& operator[](std::string key) { return try_emplace(std::move(key)).first->second; }
+  Value& operator[](std::string_view key) { return try_emplace(key).first->second; }
   // As try_emplace with a value; at the end at once when the key follows every key held
   // (reading a file written in key order).
-  iterator emplace_hint(const_iterator, std::string key, Value value) {
+  iterator emplace_hint(const_iterator, Key key, Value value) {
     if (entries_.empty() || entries_.back().first < key) {
       entries_.emplace_back(std::move(key), std::move(value));
       return entries_.end() - 1;

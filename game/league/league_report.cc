@@ -83,10 +83,9 @@ int RunStandings(const LeagueBoard& board, std::ostream& out) {
   }
   int rank = 0;
   for (const LeagueLine& line : RankLeague(*loaded, board.config.address, own)) {
-    const Standing& player = *line.player;
-    out << ++rank << " " << FormatFtnAddress(line.board) << " " << EncodeText(player.name) << " "
-        << player.gold << " " << player.experience << " " << EncodeText(player.level) << " "
-        << EncodeText(player.last_played) << "\n";
+    out << ++rank << " " << FormatFtnAddress(line.board) << " " << EncodeText(line.Name()) << " "
+        << line.gold << " " << line.Experience() << " " << EncodeText(line.Level()) << " "
+        << EncodeText(line.LastPlayed()) << "\n";
   }
   return 0;
 }

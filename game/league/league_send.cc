@@ -112,7 +112,7 @@ int SendUnderLock(const LeagueBoard& board, int64_t now, std::ostream& out, bool
   own.board = config.address;
   bool restart = own.base == 0 || renewed;
   for (const auto& [player_key, stored] : own.players) {
-    if (!current.count(player_key)) restart = true;
+    if (!current.count(player_key.Text())) restart = true;
   }
   BoardSection section;
   section.board = config.address;
@@ -123,7 +123,7 @@ int SendUnderLock(const LeagueBoard& board, int64_t now, std::ostream& out, bool
     Standing entry = player;
     entry.sequence = sequence;
     if (!restart && held_entry != own.players.end()) {
-      Standing before = held_entry->second.standing;
+      Standing before = held_entry->second.standing.Expanded();
       before.sequence = sequence;
       if (before == entry) continue;
     }

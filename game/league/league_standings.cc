@@ -34,9 +34,9 @@ std::vector<LeagueLine> RankLeague(const LeagueState& state, const FtnAddress& o
   for (const auto& [address, board] : state.boards) {
     if (address == own_board) continue;
     for (const auto& [key, stored] : board.players)
-      lines.push_back({address, &stored.standing, stored.standing.gold});
+      lines.push_back({address, &stored.standing, nullptr, stored.standing.gold});
   }
-  for (const auto& [key, player] : own) lines.push_back({own_board, &player, player.gold});
+  for (const auto& [key, player] : own) lines.push_back({own_board, nullptr, &player, player.gold});
   // Boards and, within a board, keys are already in order; a stable sort by gold keeps it.
   std::stable_sort(lines.begin(), lines.end(), [](const LeagueLine& a, const LeagueLine& b) {
     if (a.gold != b.gold) return a.gold > b.gold;
@@ -46,13 +46,12 @@ std::vector<LeagueLine> RankLeague(const LeagueState& state, const FtnAddress& o
 }
 
 std::string LeagueLineText(const LeagueLine& line) {
-  const Standing& player = *line.player;
-  return FixedText<21>(LeagueText(player.name)).Text() + " " +
+  return FixedText<21>(LeagueText(line.Name())).Text() + " " +
          FixedText<12>(FormatFtnAddress(line.board)).Text() + " " +
-         FixedText<10>(LeagueText(player.level)).Text() + " " +
-         FixedText<7>(DecimalText(player.gold)).Text() + "  " +
-         FixedText<7>(DecimalText(player.experience)).Text() + "  " +
-         FixedText<10>(LeagueText(player.last_played)).Text();
+         FixedText<10>(LeagueText(line.Level())).Text() + " " +
+         FixedText<7>(DecimalText(line.gold)).Text() + "  " +
+         FixedText<7>(DecimalText(line.Experience())).Text() + "  " +
+         FixedText<10>(LeagueText(line.LastPlayed())).Text();
 }
 
 }  // namespace game::league

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/league/ftn_address.h"
@@ -18,10 +19,20 @@ namespace game::league {
 // left out.
 std::map<std::string, Standing> OwnStandings(const std::vector<PlayerRecord>& records);
 
+// One of the ranking's lines: a player of another board as the state holds her, or one of
+// this board's own.
 struct LeagueLine {
   FtnAddress board;
-  const Standing* player;
+  const CompactStanding* stored;  // or else
+  const Standing* own;
   int64_t gold;  // the player's, kept here so the ranking compares without following pointers
+
+  std::string_view Name() const { return stored ? stored->name.View() : own->name; }
+  std::string_view Level() const { return stored ? stored->level.View() : own->level; }
+  std::string_view LastPlayed() const {
+    return stored ? stored->last_played.View() : own->last_played;
+  }
+  int64_t Experience() const { return stored ? stored->experience : own->experience; }
 };
 
 // Every player of the state's other boards and of this board's own list, ranked by gold,

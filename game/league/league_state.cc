@@ -4,6 +4,7 @@
 
 #include "game/league/league_text.h"
 #include "game/league/line_tokens.h"
+#include "game/text.h"
 
 namespace game::league {
 namespace {
@@ -11,6 +12,20 @@ namespace {
 constexpr std::string_view kMagic = "VRLEAGUE-STATE 1";
 
 std::string Word(uint64_t n) { return std::to_string(n); }
+
+using PlayerTableKey = KeyedTable<StoredStanding>::Key;
+
+// PlayerKey, built in place for a name that fits a key's own bytes.
+PlayerTableKey TableKey(std::string_view name) {
+  name = TrimBlanks(name);
+  if (name.size() > PlayerTableKey::kInline) return PlayerTableKey(PlayerKey(name));
+  char upper[PlayerTableKey::kInline];
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return PlayerTableKey(std::string_view(upper, name.size()));
+}
 
 }  // namespace
 
@@ -107,7 +122,7 @@ std::string StateBytes(const LeagueState& state) {
            Word(board.base) + " " + Word(board.stamp) + " " +
            Word(static_cast<uint64_t>(board.changed)) + " " + Word(board.players.size()) + "\n";
     for (const auto& [key, stored] : board.players) {
-      const Standing& player = stored.standing;
+      const CompactStanding& player = stored.standing;
       out += "s " + Word(player.sequence) + " " + Word(stored.stamp) + " " +
              Word(static_cast<uint64_t>(player.gold)) + " " +
              Word(static_cast<uint64_t>(player.experience)) + " " + EncodeText(player.level) + " " +
@@ -190,11 +205,15 @@ std::optional<LeagueState> ReadState(std::string_view bytes, std::string* error)
       if (!sequence || !stamp || !gold || !experience || !level || !date || !name) {
         return fail("malformed player line");
       }
-      std::string player_key = PlayerKey(*name);
-      StoredStanding stored{
-          {*sequence, static_cast<int64_t>(*gold), static_cast<int64_t>(*experience),
-           std::move(*level), std::move(*date), std::move(*name)},
-          *stamp};
+      PlayerTableKey player_key = TableKey(*name);
+      StoredStanding stored;
+      stored.standing.sequence = *sequence;
+      stored.standing.gold = static_cast<int64_t>(*gold);
+      stored.standing.experience = static_cast<int64_t>(*experience);
+      stored.standing.level = *level;
+      stored.standing.last_played = *date;
+      stored.standing.name = *name;
+      stored.stamp = *stamp;
       // The file lists a board's players in key order, so each goes in at the end.
       if (!board->players.empty() && !(board->players.rbegin()->first < player_key)) {
         return fail("a player is listed twice or out of order");
@@ -237,14 +256,14 @@ uint64_t MergeSection(LeagueState& state, const BoardSection& section, int64_t n
   // section's order; they are then walked beside the held players, which are in key order
   // too, instead of being looked up one by one.
   struct Incoming {
-    std::string key;
+    PlayerTableKey key;
     size_t index;  // in the section
   };
   std::vector<Incoming> incoming;
   incoming.reserve(section.players.size());
   for (size_t index = 0; index < section.players.size(); ++index) {
     const Standing& player = section.players[index];
-    if (player.sequence >= board.base) incoming.push_back({PlayerKey(player.name), index});
+    if (player.sequence >= board.base) incoming.push_back({TableKey(player.name), index});
   }
   const auto by_key = [](const Incoming& a, const Incoming& b) { return a.key < b.key; };
   if (!std::is_sorted(incoming.begin(), incoming.end(), by_key)) {
@@ -318,7 +337,7 @@ BoardSection SectionSince(const BoardStandings& board, uint64_t since) {
   section.sequence = board.sequence;
   section.base = board.base;
   for (const auto& [key, stored] : board.players) {
-    if (stored.stamp > since) section.players.push_back(stored.standing);
+    if (stored.stamp > since) section.players.push_back(stored.standing.Expanded());
   }
   return section;
 }

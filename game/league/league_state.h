@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/league/compact_text.h"
 #include "game/league/ftn_address.h"
 #include "game/league/link_state.h"
 #include "game/league/keyed_table.h"
@@ -33,8 +34,27 @@ class SequenceSet {
   std::vector<std::pair<uint64_t, uint64_t>> ranges_;  // sorted, apart, inclusive
 };
 
+// A Standing as the state holds it, a million of them: its texts in the record itself.
+struct CompactStanding {
+  uint64_t sequence = 0;
+  int64_t gold = 0;
+  int64_t experience = 0;
+  CompactText<16> level;
+  CompactText<16> last_played;
+  CompactText<32> name;
+
+  CompactStanding() = default;
+  CompactStanding(const Standing& player)  // NOLINT: taken as a Standing is given
+      : sequence(player.sequence), gold(player.gold), experience(player.experience),
+        level(player.level), last_played(player.last_played), name(player.name) {}
+  Standing Expanded() const {
+    return {sequence, gold, experience, level.Text(), last_played.Text(), name.Text()};
+  }
+  bool operator==(const CompactStanding&) const = default;
+};
+
 struct StoredStanding {
-  Standing standing;
+  CompactStanding standing;
   uint64_t stamp = 0;  // the state's change counter when it was taken
 };
 

@@ -13,7 +13,7 @@ bool HoldsControlBytes(std::string_view text) { return door::HoldsControlBytes(t
 
 namespace {
 
-bool StandingIsClean(const Standing& player) {
+bool StandingIsClean(const CompactStanding& player) {
   return !HoldsControlBytes(player.name) && !HoldsControlBytes(player.level) &&
          !HoldsControlBytes(player.last_played);
 }
@@ -24,7 +24,7 @@ void CleanBoard(BoardStandings& board) {
   if (clean) return;  // the usual case: nothing is rebuilt
   KeyedTable<StoredStanding> cleaned;
   for (auto& [key, stored] : board.players) {
-    Standing& player = stored.standing;
+    CompactStanding& player = stored.standing;
     player.name = LeagueText(player.name);
     player.level = LeagueText(player.level);
     player.last_played = LeagueText(player.last_played);

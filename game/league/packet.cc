@@ -1,6 +1,7 @@
 #include "game/league/packet.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "door/ascii_text.h"
@@ -37,13 +38,21 @@ class LineReader {
   explicit LineReader(std::string_view bytes) : bytes_(bytes) {}
   // The next line without its LF; false at the end or when the last line has no LF.
   bool Next(std::string_view* line) {
+    if (!Peek(line)) return false;
+    Skip(*line);
+    return true;
+  }
+  // The line Next would give, staying before it; Skip(it) then moves past it.
+  bool Peek(std::string_view* line) const {
     if (position_ >= bytes_.size()) return false;
     const size_t end = bytes_.find('\n', position_);
     if (end == std::string_view::npos) return false;
     *line = bytes_.substr(position_, end - position_);
-    position_ = end + 1;
-    ++number_;
     return true;
+  }
+  void Skip(std::string_view line) {
+    position_ += line.size() + 1;
+    ++number_;
   }
   size_t Position() const { return position_; }
   size_t Left() const { return bytes_.size() - std::min(position_, bytes_.size()); }
@@ -130,11 +139,70 @@ bool ReadStanding(Reader& reader, const BoardSection& section,
   return true;
 }
 
+// A count as ParseCount reads it, for the words of the usual player line.
+bool PlainCount(std::string_view word, uint64_t most, uint64_t* value) {
+  if (word.empty() || word.size() > 19 || (word.size() > 1 && word[0] == '0')) return false;
+  uint64_t n = 0;
+  for (const char c : word) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + static_cast<uint64_t>(c - '0');
+  }
+  *value = n;
+  return n <= most;
+}
+
+// A text word decoded, when it is within `most` bytes and without a control byte ("-", the
+// empty text, and an empty word are left to ReadText and the words).
+bool PlainText(std::string_view word, size_t most, std::string* text) {
+  if (word.empty() || word == "-" || !DecodeTextInto(word, *text) || text->size() > most) {
+    return false;
+  }
+  for (const char c : *text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) return false;
+  }
+  return true;
+}
+
+// The usual player line, read in one pass: its words well formed and in range. False, having
+// read nothing, for any other line; ReadStanding then reads it again and says what is wrong.
+bool ReadPlainStanding(LineReader& lines, const BoardSection& section, Standing* player) {
+  std::string_view line;
+  if (!lines.Peek(&line) || !line.starts_with("p ")) return false;
+  std::string_view words[6];
+  size_t start = 2;
+  for (size_t i = 0; i < 6; ++i) {
+    const size_t blank = line.find(' ', start);
+    if ((blank == std::string_view::npos) != (i == 5)) return false;
+    words[i] = line.substr(start, blank == std::string_view::npos ? line.size() - start
+                                                                  : blank - start);
+    start = blank + 1;
+  }
+  uint64_t sequence = 0, gold = 0, experience = 0;
+  if (!PlainCount(words[0], kMostSequence, &sequence) ||
+      !PlainCount(words[1], kMostPacketPoints, &gold) ||
+      !PlainCount(words[2], kMostPacketPoints, &experience) || sequence > section.sequence ||
+      sequence < section.base || !PlainText(words[3], kMostLevelBytes, &player->level) ||
+      !PlainText(words[4], kMostDateBytes, &player->last_played) ||
+      !PlainText(words[5], kMostNameBytes, &player->name) || player->name.front() == ' ' ||
+      player->name.back() == ' ') {
+    return false;
+  }
+  player->sequence = sequence;
+  player->gold = static_cast<int64_t>(gold);
+  player->experience = static_cast<int64_t>(experience);
+  lines.Skip(line);
+  return true;
+}
+
 // The keys of a section's players read so far, as places in its list: a key is the name in
 // upper case (the name has no blanks at its ends), hashed and compared without being built.
 class SectionKeys {
  public:
-  explicit SectionKeys(const std::vector<Standing>& players) : players_(players) {}
+  // Room for `expected` keys without growing.
+  SectionKeys(const std::vector<Standing>& players, size_t expected) : players_(players) {
+    slots_.assign(std::bit_ceil(std::max<size_t>(32, expected)) * 2, Slot{});
+  }
   // False when a player of the same key is there already.
   bool Insert(size_t index) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
@@ -197,11 +265,14 @@ bool ReadSection(Reader& reader, std::vector<std::string_view>& words, BoardSect
   if (section->base > section->sequence) return reader.Fail("the base lies after the sequence");
   // No more players than the bytes left can hold (a line is at least 14 bytes).
   section->players.reserve(static_cast<size_t>(std::min<uint64_t>(count, reader.lines.Left() / 14)));
-  SectionKeys keys(section->players);
+  SectionKeys keys(section->players, section->players.capacity());
   std::vector<std::string_view> player_words;
   for (uint64_t i = 0; i < count; ++i) {
     Standing& player = section->players.emplace_back();
-    if (!ReadStanding(reader, *section, player_words, &player)) return false;
+    if (!ReadPlainStanding(reader.lines, *section, &player) &&
+        !ReadStanding(reader, *section, player_words, &player)) {
+      return false;
+    }
     if (!keys.Insert(section->players.size() - 1)) {
       return reader.Fail("a player is listed twice for her board");
     }
