@@ -10,7 +10,7 @@
 #include "game/game.h"
 #include "game/league/league_files.h"
 #include "game/league/league_standings.h"
-#include "game/scores/league_bulletins.h"
+#include "game/league/league_bulletins.h"
 #include "game/screens/listing_pages.h"
 #include "game/text.h"
 

@@ -6,7 +6,7 @@
 #include "game/screens/listing_pages.h"
 #include "game/records/queens_list.h"
 #include "game/records/records_lock.h"
-#include "game/play/rules.h"
+#include "game/rules/rules.h"
 #include "game/screens/screens.h"
 #include "game/text.h"
 

@@ -1,6 +1,6 @@
 #include "game/screens/board_layout.h"
 #include "game/game.h"
-#include "game/play/rules.h"
+#include "game/rules/rules.h"
 #include "game/text.h"
 
 namespace game {

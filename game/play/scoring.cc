@@ -1,7 +1,7 @@
 #include "game/screens/board_layout.h"
 #include "game/game.h"
 #include "game/records/records_lock.h"
-#include "game/play/rules.h"
+#include "game/rules/rules.h"
 #include "game/text.h"
 
 namespace game {

@@ -1,8 +1,8 @@
-#include "game/play/rules.h"
+#include "game/rules/rules.h"
 
 #include <algorithm>
 
-#include "game/records/player_record.h"
+#include "game/rules/stored_limits.h"
 #include "game/text.h"
 
 namespace game {
@@ -55,8 +55,8 @@ std::string_view LevelForGold(int64_t gold) {
 LevelVerdict LevelAfterAnswer(int64_t gold, std::string_view level_held) {
   const std::string_view level = LevelForGold(gold);
   if (level == "Princess") return {LevelStep::kPrincess, level};
-  constexpr size_t kStored = sizeof(PlayerRecord::Level);
-  const bool same = SameText(level.substr(0, kStored), level_held.substr(0, kStored));
+  const bool same = SameText(level.substr(0, kStoredLevelWidth),
+                             level_held.substr(0, kStoredLevelWidth));
   return {same ? LevelStep::kStays : LevelStep::kMovesUp, level};
 }
 
