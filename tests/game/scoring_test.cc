@@ -1,7 +1,7 @@
 // Awards, bonuses and levels over whole days, checked on the board and in PLAYERS.DAT.
 #include "tests/game/play_fixture.h"
 
-#include "game/play/rules.h"
+#include "game/rules/rules.h"
 
 namespace game {
 namespace {
@@ -144,6 +144,19 @@ TEST_F(ScoringTest, GoldStopsAtTheMostTheRecordHolds) {
   EXPECT_EQ(PlayersBytes().substr(0, 65),
             Bytes(MakePlayerRecord("Ada Lovelace", 9'999'999, 9'999'999, "Princess", "N",
                                    "03-07-1996")));
+}
+
+// A player on file is saved whatever her gold: with none (a dethroned Queen may have none) her
+// record still takes the day she played, so her one play a day holds.
+TEST_F(ScoringTest, APlayerOnFileWithNoGoldIsSavedWithTheDayShePlayed) {
+  WritePlayers({MakePlayerRecord("Ada Lovelace", 0, 40, "Peasant", "N", "03-06-1996")});
+  StartAtMenu();
+  Menu('P');
+  Type("QUIT");
+  PressEnter();
+  Run();
+  EXPECT_EQ(PlayersBytes(),
+            Bytes(MakePlayerRecord("Ada Lovelace", 0, 40, "Peasant", "N", "03-07-1996")));
 }
 
 }  // namespace
