@@ -137,8 +137,6 @@ class Game {
   void ShowHighScores();
   void WriteAnsiBulletin();
   void WriteAsciiBulletin();
-  void ShowInstructions();
-  void ShowStory();
   const ScoreTable& Scores() const { return score_table_; }
   // The queens-list updates of a coronation and of a play's end, each one file operation.
   void CloseReign();

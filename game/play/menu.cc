@@ -1,6 +1,7 @@
 #include "game/game.h"
 
 #include "game/screens/screens.h"
+#include "game/screens/text_pages.h"
 #include "game/text.h"
 
 namespace game {
@@ -64,10 +65,10 @@ bool Game::MainMenu() {
         break;
       }
       case 'I':
-        ShowInstructions();
+        TextPages(door_).ShowInstructions();
         return false;
       case 'S':
-        ShowStory();
+        TextPages(door_).ShowStory();
         return false;
       case 'H':
         if (!BuildScoreTable()) break;

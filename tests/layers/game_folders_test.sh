@@ -37,7 +37,6 @@ game/play/today.cc
 game/scores/bulletins_write.cc
 game/scores/scores.cc
 game/league/league_game.cc
-game/screens/text_pages_show.cc
 "
 
 status=0
