@@ -77,17 +77,14 @@ bool Game::ShowLeagueStandings() {
     ShowForAWhile({{"No league standings have been recorded.", 13, 0, 22, 21}}, 3);
     return false;
   }
-  door_.ClearScreen(0);
-  Write("L e a g u e   S t a n d i n g s", 13, 0, 1, 25);
-  // The league's name, centred under the title (a name is 1-16 letters, digits, hyphens).
-  Write(league_->league, 11, 0, 2, 41 - static_cast<int>(league_->league.size() + 1) / 2);
   // Each line after its rank, as in the bulletins: " 1. " to "99. ", then "100." and on.
-  Write("Name", 14, 0, 3, 6);
-  Write("Board", 14, 0, 3, 28);
-  Write("Level", 14, 0, 3, 41);
-  Write("Gold", 14, 0, 3, 52);
-  Write("Exp.", 14, 0, 3, 61);
-  Write("Last Played", 14, 0, 3, 70);
+  static constexpr ListingColumn kColumns[] = {{"Name", 6},  {"Board", 28}, {"Level", 41},
+                                               {"Gold", 52}, {"Exp.", 61},  {"Last Played", 70}};
+  // The league's name, centred under the title (a name is 1-16 letters, digits, hyphens).
+  WriteListingHead(door_,
+                   {.title = "L e a g u e   S t a n d i n g s", .title_column = 25,
+                    .columns = kColumns, .subtitle = league_->league,
+                    .subtitle_column = 41 - static_cast<int>(league_->league.size() + 1) / 2});
   ShowListingPages(door_, static_cast<int64_t>(view->lines.size()), ListingRows{4, 18, 2, 79},
                    [&](int64_t entry, int row) {
                      const int64_t rank = entry + 1;

@@ -108,13 +108,10 @@ std::string Game::ScoreLineAt(size_t place) {
 }
 
 void Game::ShowHighScores() {
-  door_.ClearScreen(0);
-  Write("H i g h   S c o r e s", 13, 0, 1, 29);
-  Write("Name", 14, 0, 3, 3);
-  Write("Level", 14, 0, 3, 35);
-  Write("Gold", 14, 0, 3, 47);
-  Write("Exp.", 14, 0, 3, 57);
-  Write("Last Played", 14, 0, 3, 67);
+  static constexpr ListingColumn kColumns[] = {
+      {"Name", 3}, {"Level", 35}, {"Gold", 47}, {"Exp.", 57}, {"Last Played", 67}};
+  WriteListingHead(door_, {.title = "H i g h   S c o r e s", .title_column = 29,
+                           .columns = kColumns});
   ShowListingPages(door_, static_cast<int64_t>(score_table_.size()), ListingRows{4, 18},
                    [this](int64_t entry, int row) {
                      Write(ScoreLineAt(static_cast<size_t>(entry)), 13, 0, row, 3);
