@@ -93,6 +93,24 @@ TEST(InstructionsTest, EAtEitherPromptLeavesAtOnce) {
   }
 }
 
+// The table of levels on the scoring page is written from the rules' bands: the same gold
+// as LevelForGold, in the caller's columns.
+TEST(TextPagesTest, TheLevelsTableShowsTheGoldEachLevelNeeds) {
+  const std::string_view expected[] = {
+      "Peasant           0 to  6000", "Squire         6001 to 10000",
+      "Warrior       10001 to 13000", "Swordswomen   13001 to 18000",
+      "Monarch       18001 to 23000", "Sovereign     23001 to 33000",
+      "Princess      33001 and up"};
+  std::vector<std::string_view> shown;
+  for (const PageRow& line : InstructionsPage(2)) {
+    if (line.row >= 14 && line.row <= 20) {
+      EXPECT_EQ(line.column, 26) << line.text;
+      shown.push_back(line.text);
+    }
+  }
+  EXPECT_EQ(shown, std::vector<std::string_view>(std::begin(expected), std::end(expected)));
+}
+
 TEST(TextPagesTest, EveryRowFitsTheSeventyNineColumns) {
   for (auto page : {InstructionsPage(1), InstructionsPage(2), InstructionsPage(3), StoryPage()}) {
     for (const PageRow& line : page) {

@@ -14,7 +14,7 @@ cd "$root"
 allowed() {
   case $1 in
     rules)   echo "" ;;
-    screens) echo "" ;;
+    screens) echo "rules" ;;
     records) echo "rules" ;;
     scores)  echo "rules records screens" ;;
     league)  echo "rules records scores screens" ;;
