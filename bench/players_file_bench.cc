@@ -127,8 +127,8 @@ void BM_HighScoreListing(benchmark::State& state) {
   GameRun run(folder.Path());
   auto listing = [&run] {
     run.platform.waiter.CallerTypes("E");  // the first page, then back to the menu
-    run.game.BuildScoreTable();
-    run.game.ShowHighScores();
+    run.game.Scores().Build();
+    run.game.Scores().Show();
   };
   CountPeakMemory(state, listing);
   for (auto _ : state) {
@@ -166,8 +166,8 @@ void BM_QuitAfterListing(benchmark::State& state) {
   std::this_thread::sleep_for(std::chrono::milliseconds(2100));
   GameRun run(folder.Path());
   run.platform.waiter.CallerTypes("E");
-  run.game.BuildScoreTable();
-  run.game.ShowHighScores();
+  run.game.Scores().Build();
+  run.game.Scores().Show();
   for (auto _ : state) {
     run.game.WriteAnsiBulletin();
     run.game.WriteAsciiBulletin();

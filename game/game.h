@@ -18,7 +18,8 @@
 #include "game/records/question_file.h"
 #include "game/records/records_lock.h"
 #include "game/records/queen_record.h"
-#include "game/scores/score_table.h"
+#include "game/scores/high_scores.h"
+#include "game/screens/notice.h"
 #include "game/records/setup_file.h"
 
 // The game: Virelanthorne. It reaches the caller only through the door kit.
@@ -91,6 +92,9 @@ enum class AnswerVerdict { kTryAgain, kTurnsUp, kRight, kCrowned };
 class Game {
  public:
   explicit Game(door::Face& door, GameOptions options = {});
+  // Its parts hold references into it (the setup file, the records lock's flag).
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
 
   // The whole program after the kit object exists: product name, Start, then StartGame.
   void RunDoor(const std::vector<std::string>& arguments, const door::Environment& environment);
@@ -127,17 +131,11 @@ class Game {
   // --- The records side: the Queen, high scores, bulletins and text pages.
   void ShowQueenNotice();
   bool ListQueens();          // false when nobody has ever been crowned
-  // Fills the ranking; true when it ranks anybody. A ranking already built from the players
-  // file as it still is stays as it is. An empty one is told to the caller unless kSilent
-  // (the bulletins are written as the call ends).
-  enum class EmptyRanking { kTold, kSilent };
-  bool BuildScoreTable(EmptyRanking empty = EmptyRanking::kTold);
-  // The score line of a place of the ranking (from 0).
-  std::string ScoreLineAt(size_t place);
-  void ShowHighScores();
+  // The quit's score bulletins, HIGH15.ANS (with the Queen found again) then HIGH15.ASC.
   void WriteAnsiBulletin();
   void WriteAsciiBulletin();
-  const ScoreTable& Scores() const { return score_table_; }
+  // The run's high scores: the ranking, its listing and the bulletins.
+  HighScores& Scores() { return scores_; }
   // The queens-list updates of a coronation and of a play's end, each one file operation.
   void CloseReign();
   void AddQueen();
@@ -223,17 +221,11 @@ class Game {
   void ShowCoronation();
   void WriteLeagueBulletins();  // LEAGUE.ANS and LEAGUE.ASC, and their copies
 
-  // A passing notice: its lines written, left for `units` of the kit's delay, then each
-  // blanked over its own length in its own colours.
-  struct NoticeLine {
-    std::string_view text;
-    int foreground, background, row, column;
-  };
+  // A passing notice (game/screens/notice.h).
   void ShowForAWhile(std::initializer_list<NoticeLine> lines, int units);
 
-  // Writes HIGH15.ANS (ansi) or HIGH15.ASC from the ranking and the Queen found, and copies
-  // it where the setup file says.
-  void PutBulletin(bool ansi);
+  // The bulletins' line of the reigning Queen of this run's copy; none when nobody reigns.
+  std::optional<std::string> QueenLineForBulletin() const;
   // The writes of a coronation, under the records lock, ordered and undone so that a failure
   // part-way leaves both files as they were.
   void WriteCoronation();
@@ -261,7 +253,7 @@ class Game {
   std::optional<league::LeagueConfig> league_;  // none: the single-board game
 
   std::mt19937 random_;
-  ScoreTable score_table_;                 // every player but the Queen, ranked by gold
+  HighScores scores_{door_, options_.directory, setup_, records_locked_};
   std::vector<QueenRecord> queens_table_;  // every reign, oldest first
 };
 

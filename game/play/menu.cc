@@ -71,8 +71,8 @@ bool Game::MainMenu() {
         TextPages(door_).ShowStory();
         return false;
       case 'H':
-        if (!BuildScoreTable()) break;
-        ShowHighScores();
+        if (!scores_.Build()) break;
+        scores_.Show();
         return false;
       case 'L':
         if (!ListQueens()) break;

@@ -1,5 +1,9 @@
-#include "game/game.h"
+#include <optional>
+#include <string>
 
+#include "door/ascii_text.h"
+#include "game/game.h"
+#include "game/scores/bulletins.h"
 #include "game/screens/screens.h"
 
 namespace game {
@@ -14,6 +18,25 @@ void Game::QuitDoor() {
   WriteLeagueBulletins();
   door_.SetColour(state_.SavedColourSetting);
   door_.Exit(door::Ending::kFarewell);
+}
+
+void Game::WriteAnsiBulletin() {
+  const bool found = scores_.Build(HighScores::EmptyRanking::kSilent);
+  FindReigningQueen();
+  if (!found) return;  // nobody but the Queen: an older bulletin stays
+  scores_.PutBulletin(true, QueenLineForBulletin());
+}
+
+void Game::WriteAsciiBulletin() {
+  if (scores_.Table().empty()) return;  // as the ANSI bulletin found it
+  scores_.PutBulletin(false, QueenLineForBulletin());
+}
+
+std::optional<std::string> Game::QueenLineForBulletin() const {
+  if (!state_.QueenExists) return std::nullopt;
+  const ReigningQueenCopy& queen = state_.ReigningQueen;
+  return door::VisibleText(
+      QueenBulletinLine(queen.Name, queen.Gold, queen.Experience, queen.LastPlayed));
 }
 
 void Game::OnGameError(int code, int location) {

@@ -126,7 +126,7 @@ TEST(AfterResetTest, ACallerIsEnrolledAnewAndNobodyReigns) {
   EXPECT_EQ(h.game.State().RecordNumber, 1);
   h.game.FindReigningQueen();
   EXPECT_FALSE(h.game.State().QueenExists);
-  EXPECT_FALSE(h.game.BuildScoreTable());
+  EXPECT_FALSE(h.game.Scores().Build());
 }
 
 // The old reign keeps its "C" through the reset; the new Queen's entry is a second "C", and

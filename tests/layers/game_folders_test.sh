@@ -34,8 +34,6 @@ game/play/quit.cc
 game/play/scoring.cc
 game/play/start_up.cc
 game/play/today.cc
-game/scores/bulletins_write.cc
-game/scores/scores.cc
 game/league/league_game.cc
 "
 
