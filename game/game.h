@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "door/face.h"
-#include "game/league/league_config.h"
+#include "game/league/league_game.h"
 #include "game/records/player_record.h"
 #include "game/records/players_file.h"
 #include "game/records/question_file.h"
@@ -142,9 +142,7 @@ class Game {
   void UpdateQueenEntry();
 
   // --- A league across boards, when the play folder has a league file.
-  void LoadLeagueFile();
-  bool InLeague() const { return league_.has_value(); }
-  bool ShowLeagueStandings();  // false when the league has nobody to show
+  LeagueGame& League() { return league_; }
 
   // One write of the game's conventions: colours, row and column, one line feed after it.
   void Write(std::string_view text, int foreground, int background, int row, int column);
@@ -219,7 +217,6 @@ class Game {
   // Fills the queens table; true (after the notice) when nobody has ever been crowned.
   bool LoadQueensList();
   void ShowCoronation();
-  void WriteLeagueBulletins();  // LEAGUE.ANS and LEAGUE.ASC, and their copies
 
   // A passing notice (game/screens/notice.h).
   void ShowForAWhile(std::initializer_list<NoticeLine> lines, int units);
@@ -248,9 +245,7 @@ class Game {
   // Where the caller's record is now, under the records lock (see SavePlayer).
   int64_t FindOwnRecord(const PlayersFile& players) const;
 
-  struct LeagueView;
-  std::unique_ptr<LeagueView> BuildLeagueView();
-  std::optional<league::LeagueConfig> league_;  // none: the single-board game
+  LeagueGame league_{door_, options_.directory, setup_, records_locked_};
 
   std::mt19937 random_;
   HighScores scores_{door_, options_.directory, setup_, records_locked_};

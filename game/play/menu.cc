@@ -17,13 +17,13 @@ bool Game::CheckPlayedToday() const {
 
 bool Game::MainMenu() {
   door_.ClearScreen(0);
-  DrawMainMenu(door_, InLeague());
+  DrawMainMenu(door_, league_.InLeague());
   // T, the league's standings, is on the menu only when the board is in a league.
-  const std::string_view keys = InLeague() ? "PISHLTQ" : "PISHLQ";
+  const std::string_view keys = league_.InLeague() ? "PISHLTQ" : "PISHLQ";
   // Any other key is refused by the input itself, as a full answer field refuses one: it is
   // not echoed, and a flood of them (or the door's own output echoed back by the line) costs
   // one beep, not a line of output each.
-  const std::string_view typed_keys = InLeague() ? "PISHLTQpishltq" : "PISHLQpishlq";
+  const std::string_view typed_keys = league_.InLeague() ? "PISHLTQpishltq" : "PISHLQpishlq";
   for (;;) {
     // Step 2: the selection brackets wait for a key, with nothing typed ahead taken.
     door_.FlushInput(door::InputSource::kBoth);
@@ -78,7 +78,7 @@ bool Game::MainMenu() {
         if (!ListQueens()) break;
         return false;
       case 'T':
-        if (!ShowLeagueStandings()) break;
+        if (!league_.ShowStandings()) break;
         return false;
       case 'Q':
         QuitDoor();

@@ -15,7 +15,7 @@ void Game::QuitDoor() {
   door_.ClearScreen(0);
   WriteAnsiBulletin();
   WriteAsciiBulletin();
-  WriteLeagueBulletins();
+  league_.WriteBulletins();
   door_.SetColour(state_.SavedColourSetting);
   door_.Exit(door::Ending::kFarewell);
 }

@@ -82,7 +82,7 @@ void Game::StartGame() {
   door_.StartupStep("the game's data files", "cannot be written");
   CheckDataFilesWritable();
   door_.StartupDone();
-  LoadLeagueFile();
+  league_.LoadFile();
   // This node is in a call until the process ends; a sysop's reset waits for it.
   Marks().MarkInCall();
 

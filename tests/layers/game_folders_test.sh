@@ -34,7 +34,6 @@ game/play/quit.cc
 game/play/scoring.cc
 game/play/start_up.cc
 game/play/today.cc
-game/league/league_game.cc
 "
 
 status=0
