@@ -25,6 +25,7 @@
 #include "door/platform/fake_platform.h"
 #include "game/game.h"
 #include "game/records/player_record.h"
+#include "tests/support/game_access.h"
 
 namespace {
 
@@ -95,14 +96,14 @@ void BM_LookUpAtStartUp(benchmark::State& state) {
   PlayFolder folder(static_cast<int>(state.range(0)));
   GameRun run(folder.Path());
   for (auto _ : state) run.game.FindOrEnrolPlayer();
-  if (!run.game.State().NewPlayer) state.SkipWithError("the caller was found");
+  if (!DayOf(run.game).NewPlayer) state.SkipWithError("the caller was found");
 }
 
 void BM_QueenLookUp(benchmark::State& state) {
   PlayFolder folder(static_cast<int>(state.range(0)));
   GameRun run(folder.Path());
   for (auto _ : state) run.game.FindReigningQueen();
-  if (!run.game.State().QueenExists) state.SkipWithError("no Queen was found");
+  if (!ReignOf(run.game).QueenExists) state.SkipWithError("no Queen was found");
 }
 
 // Gives the players file a modification time of its own: the ranking sees it changed (a save

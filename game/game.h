@@ -39,9 +39,9 @@ struct ReigningQueenCopy {
   int64_t RecordNumber = 0;
 };
 
-// The per-run state of the game, shared by start-up, the question loop, scoring and the
-// records. One per run, inside Game.
-struct GameState {
+// The caller's day in this run: her record as the players file has it (found or enrolled at
+// start-up, changed by each award and saved by SavePlayer), and the day's tries and awards.
+struct PlayerDay {
   // The caller, as stored in the players file.
   std::string PlayerName;
   int64_t Gold = 0;
@@ -54,6 +54,15 @@ struct GameState {
   bool NewPlayer = false;
   bool PlayedThisRun = false;
 
+  int Try = 1;
+  int CorrectCount = 0;
+  int AwardGold = 1000;
+  int AwardExperience = 300;
+};
+
+// The question order of this run and the question drawn from it: filled and shuffled at
+// start-up, drawn from by the question loop.
+struct QuestionDraw {
   static constexpr int QuestionsPerDay = 10;
   int QuestionCount = 0;      // questions drawn in this run's play
   std::array<int, kQuestionsInOrder + 1> QuestionOrder{};  // index 1-500
@@ -63,18 +72,15 @@ struct GameState {
   std::string QuestionText;
   std::string AnswerText;
   std::string Hint;
-  int Try = 1;
-  int CorrectCount = 0;
-  int AwardGold = 1000;
-  int AwardExperience = 300;
+};
 
+// The reign as this run knows it: the Queen found at start-up (again after a coronation or
+// at quit), and the shares she collects from this caller's missed questions.
+struct Reign {
   bool QueenExists = false;
   ReigningQueenCopy ReigningQueen;
   int64_t QueenGoldShare = 0;
   int64_t QueenExperienceShare = 0;
-
-  // Whether the call came in with colour on, put back when the game hands the call back.
-  bool SavedColourSetting = false;
 };
 
 // How a run is set up beyond the call itself: where the play folder is (SETUP.DAT and, unless
@@ -88,7 +94,7 @@ struct GameOptions {
 // answer, or a right answer whose gold wins the crown (the coronation still to be made).
 enum class AnswerVerdict { kTryAgain, kTurnsUp, kRight, kCrowned };
 
-// One run of the game for one caller. Owns GameSetup and GameState; drives the kit.
+// One run of the game for one caller. Owns GameSetup and the run's records; drives the kit.
 class Game {
  public:
   explicit Game(door::Face& door, GameOptions options = {});
@@ -102,7 +108,6 @@ class Game {
   // caller's record, the question order and the main loop. Ends the run through the kit.
   void StartGame();
 
-  GameState& State() { return state_; }
   door::Face& Kit() { return door_; }
 
   // --- The steps below are the game's own; tests and tools drive them one at a time.
@@ -151,7 +156,12 @@ class Game {
   door::Face& door_;
   GameOptions options_;
   GameSetup setup_;
-  GameState state_;
+  PlayerDay day_;
+  Reign reign_;
+  QuestionDraw draw_;
+  // Whether the call came in with colour on, put back when the game hands the call back.
+  bool saved_colour_setting_ = false;
+  friend struct GameTestAccess;  // tests reach the records through it
 
   // --- Start-up, menu and quit.
   void MainLoop();

@@ -12,7 +12,7 @@ PlayMarks& Game::Marks() {
 }
 
 bool Game::CheckPlayedToday() const {
-  return !state_.NewPlayer && TrimBlanks(state_.LastPlayed) == TrimBlanks(TodayText());
+  return !day_.NewPlayer && TrimBlanks(day_.LastPlayed) == TrimBlanks(TodayText());
 }
 
 bool Game::MainMenu() {
@@ -43,20 +43,20 @@ bool Game::MainMenu() {
       case 'P': {
         // One player plays on one node at a time: the mark is hers from here until her day
         // or her call ends.
-        if (!state_.PlayedThisRun && !Marks().MarkInPlay(door_.Call().UserName)) {
+        if (!day_.PlayedThisRun && !Marks().MarkInPlay(door_.Call().UserName)) {
           ShowForAWhile({{"You are already playing on another node.", 13, 0, 22, 21}}, 3);
           break;
         }
         bool allowed = false;
-        if (!state_.PlayedThisRun) {
-          state_.PlayedThisRun = true;
+        if (!day_.PlayedThisRun) {
+          day_.PlayedThisRun = true;
           // Her record as it is now: another node may have played her day, or crowned or
           // dethroned her, since this call looked her up.
           FindOrEnrolPlayer();
           allowed = !CheckPlayedToday();
         }
         if (allowed) {
-          state_.QuestionCount = 0;
+          draw_.QuestionCount = 0;
           return true;
         }
         Marks().ClearInPlay();

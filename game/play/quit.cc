@@ -16,7 +16,7 @@ void Game::QuitDoor() {
   WriteAnsiBulletin();
   WriteAsciiBulletin();
   league_.WriteBulletins();
-  door_.SetColour(state_.SavedColourSetting);
+  door_.SetColour(saved_colour_setting_);
   door_.Exit(door::Ending::kFarewell);
 }
 
@@ -33,14 +33,14 @@ void Game::WriteAsciiBulletin() {
 }
 
 std::optional<std::string> Game::QueenLineForBulletin() const {
-  if (!state_.QueenExists) return std::nullopt;
-  const ReigningQueenCopy& queen = state_.ReigningQueen;
+  if (!reign_.QueenExists) return std::nullopt;
+  const ReigningQueenCopy& queen = reign_.ReigningQueen;
   return door::VisibleText(
       QueenBulletinLine(queen.Name, queen.Gold, queen.Experience, queen.LastPlayed));
 }
 
 void Game::OnGameError(int code, int location) {
-  door_.SetColour(state_.SavedColourSetting);
+  door_.SetColour(saved_colour_setting_);
   door_.ErrorStop(code, location);
 }
 

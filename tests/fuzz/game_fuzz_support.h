@@ -14,6 +14,7 @@
 #include "game/records/question_source.h"
 #include "game/text.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/game_access.h"
 
 namespace vr_fuzz {
 
@@ -98,7 +99,6 @@ class GameRun {
  private:
   void Act() {
     if (++keys_ > 400) return;
-    const game::GameState& state = game.State();
     const door::TerminalState& terminal = door.Terminal();
     std::string typed;
     // The cursor says where the caller is: at the menu's selection, or on the answer line.
@@ -108,7 +108,8 @@ class GameRun {
       static constexpr std::string_view kTour = "PHLISPQ";
       typed = std::string(1, kTour[tour_++ % kTour.size()]);
     } else if (answering) {
-      typed = state.Try == 1 ? "ZZYZX\r" : std::string(game::TrimBlanks(state.AnswerText)) + "\r";
+      typed = DayOf(game).Try == 1 ? "ZZYZX\r"
+                                   : std::string(game::TrimBlanks(DrawOf(game).AnswerText)) + "\r";
     } else {
       typed = "\r";
     }
