@@ -157,11 +157,11 @@ void BM_LeagueListingFirstPage(benchmark::State& state) {
     door.SetLogDirectory(folder);
     platform.line.SerialOpen(door::OpenRequest{});
     game.ReadGameSetup();
-    game.LoadLeagueFile();
-    if (!game.InLeague()) state.SkipWithError("no league");
+    game.League().LoadFile();
+    if (!game.League().InLeague()) state.SkipWithError("no league");
     for (auto _ : state) {
       platform.waiter.CallerTypes("E");
-      if (!game.ShowLeagueStandings()) state.SkipWithError("nothing listed");
+      if (!game.League().ShowStandings()) state.SkipWithError("nothing listed");
     }
   }
   fs::remove_all(folder);

@@ -25,6 +25,7 @@
 #include "door/platform/fake_platform.h"
 #include "game/game.h"
 #include "game/records/player_record.h"
+#include "tests/support/game_access.h"
 
 namespace {
 
@@ -95,14 +96,14 @@ void BM_LookUpAtStartUp(benchmark::State& state) {
   PlayFolder folder(static_cast<int>(state.range(0)));
   GameRun run(folder.Path());
   for (auto _ : state) run.game.FindOrEnrolPlayer();
-  if (!run.game.State().NewPlayer) state.SkipWithError("the caller was found");
+  if (!DayOf(run.game).NewPlayer) state.SkipWithError("the caller was found");
 }
 
 void BM_QueenLookUp(benchmark::State& state) {
   PlayFolder folder(static_cast<int>(state.range(0)));
   GameRun run(folder.Path());
   for (auto _ : state) run.game.FindReigningQueen();
-  if (!run.game.State().QueenExists) state.SkipWithError("no Queen was found");
+  if (!ReignOf(run.game).QueenExists) state.SkipWithError("no Queen was found");
 }
 
 // Gives the players file a modification time of its own: the ranking sees it changed (a save
@@ -127,8 +128,8 @@ void BM_HighScoreListing(benchmark::State& state) {
   GameRun run(folder.Path());
   auto listing = [&run] {
     run.platform.waiter.CallerTypes("E");  // the first page, then back to the menu
-    run.game.BuildScoreTable();
-    run.game.ShowHighScores();
+    run.game.Scores().Build();
+    run.game.Scores().Show();
   };
   CountPeakMemory(state, listing);
   for (auto _ : state) {
@@ -166,8 +167,8 @@ void BM_QuitAfterListing(benchmark::State& state) {
   std::this_thread::sleep_for(std::chrono::milliseconds(2100));
   GameRun run(folder.Path());
   run.platform.waiter.CallerTypes("E");
-  run.game.BuildScoreTable();
-  run.game.ShowHighScores();
+  run.game.Scores().Build();
+  run.game.Scores().Show();
   for (auto _ : state) {
     run.game.WriteAnsiBulletin();
     run.game.WriteAsciiBulletin();

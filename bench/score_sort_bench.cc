@@ -96,7 +96,7 @@ void Touch(const std::filesystem::path& path, int64_t stamp) {
   ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
-// BuildScoreTable over a players file of 100,000 records: reading, lines and the sort.
+// HighScores::Build over a players file of 100,000 records: reading, lines and the sort.
 void BM_BuildScoreTable(benchmark::State& state) {
   std::string pattern = (std::filesystem::temp_directory_path() / "vrbench-XXXXXX").string();
   const std::filesystem::path folder = ::mkdtemp(pattern.data());
@@ -118,8 +118,8 @@ void BM_BuildScoreTable(benchmark::State& state) {
     state.PauseTiming();
     Touch(folder / "PLAYERS.DAT", state.iterations());  // changed since: built afresh
     state.ResumeTiming();
-    game.BuildScoreTable(game::Game::EmptyRanking::kSilent);
-    benchmark::DoNotOptimize(game.Scores().keys.data());
+    game.Scores().Build(game::HighScores::EmptyRanking::kSilent);
+    benchmark::DoNotOptimize(game.Scores().Table().keys.data());
   }
   std::filesystem::remove_all(folder);
 }

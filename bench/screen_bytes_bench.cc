@@ -11,6 +11,7 @@
 #include "door/platform/fake_platform.h"
 #include "game/game.h"
 #include "game/screens/screens.h"
+#include "game/screens/text_pages.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ BENCHMARK_CAPTURE(ScreenBytes, game_board, [](door::Door& d, game::Game&) { game
 BENCHMARK_CAPTURE(ScreenBytes, queens_list_frame, [](door::Door& d, game::Game&) { game::DrawQueensListFrame(d); })->Iterations(1);
 BENCHMARK_CAPTURE(ScreenBytes, wizard_box, [](door::Door& d, game::Game&) { game::DrawWizardBox(d); })->Iterations(1);
 BENCHMARK_CAPTURE(ScreenBytes, exit_screen, [](door::Door& d, game::Game&) { game::ShowExitScreen(d); })->Iterations(1);
-BENCHMARK_CAPTURE(ScreenBytes, instructions_3_pages, [](door::Door&, game::Game& g) { g.ShowInstructions(); })->Iterations(1);
-BENCHMARK_CAPTURE(ScreenBytes, story, [](door::Door&, game::Game& g) { g.ShowStory(); })->Iterations(1);
+BENCHMARK_CAPTURE(ScreenBytes, instructions_3_pages, [](door::Door& d, game::Game&) { game::TextPages(d).ShowInstructions(); })->Iterations(1);
+BENCHMARK_CAPTURE(ScreenBytes, story, [](door::Door& d, game::Game&) { game::TextPages(d).ShowStory(); })->Iterations(1);
 
 }  // namespace
 

@@ -12,14 +12,7 @@ void Game::Write(std::string_view text, int foreground, int background, int row,
 }
 
 void Game::ShowForAWhile(std::initializer_list<NoticeLine> lines, int units) {
-  for (const NoticeLine& line : lines) {
-    Write(line.text, line.foreground, line.background, line.row, line.column);
-  }
-  door_.Pause(door::PauseUnits{units});
-  for (const NoticeLine& line : lines) {
-    Write(std::string(line.text.size(), ' '), line.foreground, line.background, line.row,
-          line.column);
-  }
+  game::ShowForAWhile(door_, lines, units);
 }
 
 std::filesystem::path Game::DataFile(std::string_view name) const {

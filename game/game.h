@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "door/face.h"
-#include "game/league/league_config.h"
+#include "game/league/league_game.h"
 #include "game/records/player_record.h"
 #include "game/records/players_file.h"
 #include "game/records/question_file.h"
 #include "game/records/records_lock.h"
 #include "game/records/queen_record.h"
-#include "game/scores/score_table.h"
+#include "game/scores/high_scores.h"
+#include "game/screens/notice.h"
 #include "game/records/setup_file.h"
 
 // The game: Virelanthorne. It reaches the caller only through the door kit.
@@ -38,9 +39,9 @@ struct ReigningQueenCopy {
   int64_t RecordNumber = 0;
 };
 
-// The per-run state of the game, shared by start-up, the question loop, scoring and the
-// records. One per run, inside Game.
-struct GameState {
+// The caller's day in this run: her record as the players file has it (found or enrolled at
+// start-up, changed by each award and saved by SavePlayer), and the day's tries and awards.
+struct PlayerDay {
   // The caller, as stored in the players file.
   std::string PlayerName;
   int64_t Gold = 0;
@@ -53,6 +54,15 @@ struct GameState {
   bool NewPlayer = false;
   bool PlayedThisRun = false;
 
+  int Try = 1;
+  int CorrectCount = 0;
+  int AwardGold = 1000;
+  int AwardExperience = 300;
+};
+
+// The question order of this run and the question drawn from it: filled and shuffled at
+// start-up, drawn from by the question loop.
+struct QuestionDraw {
   static constexpr int QuestionsPerDay = 10;
   int QuestionCount = 0;      // questions drawn in this run's play
   std::array<int, kQuestionsInOrder + 1> QuestionOrder{};  // index 1-500
@@ -62,18 +72,15 @@ struct GameState {
   std::string QuestionText;
   std::string AnswerText;
   std::string Hint;
-  int Try = 1;
-  int CorrectCount = 0;
-  int AwardGold = 1000;
-  int AwardExperience = 300;
+};
 
+// The reign as this run knows it: the Queen found at start-up (again after a coronation or
+// at quit), and the shares she collects from this caller's missed questions.
+struct Reign {
   bool QueenExists = false;
   ReigningQueenCopy ReigningQueen;
   int64_t QueenGoldShare = 0;
   int64_t QueenExperienceShare = 0;
-
-  // Whether the call came in with colour on, put back when the game hands the call back.
-  bool SavedColourSetting = false;
 };
 
 // How a run is set up beyond the call itself: where the play folder is (SETUP.DAT and, unless
@@ -87,10 +94,13 @@ struct GameOptions {
 // answer, or a right answer whose gold wins the crown (the coronation still to be made).
 enum class AnswerVerdict { kTryAgain, kTurnsUp, kRight, kCrowned };
 
-// One run of the game for one caller. Owns GameSetup and GameState; drives the kit.
+// One run of the game for one caller. Owns GameSetup and the run's records; drives the kit.
 class Game {
  public:
   explicit Game(door::Face& door, GameOptions options = {});
+  // Its parts hold references into it (the setup file, the records lock's flag).
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
 
   // The whole program after the kit object exists: product name, Start, then StartGame.
   void RunDoor(const std::vector<std::string>& arguments, const door::Environment& environment);
@@ -98,7 +108,6 @@ class Game {
   // caller's record, the question order and the main loop. Ends the run through the kit.
   void StartGame();
 
-  GameState& State() { return state_; }
   door::Face& Kit() { return door_; }
 
   // --- The steps below are the game's own; tests and tools drive them one at a time.
@@ -127,28 +136,18 @@ class Game {
   // --- The records side: the Queen, high scores, bulletins and text pages.
   void ShowQueenNotice();
   bool ListQueens();          // false when nobody has ever been crowned
-  // Fills the ranking; true when it ranks anybody. A ranking already built from the players
-  // file as it still is stays as it is. An empty one is told to the caller unless kSilent
-  // (the bulletins are written as the call ends).
-  enum class EmptyRanking { kTold, kSilent };
-  bool BuildScoreTable(EmptyRanking empty = EmptyRanking::kTold);
-  // The score line of a place of the ranking (from 0).
-  std::string ScoreLineAt(size_t place);
-  void ShowHighScores();
+  // The quit's score bulletins, HIGH15.ANS (with the Queen found again) then HIGH15.ASC.
   void WriteAnsiBulletin();
   void WriteAsciiBulletin();
-  void ShowInstructions();
-  void ShowStory();
-  const ScoreTable& Scores() const { return score_table_; }
+  // The run's high scores: the ranking, its listing and the bulletins.
+  HighScores& Scores() { return scores_; }
   // The queens-list updates of a coronation and of a play's end, each one file operation.
   void CloseReign();
   void AddQueen();
   void UpdateQueenEntry();
 
   // --- A league across boards, when the play folder has a league file.
-  void LoadLeagueFile();
-  bool InLeague() const { return league_.has_value(); }
-  bool ShowLeagueStandings();  // false when the league has nobody to show
+  LeagueGame& League() { return league_; }
 
   // One write of the game's conventions: colours, row and column, one line feed after it.
   void Write(std::string_view text, int foreground, int background, int row, int column);
@@ -157,7 +156,12 @@ class Game {
   door::Face& door_;
   GameOptions options_;
   GameSetup setup_;
-  GameState state_;
+  PlayerDay day_;
+  Reign reign_;
+  QuestionDraw draw_;
+  // Whether the call came in with colour on, put back when the game hands the call back.
+  bool saved_colour_setting_ = false;
+  friend struct GameTestAccess;  // tests reach the records through it
 
   // --- Start-up, menu and quit.
   void MainLoop();
@@ -223,19 +227,12 @@ class Game {
   // Fills the queens table; true (after the notice) when nobody has ever been crowned.
   bool LoadQueensList();
   void ShowCoronation();
-  void WriteLeagueBulletins();  // LEAGUE.ANS and LEAGUE.ASC, and their copies
 
-  // A passing notice: its lines written, left for `units` of the kit's delay, then each
-  // blanked over its own length in its own colours.
-  struct NoticeLine {
-    std::string_view text;
-    int foreground, background, row, column;
-  };
+  // A passing notice (game/screens/notice.h).
   void ShowForAWhile(std::initializer_list<NoticeLine> lines, int units);
 
-  // Writes HIGH15.ANS (ansi) or HIGH15.ASC from the ranking and the Queen found, and copies
-  // it where the setup file says.
-  void PutBulletin(bool ansi);
+  // The bulletins' line of the reigning Queen of this run's copy; none when nobody reigns.
+  std::optional<std::string> QueenLineForBulletin() const;
   // The writes of a coronation, under the records lock, ordered and undone so that a failure
   // part-way leaves both files as they were.
   void WriteCoronation();
@@ -258,12 +255,10 @@ class Game {
   // Where the caller's record is now, under the records lock (see SavePlayer).
   int64_t FindOwnRecord(const PlayersFile& players) const;
 
-  struct LeagueView;
-  std::unique_ptr<LeagueView> BuildLeagueView();
-  std::optional<league::LeagueConfig> league_;  // none: the single-board game
+  LeagueGame league_{door_, options_.directory, setup_, records_locked_};
 
   std::mt19937 random_;
-  ScoreTable score_table_;                 // every player but the Queen, ranked by gold
+  HighScores scores_{door_, options_.directory, setup_, records_locked_};
   std::vector<QueenRecord> queens_table_;  // every reign, oldest first
 };
 

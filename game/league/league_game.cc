@@ -1,22 +1,27 @@
+#include "game/league/league_game.h"
+
 #include <algorithm>
 #include <cerrno>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "door/file_failure.h"
 #include "door/error_codes.h"
-#include "game/scores/bulletin_copy.h"
+#include "door/file_failure.h"
 #include "game/error_locations.h"
-#include "game/game.h"
+#include "game/league/league_bulletins.h"
 #include "game/league/league_files.h"
 #include "game/league/league_standings.h"
-#include "game/scores/league_bulletins.h"
+#include "game/league/league_state.h"
+#include "game/records/data_files.h"
+#include "game/records/players_file.h"
+#include "game/scores/bulletin_copy.h"
 #include "game/screens/listing_pages.h"
+#include "game/screens/notice.h"
 #include "game/text.h"
 
-// The game's side of a league across boards: the league file read at start-up, the league
-// standings at the menu, and the league bulletins at quit. Without a league file none of it
-// runs and the game is the single-board game.
 namespace game {
 namespace {
 
@@ -26,18 +31,28 @@ constexpr uint8_t kLocalGrey = 0x07;
 
 // The league's standings as this board sees them: the other boards' players from LEAGUE.DAT
 // (written by vrleague), this board's own straight from the players file.
-struct Game::LeagueView {
+struct LeagueGame::View {
   league::LeagueState state;
   std::map<std::string, league::Standing> own;
   std::vector<league::LeagueLine> lines;
 };
 
-void Game::LoadLeagueFile() {
-  const std::filesystem::path path = league::FindLeagueFile(door_.Files(), options_.directory);
+LeagueGame::LeagueGame(door::Face& door, const std::filesystem::path& directory,
+                       const GameSetup& setup, const bool& records_locked)
+    : door_(door), directory_(directory), setup_(setup), records_locked_(records_locked) {}
+
+LeagueGame::~LeagueGame() = default;
+
+std::filesystem::path LeagueGame::DataFile(std::string_view name) const {
+  return FindIgnoringCase(door_.Files(), JoinDataPath(directory_, setup_.DataPath, name));
+}
+
+void LeagueGame::LoadFile() {
+  const std::filesystem::path path = league::FindLeagueFile(door_.Files(), directory_);
   if (path.empty()) return;
   std::string error;
-  league_ = league::ReadLeagueConfig(door_.Files(), path, &error);
-  if (!league_) {
+  config_ = league::ReadLeagueConfig(door_.Files(), path, &error);
+  if (!config_) {
     // A league file the sysop got wrong must not turn callers away: the game goes on as the
     // single-board game, and the fault is logged at the end of the call (vrleague names the
     // line and the reason).
@@ -45,8 +60,8 @@ void Game::LoadLeagueFile() {
   }
 }
 
-std::unique_ptr<Game::LeagueView> Game::BuildLeagueView() {
-  auto view = std::make_unique<LeagueView>();
+std::unique_ptr<LeagueGame::View> LeagueGame::BuildView() {
+  auto view = std::make_unique<View>();
   const std::filesystem::path state_file = DataFile("LEAGUE.DAT");
   std::string bytes;
   std::string error;
@@ -66,28 +81,26 @@ std::unique_ptr<Game::LeagueView> Game::BuildLeagueView() {
                                            : door::ErrorCodeFromErrno(failed),
                           location::kLeagueState);
   }
-  view->own = league::OwnStandings(Players().ReadAllPlayers());
-  view->lines = league::RankLeague(view->state, league_->address, view->own);
+  const PlayersFile players(door_.Files(), DataFile("PLAYERS.DAT"), records_locked_);
+  view->own = league::OwnStandings(players.ReadAllPlayers());
+  view->lines = league::RankLeague(view->state, config_->address, view->own);
   return view;
 }
 
-bool Game::ShowLeagueStandings() {
-  const std::unique_ptr<LeagueView> view = BuildLeagueView();
+bool LeagueGame::ShowStandings() {
+  const std::unique_ptr<View> view = BuildView();
   if (view->lines.empty()) {
-    ShowForAWhile({{"No league standings have been recorded.", 13, 0, 22, 21}}, 3);
+    ShowForAWhile(door_, {{"No league standings have been recorded.", 13, 0, 22, 21}}, 3);
     return false;
   }
-  door_.ClearScreen(0);
-  Write("L e a g u e   S t a n d i n g s", 13, 0, 1, 25);
-  // The league's name, centred under the title (a name is 1-16 letters, digits, hyphens).
-  Write(league_->league, 11, 0, 2, 41 - static_cast<int>(league_->league.size() + 1) / 2);
   // Each line after its rank, as in the bulletins: " 1. " to "99. ", then "100." and on.
-  Write("Name", 14, 0, 3, 6);
-  Write("Board", 14, 0, 3, 28);
-  Write("Level", 14, 0, 3, 41);
-  Write("Gold", 14, 0, 3, 52);
-  Write("Exp.", 14, 0, 3, 61);
-  Write("Last Played", 14, 0, 3, 70);
+  static constexpr ListingColumn kColumns[] = {{"Name", 6},  {"Board", 28}, {"Level", 41},
+                                               {"Gold", 52}, {"Exp.", 61},  {"Last Played", 70}};
+  // The league's name, centred under the title (a name is 1-16 letters, digits, hyphens).
+  WriteListingHead(door_,
+                   {.title = "L e a g u e   S t a n d i n g s", .title_column = 25,
+                    .columns = kColumns, .subtitle = config_->league,
+                    .subtitle_column = 41 - static_cast<int>(config_->league.size() + 1) / 2});
   ShowListingPages(door_, static_cast<int64_t>(view->lines.size()), ListingRows{4, 18, 2, 79},
                    [&](int64_t entry, int row) {
                      const int64_t rank = entry + 1;
@@ -97,14 +110,15 @@ bool Game::ShowLeagueStandings() {
                      std::string text =
                          prefix + league::LeagueLineText(view->lines[static_cast<size_t>(entry)]);
                      text.resize(std::min<size_t>(text.size(), 79));  // ends in column 80
-                     Write(text, 13, 0, row, 2);
+                     door_.Print(text, {.foreground = 13, .background = 0},
+                                 {.row = row, .column = 2}, {.new_line = true});
                    });
   return true;
 }
 
-void Game::WriteLeagueBulletins() {
-  if (!league_) return;
-  const std::unique_ptr<LeagueView> view = BuildLeagueView();
+void LeagueGame::WriteBulletins() {
+  if (!config_) return;
+  const std::unique_ptr<View> view = BuildView();
   if (view->lines.empty()) return;  // nobody in the league yet: an older bulletin stays
   struct Kind {
     std::string_view file_name;
@@ -125,8 +139,8 @@ void Game::WriteLeagueBulletins() {
     const std::filesystem::path path = DataFile(kind.file_name);
     door::ReplaceFileContents(
         door_.Files(), path,
-        ansi ? LeagueAnsiBulletinBytes(league_->league, view->lines)
-             : LeagueAsciiBulletinBytes(league_->league, view->lines),
+        ansi ? LeagueAnsiBulletinBytes(config_->league, view->lines)
+             : LeagueAsciiBulletinBytes(config_->league, view->lines),
         kind.write_location);
     if (TrimBlanks(kind.copy_destination).empty()) continue;
     door_.LocalWrite(kind.message_row, 1, kind.message, kLocalGrey);
@@ -134,7 +148,7 @@ void Game::WriteLeagueBulletins() {
     // beside the score bulletin's copy when the destination names a file (in small letters
     // when that name is in small letters).
     std::filesystem::path target =
-        BulletinCopyPath(door_.Files(), kind.copy_destination, options_.directory, path);
+        BulletinCopyPath(door_.Files(), kind.copy_destination, directory_, path);
     if (target.filename() != path.filename()) {
       const std::string named = target.filename().string();
       const bool small =

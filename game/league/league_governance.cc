@@ -12,7 +12,7 @@
 #include "game/records/players_file.h"
 #include "game/records/records_lock.h"
 #include "game/records/sysop_reset.h"
-#include "game/scores/league_bulletins.h"
+#include "game/league/league_bulletins.h"
 
 namespace game::league {
 namespace {

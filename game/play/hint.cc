@@ -43,10 +43,10 @@ std::string UncoverHint(std::string_view answer, std::string_view guess, std::st
   return result;
 }
 
-void Game::BuildHint() { state_.Hint = MakeHint(state_.AnswerText); }
+void Game::BuildHint() { draw_.Hint = MakeHint(draw_.AnswerText); }
 
 void Game::RevealHint(std::string_view guess) {
-  state_.Hint = UncoverHint(state_.AnswerText, guess, state_.Hint);
+  draw_.Hint = UncoverHint(draw_.AnswerText, guess, draw_.Hint);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/game.h"
 
 #include "game/screens/screens.h"
+#include "game/screens/text_pages.h"
 #include "game/text.h"
 
 namespace game {
@@ -11,18 +12,18 @@ PlayMarks& Game::Marks() {
 }
 
 bool Game::CheckPlayedToday() const {
-  return !state_.NewPlayer && TrimBlanks(state_.LastPlayed) == TrimBlanks(TodayText());
+  return !day_.NewPlayer && TrimBlanks(day_.LastPlayed) == TrimBlanks(TodayText());
 }
 
 bool Game::MainMenu() {
   door_.ClearScreen(0);
-  DrawMainMenu(door_, InLeague());
+  DrawMainMenu(door_, league_.InLeague());
   // T, the league's standings, is on the menu only when the board is in a league.
-  const std::string_view keys = InLeague() ? "PISHLTQ" : "PISHLQ";
+  const std::string_view keys = league_.InLeague() ? "PISHLTQ" : "PISHLQ";
   // Any other key is refused by the input itself, as a full answer field refuses one: it is
   // not echoed, and a flood of them (or the door's own output echoed back by the line) costs
   // one beep, not a line of output each.
-  const std::string_view typed_keys = InLeague() ? "PISHLTQpishltq" : "PISHLQpishlq";
+  const std::string_view typed_keys = league_.InLeague() ? "PISHLTQpishltq" : "PISHLQpishlq";
   for (;;) {
     // Step 2: the selection brackets wait for a key, with nothing typed ahead taken.
     door_.FlushInput(door::InputSource::kBoth);
@@ -42,20 +43,20 @@ bool Game::MainMenu() {
       case 'P': {
         // One player plays on one node at a time: the mark is hers from here until her day
         // or her call ends.
-        if (!state_.PlayedThisRun && !Marks().MarkInPlay(door_.Call().UserName)) {
+        if (!day_.PlayedThisRun && !Marks().MarkInPlay(door_.Call().UserName)) {
           ShowForAWhile({{"You are already playing on another node.", 13, 0, 22, 21}}, 3);
           break;
         }
         bool allowed = false;
-        if (!state_.PlayedThisRun) {
-          state_.PlayedThisRun = true;
+        if (!day_.PlayedThisRun) {
+          day_.PlayedThisRun = true;
           // Her record as it is now: another node may have played her day, or crowned or
           // dethroned her, since this call looked her up.
           FindOrEnrolPlayer();
           allowed = !CheckPlayedToday();
         }
         if (allowed) {
-          state_.QuestionCount = 0;
+          draw_.QuestionCount = 0;
           return true;
         }
         Marks().ClearInPlay();
@@ -64,20 +65,20 @@ bool Game::MainMenu() {
         break;
       }
       case 'I':
-        ShowInstructions();
+        TextPages(door_).ShowInstructions();
         return false;
       case 'S':
-        ShowStory();
+        TextPages(door_).ShowStory();
         return false;
       case 'H':
-        if (!BuildScoreTable()) break;
-        ShowHighScores();
+        if (!scores_.Build()) break;
+        scores_.Show();
         return false;
       case 'L':
         if (!ListQueens()) break;
         return false;
       case 'T':
-        if (!ShowLeagueStandings()) break;
+        if (!league_.ShowStandings()) break;
         return false;
       case 'Q':
         QuitDoor();

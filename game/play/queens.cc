@@ -6,7 +6,7 @@
 #include "game/screens/listing_pages.h"
 #include "game/records/queens_list.h"
 #include "game/records/records_lock.h"
-#include "game/play/rules.h"
+#include "game/rules/rules.h"
 #include "game/screens/screens.h"
 #include "game/text.h"
 
@@ -21,14 +21,14 @@ bool Game::CrownNewQueen() {
     // her, under one lock over both files.
     RecordsLockScope lock(door_.Files(), records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
     FindReigningQueen();
-    if (!WinsCrown(state_.Gold, ReigningQueenGold())) {
+    if (!WinsCrown(day_.Gold, ReigningQueenGold())) {
       // A richer Queen was crowned meanwhile: the caller stays a Princess and plays on.
-      state_.QueenFlag = "N";
-      state_.Level = "Princess";
+      day_.QueenFlag = "N";
+      day_.Level = "Princess";
       SavePlayer();
       return false;
     }
-    state_.ReigningQueen.QueenFlag = "N";  // as the crowning test left the copy
+    reign_.ReigningQueen.QueenFlag = "N";  // as the crowning test left the copy
     WriteCoronation();
   }
   ShowCoronation();
@@ -44,12 +44,12 @@ int64_t Game::DaysOfReign(std::string_view crowned_on) const {
 void Game::WriteCoronation() {
   const QueensList list(door_.Files(), QueensListPath(), records_locked_);
   const PlayersFile players = Players();
-  ReigningQueenCopy& queen = state_.ReigningQueen;
+  ReigningQueenCopy& queen = reign_.ReigningQueen;
 
   // Everything is read and worked out first (an impossible coronation date ends the program
   // here, with nothing written).
   QueenRecord reign;
-  const int64_t reign_number = state_.QueenExists ? list.FindReign(&reign) : 0;
+  const int64_t reign_number = reign_.QueenExists ? list.FindReign(&reign) : 0;
   QueenRecord closed = reign;
   if (reign_number != 0) closed.Days.Set(DecimalText(DaysOfReign(reign.CrownedOn.Text())));
   const int64_t list_length = list.Length();
@@ -58,7 +58,7 @@ void Game::WriteCoronation() {
   std::optional<PlayerRecord> own_before;
   if (own_number <= players.CountPlayers()) own_before = players.ReadPlayerRecord(own_number);
   std::optional<PlayerRecord> queen_before;
-  if (state_.QueenExists) queen_before = players.ReadPlayerRecord(queen.RecordNumber);
+  if (reign_.QueenExists) queen_before = players.ReadPlayerRecord(queen.RecordNumber);
 
   // The writes that grow a file come first, so a full disk stops the coronation before
   // anything else changed; each later failure takes back the steps before it. The new entry
@@ -73,7 +73,7 @@ void Game::WriteCoronation() {
       players.CutTo(players_length);
     }
   });
-  state_.LastPlayed = TodayText();
+  day_.LastPlayed = TodayText();
   players.WritePlayerRecord(own_number, OwnRecord());  // the new Queen, with her flag "Y"
   if (queen_before) {
     undo.Add([&] { players.WritePlayerRecord(queen.RecordNumber, *queen_before); });
@@ -85,43 +85,43 @@ void Game::WriteCoronation() {
     list.WriteEntry(reign_number, closed);
   }
   undo.Commit();
-  state_.RecordNumber = own_number;
+  day_.RecordNumber = own_number;
   player_on_file_ = true;
 }
 
 void Game::CloseReign() {
-  if (!state_.QueenExists) return;
+  if (!reign_.QueenExists) return;
   const QueensList list(door_.Files(), QueensListPath(), records_locked_);
   list.CloseReign([this](std::string_view crowned_on) { return DaysOfReign(crowned_on); });
 }
 
 void Game::AddQueen() {
   QueenRecord entry;
-  entry.Name.Set(state_.PlayerName);
-  entry.Gold.Set(DecimalText(state_.Gold));
-  entry.Experience.Set(DecimalText(state_.Experience));
+  entry.Name.Set(day_.PlayerName);
+  entry.Gold.Set(DecimalText(day_.Gold));
+  entry.Experience.Set(DecimalText(day_.Experience));
   entry.Days.Set("C");
   entry.CrownedOn.Set(TodayText());
   QueensList(door_.Files(), QueensListPath(), records_locked_).AddQueen(entry);
 }
 
 void Game::UpdateQueenEntry() {
-  if (!state_.QueenExists) return;
+  if (!reign_.QueenExists) return;
   QueensList(door_.Files(), QueensListPath(), records_locked_)
-      .UpdateQueenEntry(state_.ReigningQueen.Gold, state_.ReigningQueen.Experience);
+      .UpdateQueenEntry(reign_.ReigningQueen.Gold, reign_.ReigningQueen.Experience);
 }
 
 void Game::DemoteReigningQueen() {
   // She has just lost the crown: her experience becomes her gold, and her level follows it.
   // Her flag copy is already "N".
-  ReigningQueenCopy& queen = state_.ReigningQueen;
+  ReigningQueenCopy& queen = reign_.ReigningQueen;
   queen.Gold = queen.Experience;
   queen.Level = std::string(DemotionLevel(NumberValue(queen.Experience)));
   queen.Experience = "0";
 }
 
 PlayerRecord Game::ReigningQueenRecord() const {
-  const ReigningQueenCopy& queen = state_.ReigningQueen;
+  const ReigningQueenCopy& queen = reign_.ReigningQueen;
   PlayerRecord record;
   record.Name.Set(queen.Name);
   record.Level.Set(queen.Level);
@@ -135,11 +135,11 @@ PlayerRecord Game::ReigningQueenRecord() const {
 void Game::SaveQueenRecord() {
   // Her record and her entry change together; the callers re-read her under the same lock.
   RecordsLockScope lock(door_.Files(), records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
-  if (!state_.QueenExists) return;  // and her entry is not touched either
+  if (!reign_.QueenExists) return;  // and her entry is not touched either
   // Her record first, the entry's copy of her numbers after it: when the entry cannot be
   // written, her record is put back, and the two files still agree.
   const PlayersFile players = Players();
-  const int64_t number = state_.ReigningQueen.RecordNumber;
+  const int64_t number = reign_.ReigningQueen.RecordNumber;
   const PlayerRecord before = players.ReadPlayerRecord(number);
   UndoOnFailure undo;
   undo.Add([&] { players.WritePlayerRecord(number, before); });
@@ -163,7 +163,7 @@ bool Game::ListQueens() {
   DrawQueensListFrame(door_);
   // With entries in the list but no Queen in the players file, the sysop has reset the scores.
   // Names stored before they were read as text may hold control bytes: shown as text.
-  Write(state_.QueenExists ? door::VisibleText(TrimBlanks(state_.ReigningQueen.Name))
+  Write(reign_.QueenExists ? door::VisibleText(TrimBlanks(reign_.ReigningQueen.Name))
                            : std::string("The sysop has reset the scores."),
         14, 7, 3, 31);
   const int64_t count = static_cast<int64_t>(queens_table_.size());
@@ -182,7 +182,7 @@ bool Game::ListQueens() {
 namespace {
 
 // The wizard's six lines, then the caller's gold and experience below them.
-void ShowWizardMessage(Game& game, const std::string_view (&lines)[6]) {
+void ShowWizardMessage(Game& game, const PlayerDay& day, const std::string_view (&lines)[6]) {
   door::Face& door = game.Kit();
   door.ClearScreen(0);
   DrawWizardBox(door);
@@ -190,8 +190,8 @@ void ShowWizardMessage(Game& game, const std::string_view (&lines)[6]) {
   for (std::string_view line : lines) game.Write(line, 14, 7, row++, 32);
   game.Write("Gold Pieces:", 4, 7, 14, 41);
   game.Write("Experience.:", 4, 7, 15, 41);
-  game.Write(DecimalText(game.State().Gold), 14, 7, 14, 54);
-  game.Write(DecimalText(game.State().Experience), 14, 7, 15, 54);
+  game.Write(DecimalText(day.Gold), 14, 7, 14, 54);
+  game.Write(DecimalText(day.Experience), 14, 7, 15, 54);
   door.PressEnter();
 }
 
@@ -203,7 +203,7 @@ void Game::ShowQueenNotice() {
       "Queen of Razevererod.  You still will", "collect gold pieces and experience",
       "points if another player answers a",   "question wrong.  You currently have",
   };
-  ShowWizardMessage(*this, kLines);
+  ShowWizardMessage(*this, day_, kLines);
 }
 
 void Game::ShowCoronation() {
@@ -212,7 +212,7 @@ void Game::ShowCoronation() {
       "asking you any more questions.  You",  "still will collect gold pieces and",
       "experience points if another player", "answers a question wrong.  You have:",
   };
-  ShowWizardMessage(*this, kLines);
+  ShowWizardMessage(*this, day_, kLines);
 }
 
 }  // namespace game

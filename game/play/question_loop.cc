@@ -1,6 +1,6 @@
 #include "game/screens/board_layout.h"
 #include "game/game.h"
-#include "game/play/rules.h"
+#include "game/rules/rules.h"
 #include "game/text.h"
 
 namespace game {
@@ -13,31 +13,31 @@ const std::string kEmptyLine(kLineWidth, ' ');
 
 void Game::ShowStatus() {
   WriteGold();
-  if (state_.QuestionCount == 1) Write(state_.Level, 4, 7, kLevelRow, kLevelColumn);
-  Write(" " + DecimalText(state_.QuestionCount), 4, 7, kQuestionNumberRow, kQuestionNumberColumn);
-  Write(" " + DecimalText(state_.Try), 4, 7, kTryRow, kTryColumn);
+  if (draw_.QuestionCount == 1) Write(day_.Level, 4, 7, kLevelRow, kLevelColumn);
+  Write(" " + DecimalText(draw_.QuestionCount), 4, 7, kQuestionNumberRow, kQuestionNumberColumn);
+  Write(" " + DecimalText(day_.Try), 4, 7, kTryRow, kTryColumn);
   WriteExperience();
-  Write(state_.Hint, 0, 7, kHintRow, kHintColumn);
+  Write(draw_.Hint, 0, 7, kHintRow, kHintColumn);
   Write("Answer this correctly and you are awarded ", 14, 0, 18, kWizardColumn);
-  Write(DecimalText(state_.AwardGold) + " gold pieces and " +
-            DecimalText(state_.AwardExperience) + " experience points. ",
+  Write(DecimalText(day_.AwardGold) + " gold pieces and " +
+            DecimalText(day_.AwardExperience) + " experience points. ",
         14, 0, 19, kWizardColumn);
 }
 
 void Game::AskQuestions() {
-  Write(std::string(TrimBlanks(state_.PlayerName)), 4, 7, kPlayerRow, kPlayerColumn);
+  Write(std::string(TrimBlanks(day_.PlayerName)), 4, 7, kPlayerRow, kPlayerColumn);
   for (;;) {
     // Keys typed during the pauses before it (after "Correct!", the turns up) were not meant
     // for a question the caller has not seen yet.
     door_.FlushInput(door::InputSource::kBoth);
-    Write(state_.QuestionText, 0, 7, kQuestionRow, kQuestionColumn);
+    Write(draw_.QuestionText, 0, 7, kQuestionRow, kQuestionColumn);
     bool next_question = false;
     while (!next_question) {
       ShowStatus();
       std::string typed;
       do {
         const door::InputRequest answer{
-            .max_length = static_cast<int>(state_.Hint.size()),
+            .max_length = static_cast<int>(draw_.Hint.size()),
             .style = {.foreground = 0, .background = 7},
             .prompt_style = {.foreground = 13},
             .place = {.row = kAnswerRow, .column = kAnswerColumn}};
@@ -57,8 +57,8 @@ void Game::AskQuestions() {
       next_question = verdict != AnswerVerdict::kTryAgain;
     }
     // The day ends with its tenth question; no further question is drawn for it.
-    if (state_.QuestionCount >= GameState::QuestionsPerDay) {
-      state_.QuestionCount = GameState::QuestionsPerDay + 1;
+    if (draw_.QuestionCount >= QuestionDraw::QuestionsPerDay) {
+      draw_.QuestionCount = QuestionDraw::QuestionsPerDay + 1;
       EndOfDay();
       return;
     }
@@ -73,39 +73,39 @@ void Game::AskQuestions() {
 }
 
 AnswerVerdict Game::CheckAnswer(std::string_view typed) {
-  if (AnswerIsRight(typed, state_.AnswerText)) {
+  if (AnswerIsRight(typed, draw_.AnswerText)) {
     const RightAnswer earned = GiveAward();
-    Write(state_.AnswerText, 0, 7, kHintRow, kHintColumn);
+    Write(draw_.AnswerText, 0, 7, kHintRow, kHintColumn);
     Write(std::string(44, ' '), 14, 0, 19, kWizardColumn);
     Write("Correct!" + std::string(36, ' '), 14, 0, 18, kWizardColumn);
     door_.Pause(door::PauseUnits{2});
     Write(std::string(8, ' '), 0, 0, 18, kWizardColumn);
     return ShowAward(earned) ? AnswerVerdict::kCrowned : AnswerVerdict::kRight;
   }
-  const Miss miss = AfterMiss(state_.Try);
-  state_.Try = miss.next_try;
+  const Miss miss = AfterMiss(day_.Try);
+  day_.Try = miss.next_try;
   if (miss.offer) {
-    state_.AwardGold = miss.offer->gold;
-    state_.AwardExperience = miss.offer->experience;
+    day_.AwardGold = miss.offer->gold;
+    day_.AwardExperience = miss.offer->experience;
     RevealHint(typed);
     return AnswerVerdict::kTryAgain;
   }
   if (!miss.turns_up) return AnswerVerdict::kTryAgain;
   Write(std::string(44, ' '), 14, 0, 19, kWizardColumn);
   RevealHint(typed);
-  if (state_.QuestionCount != GameState::QuestionsPerDay) {
+  if (draw_.QuestionCount != QuestionDraw::QuestionsPerDay) {
     Write(kEmptyLine, 0, 7, kHintRow, kHintColumn);
-    Write(state_.Hint, 0, 7, kHintRow, kHintColumn);
+    Write(draw_.Hint, 0, 7, kHintRow, kHintColumn);
     Write("Your turns are up.  Here is the next question.", 14, 0, 18, kWizardColumn);
     door_.Pause(door::PauseUnits{3});
     Write(std::string(46, ' '), 0, 0, 18, kWizardColumn);
   } else {
     Write(std::string(42, ' '), 14, 0, 18, kWizardColumn);
-    Write(state_.Hint, 0, 7, kHintRow, kHintColumn);
+    Write(draw_.Hint, 0, 7, kHintRow, kHintColumn);
   }
   // The shares of a reigning Queen, credited to her when the day ends or the caller quits.
-  state_.QueenGoldShare += kQueenSharePerMiss.gold;
-  state_.QueenExperienceShare += kQueenSharePerMiss.experience;
+  reign_.QueenGoldShare += kQueenSharePerMiss.gold;
+  reign_.QueenExperienceShare += kQueenSharePerMiss.experience;
   return AnswerVerdict::kTurnsUp;
 }
 

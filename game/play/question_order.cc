@@ -8,7 +8,7 @@
 namespace game {
 
 void Game::FillQuestionOrder() {
-  for (int i = 1; i <= kQuestionsInOrder; ++i) state_.QuestionOrder[i] = i;
+  for (int i = 1; i <= kQuestionsInOrder; ++i) draw_.QuestionOrder[i] = i;
 }
 
 void Game::ShuffleQuestionOrder() {
@@ -16,17 +16,17 @@ void Game::ShuffleQuestionOrder() {
     // r in [0, 1) from 32 random bits; j = the integer part of r x 500 + 1.
     const double r = static_cast<double>(random_()) / 4294967296.0;
     const int j = static_cast<int>(r * kQuestionsInOrder) + 1;
-    std::swap(state_.QuestionOrder[i], state_.QuestionOrder[j]);
+    std::swap(draw_.QuestionOrder[i], draw_.QuestionOrder[j]);
   }
 }
 
 int Game::NextQuestionNumber() {
-  if (state_.OrderPosition >= kQuestionsInOrder) {
+  if (draw_.OrderPosition >= kQuestionsInOrder) {
     throw door::RuntimeFailure(door::kErrInputPastEnd, location::kQuestionsUsedUp,
                                "every question of the order has been drawn");
   }
-  ++state_.OrderPosition;
-  return state_.QuestionOrder[state_.OrderPosition];
+  ++draw_.OrderPosition;
+  return draw_.QuestionOrder[draw_.OrderPosition];
 }
 
 namespace {
@@ -43,15 +43,15 @@ const QuestionRecord* FindQuestion(const std::vector<QuestionRecord>& records, i
 
 void Game::TakeQuestion(const QuestionRecord& record) {
   Question question = DecodeQuestion(record);
-  ++state_.QuestionCount;
-  state_.QuestionText = std::move(question.question);
-  state_.AnswerText = std::move(question.answer);
+  ++draw_.QuestionCount;
+  draw_.QuestionText = std::move(question.question);
+  draw_.AnswerText = std::move(question.answer);
 }
 
 bool Game::LoadQuestion(int number) {
-  state_.Try = 1;
-  state_.AwardGold = 1000;
-  state_.AwardExperience = 300;
+  day_.Try = 1;
+  day_.AwardGold = 1000;
+  day_.AwardExperience = 300;
   const std::vector<QuestionRecord> records =
       ReadQuestionRecords(door_.Files(), QuestionFilePath(), location::kQuestionsLoad);
   const QuestionRecord* record = FindQuestion(records, number);
@@ -63,9 +63,9 @@ bool Game::LoadQuestion(int number) {
 void Game::DrawNextQuestion() {
   // A drawn number with no question is skipped rather than asking the last question again
   // (which would pay for it twice). The file is read afresh for every draw.
-  state_.Try = 1;
-  state_.AwardGold = 1000;
-  state_.AwardExperience = 300;
+  day_.Try = 1;
+  day_.AwardGold = 1000;
+  day_.AwardExperience = 300;
   const std::vector<QuestionRecord> records =
       ReadQuestionRecords(door_.Files(), QuestionFilePath(), location::kQuestionsLoad);
   if (records.empty()) {

@@ -1,5 +1,9 @@
-#include "game/game.h"
+#include <optional>
+#include <string>
 
+#include "door/ascii_text.h"
+#include "game/game.h"
+#include "game/scores/bulletins.h"
 #include "game/screens/screens.h"
 
 namespace game {
@@ -11,13 +15,32 @@ void Game::QuitDoor() {
   door_.ClearScreen(0);
   WriteAnsiBulletin();
   WriteAsciiBulletin();
-  WriteLeagueBulletins();
-  door_.SetColour(state_.SavedColourSetting);
+  league_.WriteBulletins();
+  door_.SetColour(saved_colour_setting_);
   door_.Exit(door::Ending::kFarewell);
 }
 
+void Game::WriteAnsiBulletin() {
+  const bool found = scores_.Build(HighScores::EmptyRanking::kSilent);
+  FindReigningQueen();
+  if (!found) return;  // nobody but the Queen: an older bulletin stays
+  scores_.PutBulletin(true, QueenLineForBulletin());
+}
+
+void Game::WriteAsciiBulletin() {
+  if (scores_.Table().empty()) return;  // as the ANSI bulletin found it
+  scores_.PutBulletin(false, QueenLineForBulletin());
+}
+
+std::optional<std::string> Game::QueenLineForBulletin() const {
+  if (!reign_.QueenExists) return std::nullopt;
+  const ReigningQueenCopy& queen = reign_.ReigningQueen;
+  return door::VisibleText(
+      QueenBulletinLine(queen.Name, queen.Gold, queen.Experience, queen.LastPlayed));
+}
+
 void Game::OnGameError(int code, int location) {
-  door_.SetColour(state_.SavedColourSetting);
+  door_.SetColour(saved_colour_setting_);
   door_.ErrorStop(code, location);
 }
 

@@ -1,36 +1,36 @@
 #include "game/screens/board_layout.h"
 #include "game/game.h"
 #include "game/records/records_lock.h"
-#include "game/play/rules.h"
+#include "game/rules/rules.h"
 #include "game/text.h"
 
 namespace game {
 
 void Game::WriteGold() {
-  Write(" " + DecimalText(state_.Gold), 4, 7, board::kGoldRow, board::kGoldColumn);
+  Write(" " + DecimalText(day_.Gold), 4, 7, board::kGoldRow, board::kGoldColumn);
 }
 
 void Game::WriteExperience() {
-  Write(" " + DecimalText(state_.Experience), 4, 7, board::kExperienceRow,
+  Write(" " + DecimalText(day_.Experience), 4, 7, board::kExperienceRow,
         board::kExperienceColumn);
 }
 
 Game::RightAnswer Game::GiveAward() {
-  ++state_.CorrectCount;
+  ++day_.CorrectCount;
   const RightAnswerPay pay =
-      PayRightAnswer(Points{state_.Gold, state_.Experience}, state_.Try, state_.CorrectCount);
-  state_.Gold = pay.points.gold;
-  state_.Experience = pay.points.experience;
+      PayRightAnswer(Points{day_.Gold, day_.Experience}, day_.Try, day_.CorrectCount);
+  day_.Gold = pay.points.gold;
+  day_.Experience = pay.points.experience;
   RightAnswer earned{.all_ten = pay.all_ten};
-  const LevelVerdict verdict = LevelAfterAnswer(state_.Gold, state_.Level);
+  const LevelVerdict verdict = LevelAfterAnswer(day_.Gold, day_.Level);
   if (verdict.step == LevelStep::kMovesUp) {
     earned.moved_up = true;
-    state_.Level = std::string(verdict.level);
+    day_.Level = std::string(verdict.level);
   } else if (verdict.step == LevelStep::kPrincess) {
     // A crowned caller keeps the level she held; the crown itself is written by the
     // coronation, under the records lock.
-    earned.crowned = WinsCrown(state_.Gold, ReigningQueenGold());
-    if (!earned.crowned) state_.Level = "Princess";
+    earned.crowned = WinsCrown(day_.Gold, ReigningQueenGold());
+    if (!earned.crowned) day_.Level = "Princess";
   }
   // On file before anything tells her she won it: a hang-up during "Correct!" or a notice
   // keeps the award, the bonus and the level, and enrols a new player.
@@ -52,20 +52,20 @@ bool Game::ShowAward(const RightAnswer& earned) {
     Write("Congratulations!  You moved up in level.", 14, 0, 18, board::kWizardColumn);
     door_.Pause(door::PauseUnits{2});
     Write(std::string(10, ' '), 4, 7, board::kLevelRow, board::kLevelColumn);
-    Write(state_.Level, 4, 7, board::kLevelRow, board::kLevelColumn);
+    Write(day_.Level, 4, 7, board::kLevelRow, board::kLevelColumn);
   }
   return earned.crowned && CheckCrown();
 }
 
 std::optional<int64_t> Game::ReigningQueenGold() const {
-  if (!state_.QueenExists) return std::nullopt;
-  return NumberValue(state_.ReigningQueen.Gold);
+  if (!reign_.QueenExists) return std::nullopt;
+  return NumberValue(reign_.ReigningQueen.Gold);
 }
 
 bool Game::CheckCrown() {
-  if (!WinsCrown(state_.Gold, ReigningQueenGold())) return false;
-  state_.QueenFlag = "Y";
-  state_.ReigningQueen.QueenFlag = "N";
+  if (!WinsCrown(day_.Gold, ReigningQueenGold())) return false;
+  day_.QueenFlag = "Y";
+  reign_.ReigningQueen.QueenFlag = "N";
   return true;
 }
 
@@ -75,10 +75,10 @@ void Game::CreditQueen() {
   // undo that.
   RecordsLockScope lock(door_.Files(), records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
   FindReigningQueen();
-  ReigningQueenCopy& queen = state_.ReigningQueen;
+  ReigningQueenCopy& queen = reign_.ReigningQueen;
   const Points credited =
       AddPoints(Points{NumberValue(queen.Gold), NumberValue(queen.Experience)},
-                Points{state_.QueenGoldShare, state_.QueenExperienceShare});
+                Points{reign_.QueenGoldShare, reign_.QueenExperienceShare});
   queen.Gold = DecimalText(credited.gold);
   queen.Experience = DecimalText(credited.experience);
   SaveQueenRecord();
@@ -86,14 +86,14 @@ void Game::CreditQueen() {
 
 void Game::EndOfDay(bool questions_ran_out) {
   if (const std::optional<Points> bonus =
-          DayEndBonus(Points{state_.Gold, state_.Experience}, state_.CorrectCount)) {
+          DayEndBonus(Points{day_.Gold, day_.Experience}, day_.CorrectCount)) {
     ShowForAWhile(
         {{"You have correctly answered more than 5 questions.", 14, 0, 18, board::kWizardColumn},
          {"You are awarded a bonus of 250 gold pieces and", 14, 0, 20, board::kWizardColumn},
          {"50 experience points.", 14, 0, 21, board::kWizardColumn}},
         4);
-    state_.Gold = bonus->gold;
-    state_.Experience = bonus->experience;
+    day_.Gold = bonus->gold;
+    day_.Experience = bonus->experience;
     WriteGold();
     WriteExperience();
   }
@@ -113,18 +113,18 @@ void Game::EndOfDay(bool questions_ran_out) {
 void Game::SavePlayer() {
   // A caller who never earned gold leaves no trace; a player on file is written whatever her
   // gold (a dethroned Queen may have none), so the day she began is on file.
-  if (!player_on_file_ && state_.Gold == 0) return;
-  state_.LastPlayed = TodayText();
+  if (!player_on_file_ && day_.Gold == 0) return;
+  day_.LastPlayed = TodayText();
   RecordsLockScope lock(door_.Files(), records_locked_, DataFile("PLAYERS.DAT"), QueensListPath());
   const PlayersFile players = Players();
-  state_.RecordNumber = FindOwnRecord(players);
-  players.WritePlayerRecord(state_.RecordNumber, OwnRecord());
+  day_.RecordNumber = FindOwnRecord(players);
+  players.WritePlayerRecord(day_.RecordNumber, OwnRecord());
   player_on_file_ = true;
 }
 
 PlayerRecord Game::OwnRecord() const {
-  return MakePlayerRecord(state_.PlayerName, state_.Gold, state_.Experience, state_.Level,
-                          state_.QueenFlag, state_.LastPlayed);
+  return MakePlayerRecord(day_.PlayerName, day_.Gold, day_.Experience, day_.Level,
+                          day_.QueenFlag, day_.LastPlayed);
 }
 
 int64_t Game::FindOwnRecord(const PlayersFile& players) const {
@@ -134,12 +134,12 @@ int64_t Game::FindOwnRecord(const PlayersFile& players) const {
   // as the look-up found her, and goes at the file's end as it is now when she is not there,
   // so a save never writes past the end of the file or over somebody else.
   const int64_t count = players.CountPlayers();
-  if (player_on_file_ && state_.RecordNumber >= 1 && state_.RecordNumber <= count &&
-      SameName(players.ReadPlayerRecord(state_.RecordNumber).Name.View(),
-               std::string_view(state_.PlayerName).substr(0, 30))) {
-    return state_.RecordNumber;
+  if (player_on_file_ && day_.RecordNumber >= 1 && day_.RecordNumber <= count &&
+      SameName(players.ReadPlayerRecord(day_.RecordNumber).Name.View(),
+               std::string_view(day_.PlayerName).substr(0, 30))) {
+    return day_.RecordNumber;
   }
-  if (const int64_t found = players.FindPlayerByName(state_.PlayerName, nullptr)) return found;
+  if (const int64_t found = players.FindPlayerByName(day_.PlayerName, nullptr)) return found;
   return count + 1;
 }
 

@@ -53,7 +53,7 @@ bool CallerWantsColour(door::Face& door) {
 
 void Game::StartGame() {
   door_.SetFailureHandler([this](int code, int location) { OnGameError(code, location); });
-  state_.SavedColourSetting = door_.Call().ColourOn;
+  saved_colour_setting_ = door_.Call().ColourOn;
 
   door_.DetectAnsi();
   if (!door_.Call().AnsiGraphics) {
@@ -64,8 +64,8 @@ void Game::StartGame() {
     door_.Exit(door::Ending::kFarewell);
   }
 
-  state_.SavedColourSetting = door_.Call().ColourOn;
-  if (!state_.SavedColourSetting) {
+  saved_colour_setting_ = door_.Call().ColourOn;
+  if (!saved_colour_setting_) {
     if (!CallerWantsColour(door_)) {
       door_.ClearScreen(0);
       door_.Exit(door::Ending::kFarewell);
@@ -82,7 +82,7 @@ void Game::StartGame() {
   door_.StartupStep("the game's data files", "cannot be written");
   CheckDataFilesWritable();
   door_.StartupDone();
-  LoadLeagueFile();
+  league_.LoadFile();
   // This node is in a call until the process ends; a sysop's reset waits for it.
   Marks().MarkInCall();
 
@@ -92,14 +92,14 @@ void Game::StartGame() {
 
   FindOrEnrolPlayer();
 
-  state_.OrderPosition = 0;
+  draw_.OrderPosition = 0;
   SeedRandom(options_.random_seed ? *options_.random_seed
                                   : static_cast<uint32_t>(door_.WallClock().SecondOfDay()));
   FillQuestionOrder();
   ShuffleQuestionOrder();
 
-  state_.CorrectCount = 0;
-  state_.PlayedThisRun = false;
+  day_.CorrectCount = 0;
+  day_.PlayedThisRun = false;
   MainLoop();
 }
 
@@ -123,35 +123,35 @@ void Game::FindOrEnrolPlayer() {
   PlayerRecord record;
   const int64_t found = players.FindPlayerByName(user_name, &record);
   if (found > 0) {
-    state_.NewPlayer = false;
-    state_.PlayerName = record.Name.Text();
-    state_.Level = record.Level.Text();
-    state_.QueenFlag = record.QueenFlag.Text();
-    state_.Gold = std::min(NumberValue(record.Gold.Text()), kMostPoints);
-    state_.Experience = std::min(NumberValue(record.Experience.Text()), kMostPoints);
-    state_.LastPlayed = record.LastPlayed.Text();
-    state_.RecordNumber = found;
+    day_.NewPlayer = false;
+    day_.PlayerName = record.Name.Text();
+    day_.Level = record.Level.Text();
+    day_.QueenFlag = record.QueenFlag.Text();
+    day_.Gold = std::min(NumberValue(record.Gold.Text()), kMostPoints);
+    day_.Experience = std::min(NumberValue(record.Experience.Text()), kMostPoints);
+    day_.LastPlayed = record.LastPlayed.Text();
+    day_.RecordNumber = found;
     player_on_file_ = true;
     return;
   }
-  state_.NewPlayer = true;
-  state_.PlayerName = user_name;
-  state_.Level = "Peasant";
-  state_.Gold = 0;
-  state_.Experience = 0;
-  state_.QueenFlag = "N";
-  state_.LastPlayed = TodayText();
-  state_.RecordNumber = players.CountPlayers() + 1;
+  day_.NewPlayer = true;
+  day_.PlayerName = user_name;
+  day_.Level = "Peasant";
+  day_.Gold = 0;
+  day_.Experience = 0;
+  day_.QueenFlag = "N";
+  day_.LastPlayed = TodayText();
+  day_.RecordNumber = players.CountPlayers() + 1;
   player_on_file_ = false;
 }
 
 void Game::FindReigningQueen() {
-  state_.QueenExists = false;
+  reign_.QueenExists = false;
   PlayerRecord record;
   const int64_t n = Players().FindQueenRecord(&record);
   if (n == 0) return;  // the old copy stays; only QueenExists says nobody reigns
-  state_.QueenExists = true;
-  ReigningQueenCopy& queen = state_.ReigningQueen;
+  reign_.QueenExists = true;
+  ReigningQueenCopy& queen = reign_.ReigningQueen;
   queen.Name = record.Name.Text();
   queen.Level = record.Level.Text();
   queen.QueenFlag = record.QueenFlag.Text();
@@ -164,7 +164,7 @@ void Game::FindReigningQueen() {
 void Game::MainLoop() {
   for (;;) {
     if (!MainMenu()) continue;
-    if (SameText(state_.QueenFlag, "Y")) {
+    if (SameText(day_.QueenFlag, "Y")) {
       // The Queen answers no more questions.
       ShowQueenNotice();
       Marks().ClearInPlay();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/records/fixed_field.h"
+#include "game/rules/stored_limits.h"
 
 namespace game {
 
@@ -14,17 +15,13 @@ struct PlayerRecord {
   FixedText<30> Name;
   FixedText<7> Gold;
   FixedText<7> Experience;
-  FixedText<10> Level;
+  FixedText<kStoredLevelWidth> Level;
   FixedText<1> QueenFlag;
   FixedText<10> LastPlayed;
 };
 static_assert(sizeof(PlayerRecord) == 65, "a player record is 65 bytes in the file");
 
 inline constexpr int64_t kPlayerRecordSize = 65;
-
-// The most a seven-character number field holds; gold and experience stop growing there so
-// that a larger number is never cut to its first seven digits.
-inline constexpr int64_t kMostPoints = 9'999'999;
 
 // The field mapping every save uses: texts left-justified and cut at their widths, numbers as
 // decimal text, the date with blanks removed at both ends.

@@ -7,7 +7,8 @@
 #include "game/scores/bulletin_copy.h"
 #include "game/scores/bulletins.h"
 #include "game/error_locations.h"
-#include "game/game.h"
+#include "game/records/data_files.h"
+#include "game/scores/high_scores.h"
 #include "game/text.h"
 
 // The score bulletins for the BBS to show: written whole under DataPath on every quit and
@@ -37,28 +38,10 @@ constexpr uint8_t kLocalGrey = 0x07;
 
 }  // namespace
 
-void Game::WriteAnsiBulletin() {
-  const bool found = BuildScoreTable(EmptyRanking::kSilent);
-  FindReigningQueen();
-  if (!found) return;  // nobody but the Queen: an older bulletin stays
-  PutBulletin(true);
-}
-
-void Game::WriteAsciiBulletin() {
-  if (score_table_.empty()) return;  // as the ANSI bulletin found it
-  PutBulletin(false);
-}
-
-void Game::PutBulletin(bool ansi) {
+void HighScores::PutBulletin(bool ansi, const std::optional<std::string>& queen_line) {
   const BulletinKind& kind = ansi ? kAnsi : kAscii;
   const std::string& copy_destination = setup_.*kind.copy_destination;
-  std::optional<std::string> queen_line;
-  if (state_.QueenExists) {
-    const ReigningQueenCopy& queen = state_.ReigningQueen;
-    queen_line = door::VisibleText(
-        QueenBulletinLine(queen.Name, queen.Gold, queen.Experience, queen.LastPlayed));
-  }
-  const ScoreLines& lines = score_table_.first_lines;  // every rank the bulletins show
+  const ScoreLines& lines = table_.first_lines;  // every rank the bulletins show
   const std::string bytes =
       ansi ? AnsiBulletinBytes(queen_line, lines) : AsciiBulletinBytes(queen_line, lines);
   const std::filesystem::path path = DataFile(kind.file_name);
@@ -67,7 +50,7 @@ void Game::PutBulletin(bool ansi) {
   if (TrimBlanks(copy_destination).empty()) return;
   door_.LocalWrite(kind.message_row, 1, kind.message, kLocalGrey);
   const std::filesystem::path target =
-      BulletinCopyPath(door_.Files(), copy_destination, options_.directory, path);
+      BulletinCopyPath(door_.Files(), copy_destination, directory_, path);
   if (int error = CopyBulletin(door_.Files(), path, target); error != 0) {
     // The bulletin itself is written; a copy that fails is told to the sysop and logged at
     // the end of the call, and the caller leaves as usual.

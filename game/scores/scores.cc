@@ -8,7 +8,11 @@
 #include "door/run_end.h"
 #include "game/scores/bulletins.h"
 #include "game/error_locations.h"
-#include "game/game.h"
+#include "game/records/data_files.h"
+#include "game/records/players_file.h"
+#include "game/records/record_file.h"
+#include "game/scores/high_scores.h"
+#include "game/screens/notice.h"
 #include "game/screens/listing_pages.h"
 #include "game/text.h"
 
@@ -50,8 +54,12 @@ std::string ScoreLineText(const PlayerRecord& record) {
   return door::VisibleText(line);
 }
 
-bool Game::BuildScoreTable(EmptyRanking empty) {
-  const PlayersFile players = Players();
+std::filesystem::path HighScores::DataFile(std::string_view name) const {
+  return FindIgnoringCase(door_.Files(), JoinDataPath(directory_, setup_.DataPath, name));
+}
+
+bool HighScores::Build(EmptyRanking empty) {
+  const PlayersFile players(door_.Files(), DataFile("PLAYERS.DAT"), records_locked_);
   {
     // The whole ranking is read under one shared lock: the keys and the first lines are the
     // same records, whatever other nodes write.
@@ -59,65 +67,64 @@ bool Game::BuildScoreTable(EmptyRanking empty) {
                     OwnLock(records_locked_, door::LockMode::kShared));
     bool settled = false;
     const door::FileStamp stamp = StampOf(door_.Files(), players.Path(), settled);
-    if (!(score_table_.reusable && stamp == score_table_.stamp)) {
-      score_table_ = ScoreTable{};
+    if (!(table_.reusable && stamp == table_.stamp)) {
+      table_ = ScoreTable{};
       const int64_t count = file.Count();
       if (count > std::numeric_limits<uint32_t>::max()) {
         throw door::RuntimeFailure(door::kErrOutOfMemory, location::kPlayersReadAll);
       }
-      score_table_.keys.reserve(static_cast<size_t>(count));
+      table_.keys.reserve(static_cast<size_t>(count));
       uint32_t number = 0;
       file.FindFirst<PlayerRecord>(
           [&](const PlayerRecord& record) {
             ++number;
             if (!SameText(record.QueenFlag.View(), "Y")) {
-              score_table_.keys.push_back(
+              table_.keys.push_back(
                   ScoreKey{static_cast<int32_t>(NumberValue(record.Gold.View())), number});
             }
             return false;  // every record is looked at
           },
           static_cast<PlayerRecord*>(nullptr));
-      SortScoreTable(score_table_.keys);
-      const size_t first = std::min(kFirstLines, score_table_.keys.size());
+      SortScoreTable(table_.keys);
+      const size_t first = std::min(kFirstLines, table_.keys.size());
       for (size_t place = 0; place < first; ++place) {
-        score_table_.first_lines.push_back(
-            ScoreLineText(file.ReadRecord<PlayerRecord>(score_table_.keys[place].record)));
+        table_.first_lines.push_back(
+            ScoreLineText(file.ReadRecord<PlayerRecord>(table_.keys[place].record)));
       }
-      score_table_.stamp = stamp;
-      score_table_.reusable = settled;
+      table_.stamp = stamp;
+      table_.reusable = settled;
     }
   }
-  const bool found = !score_table_.empty();
+  const bool found = !table_.empty();
   if (!found && empty == EmptyRanking::kTold) {
-    ShowForAWhile({{"No player scores have been recorded.", 13, 0, 22, 23}}, 3);
+    ShowForAWhile(door_, {{"No player scores have been recorded.", 13, 0, 22, 23}}, 3);
   }
   return found;
 }
 
-std::string Game::ScoreLineAt(size_t place) {
-  if (place < score_table_.first_lines.size()) return score_table_.first_lines[place];
-  if (place >= score_table_.keys.size()) return {};
+std::string HighScores::LineAt(size_t place) {
+  if (place < table_.first_lines.size()) return table_.first_lines[place];
+  if (place >= table_.keys.size()) return {};
   // A later page: its records are read as it is shown. One that is gone (the sysop emptied
   // the file meanwhile) shows blank.
-  const PlayersFile players = Players();
+  const PlayersFile players(door_.Files(), DataFile("PLAYERS.DAT"), records_locked_);
   RecordFile file(door_.Files(), players.Path(), kPlayerRecordSize, location::kPlayersReadAll,
                   OwnLock(records_locked_, door::LockMode::kShared));
-  const uint32_t record = score_table_.keys[place].record;
+  const uint32_t record = table_.keys[place].record;
   if (record > file.Count()) return std::string(74, ' ');
   return ScoreLineText(file.ReadRecord<PlayerRecord>(record));
 }
 
-void Game::ShowHighScores() {
-  door_.ClearScreen(0);
-  Write("H i g h   S c o r e s", 13, 0, 1, 29);
-  Write("Name", 14, 0, 3, 3);
-  Write("Level", 14, 0, 3, 35);
-  Write("Gold", 14, 0, 3, 47);
-  Write("Exp.", 14, 0, 3, 57);
-  Write("Last Played", 14, 0, 3, 67);
-  ShowListingPages(door_, static_cast<int64_t>(score_table_.size()), ListingRows{4, 18},
+void HighScores::Show() {
+  static constexpr ListingColumn kColumns[] = {
+      {"Name", 3}, {"Level", 35}, {"Gold", 47}, {"Exp.", 57}, {"Last Played", 67}};
+  WriteListingHead(door_, {.title = "H i g h   S c o r e s", .title_column = 29,
+                           .columns = kColumns});
+  ShowListingPages(door_, static_cast<int64_t>(table_.size()), ListingRows{4, 18},
                    [this](int64_t entry, int row) {
-                     Write(ScoreLineAt(static_cast<size_t>(entry)), 13, 0, row, 3);
+                     door_.Print(LineAt(static_cast<size_t>(entry)),
+                                 {.foreground = 13, .background = 0}, {.row = row, .column = 3},
+                                 {.new_line = true});
                    });
 }
 

@@ -6,6 +6,23 @@
 #include "game/text.h"
 
 namespace game {
+namespace {
+
+void WriteLine(door::Face& door, std::string_view text, int foreground, int row, int column) {
+  door.Print(text, {.foreground = foreground, .background = 0}, {.row = row, .column = column},
+             {.new_line = true});
+}
+
+}  // namespace
+
+void WriteListingHead(door::Face& door, const ListingHead& head) {
+  door.ClearScreen(0);
+  WriteLine(door, head.title, 13, 1, head.title_column);
+  if (!head.subtitle.empty()) WriteLine(door, head.subtitle, 11, 2, head.subtitle_column);
+  for (const ListingColumn& column : head.columns) {
+    WriteLine(door, column.name, 14, 3, column.column);
+  }
+}
 
 bool ShowListingPages(door::Face& door, int64_t count, ListingRows rows,
                       const std::function<void(int64_t entry, int row)>& write_entry) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <string_view>
 
 namespace door {
 class Face;
@@ -16,6 +18,23 @@ struct ListingRows {
   int first_column = 3;  // where an entry starts, and how wide the widest is
   int width = 74;
 };
+
+// A column of a listing and where its name stands on the head's row.
+struct ListingColumn {
+  std::string_view name;
+  int column;
+};
+// The head of a listing on a cleared screen: the title on row 1 in light magenta, a line
+// under it on row 2 in light cyan when there is one (the league's name), the columns' names on
+// row 3 in yellow; the high scores and the league's standings share it.
+struct ListingHead {
+  std::string_view title;
+  int title_column;
+  std::span<const ListingColumn> columns;
+  std::string_view subtitle = {};
+  int subtitle_column = 1;
+};
+void WriteListingHead(door::Face& door, const ListingHead& head);
 
 // Shows entries 0 .. count - 1 page by page: each page starts again at the first row and
 // overwrites the previous one. After a full page, when entries remain, the caller is asked

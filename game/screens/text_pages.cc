@@ -4,6 +4,7 @@
 #include <string>
 
 #include "door/face.h"
+#include "game/rules/rules.h"
 
 namespace game {
 namespace {
@@ -12,6 +13,49 @@ constexpr int kTitle = 13;    // light magenta
 constexpr int kHeading = 14;  // yellow
 constexpr int kBody = 7;      // grey
 constexpr int kTableHead = 11;  // light cyan
+
+// A row of the instructions' table of levels, made from the rules' own bands: the level in 14
+// columns, its least gold in 5, " to " and its most in 5 ("Princess      33001 and up").
+struct LevelRowText {
+  char text[32] = {};
+  size_t size = 0;
+  constexpr void Add(std::string_view more) {
+    for (char c : more) text[size++] = c;
+  }
+  constexpr void AddNumber(int64_t value, size_t width) {
+    char digits[8] = {};
+    size_t count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value > 0);
+    for (size_t blank = count; blank < width; ++blank) text[size++] = ' ';
+    while (count > 0) text[size++] = digits[--count];
+  }
+  constexpr std::string_view View() const { return {text, size}; }
+};
+constexpr size_t kLevelRows = std::size(kLevelBands) + 1;
+constexpr std::array<LevelRowText, kLevelRows> MakeLevelRows() {
+  std::array<LevelRowText, kLevelRows> rows{};
+  int64_t least = 0;
+  for (size_t band = 0; band <= std::size(kLevelBands); ++band) {
+    LevelRowText& row = rows[band];
+    const std::string_view level = band < std::size(kLevelBands) ? kLevelBands[band].level
+                                                                  : kTopLevel;
+    row.Add(level);
+    for (size_t blank = level.size(); blank < 14; ++blank) row.Add(" ");
+    row.AddNumber(least, 5);
+    if (band == std::size(kLevelBands)) {
+      row.Add(" and up");
+      break;
+    }
+    row.Add(" to ");
+    row.AddNumber(kLevelBands[band].most_gold, 5);
+    least = kLevelBands[band].most_gold + 1;
+  }
+  return rows;
+}
+constexpr std::array<LevelRowText, kLevelRows> kLevelTable = MakeLevelRows();
 
 constexpr PageRow kInstructions1[] = {
     {1, 27, kTitle, "I n s t r u c t i o n s", PageRow::kTitle},
@@ -46,13 +90,13 @@ constexpr PageRow kInstructions2[] = {
     {11, 1, kBody, "gold each of them needs:"},
     {12, 1, kBody, ""},
     {13, 26, kTableHead, "LEVEL       GOLD PIECES NEEDED"},
-    {14, 26, kBody, "Peasant           0 to  6000"},
-    {15, 26, kBody, "Squire         6001 to 10000"},
-    {16, 26, kBody, "Warrior       10001 to 13000"},
-    {17, 26, kBody, "Swordswomen   13001 to 18000"},
-    {18, 26, kBody, "Monarch       18001 to 23000"},
-    {19, 26, kBody, "Sovereign     23001 to 33000"},
-    {20, 26, kBody, "Princess      33001 and up"},
+    {14, 26, kBody, kLevelTable[0].View()},
+    {15, 26, kBody, kLevelTable[1].View()},
+    {16, 26, kBody, kLevelTable[2].View()},
+    {17, 26, kBody, kLevelTable[3].View()},
+    {18, 26, kBody, kLevelTable[4].View()},
+    {19, 26, kBody, kLevelTable[5].View()},
+    {20, 26, kBody, kLevelTable[6].View()},
     {21, 1, kBody, ""},
 };
 
@@ -102,6 +146,8 @@ constexpr PageRow kStory[] = {
     {20, 5, kHeading, "Who among them will prove worthy, and wear the crown of Razevererod?"},
     {21, 1, kHeading, ""},
 };
+
+static_assert(std::size(kLevelTable) == 7, "the scoring page has rows 14-20 for the levels");
 
 }  // namespace
 

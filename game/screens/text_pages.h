@@ -31,4 +31,17 @@ std::span<const PageRow> StoryPage();
 // Writes the rows of a page with Print, each on black, in the order given.
 void WritePage(door::Face& door, std::span<const PageRow> rows);
 
+// The menu's instructions and story, shown to the caller: fixed pages, each written over the
+// last, with the kit's pause prompts between them.
+class TextPages {
+ public:
+  explicit TextPages(door::Face& door) : door_(door) {}
+  // The three pages of the instructions; E at a pause prompt leaves at once.
+  void ShowInstructions();
+  void ShowStory();
+
+ private:
+  door::Face& door_;
+};
+
 }  // namespace game

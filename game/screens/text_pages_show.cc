@@ -1,11 +1,12 @@
-#include "game/game.h"
-#include "game/text.h"
 #include "game/screens/text_pages.h"
+
+#include "door/face.h"
+#include "game/text.h"
 
 // The menu's instructions and story: fixed text pages, each page written over the last.
 namespace game {
 
-void Game::ShowInstructions() {
+void TextPages::ShowInstructions() {
   door_.ClearScreen(0);
   for (int page = 1; page <= 3; ++page) {
     WritePage(door_, InstructionsPage(page));
@@ -15,7 +16,7 @@ void Game::ShowInstructions() {
   door_.PressEnter();
 }
 
-void Game::ShowStory() {
+void TextPages::ShowStory() {
   door_.ClearScreen(0);
   WritePage(door_, StoryPage());
   door_.PressEnter();

@@ -17,6 +17,7 @@
 #include "game/records/question_source.h"
 #include "game/text.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/game_access.h"
 
 namespace vr_fuzz {
 
@@ -101,7 +102,6 @@ class GameRun {
  private:
   void Act() {
     if (++keys_ > 400) return;
-    const game::GameState& state = game.State();
     const door::TerminalState& terminal = door.Terminal();
     std::string typed;
     // The cursor says where the caller is: at the menu's selection, or on the answer line.
@@ -111,7 +111,8 @@ class GameRun {
       static constexpr std::string_view kTour = "PHLISPQ";
       typed = std::string(1, kTour[tour_++ % kTour.size()]);
     } else if (answering) {
-      typed = state.Try == 1 ? "ZZYZX\r" : std::string(game::TrimBlanks(state.AnswerText)) + "\r";
+      typed = DayOf(game).Try == 1 ? "ZZYZX\r"
+                                   : std::string(game::TrimBlanks(DrawOf(game).AnswerText)) + "\r";
     } else {
       typed = "\r";
     }

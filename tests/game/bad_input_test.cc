@@ -1,6 +1,7 @@
 // Damaged files: fields that spell no number, any byte, partial records. The game reads them
 // by their value and goes on; it never crashes and never leaves a half record.
 #include "tests/game/play_fixture.h"
+#include "tests/support/game_access.h"
 
 #include <cstring>
 #include <set>
@@ -47,14 +48,14 @@ TEST_F(BadInputTest, AQuestionFileWithGarbageRecordsAsksOnlyItsGoodQuestions) {
   std::set<std::string> asked;
   for (int q = 0; q < 8; ++q) {
     Step(Prompt::kAnswer, [this, &asked] {
-      asked.insert(std::string(TrimBlanks(game.State().QuestionText)));
+      asked.insert(std::string(TrimBlanks(DrawOf(game).QuestionText)));
       return std::string("Answer\r");
     });
   }
   Run();  // eight good questions: the ninth draw finds the order used up
   EXPECT_EQ(asked.size(), 8u);
   EXPECT_EQ(asked.count("Question 3?"), 0u);
-  EXPECT_EQ(game.State().CorrectCount, 8);
+  EXPECT_EQ(DayOf(game).CorrectCount, 8);
 }
 
 }  // namespace

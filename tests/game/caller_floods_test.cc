@@ -1,6 +1,7 @@
 // What a caller's line can make the door send: a flood of keys at the menu or the answer
 // field, or a line that echoes the door's own output back to it, provokes a bounded output.
 #include "tests/game/play_fixture.h"
+#include "tests/support/game_access.h"
 
 namespace game {
 namespace {
@@ -47,7 +48,7 @@ TEST_F(CallerFloodsTest, RubOutsAtTheAnswerCostNoMoreThanTheyBring) {
   PressEnter();
   Run();
   EXPECT_LE(sent, flood.size() * 4 / 3 + 100);
-  EXPECT_EQ(game.State().Try, 1);  // no Enter in the flood: nothing was tried
+  EXPECT_EQ(DayOf(game).Try, 1);  // no Enter in the flood: nothing was tried
 }
 
 // A line that sends everything back: the door's own output, taken as keys, never makes it send

@@ -1,7 +1,7 @@
 // Day numbers of date texts and today's date text.
 #include <gtest/gtest.h>
 
-#include "game/play/dates.h"
+#include "game/rules/dates.h"
 
 namespace game {
 namespace {

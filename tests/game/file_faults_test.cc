@@ -15,6 +15,7 @@
 #include "game/game.h"
 #include "tests/game/records_harness.h"
 #include "tests/game/stored_records.h"
+#include "tests/support/game_access.h"
 
 namespace game {
 namespace {
@@ -89,14 +90,13 @@ TEST(FileFaultsTest, APlayersSaveThatFailsLeavesThePlayersFileAsItWas) {
       SCOPED_TRACE(std::string(player.who) + ", " + fault.what);
       MemoryNode node;
       node.Put("PLAYERS.DAT", ThreePlayers());
-      GameState& state = node.game.State();
-      state.PlayerName = player.who;
-      state.Gold = 1250;
-      state.Experience = 300;
-      state.Level = "Squire";
+      DayOf(node.game).PlayerName = player.who;
+      DayOf(node.game).Gold = 1250;
+      DayOf(node.game).Experience = 300;
+      DayOf(node.game).Level = "Squire";
       if (player.on_file) node.game.SavePlayer();  // she is found on file from now on
       const std::string before = node.Get("PLAYERS.DAT");
-      state.Gold = 2500;
+      DayOf(node.game).Gold = 2500;
       fault.put(node.files, Stored(node));
       try {
         node.game.SavePlayer();
@@ -118,11 +118,10 @@ void PutBeasReign(MemoryNode& node) {
 }
 
 void ReadyToCrownAda(MemoryNode& node) {
-  GameState& state = node.game.State();
-  state.PlayerName = "Ada";
-  state.Gold = 45000;
-  state.Experience = 9000;
-  state.Level = "Sovereign";
+  DayOf(node.game).PlayerName = "Ada";
+  DayOf(node.game).Gold = 45000;
+  DayOf(node.game).Experience = 9000;
+  DayOf(node.game).Level = "Sovereign";
   node.game.FindReigningQueen();
   ASSERT_TRUE(node.game.CheckCrown());
 }
@@ -186,8 +185,8 @@ TEST(FileFaultsTest, AQueensShareThatCannotAllBeWrittenChangesNeitherFile) {
   PutBeasReign(roomy);
   const std::string before = roomy.Records();
   roomy.game.FindReigningQueen();
-  roomy.game.State().QueenGoldShare = 50;
-  roomy.game.State().QueenExperienceShare = 25;
+  ReignOf(roomy.game).QueenGoldShare = 50;
+  ReignOf(roomy.game).QueenExperienceShare = 25;
   const int writes_before = roomy.files.Calls(FakeFileSystem::Call::kWrite);
   roomy.game.CreditQueen();
   ASSERT_NE(roomy.Records(), before);
@@ -199,8 +198,8 @@ TEST(FileFaultsTest, AQueensShareThatCannotAllBeWrittenChangesNeitherFile) {
     MemoryNode node;
     PutBeasReign(node);
     node.game.FindReigningQueen();
-    node.game.State().QueenGoldShare = 50;
-    node.game.State().QueenExperienceShare = 25;
+    ReignOf(node.game).QueenGoldShare = 50;
+    ReignOf(node.game).QueenExperienceShare = 25;
     node.files.FailAt(FakeFileSystem::Call::kWrite, n, ENOSPC);
     try {
       node.game.CreditQueen();

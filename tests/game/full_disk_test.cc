@@ -16,6 +16,7 @@
 #include "door/error_codes.h"
 #include "door/run_end.h"
 #include "tests/game/records_harness.h"
+#include "tests/support/game_access.h"
 
 namespace game {
 namespace {
@@ -44,11 +45,10 @@ void PutRecordsEndingShortOfAPage(const RecordsHarness& h) {
 }
 
 void CrownAda(RecordsHarness& h) {
-  GameState& state = h.game.State();
-  state.PlayerName = "Ada";
-  state.Gold = 45000;
-  state.Experience = 9000;
-  state.Level = "Sovereign";
+  DayOf(h.game).PlayerName = "Ada";
+  DayOf(h.game).Gold = 45000;
+  DayOf(h.game).Experience = 9000;
+  DayOf(h.game).Level = "Sovereign";
   h.game.FindReigningQueen();
   ASSERT_TRUE(h.game.CheckCrown());
   h.platform.waiter.CallerTypes("\r");  // the coronation screen's PressEnter
@@ -155,8 +155,8 @@ TEST(FullDiskTest, AQueensShareThatCannotAllBeWrittenChangesNeitherFile) {
       int code = 1;
       try {
         h.game.FindReigningQueen();
-        h.game.State().QueenGoldShare = 50;
-        h.game.State().QueenExperienceShare = 25;
+        ReignOf(h.game).QueenGoldShare = 50;
+        ReignOf(h.game).QueenExperienceShare = 25;
         h.game.CreditQueen();
       } catch (const door::RuntimeFailure& failure) {
         code = failure.Code() == door::kErrDiskFull ? 0 : 2;

@@ -14,7 +14,7 @@
 #include "game/league/line_tokens.h"
 #include "game/league/packet.h"
 #include "game/league/signing_key.h"
-#include "game/scores/league_bulletins.h"
+#include "game/league/league_bulletins.h"
 #include "game/scores/score_table.h"
 #include "tests/game/league_fake_boards.h"
 #include "tests/game/stored_records.h"

@@ -1,5 +1,6 @@
 // The once-a-day rule at the menu's P, and what a day's play leaves for the next call.
 #include "tests/game/play_fixture.h"
+#include "tests/support/game_access.h"
 
 namespace game {
 namespace {
@@ -32,7 +33,7 @@ TEST_F(OnceADayTest, AStoredDateDecidesByItsText) {
     call.platform.waiter.CallerTypes("\r");
     call.Run();
     EXPECT_EQ(call.Sent(kRefusal), !c.may_play);
-    EXPECT_EQ(call.game.State().QuestionCount, c.may_play ? 1 : 0);
+    EXPECT_EQ(DrawOf(call.game).QuestionCount, c.may_play ? 1 : 0);
   }
 }
 
@@ -49,7 +50,7 @@ TEST_F(OnceADayTest, TheRefusalIsShownAndClearedAndTheMenuAsksAgain) {
   Quit();
   Run();
   EXPECT_TRUE(Sent(kRefusal));
-  EXPECT_EQ(game.State().QuestionCount, 0);
+  EXPECT_EQ(DrawOf(game).QuestionCount, 0);
 }
 
 TEST_F(OnceADayTest, ASecondPInTheSameRunIsRefusedEvenOnAnotherDate) {
@@ -77,7 +78,7 @@ TEST_F(OnceADayTest, ANewPlayerWhoWinsNothingLeavesNoTraceAndMayPlayAgain) {
     next.platform.waiter.CallerTypes("\r");
     next.Run();
     EXPECT_FALSE(next.Sent(kRefusal));
-    EXPECT_EQ(next.game.State().QuestionCount, 1);
+    EXPECT_EQ(DrawOf(next.game).QuestionCount, 1);
     EXPECT_EQ(PlayersBytes(), "");
   }
 }
@@ -87,7 +88,7 @@ TEST_F(OnceADayTest, TheReigningQueenSeesHerNoticeAndIsRefusedTheSecondTime) {
   StartAtMenu();
   Menu('P');
   PressEnter();  // the Queen's notice
-  Inspect([this] { EXPECT_EQ(game.State().QuestionCount, 0); });
+  Inspect([this] { EXPECT_EQ(DrawOf(game).QuestionCount, 0); });
   Menu('P');
   Quit();
   Run();
@@ -218,7 +219,7 @@ TEST_F(OnceADayTest, ThePlayerInPlayOnOneNodeIsKeptAtTheMenuOnAnother) {
     other.platform.waiter.CallerTypes("\r");
     other.Run();
     EXPECT_TRUE(other.Sent(expect_refusal_of));
-    EXPECT_EQ(other.game.State().QuestionCount, 0);
+    EXPECT_EQ(DrawOf(other.game).QuestionCount, 0);
   };
   StartAtMenu();
   Menu('P');

@@ -19,6 +19,7 @@
 #include "game/records/question_source.h"
 #include "game/text.h"
 #include "tests/game/temp_folder.h"
+#include "tests/support/game_access.h"
 
 namespace game::testing {
 
@@ -120,7 +121,7 @@ class PlayTest : public ::testing::Test {
   }
   void AnswerRight() {
     Step(Prompt::kAnswer, [this] {
-      return std::string(TrimBlanks(game.State().AnswerText)) + "\r";
+      return std::string(TrimBlanks(DrawOf(game).AnswerText)) + "\r";
     });
   }
   void AnswerWrong() { Type("?"); }

@@ -5,10 +5,11 @@
 #include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
 #include "game/error_locations.h"
-#include "game/play/rules.h"
+#include "game/rules/rules.h"
 #include "game/records/queens_list.h"
 #include "game/text.h"
 #include "tests/game/records_harness.h"
+#include "tests/support/game_access.h"
 
 namespace game {
 namespace {
@@ -21,12 +22,11 @@ using testing::RecordsHarness;
 // The caller as the scoring leaves her after the right answer that crowns her.
 void CrownCaller(RecordsHarness& h, std::string_view name, int64_t gold, int64_t experience,
                  int64_t record_number) {
-  GameState& state = h.game.State();
-  state.PlayerName = name;
-  state.Gold = gold;
-  state.Experience = experience;
-  state.Level = "Sovereign";
-  state.RecordNumber = record_number;
+  DayOf(h.game).PlayerName = name;
+  DayOf(h.game).Gold = gold;
+  DayOf(h.game).Experience = experience;
+  DayOf(h.game).Level = "Sovereign";
+  DayOf(h.game).RecordNumber = record_number;
   h.game.FindReigningQueen();
   ASSERT_TRUE(h.game.CheckCrown());
   h.platform.waiter.CallerTypes("\r");  // the coronation screen's PressEnter
@@ -118,7 +118,7 @@ TEST(CloseReignTest, CountsTheDaysOfTheReign) {
     RecordsHarness h;
     h.Put("QUENSLST.DAT", QueenBytes("Bea", "40000", "100", "C", c.crowned_on));
     h.SetToday(c.year, c.month, c.day);
-    h.game.State().QueenExists = true;
+    ReignOf(h.game).QueenExists = true;
     h.game.CloseReign();
     EXPECT_EQ(h.Get("QUENSLST.DAT").substr(44, 3), c.days) << c.crowned_on;
   }
@@ -128,7 +128,7 @@ TEST(CloseReignTest, AnImpossibleCoronationYearStopsTheProgramWithTheListUntouch
   RecordsHarness h;
   const std::string list = QueenBytes("Bea", "40000", "100", "C", "03-07-1200");
   h.Put("QUENSLST.DAT", list);
-  h.game.State().QueenExists = true;
+  ReignOf(h.game).QueenExists = true;
   EXPECT_THROW(h.game.CloseReign(), door::RunEnded);
   EXPECT_EQ(h.Get("QUENSLST.DAT"), list);
 }
@@ -138,7 +138,7 @@ TEST(CloseReignTest, OnlyTheFirstOpenReignIsClosedAndAListWithoutOneIsLeftAlone)
   const std::string closed = QueenBytes("Cleo", "1", "1", "12", "01-01-1990");
   const std::string second_open = QueenBytes("Dora", "3", "3", "c", "03-01-1996");
   h.Put("QUENSLST.DAT", closed + QueenBytes("Bea", "2", "2", " c ", "03-05-1996") + second_open);
-  h.game.State().QueenExists = true;
+  ReignOf(h.game).QueenExists = true;
   h.game.CloseReign();
   const std::string list = h.Get("QUENSLST.DAT");
   EXPECT_EQ(RecordAt(list, 57, 2), QueenBytes("Bea", "2", "2", "2", "03-05-1996"));
@@ -155,10 +155,9 @@ TEST(SaveQueenRecordTest, AReigningQueenIsCreditedInHerRecordAndHerEntry) {
   h.Put("PLAYERS.DAT", PlayerBytes("Ada", "500", "90", "Peasant", "N", "03-01-1996") +
                            PlayerBytes("Bea", "40000", "13500", "Princess", "Y", "01-02-1996"));
   h.Put("QUENSLST.DAT", QueenBytes("Bea", "39000", "13000", "C", "01-01-1996"));
-  GameState& state = h.game.State();
   h.game.FindReigningQueen();
-  state.QueenGoldShare = 100;
-  state.QueenExperienceShare = 50;
+  ReignOf(h.game).QueenGoldShare = 100;
+  ReignOf(h.game).QueenExperienceShare = 50;
   h.game.CreditQueen();
   EXPECT_EQ(h.Get("QUENSLST.DAT"), QueenBytes("Bea", "40100", "13550", "C", "01-01-1996"));
   EXPECT_EQ(RecordAt(h.Get("PLAYERS.DAT"), 65, 2),
@@ -172,7 +171,7 @@ TEST(SaveQueenRecordTest, WithoutAQueenNothingIsWritten) {
   h.Put("PLAYERS.DAT", players);
   h.Put("QUENSLST.DAT", list);
   h.game.FindReigningQueen();
-  h.game.State().QueenGoldShare = 100;
+  ReignOf(h.game).QueenGoldShare = 100;
   h.game.CreditQueen();
   EXPECT_EQ(h.Get("PLAYERS.DAT"), players);
   EXPECT_EQ(h.Get("QUENSLST.DAT"), list);
@@ -185,8 +184,8 @@ TEST(QueensListFileTest, APartialEntryAtTheEndIsNeverReadAndTheNextEntryCoversIt
   h.Put("QUENSLST.DAT", entry + "Half an ent");
   QueensList list(files, h / "QUENSLST.DAT");
   ASSERT_EQ(list.LoadQueensList().size(), 1u);
-  h.game.State().PlayerName = "Ada";
-  h.game.State().Gold = 33001;
+  DayOf(h.game).PlayerName = "Ada";
+  DayOf(h.game).Gold = 33001;
   h.game.AddQueen();
   EXPECT_EQ(h.Get("QUENSLST.DAT"), entry + QueenBytes("Ada", "33001", "0", "C", "03-07-1996"));
 }
@@ -305,8 +304,8 @@ TEST(ListQueensTest, AnEmptyListTellsTheCallerAndLeavesTheMenuOnTheScreen) {
 
 TEST(QueenNoticeTest, TheQueenIsToldSheAnswersNoMoreAndShownHerPoints) {
   RecordsHarness h;
-  h.game.State().Gold = 40100;
-  h.game.State().Experience = 13550;
+  DayOf(h.game).Gold = 40100;
+  DayOf(h.game).Experience = 13550;
   h.platform.waiter.CallerTypes("\r");
   h.game.ShowQueenNotice();
   EXPECT_EQ(h.At(7, 32, 37), "You do not need to answer any more of");

@@ -6,6 +6,7 @@
 #include "game/records/question_file.h"
 #include "game/text.h"
 #include "tests/game/records_harness.h"
+#include "tests/support/game_access.h"
 
 namespace game {
 namespace {
@@ -64,9 +65,9 @@ TEST(LoadQuestionTest, TheFirstOfTwoRecordsWithTheSameNumberIsAsked) {
   }
   h.Put("VRQUEST1.DAT", bytes);
   ASSERT_TRUE(h.game.LoadQuestion(7));
-  EXPECT_EQ(TrimBlanks(h.game.State().QuestionText), "Seven first?");
-  EXPECT_EQ(TrimBlanks(h.game.State().AnswerText), "One");
-  EXPECT_EQ(h.game.State().QuestionCount, 1);
+  EXPECT_EQ(TrimBlanks(DrawOf(h.game).QuestionText), "Seven first?");
+  EXPECT_EQ(TrimBlanks(DrawOf(h.game).AnswerText), "One");
+  EXPECT_EQ(DrawOf(h.game).QuestionCount, 1);
 }
 
 }  // namespace

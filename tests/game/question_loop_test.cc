@@ -1,5 +1,6 @@
 // One day's play on the board: the hint, the tries, the reveal and the board's messages.
 #include "tests/game/play_fixture.h"
+#include "tests/support/game_access.h"
 
 namespace game {
 namespace {
@@ -39,8 +40,8 @@ TEST_F(QuestionLoopTest, WrongTriesUncoverTheHintAndLowerTheAward) {
   Type("blue MOON");
   Inspect([this] {
     // The third try paid 500 and 100; the next question starts from a fresh hint.
-    EXPECT_EQ(game.State().Gold, 500);
-    EXPECT_EQ(game.State().Experience, 100);
+    EXPECT_EQ(DayOf(game).Gold, 500);
+    EXPECT_EQ(DayOf(game).Experience, 100);
     EXPECT_EQ(Cells(3, 63, 4), " 500");
     EXPECT_EQ(Cells(4, 63, 4), " 100");
     EXPECT_EQ(Cells(4, 37, 2), " 2");
@@ -52,7 +53,7 @@ TEST_F(QuestionLoopTest, WrongTriesUncoverTheHintAndLowerTheAward) {
   PressEnter();
   Run();
   EXPECT_TRUE(Sent("Correct!" + std::string(36, ' ')));
-  EXPECT_EQ(game.State().QuestionCount, 2);
+  EXPECT_EQ(DrawOf(game).QuestionCount, 2);
 }
 
 TEST_F(QuestionLoopTest, AWholeLongerAnswerIsEmptiedFromTheHintLine) {
@@ -70,7 +71,7 @@ TEST_F(QuestionLoopTest, AWholeLongerAnswerIsEmptiedFromTheHintLine) {
   int checked = 0;
   for (int q = 1; q <= 10; ++q) {
     Step(Prompt::kAnswer, [this, &previous, &checked, long_answer] {
-      const std::string answer(TrimBlanks(game.State().AnswerText));
+      const std::string answer(TrimBlanks(DrawOf(game).AnswerText));
       if (previous == long_answer && answer == "Gold") {
         EXPECT_EQ(Cells(9, 17, 58), "****" + std::string(54, ' '));
         ++checked;
@@ -81,7 +82,7 @@ TEST_F(QuestionLoopTest, AWholeLongerAnswerIsEmptiedFromTheHintLine) {
   }
   Quit();
   Run();
-  EXPECT_EQ(game.State().CorrectCount, 10);
+  EXPECT_EQ(DayOf(game).CorrectCount, 10);
   EXPECT_GT(checked, 0);
 }
 
@@ -113,8 +114,8 @@ TEST_F(QuestionLoopTest, TurnsUpShowTheRevealAndTheLastQuestionSkipsTheMessage) 
   }
   EXPECT_EQ(count, 9u);
   EXPECT_TRUE(Sent("I have asked you your ten questions for today.  "));
-  EXPECT_EQ(game.State().QueenGoldShare, 500);
-  EXPECT_EQ(game.State().QueenExperienceShare, 250);
+  EXPECT_EQ(ReignOf(game).QueenGoldShare, 500);
+  EXPECT_EQ(ReignOf(game).QueenExperienceShare, 250);
   // No gold: nothing saved.
   EXPECT_EQ(PlayersBytes(), "");
 }
@@ -147,7 +148,7 @@ TEST_F(QuestionLoopTest, KeysTypedDuringThePauseBeforeAQuestionAreDropped) {
   Type("QUIT");
   PressEnter();
   Run();
-  EXPECT_EQ(game.State().Gold, 1000);
+  EXPECT_EQ(DayOf(game).Gold, 1000);
 }
 
 TEST_F(QuestionLoopTest, AnEmptyAnswerIsReadAgainAndIsNoTry) {
@@ -155,16 +156,16 @@ TEST_F(QuestionLoopTest, AnEmptyAnswerIsReadAgainAndIsNoTry) {
   StartAtMenu();
   Menu('P');
   Type("");
-  Inspect([this] { EXPECT_EQ(game.State().Try, 1); });
+  Inspect([this] { EXPECT_EQ(DayOf(game).Try, 1); });
   Type("    ");  // blanks only: a wrong try that uncovers nothing
   Inspect([this] {
-    EXPECT_EQ(game.State().Try, 2);
+    EXPECT_EQ(DayOf(game).Try, 2);
     EXPECT_EQ(Cells(9, 17, 9), "**** ****");
   });
   Type(" quit ");
   PressEnter();
   Run();
-  EXPECT_EQ(game.State().Try, 2);
+  EXPECT_EQ(DayOf(game).Try, 2);
   EXPECT_TRUE(Sent("Thank you for playing!"));
 }
 
@@ -173,9 +174,9 @@ TEST_F(QuestionLoopTest, QuitCannotBeTypedIntoAShortAnswer) {
   StartAtMenu();
   Menu('P');
   Type("QUIT");  // takes "QUI": a wrong try
-  Inspect([this] { EXPECT_EQ(game.State().Try, 2); });
+  Inspect([this] { EXPECT_EQ(DayOf(game).Try, 2); });
   AnswerRight();
-  Inspect([this] { EXPECT_EQ(game.State().Gold, 750); });
+  Inspect([this] { EXPECT_EQ(DayOf(game).Gold, 750); });
   for (int q = 2; q <= 10; ++q) PlayQuestion(3);
   Quit();
   Run();

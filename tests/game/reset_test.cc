@@ -7,6 +7,7 @@
 #include "door/platform/posix_file_system.h"
 #include "game/records/sysop_reset.h"
 #include "tests/game/records_harness.h"
+#include "tests/support/game_access.h"
 
 namespace game {
 namespace {
@@ -120,13 +121,13 @@ TEST(AfterResetTest, ACallerIsEnrolledAnewAndNobodyReigns) {
   ASSERT_EQ(Reset(h, "", false, true).exit_code, 0);
   h.door.Call().UserName = "Bea";
   h.game.FindOrEnrolPlayer();
-  EXPECT_TRUE(h.game.State().NewPlayer);
-  EXPECT_EQ(h.game.State().Gold, 0);
-  EXPECT_EQ(h.game.State().Level, "Peasant");
-  EXPECT_EQ(h.game.State().RecordNumber, 1);
+  EXPECT_TRUE(DayOf(h.game).NewPlayer);
+  EXPECT_EQ(DayOf(h.game).Gold, 0);
+  EXPECT_EQ(DayOf(h.game).Level, "Peasant");
+  EXPECT_EQ(DayOf(h.game).RecordNumber, 1);
   h.game.FindReigningQueen();
-  EXPECT_FALSE(h.game.State().QueenExists);
-  EXPECT_FALSE(h.game.BuildScoreTable());
+  EXPECT_FALSE(ReignOf(h.game).QueenExists);
+  EXPECT_FALSE(h.game.Scores().Build());
 }
 
 // The old reign keeps its "C" through the reset; the new Queen's entry is a second "C", and
@@ -134,12 +135,11 @@ TEST(AfterResetTest, ACallerIsEnrolledAnewAndNobodyReigns) {
 TEST(AfterResetTest, TheFirstQueenAfterTheResetOpensASecondReignAndUpdatesReachTheOlder) {
   RecordsHarness h;
   h.Put("QUENSLST.DAT", kOpenReign);
-  GameState& state = h.game.State();
-  state.PlayerName = "Dora";
-  state.Gold = 33001;
-  state.Experience = 500;
-  state.Level = "Sovereign";
-  state.RecordNumber = 1;
+  DayOf(h.game).PlayerName = "Dora";
+  DayOf(h.game).Gold = 33001;
+  DayOf(h.game).Experience = 500;
+  DayOf(h.game).Level = "Sovereign";
+  DayOf(h.game).RecordNumber = 1;
   h.game.FindReigningQueen();
   ASSERT_TRUE(h.game.CheckCrown());  // nobody to out-gold
   h.platform.waiter.CallerTypes("\r");
@@ -149,9 +149,9 @@ TEST(AfterResetTest, TheFirstQueenAfterTheResetOpensASecondReignAndUpdatesReachT
 
   // A later caller's play credits Queen Dora: the older entry takes her numbers.
   h.game.FindReigningQueen();
-  ASSERT_TRUE(state.QueenExists);
-  state.QueenGoldShare = 50;
-  state.QueenExperienceShare = 25;
+  ASSERT_TRUE(ReignOf(h.game).QueenExists);
+  ReignOf(h.game).QueenGoldShare = 50;
+  ReignOf(h.game).QueenExperienceShare = 25;
   h.game.CreditQueen();
   EXPECT_EQ(h.Get("QUENSLST.DAT"),
             QueenBytes("Bea", "33051", "525", "C", "03-01-1996") + dora_crowned);

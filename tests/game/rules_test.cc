@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/records/player_record.h"
-#include "game/play/rules.h"
+#include "game/rules/rules.h"
 
 namespace game {
 namespace {

@@ -1,7 +1,8 @@
 // Awards, bonuses and levels over whole days, checked on the board and in PLAYERS.DAT.
 #include "tests/game/play_fixture.h"
 
-#include "game/play/rules.h"
+#include "game/rules/rules.h"
+#include "tests/support/game_access.h"
 
 namespace game {
 namespace {
@@ -58,15 +59,15 @@ TEST_F(ScoringTest, ADaysPayFollowsTheTriesAndTheBonuses) {
     for (int wrong : c.wrong_tries) {
       for (int i = 0; i < wrong; ++i) step(12, [] { return std::string("?\r"); });
       if (wrong < 3) {
-        step(12, [&day] { return std::string(TrimBlanks(day.State().AnswerText)) + "\r"; });
+        step(12, [&day] { return std::string(TrimBlanks(DrawOf(day).AnswerText)) + "\r"; });
       }
     }
     step(17, [] { return std::string("Q"); });
     step(23, [] { return std::string("\r"); });
     call.Run();
-    EXPECT_EQ(day.State().Gold, c.gold);
-    EXPECT_EQ(day.State().Experience, c.experience);
-    EXPECT_EQ(TrimBlanks(day.State().Level), c.level);
+    EXPECT_EQ(DayOf(day).Gold, c.gold);
+    EXPECT_EQ(DayOf(day).Experience, c.experience);
+    EXPECT_EQ(TrimBlanks(DayOf(day).Level), c.level);
     EXPECT_EQ(PlayersBytes(), Bytes(MakePlayerRecord("Ada Lovelace", c.gold, c.experience,
                                                      c.level, "N", "03-07-1996")));
     // The board's last gold and experience are the saved ones.
@@ -144,6 +145,19 @@ TEST_F(ScoringTest, GoldStopsAtTheMostTheRecordHolds) {
   EXPECT_EQ(PlayersBytes().substr(0, 65),
             Bytes(MakePlayerRecord("Ada Lovelace", 9'999'999, 9'999'999, "Princess", "N",
                                    "03-07-1996")));
+}
+
+// A player on file is saved whatever her gold: with none (a dethroned Queen may have none) her
+// record still takes the day she played, so her one play a day holds.
+TEST_F(ScoringTest, APlayerOnFileWithNoGoldIsSavedWithTheDayShePlayed) {
+  WritePlayers({MakePlayerRecord("Ada Lovelace", 0, 40, "Peasant", "N", "03-06-1996")});
+  StartAtMenu();
+  Menu('P');
+  Type("QUIT");
+  PressEnter();
+  Run();
+  EXPECT_EQ(PlayersBytes(),
+            Bytes(MakePlayerRecord("Ada Lovelace", 0, 40, "Peasant", "N", "03-07-1996")));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "door/run_end.h"
 #include "game/error_locations.h"
+#include "tests/support/game_access.h"
 
 namespace game {
 namespace {
@@ -85,7 +86,7 @@ TEST_F(StartUpTest, TheDataPathLeadsToTheDataFilesInAnyLetterCase) {
   Type("QUIT");
   PressEnter();
   Run();
-  EXPECT_EQ(game.State().CorrectCount, 1);
+  EXPECT_EQ(DayOf(game).CorrectCount, 1);
   EXPECT_TRUE(std::filesystem::exists(folder / "data" / "PLAYERS.DAT"));
 }
 
@@ -182,8 +183,8 @@ TEST_F(StartUpTest, ABankUsedUpEndsTheDayEarlyWithEverythingSaved) {
   PlayQuestion(0);
   Quit();
   Run();
-  EXPECT_EQ(game.State().QuestionCount, 1);
-  EXPECT_EQ(game.State().OrderPosition, 500);
+  EXPECT_EQ(DrawOf(game).QuestionCount, 1);
+  EXPECT_EQ(DrawOf(game).OrderPosition, 500);
   EXPECT_TRUE(Sent("I have no more questions for you today."));
   EXPECT_EQ(PlayersBytes(), Bytes(MakePlayerRecord("Ada Lovelace", 1000, 300, "Peasant", "N",
                                                    "03-07-1996")));
@@ -198,14 +199,14 @@ TEST_F(StartUpTest, DrawnNumbersWithNoQuestionAreSkipped) {
   std::set<std::string> asked;
   for (int q = 0; q < 10; ++q) {
     Step(Prompt::kAnswer, [this, &asked] {
-      asked.insert(game.State().QuestionText);
-      return std::string(TrimBlanks(game.State().AnswerText)) + "\r";
+      asked.insert(DrawOf(game).QuestionText);
+      return std::string(TrimBlanks(DrawOf(game).AnswerText)) + "\r";
     });
   }
   Quit();
   Run();
   EXPECT_EQ(asked.size(), 10u);
-  EXPECT_EQ(game.State().CorrectCount, 10);
+  EXPECT_EQ(DayOf(game).CorrectCount, 10);
 }
 
 TEST_F(StartUpTest, AnImpossibleStoredYearStopsTheProgramWithItsMessage) {

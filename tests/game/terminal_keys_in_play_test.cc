@@ -1,6 +1,7 @@
 // The keys of a caller's terminal in a game: function and cursor keys choose nothing at the
 // menu, and Backspace as DEL corrects an answer.
 #include "tests/game/play_fixture.h"
+#include "tests/support/game_access.h"
 
 namespace game {
 namespace {
@@ -18,13 +19,13 @@ TEST_F(TerminalKeysInPlayTest, FunctionKeysChooseNothingAndDelCorrectsTheAnswer)
   // Corrected with DEL, with cursor keys between: still the right answer, on the first try.
   Type("Blux\x7f" "e Mon\x1b[D\x1b[C\x7f" "on");
   Inspect([this] {
-    EXPECT_EQ(game.State().Gold, 1000);
-    EXPECT_EQ(game.State().Experience, 300);
+    EXPECT_EQ(DayOf(game).Gold, 1000);
+    EXPECT_EQ(DayOf(game).Experience, 300);
   });
   Type("QUIT");
   PressEnter();
   Run();
-  EXPECT_EQ(game.State().QuestionCount, 2);  // quit at the second
+  EXPECT_EQ(DrawOf(game).QuestionCount, 2);  // quit at the second
 }
 
 }  // namespace

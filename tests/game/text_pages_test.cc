@@ -41,7 +41,7 @@ TEST(InstructionsTest, EachPageCoversThePreviousOneEntirely) {
   RecordsHarness h;
   Screens screens;
   PressAtEachPrompt(h, screens, {"x", "\r", "\r"});
-  h.game.ShowInstructions();
+  TextPages(h.door).ShowInstructions();
   EXPECT_TRUE(h.platform.waiter.ScriptDone());
   ASSERT_EQ(screens.pages.size(), 3u);
   // Row 1 keeps the title through every page; rows 3-21 (3-22 on the last) are the page's own.
@@ -76,7 +76,7 @@ TEST(InstructionsTest, HeadingsTableAndBodyHaveTheirColours) {
     EXPECT_EQ(screen.At(9, 1).attribute, door::Door::PackAttribute(14, 0));
   });
   h.platform.waiter.CallerTypes("E");
-  h.game.ShowInstructions();
+  TextPages(h.door).ShowInstructions();
   EXPECT_TRUE(h.platform.waiter.ScriptDone());
 }
 
@@ -86,11 +86,29 @@ TEST(InstructionsTest, EAtEitherPromptLeavesAtOnce) {
       RecordsHarness h;
       if (prompt == 2) h.platform.waiter.CallerTypes("n");
       h.platform.waiter.CallerTypes(exit_key);
-      h.game.ShowInstructions();  // no further key is asked for: it returns
+      TextPages(h.door).ShowInstructions();  // no further key is asked for: it returns
       EXPECT_TRUE(h.platform.waiter.ScriptDone());
       EXPECT_EQ(h.At(3, 1, 12), prompt == 1 ? "How to play:" : "List Queens:");
     }
   }
+}
+
+// The table of levels on the scoring page is written from the rules' bands: the same gold
+// as LevelForGold, in the caller's columns.
+TEST(TextPagesTest, TheLevelsTableShowsTheGoldEachLevelNeeds) {
+  const std::string_view expected[] = {
+      "Peasant           0 to  6000", "Squire         6001 to 10000",
+      "Warrior       10001 to 13000", "Swordswomen   13001 to 18000",
+      "Monarch       18001 to 23000", "Sovereign     23001 to 33000",
+      "Princess      33001 and up"};
+  std::vector<std::string_view> shown;
+  for (const PageRow& line : InstructionsPage(2)) {
+    if (line.row >= 14 && line.row <= 20) {
+      EXPECT_EQ(line.column, 26) << line.text;
+      shown.push_back(line.text);
+    }
+  }
+  EXPECT_EQ(shown, std::vector<std::string_view>(std::begin(expected), std::end(expected)));
 }
 
 TEST(TextPagesTest, EveryRowFitsTheSeventyNineColumns) {
@@ -104,7 +122,7 @@ TEST(TextPagesTest, EveryRowFitsTheSeventyNineColumns) {
 TEST(StoryTest, SixParagraphsInYellowAtTheirRows) {
   RecordsHarness h;
   h.platform.waiter.CallerTypes("\r");
-  h.game.ShowStory();
+  TextPages(h.door).ShowStory();
   EXPECT_EQ(h.At(1, 18, 51), "T h e   S t o r y   o f   V i r e l a n t h o r n e");
   EXPECT_EQ(h.door.LocalScreen().At(1, 18).attribute, door::Door::PackAttribute(13, 0));
   for (int row = 2; row <= 21; ++row) {

@@ -19,6 +19,7 @@
 #include "game/records/record_file.h"
 #include "game/records/records_lock.h"
 #include "tests/game/records_harness.h"
+#include "tests/support/game_access.h"
 
 namespace game {
 namespace {
@@ -48,8 +49,8 @@ void LogOn(Game& game, std::string_view name) {
 }
 
 void Earn(Game& game, int64_t gold, int64_t experience) {
-  game.State().Gold = gold;
-  game.State().Experience = experience;
+  DayOf(game).Gold = gold;
+  DayOf(game).Experience = experience;
 }
 
 TEST(TwoNodesTest, TwoNewPlayersEnrolledAtOnceAreBothSaved) {
@@ -58,14 +59,14 @@ TEST(TwoNodesTest, TwoNewPlayersEnrolledAtOnceAreBothSaved) {
   node1.Put("PLAYERS.DAT", PlayerBytes("Cleo", "700", "90", "Peasant", "N", "03-01-1996"));
   LogOn(node1.game, "Ada");
   LogOn(node2.game, "Bea");
-  ASSERT_EQ(node1.game.State().RecordNumber, 2);
-  ASSERT_EQ(node2.game.State().RecordNumber, 2);  // both fixed at look-up: the same record
+  ASSERT_EQ(DayOf(node1.game).RecordNumber, 2);
+  ASSERT_EQ(DayOf(node2.game).RecordNumber, 2);  // both fixed at look-up: the same record
 
   Earn(node1.game, 1000, 300);
   node1.game.SavePlayer();
   Earn(node2.game, 750, 200);
   node2.game.SavePlayer();
-  EXPECT_EQ(node2.game.State().RecordNumber, 3);
+  EXPECT_EQ(DayOf(node2.game).RecordNumber, 3);
 
   // Later saves stay where the first one went.
   Earn(node1.game, 2000, 600);
@@ -99,7 +100,7 @@ TEST(TwoNodesTest, TwoNodeProcessesEnrollingAtTheSameMomentKeepBothPlayers) {
         OtherNode node(folder);
         LogOn(node.game, names[i]);
         char byte = 'r';
-        if (node.game.State().RecordNumber == 2 && ::write(looked_up[1], &byte, 1) == 1 &&
+        if (DayOf(node.game).RecordNumber == 2 && ::write(looked_up[1], &byte, 1) == 1 &&
             ::read(go[0], &byte, 1) == 1) {
           Earn(node.game, 1000 + i, 300);
           node.game.SavePlayer();
@@ -133,7 +134,7 @@ TEST(TwoNodesTest, ANewPlayerAfterTheFileWasEmptiedIsWrittenAtItsEndWithoutAGap)
   node1.Put("PLAYERS.DAT", PlayerBytes("Cleo", "700", "90", "Peasant", "N", "03-01-1996") +
                                PlayerBytes("Dora", "900", "90", "Peasant", "N", "03-01-1996"));
   LogOn(node1.game, "Ada");
-  ASSERT_EQ(node1.game.State().RecordNumber, 3);
+  ASSERT_EQ(DayOf(node1.game).RecordNumber, 3);
   node1.Put("PLAYERS.DAT", "");  // the sysop resets the scores meanwhile
   Earn(node1.game, 1000, 300);
   node1.game.SavePlayer();
@@ -148,11 +149,11 @@ TEST(TwoNodesTest, TheQueensShareIsAddedToHerRecordAsTheFileHoldsIt) {
   // Both plays begin with the Queen as she is now.
   node1.game.FindReigningQueen();
   node2.game.FindReigningQueen();
-  node2.game.State().QueenGoldShare = 100;
-  node2.game.State().QueenExperienceShare = 50;
+  ReignOf(node2.game).QueenGoldShare = 100;
+  ReignOf(node2.game).QueenExperienceShare = 50;
   node2.game.CreditQueen();
-  node1.game.State().QueenGoldShare = 50;
-  node1.game.State().QueenExperienceShare = 25;
+  ReignOf(node1.game).QueenGoldShare = 50;
+  ReignOf(node1.game).QueenExperienceShare = 25;
   node1.game.CreditQueen();
 
   EXPECT_EQ(RecordAt(node1.Get("PLAYERS.DAT"), 65, 1),
@@ -164,9 +165,8 @@ TEST(TwoNodesTest, TheQueensShareIsAddedToHerRecordAsTheFileHoldsIt) {
 void CrownCleoOnTheOtherNode(RecordsHarness& node1) {
   OtherNode node2(node1);
   LogOn(node2.game, "Cleo");
-  GameState& state = node2.game.State();
   Earn(node2.game, 45000, 9000);
-  state.Level = "Princess";
+  DayOf(node2.game).Level = "Princess";
   node2.game.FindReigningQueen();
   ASSERT_TRUE(node2.game.CheckCrown());
   node2.platform.waiter.CallerTypes("\r");  // the coronation screen's PressEnter
@@ -180,8 +180,8 @@ TEST(TwoNodesTest, ACoronationElsewhereIsNotUndoneByAStaleShare) {
   node1.Put("QUENSLST.DAT", QueenBytes("Bea", "40000", "13500", "C", "03-01-1996"));
   node1.game.FindReigningQueen();  // node 1's play begins: Bea reigns
   CrownCleoOnTheOtherNode(node1);
-  node1.game.State().QueenGoldShare = 50;
-  node1.game.State().QueenExperienceShare = 25;
+  ReignOf(node1.game).QueenGoldShare = 50;
+  ReignOf(node1.game).QueenExperienceShare = 25;
   node1.game.CreditQueen();
 
   const std::string players = node1.Get("PLAYERS.DAT");
@@ -203,9 +203,8 @@ TEST(TwoNodesTest, ACoronationDethronesTheQueenTheFileHoldsNotTheOneReadAtTheSta
   node1.game.FindReigningQueen();  // node 1's play begins: Bea reigns
   CrownCleoOnTheOtherNode(node1);
   // Ada's right answer beats the Bea she knows of.
-  GameState& state = node1.game.State();
   Earn(node1.game, 50000, 20000);
-  state.Level = "Princess";
+  DayOf(node1.game).Level = "Princess";
   ASSERT_TRUE(node1.game.CheckCrown());
   node1.platform.waiter.CallerTypes("\r");
   node1.game.CrownNewQueen();
@@ -242,12 +241,11 @@ TEST(TwoNodesTest, APoorerPrincessIsNotCrownedOverAQueenCrownedMeanwhile) {
     ASSERT_TRUE(node2.game.CrownNewQueen());
   }
   const std::string list = node1.Get("QUENSLST.DAT");
-  GameState& cleo = node1.game.State();
   Earn(node1.game, 40500, 9300);  // more than Bea had, less than Dora has
-  cleo.Level = "Princess";
+  DayOf(node1.game).Level = "Princess";
   ASSERT_TRUE(node1.game.CheckCrown());  // against the stale copy
   EXPECT_FALSE(node1.game.CrownNewQueen());
-  EXPECT_EQ(cleo.QueenFlag, "N");
+  EXPECT_EQ(DayOf(node1.game).QueenFlag, "N");
 
   const std::string players = node1.Get("PLAYERS.DAT");
   EXPECT_EQ(RecordAt(players, 65, 2), PlayerBytes("Cleo", "40500", "9300", "Princess", "N", "03-07-1996"));
@@ -278,7 +276,7 @@ TEST(TwoNodesTest, ASaveAfterTheFileChangedUnderItFindsItsPlayerByName) {
     RecordsHarness h;
     h.Put("PLAYERS.DAT", bea + cleo + ada);
     LogOn(h.game, "Ada");
-    ASSERT_EQ(h.game.State().RecordNumber, 3);
+    ASSERT_EQ(DayOf(h.game).RecordNumber, 3);
     h.Put("PLAYERS.DAT", c.file_then);
     Earn(h.game, 2000, 600);
     h.game.SavePlayer();

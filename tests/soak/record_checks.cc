@@ -8,7 +8,7 @@
 
 #include "game/records/player_record.h"
 #include "game/records/queen_record.h"
-#include "game/play/rules.h"
+#include "game/rules/rules.h"
 #include "game/text.h"
 
 namespace vr::soak {

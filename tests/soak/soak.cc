@@ -24,7 +24,7 @@
 
 #include "game/records/player_record.h"
 #include "game/records/queen_record.h"
-#include "game/play/rules.h"
+#include "game/rules/rules.h"
 #include "tests/e2e/support/node_folder.h"
 #include "tests/game/stored_records.h"
 #include "tests/soak/call.h"

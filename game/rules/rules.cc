@@ -1,8 +1,8 @@
-#include "game/play/rules.h"
+#include "game/rules/rules.h"
 
 #include <algorithm>
 
-#include "game/records/player_record.h"
+#include "game/rules/stored_limits.h"
 #include "game/text.h"
 
 namespace game {
@@ -43,28 +43,24 @@ RightAnswerPay PayRightAnswer(Points before, int try_number, int right_answers_t
 }
 
 std::string_view LevelForGold(int64_t gold) {
-  if (gold <= 6000) return "Peasant";
-  if (gold <= 10000) return "Squire";
-  if (gold <= 13000) return "Warrior";
-  if (gold <= 18000) return "Swordswomen";
-  if (gold <= 23000) return "Monarch";
-  if (gold <= 33000) return "Sovereign";
-  return "Princess";
+  for (const LevelBand& band : kLevelBands) {
+    if (gold <= band.most_gold) return band.level;
+  }
+  return kTopLevel;
 }
 
 LevelVerdict LevelAfterAnswer(int64_t gold, std::string_view level_held) {
   const std::string_view level = LevelForGold(gold);
-  if (level == "Princess") return {LevelStep::kPrincess, level};
-  constexpr size_t kStored = sizeof(PlayerRecord::Level);
-  const bool same = SameText(level.substr(0, kStored), level_held.substr(0, kStored));
+  if (level == kTopLevel) return {LevelStep::kPrincess, level};
+  const bool same = SameText(level.substr(0, kStoredLevelWidth),
+                             level_held.substr(0, kStoredLevelWidth));
   return {same ? LevelStep::kStays : LevelStep::kMovesUp, level};
 }
 
 std::string_view DemotionLevel(int64_t experience) {
-  if (experience <= 6000) return "Peasant";
-  if (experience <= 10000) return "Squire";
-  if (experience <= 13000) return "Warrior";
-  if (experience <= 18000) return "Swordswomen";
+  for (const LevelBand& band : kLevelBands) {
+    if (band.level == "Monarch" || experience <= band.most_gold) return band.level;
+  }
   return "Monarch";
 }
 

@@ -1,4 +1,4 @@
-#include "game/scores/league_bulletins.h"
+#include "game/league/league_bulletins.h"
 
 #include "game/scores/bulletins.h"
 

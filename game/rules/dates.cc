@@ -1,8 +1,7 @@
-#include "game/play/dates.h"
+#include "game/rules/dates.h"
 
 #include <cstdio>
 
-#include "game/game.h"
 #include "game/text.h"
 
 namespace game {
@@ -43,18 +42,6 @@ std::optional<int32_t> DayNumberOf(std::string_view date) {
   const int32_t h = y / 100;
   const int32_t r = y % 100;
   return (146097 * h) / 4 + (1461 * r) / 4 + (153 * m + 2) / 5 + d + 1721119;
-}
-
-std::string Game::TodayText() const { return DateText(door_.WallClock()); }
-
-int32_t Game::Date2Julian(std::string_view date) const {
-  std::optional<int32_t> day = DayNumberOf(date);
-  if (!day) {
-    // A stored year this early is garbage: stop before anything else is written.
-    door_.LocalWrite(door_.LocalCursorRow(), 1, "Date2Julian: Year is less than 1583", 0x07);
-    door_.StopRun();
-  }
-  return *day;
 }
 
 }  // namespace game

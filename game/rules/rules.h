@@ -56,6 +56,18 @@ RightAnswerPay PayRightAnswer(Points before, int try_number, int right_answers_t
 
 // --- Levels and the crown.
 
+// The levels gold buys, in order, each up to its most gold; above the last is the Princess.
+// The instructions' table of levels is written from these.
+struct LevelBand {
+  std::string_view level;
+  int64_t most_gold;
+};
+inline constexpr LevelBand kLevelBands[] = {
+    {"Peasant", 6000},      {"Squire", 10000},  {"Warrior", 13000},
+    {"Swordswomen", 18000}, {"Monarch", 23000}, {"Sovereign", 33000},
+};
+inline constexpr std::string_view kTopLevel = "Princess";
+
 // The level that gold buys: Peasant up to 6000, then Squire, Warrior, Swordswomen, Monarch,
 // Sovereign, and Princess above 33000.
 std::string_view LevelForGold(int64_t gold);
