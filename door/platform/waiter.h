@@ -1,13 +1,30 @@
 #pragma once
 
-#include <source_location>
-
 #include "door/platform/clock.h"
 
 namespace door {
 
-// Where a wait was asked for (the file, line and function), to name it.
-using WaitSite = std::source_location;
+// Where a wait was asked for (the file, line and function), to name it. Made from the
+// compilers' own builtins, as std::source_location is, which not every compiler the tree is
+// built with has yet (the fuzz targets' clang).
+class WaitSite {
+ public:
+  static constexpr WaitSite current(const char* file = __builtin_FILE(),
+                                    int line = __builtin_LINE(),
+                                    const char* function = __builtin_FUNCTION()) {
+    return WaitSite(file, line, function);
+  }
+  constexpr const char* file_name() const { return file_; }
+  constexpr int line() const { return line_; }
+  constexpr const char* function_name() const { return function_; }
+
+ private:
+  constexpr WaitSite(const char* file, int line, const char* function)
+      : file_(file), line_(line), function_(function) {}
+  const char* file_;
+  int line_;
+  const char* function_;
+};
 
 enum class WakeReason {
   kDeadline,     // the deadline passed
