@@ -14,6 +14,7 @@
 
 #include "tests/e2e/support/binkd_program.h"
 #include "tests/e2e/support/binkd_server.h"
+#include "tests/e2e/support/tool_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -40,22 +41,10 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-// Runs a program to its end, its output in `output`; its exit code.
+// Runs a program to its end, its output and its errors in `output`; its exit code.
 int RunToEnd(const std::vector<std::string>& words, const fs::path& output) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(out, 1);
-    ::dup2(out, 2);
-    std::vector<char*> argv;
-    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return vr::e2e::RunTool(words[0], {words.begin() + 1, words.end()},
+                          {.output = output, .error = output});
 }
 
 // A sample made the test's: its folders under `root`, its folders made.

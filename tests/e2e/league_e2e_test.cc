@@ -21,6 +21,7 @@
 #include "tests/e2e/support/door_process.h"
 #include "tests/e2e/support/game_caller.h"
 #include "tests/e2e/support/node_folder.h"
+#include "tests/e2e/support/tool_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -38,20 +39,9 @@ struct Ran {
   std::string output;
 };
 Ran RunProgram(const std::vector<std::string>& words, const fs::path& output_file) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int out = ::open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(out, 1);
-    ::dup2(out, 2);
-    std::vector<char*> argv;
-    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(output_file)};
+  const int code = vr::e2e::RunTool(words[0], {words.begin() + 1, words.end()},
+                                    {.output = output_file, .error = output_file});
+  return {code, ReadFile(output_file)};
 }
 
 struct Board {
