@@ -91,6 +91,18 @@ struct OpenOptions {
   // Refuse anything that only looks like a file, without waiting: a named pipe would hold the
   // door until someone wrote into it, a device could be read for ever, a folder has no bytes.
   bool plain_file_only = true;
+
+  // A file made new for writing, failing when the name is taken and never through a link at
+  // it: a temporary or a probe that nothing else may have put there.
+  static OpenOptions NewFile(unsigned permissions = 0644) {
+    OpenOptions options;
+    options.access = OpenFor::kWriting;
+    options.create = true;
+    options.exclusive = true;
+    options.follow_links = false;
+    options.permissions = permissions;
+    return options;
+  }
 };
 
 // A whole file as ReadWholeFile read it.

@@ -111,11 +111,7 @@ bool SaveLeagueState(const LeagueBoard& board, const LeagueState& state, std::st
   // A new file of its own at the temporary name: whatever was left there (a link, a pipe, a
   // crashed run's file) is removed, never written through.
   files.Remove(temporary);
-  door::OpenOptions options;
-  options.access = door::OpenFor::kWriting;
-  options.create = true;
-  options.exclusive = true;
-  options.follow_links = false;
+  const door::OpenOptions options = door::OpenOptions::NewFile();
   std::unique_ptr<door::OpenFile> file;
   if (const door::FileStatus opened = files.Open(temporary, options, &file); opened.Failed()) {
     return fail("write", opened);

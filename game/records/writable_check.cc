@@ -29,11 +29,7 @@ door::FileStatus Refused(door::FileSystem& files, door::FileStatus status,
 }
 
 door::FileStatus MakeProbe(door::FileSystem& files, const std::filesystem::path& probe) {
-  door::OpenOptions options;
-  options.access = door::OpenFor::kWriting;
-  options.create = true;
-  options.exclusive = true;
-  options.follow_links = false;
+  const door::OpenOptions options = door::OpenOptions::NewFile();
   std::unique_ptr<door::OpenFile> file;
   door::FileStatus made = files.Open(probe, options, &file);
   if (made.system_error == EEXIST) {

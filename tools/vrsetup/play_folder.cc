@@ -64,12 +64,8 @@ bool GiveToOwner(door::FileSystem& files, const Choices& choices, const fs::path
 // was killed, say) and is removed, a link itself and not its target; then it is made anew.
 door::FileStatus OpenNew(door::FileSystem& files, const fs::path& temporary,
                          std::unique_ptr<door::OpenFile>* file) {
-  door::OpenOptions options;
-  options.access = door::OpenFor::kWriting;
-  options.create = true;
-  options.exclusive = true;
-  options.follow_links = false;
-  options.permissions = 0666;  // before the umask, as any new file; the mode is set later
+  // 0666 before the umask, as any new file; the mode is set later.
+  const door::OpenOptions options = door::OpenOptions::NewFile(0666);
   door::FileStatus opened = files.Open(temporary, options, file);
   if (opened.Failed() && opened.system_error == EEXIST && !files.Remove(temporary).Failed()) {
     opened = files.Open(temporary, options, file);
