@@ -21,6 +21,7 @@
 #include "tests/e2e/support/door_process.h"
 #include "tests/e2e/support/game_caller.h"
 #include "tests/e2e/support/node_folder.h"
+#include "tests/e2e/support/socket_mode_bbs.h"
 
 namespace vr::e2e {
 namespace {
@@ -107,53 +108,9 @@ TEST(StartupNotice, ADropFileInAnotherLetterCaseIsPlayedAndHandedBackUnderItsOwn
       << "a second DOOR.SYS was made";
 }
 
-// The BBS's side of its socket mode: it listens on a loopback port, starts the door with the
-// port on its command line and takes the connection the door makes.
-class ListeningBbs {
+// The BBS in socket mode, reading what the door sends as a caller's terminal would.
+class ListeningBbs : public SocketModeBbs {
  public:
-  ListeningBbs() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    EXPECT_EQ(::listen(listener_, 1), 0);
-    socklen_t length = sizeof address;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-  }
-  ~ListeningBbs() {
-    if (child_ > 0) {
-      ::kill(child_, SIGKILL);
-      ::waitpid(child_, nullptr, 0);
-    }
-    if (caller_ >= 0) ::close(caller_);
-    ::close(listener_);
-  }
-
-  // Runs the door in the folder with "VR.CFG /SOCKET=port", the standard streams on /dev/null
-  // (so the caller can only be on the socket), and takes its connection.
-  bool Start(const NodeFolder& node) {
-    child_ = ::fork();
-    if (child_ == 0) {
-      if (::chdir(node.Path().c_str()) != 0) ::_exit(126);
-      const int null_fd = ::open("/dev/null", O_RDWR);
-      ::dup2(null_fd, 0);
-      ::dup2(null_fd, 1);
-      ::dup2(null_fd, 2);
-      std::string program = VR_BINARY_DIR "/virelanthorne";
-      std::string config = "VR.CFG";
-      std::string option = "/SOCKET=" + std::to_string(port_);
-      char* argv[] = {program.data(), config.data(), option.data(), nullptr};
-      char* environment[] = {const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
-      ::execve(argv[0], argv, environment);
-      ::_exit(127);
-    }
-    pollfd p{listener_, POLLIN, 0};
-    if (::poll(&p, 1, 20000) != 1) return false;
-    caller_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    return caller_ >= 0;
-  }
   // Reads until the text has come, answering the door's cursor-position request as a
   // terminal does; false when it did not come within a generous bound or the door hung up.
   bool ReadUntil(std::string_view text) {
@@ -169,26 +126,16 @@ class ListeningBbs {
     }
   }
   void Type(std::string_view bytes) {
-    EXPECT_EQ(::write(caller_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  void HangUp() {
-    ::close(caller_);
-    caller_ = -1;
-  }
-  int ExitCode() {
-    int status = 0;
-    ::waitpid(child_, &status, 0);
-    child_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    EXPECT_EQ(::write(Line(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
   const std::string& Received() const { return received_; }
 
  private:
   bool ReadSome() {
-    pollfd p{caller_, POLLIN, 0};
+    pollfd p{Line(), POLLIN, 0};
     if (::poll(&p, 1, 20000) != 1) return false;
     char buffer[4096];
-    const ssize_t got = ::read(caller_, buffer, sizeof buffer);
+    const ssize_t got = ::read(Line(), buffer, sizeof buffer);
     if (got <= 0) return false;
     const size_t before = received_.size();
     received_.append(buffer, static_cast<size_t>(got));
@@ -198,16 +145,8 @@ class ListeningBbs {
     return true;
   }
 
-  int listener_ = -1;
-  int caller_ = -1;
-  int port_ = 0;
-  pid_t child_ = -1;
   std::string received_;
 };
-
-// ENiGMA's socket mode: -1 on DOOR32.SYS line 2, the port among the door's arguments.
-const char* const kSocketModeDoor32 =
-    "2\r\n-1\r\n38400\r\nENiGMA BBS\r\n7\r\nGrace Hopper\r\nAmazing\r\n10\r\n60\r\n1\r\n1\r\n";
 
 TEST(SocketMode, TheDoorConnectsToTheBbssPortAndTheCallerPlaysOnIt) {
   NodeFolder node;
