@@ -1,7 +1,6 @@
 #include "game/game.h"
 
-#include "door/error_codes.h"
-#include "door/run_end.h"
+#include "door/failure.h"
 #include "game/error_locations.h"
 #include "game/records/question_file.h"
 

@@ -9,9 +9,8 @@
 #include <system_error>
 #include <vector>
 
-#include "door/error_codes.h"
+#include "door/failure.h"
 #include "door/platform/file_system.h"
-#include "door/run_end.h"
 #include "game/records/data_files.h"
 #include "game/rules/dates.h"
 #include "game/error_locations.h"

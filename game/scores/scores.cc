@@ -3,9 +3,8 @@
 #include <string>
 
 #include "door/ascii_text.h"
-#include "door/error_codes.h"
+#include "door/failure.h"
 #include "door/platform/file_system.h"
-#include "door/run_end.h"
 #include "game/scores/bulletins.h"
 #include "game/error_locations.h"
 #include "game/records/data_files.h"

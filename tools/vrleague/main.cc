@@ -8,9 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "door/error_codes.h"
+#include "door/failure.h"
 #include "door/platform/posix_file_system.h"
-#include "door/run_end.h"
 #include "game/league/league_governance.h"
 #include "game/league/league_run.h"
 #include "game/league/league_setup.h"
