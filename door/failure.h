@@ -6,7 +6,7 @@
 // A door's code (the game's, a tool's) raises a RuntimeFailure: an error code from the kit's
 // table (door/error_codes.h) and the location number of its own operation that failed. Every
 // program keeps its locations in one table of its own: the kit's are 0-199
-// (door/error_locations.h), a door program's 200 and up (the game's in game/error_locations.h).
+// (door/kit_locations.h), a door program's 200 and up (the game's in game/game_locations.h).
 //
 // The kit's Run catches it, as it catches any other exception of the door's (a std::bad_alloc
 // is "Out of memory" at location 0, anything else "Illegal function call" at 0), and hands the

@@ -10,7 +10,7 @@
 
 #include "door/failure.h"
 #include "door/file_failure.h"
-#include "game/error_locations.h"
+#include "game/game_locations.h"
 #include "game/league/league_bulletins.h"
 #include "game/league/league_files.h"
 #include "game/league/league_standings.h"

@@ -5,7 +5,7 @@
 
 #include "door/failure.h"
 #include "door/file_failure.h"
-#include "game/error_locations.h"
+#include "game/game_locations.h"
 #include "game/text.h"
 
 namespace game {

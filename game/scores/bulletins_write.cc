@@ -6,7 +6,7 @@
 #include "door/file_failure.h"
 #include "game/scores/bulletin_copy.h"
 #include "game/scores/bulletins.h"
-#include "game/error_locations.h"
+#include "game/game_locations.h"
 #include "game/records/data_files.h"
 #include "game/scores/high_scores.h"
 #include "game/text.h"

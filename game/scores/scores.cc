@@ -6,7 +6,7 @@
 #include "door/failure.h"
 #include "door/platform/file_system.h"
 #include "game/scores/bulletins.h"
-#include "game/error_locations.h"
+#include "game/game_locations.h"
 #include "game/records/data_files.h"
 #include "game/records/players_file.h"
 #include "game/records/record_file.h"

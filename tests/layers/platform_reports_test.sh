@@ -4,7 +4,7 @@
 # Usage: platform_reports_test.sh <source root>
 set -eu
 root=$1
-found=$(cd "$root" && grep -rnE 'door/error_locations\.h|door/run_end\.h|RuntimeFailure|ThrowSystemFailure|location::' door/platform || true)
+found=$(cd "$root" && grep -rnE 'door/kit_locations\.h|door/run_end\.h|RuntimeFailure|ThrowSystemFailure|location::' door/platform || true)
 if [ -n "$found" ]; then
   echo "FAIL: the platform names the kit's locations or failures:"
   echo "$found" | sed 's|^|  |'
