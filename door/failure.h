@@ -13,7 +13,7 @@
 // code and location to the failure handler (Face::SetFailureHandler), which ends in ErrorStop:
 // the error screen, the line "ERROR # code in Line location" in the door's error log (and the
 // detail under it while the door starts), and the exit code the door set (0 unless it set one).
-// A tool has no kit's Run: its main catches the failure and says ErrorText(code) and the detail.
+// A tool has no kit's Run: its library or its main catches the failure and says it.
 #include <exception>
 #include <string>
 #include <utility>
