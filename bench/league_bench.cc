@@ -16,6 +16,7 @@
 #include "door/door.h"
 #include "door/platform/fake_file_system.h"
 #include "door/platform/fake_platform.h"
+#include "door/platform/fake_random_source.h"
 #include "game/game.h"
 #include "game/league/league_state.h"
 #include "game/league/packet.h"
@@ -97,7 +98,8 @@ void BM_ReadAndVerifyPackets(benchmark::State& state) {
   fs::create_directories(folder);
   std::string error;
   door::PosixFileSystem files;
-  const std::optional<SigningKey> key = SigningKey::Create(files, folder / "key", &error);
+  door::FakeRandomSource random;
+  const std::optional<SigningKey> key = SigningKey::Create(files, random, folder / "key", &error);
   fs::remove_all(folder);
   std::vector<std::string> packets;
   int64_t bytes = 0;
@@ -180,7 +182,8 @@ void BM_HealingPacketBytes(benchmark::State& state) {
   }
   std::string error;
   door::FakeFileSystem files;
-  const std::optional<SigningKey> key = SigningKey::Create(files, "key", &error);
+  door::FakeRandomSource random;
+  const std::optional<SigningKey> key = SigningKey::Create(files, random, "key", &error);
   const PacketLinks links{1'798'140'000, 1'798'146'004, 1'798'146'003, 1, true, true, 0, {}};
   Packet list{"SUNRISE", sections[0].board, {21, 1, 1, 0}, 1'798'146'005, 0, {sections[0]}, links};
   Packet standing{"SUNRISE", {21, 1, 1, 0}, sections[0].board, 1'798'146'005, 0, {}, links};

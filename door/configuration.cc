@@ -6,7 +6,7 @@
 
 #include "door/ascii_text.h"
 #include "door/error_codes.h"
-#include "door/error_locations.h"
+#include "door/kit_locations.h"
 #include "door/run_end.h"
 #include "door/file_failure.h"
 

@@ -11,6 +11,7 @@ namespace door {
 // build any environment without touching the process's own.
 using Environment = std::map<std::string, std::string, std::less<>>;
 
+// The process's own (door/platform/posix_environment.cc), for a door's main.
 Environment EnvironmentFromProcess();
 
 // The value of a variable, or nullopt when it is unset.

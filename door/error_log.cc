@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "door/error_locations.h"
+#include "door/kit_locations.h"
 #include "door/file_failure.h"
 
 namespace door {

@@ -16,6 +16,7 @@
 
 #include "door/call_info.h"
 #include "door/environment.h"
+#include "door/failure.h"
 #include "door/keys_face.h"
 #include "door/kit_texts.h"
 #include "door/wall_time.h"
@@ -119,10 +120,6 @@ enum class DisplayEnd {
   kNotFound,   // no such file (or it could not be read)
   kCallEnded,  // the call is ending
 };
-
-// The code a door's own failure (FailureStop) is logged with unless it names one: the table's
-// "Illegal Function Call".
-inline constexpr int kDoorFailureCode = 5;
 
 // The kit's operations for a door program. The ones that do not return (Exit, ErrorStop,
 // StopRun) end the run, which the kit's Run catches.

@@ -21,7 +21,7 @@ target_include_directories(door_objects PRIVATE ${PROJECT_SOURCE_DIR})
 set(VR_KIT_PUBLIC_HEADERS
   door/face.h door/kit.h door/kit_texts.h door/call_info.h door/environment.h door/wall_time.h
   door/shared_files.h door/file_lock.h door/lock_mode.h door/file_stamp.h door/record_bytes.h
-  door/vdoor.h door/keys_face.h door/window_face.h door/editors.h)
+  door/vdoor.h door/keys_face.h door/window_face.h door/editors.h door/failure.h door/error_codes.h)
 
 set(VR_KIT_INCLUDE_SUBDIR ${CMAKE_INSTALL_INCLUDEDIR}/virelanthorne)
 add_library(door STATIC $<TARGET_OBJECTS:door_objects>)

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "door/error_codes.h"
-#include "door/error_locations.h"
+#include "door/kit_locations.h"
 #include "door/run_end.h"
 
 namespace door {

@@ -1,6 +1,6 @@
 #include "door/line_failure.h"
 
-#include "door/error_locations.h"
+#include "door/kit_locations.h"
 #include "door/run_end.h"
 
 namespace door {

@@ -8,7 +8,7 @@
 // reports which step failed, the kit knows the location of each step in its own work.
 namespace door {
 
-// The location of the step of opening the line (door/error_locations.h).
+// The location of the step of opening the line (door/kit_locations.h).
 int LineStepLocation(LineStep step);
 
 // Throws RuntimeFailure with the status's code and detail at its step's location.

@@ -6,7 +6,7 @@
 #include "door/call_end.h"
 #include "door/caller_screen.h"
 #include "door/error_codes.h"
-#include "door/error_locations.h"
+#include "door/kit_locations.h"
 #include "door/run_end.h"
 #include "door/startup.h"
 

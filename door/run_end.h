@@ -1,7 +1,8 @@
 #pragma once
 
 #include <exception>
-#include <string>
+
+#include "door/failure.h"  // RuntimeFailure, which the kit's Run catches beside RunEnded
 
 namespace door {
 
@@ -16,24 +17,6 @@ class RunEnded : public std::exception {
 
  private:
   int exit_code_;
-};
-
-// A run-time failure: an error code from the kit's table and the location number of the
-// operation that failed. It unwinds to the installed failure handler, which ends in ErrorStop.
-// `detail` is for the local screen only (a file name, say); it never carries a password.
-class RuntimeFailure : public std::exception {
- public:
-  RuntimeFailure(int code, int location, std::string detail = {})
-      : code_(code), location_(location), detail_(std::move(detail)) {}
-  int Code() const { return code_; }
-  int Location() const { return location_; }
-  const std::string& Detail() const { return detail_; }
-  const char* what() const noexcept override { return "run-time failure"; }
-
- private:
-  int code_;
-  int location_;
-  std::string detail_;
 };
 
 }  // namespace door

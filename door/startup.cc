@@ -14,7 +14,7 @@
 #include "door/configuration.h"
 #include "door/dropfiles/drop_file_io.h"
 #include "door/error_codes.h"
-#include "door/error_locations.h"
+#include "door/kit_locations.h"
 #include "door/line_choice.h"
 #include "door/line_failure.h"
 #include "door/run_end.h"

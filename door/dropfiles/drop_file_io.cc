@@ -5,7 +5,7 @@
 
 #include "door/dropfiles/text_fields.h"
 #include "door/error_codes.h"
-#include "door/error_locations.h"
+#include "door/kit_locations.h"
 #include "door/file_failure.h"
 #include "door/run_end.h"
 

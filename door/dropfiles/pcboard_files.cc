@@ -3,7 +3,7 @@
 #include "door/dropfiles/drop_file_io.h"
 #include "door/dropfiles/text_fields.h"
 #include "door/error_codes.h"
-#include "door/error_locations.h"
+#include "door/kit_locations.h"
 #include "door/run_end.h"
 
 namespace door::dropfiles {

@@ -1,7 +1,7 @@
 #include "door/dropfiles/drop_file_io.h"
 #include "door/dropfiles/formats.h"
 #include "door/dropfiles/pcboard_files.h"
-#include "door/error_locations.h"
+#include "door/kit_locations.h"
 
 namespace door::dropfiles {
 namespace {

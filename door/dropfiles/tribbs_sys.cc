@@ -2,7 +2,7 @@
 #include "door/dropfiles/formats.h"
 #include "door/dropfiles/line_drop_file.h"
 #include "door/dropfiles/text_fields.h"
-#include "door/error_locations.h"
+#include "door/kit_locations.h"
 
 namespace door::dropfiles {
 namespace {

@@ -5,7 +5,7 @@
 #include "door/dropfiles/pcboard_files.h"
 #include "door/dropfiles/text_fields.h"
 #include "door/error_codes.h"
-#include "door/error_locations.h"
+#include "door/kit_locations.h"
 #include "door/run_end.h"
 
 namespace door::dropfiles {

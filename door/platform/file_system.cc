@@ -66,6 +66,12 @@ WholeFile FileSystem::ReadWholeFile(const std::filesystem::path& path, size_t li
   return whole;
 }
 
+std::filesystem::path FileSystem::Absolute(const std::filesystem::path& path) {
+  std::filesystem::path folder;
+  if (path.is_absolute() || CurrentFolder(&folder).Failed()) return path;
+  return folder / path;
+}
+
 bool FileSystem::SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   FileStamp first, second;
   return !Stamp(a, &first).Failed() && !Stamp(b, &second).Failed() &&

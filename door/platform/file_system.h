@@ -125,6 +125,9 @@ class FileSystem {
   virtual int64_t StampClockSeconds() = 0;
   // The folder the door runs in, which relative paths start from (for messages).
   virtual FileStatus CurrentFolder(std::filesystem::path* folder) = 0;
+  // A relative path from the current folder, as std::filesystem::absolute makes it; a path
+  // already absolute, or any path when the current folder cannot be known, as it is.
+  std::filesystem::path Absolute(const std::filesystem::path& path);
 
   // A failure to open names the path; a path that is not a plain file (with
   // plain_file_only) is "Path/File access error" with "PATH is a named pipe, not a file".

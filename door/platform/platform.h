@@ -11,7 +11,8 @@
 
 namespace door {
 
-// The platform under the kit: one narrow interface each. The kit owns none of them.
+// The platform under the kit: one narrow interface each. The kit owns none of them. (The
+// process's identity and the random source are the sysop tools' alone, made in their mains.)
 struct Platform {
   Clock& clock;
   SerialDriver& line;

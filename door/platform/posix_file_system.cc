@@ -13,7 +13,7 @@
 
 #include "door/error_codes.h"
 #include "door/platform/descriptor_io.h"
-#include "door/unique_fd.h"
+#include "door/platform/unique_fd.h"
 
 namespace door {
 namespace {

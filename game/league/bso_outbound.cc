@@ -1,7 +1,5 @@
 #include "game/league/bso_outbound.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -74,7 +72,7 @@ std::filesystem::path BusyFilePath(const std::filesystem::path& outbound, uint16
 
 AttachResult AttachFile(door::FileSystem& files, const std::filesystem::path& outbound,
                         uint16_t own_zone, const FtnAddress& to, char flavour,
-                        const std::filesystem::path& file, std::string* error) {
+                        const std::filesystem::path& file, int process_id, std::string* error) {
   const std::filesystem::path stem = NodeStem(outbound, own_zone, to);
   if (const door::FileStatus made = files.MakeFolders(stem.parent_path()); made.Failed()) {
     *error = "cannot make the outbound folder " + stem.parent_path().string() + ": " +
@@ -93,7 +91,7 @@ AttachResult AttachFile(door::FileSystem& files, const std::filesystem::path& ou
     *error = "cannot hold " + busy.string() + ": " + std::strerror(held.system_error);
     return AttachResult::kFailed;
   }
-  busy_file->WriteAt(0, std::to_string(::getpid()) + "\n");  // for the mailer's eyes only
+  busy_file->WriteAt(0, std::to_string(process_id) + "\n");  // for the mailer's eyes only
 
   AttachResult result = AttachResult::kAttached;
   const std::filesystem::path flow = FlowFilePath(outbound, own_zone, to, flavour);

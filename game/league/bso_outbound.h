@@ -34,8 +34,9 @@ enum class AttachResult {
 };
 
 // Lists `file` (an absolute path) in the flow file for `to`, creating the folders it needs.
+// The busy file held meanwhile names `process_id`, for the mailer's eyes.
 AttachResult AttachFile(door::FileSystem& files, const std::filesystem::path& outbound,
                         uint16_t own_zone, const FtnAddress& to, char flavour,
-                        const std::filesystem::path& file, std::string* error);
+                        const std::filesystem::path& file, int process_id, std::string* error);
 
 }  // namespace game::league

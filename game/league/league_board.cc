@@ -6,9 +6,8 @@
 #include <memory>
 #include <system_error>
 
-#include "door/error_codes.h"
+#include "door/failure.h"
 #include "door/platform/file_system.h"
-#include "door/run_end.h"
 #include "game/records/data_files.h"
 #include "game/league/league_files.h"
 #include "game/league/league_run.h"

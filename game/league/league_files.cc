@@ -18,12 +18,11 @@ std::string SystemText(int error) {
   return std::error_code(error, std::generic_category()).message();
 }
 
-// The absolute, normal form of a path, for comparing folders.
-std::filesystem::path Normal(const std::filesystem::path& path) {
-  return std::filesystem::absolute(path).lexically_normal();
-}
-
 }  // namespace
+
+std::filesystem::path NormalPath(door::FileSystem& files, const std::filesystem::path& path) {
+  return files.Absolute(path).lexically_normal();
+}
 
 int ReadLeagueFile(door::FileSystem& files, const std::filesystem::path& path, size_t limit,
                    std::string* bytes, std::string* error) {
@@ -86,8 +85,8 @@ size_t PruneBadFolder(const LeagueBoard& board) {
 }
 
 bool IsOwnPacketFile(const LeagueBoard& board, const std::filesystem::path& file) {
-  const std::filesystem::path path = Normal(file);
-  if (path.parent_path() != Normal(board.spool)) return false;
+  const std::filesystem::path path = NormalPath(*board.files, file);
+  if (path.parent_path() != NormalPath(*board.files, board.spool)) return false;
   // LEAGUE_from_to_sequence.vrl with this board as the sender.
   const std::string& league = board.config.league;
   const std::string sample = PacketFileName(league, board.config.address, board.config.address, 0);

@@ -33,6 +33,10 @@ int ReadLeagueFile(door::FileSystem& files, const std::filesystem::path& path, s
 bool AppendLeagueLog(door::FileSystem& files, const std::filesystem::path& log,
                      const std::string& line, std::string* error);
 
+// The absolute, normal form of a path (from the current folder), for comparing folders and for
+// the flow files' lines, which the mailer reads as they stand.
+std::filesystem::path NormalPath(door::FileSystem& files, const std::filesystem::path& path);
+
 // Whether `file` is a packet this board wrote: a plain file in its own league-out/, named as
 // this board's packets are. LEAGUE.DAT's waiting packets are attached for the mailer only
 // then, so a state file edited by hand cannot send any other file away.

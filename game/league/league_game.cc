@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "door/error_codes.h"
+#include "door/failure.h"
 #include "door/file_failure.h"
-#include "game/error_locations.h"
+#include "game/game_locations.h"
 #include "game/league/league_bulletins.h"
 #include "game/league/league_files.h"
 #include "game/league/league_standings.h"

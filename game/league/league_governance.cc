@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "door/platform/file_system.h"
+#include "door/platform/local_minute.h"
 #include "game/league/league_healing.h"
 #include "game/league/league_run_support.h"
 #include "game/league/league_standings.h"
@@ -77,11 +78,7 @@ void BeginSeason(const LeagueBoard& board, LeagueState& state, uint64_t season, 
 }
 
 door::WallTime LocalTime(int64_t now) {
-  const std::time_t time = static_cast<std::time_t>(now);
-  std::tm parts{};
-  localtime_r(&time, &parts);
-  return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
-          parts.tm_hour,        parts.tm_min,     parts.tm_sec};
+  return door::LocalMinute().At(static_cast<std::time_t>(now));
 }
 
 }  // namespace

@@ -90,9 +90,10 @@ int RunStandings(const LeagueBoard& board, std::ostream& out) {
   return 0;
 }
 
-int RunKeygen(door::FileSystem& files, const std::filesystem::path& key_file, std::ostream& out) {
+int RunKeygen(door::FileSystem& files, door::RandomSource& random,
+              const std::filesystem::path& key_file, std::ostream& out) {
   std::string error;
-  std::optional<SigningKey> key = SigningKey::Create(files, key_file, &error);
+  std::optional<SigningKey> key = SigningKey::Create(files, random, key_file, &error);
   if (!key) {
     out << "keygen: " << error << "\n";
     return 2;

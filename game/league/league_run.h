@@ -9,6 +9,10 @@
 #include "game/league/league_config.h"
 #include "game/league/league_state.h"
 
+namespace door {
+class RandomSource;
+}  // namespace door
+
 // The operations of vrleague, each one run over a board's play folder. They print what they
 // did on `out`, log it in the league's log file, and return the program's exit code: 0 done,
 // 1 done with refusals (receive) or waiting on the mailer (send), 2 nothing could be done.
@@ -24,6 +28,7 @@ struct LeagueBoard {
   std::filesystem::path queens;
   std::filesystem::path state_file;
   std::filesystem::path spool;  // packets waiting to be sent (LEAGUE.CFG's packets folder)
+  int process_id = 0;           // the run's, in the busy file it holds for the mailer
 };
 
 // Reads SETUP.DAT and LEAGUE.CFG of the play folder; nullopt with the reason.
@@ -46,7 +51,8 @@ int RunStatus(const LeagueBoard& board, int64_t now, std::ostream& out);
 // Every player of the league ranked, one a line: "rank board name gold experience level date".
 int RunStandings(const LeagueBoard& board, std::ostream& out);
 // Makes a new signing key file and prints its public half for the league files.
-int RunKeygen(door::FileSystem& files, const std::filesystem::path& key_file, std::ostream& out);
+int RunKeygen(door::FileSystem& files, door::RandomSource& random,
+              const std::filesystem::path& key_file, std::ostream& out);
 
 // "2026-12-24 21:05:00 UTC"
 std::string UtcText(int64_t seconds);

@@ -50,7 +50,7 @@ size_t AttachPending(const LeagueBoard& board, LeagueState& state, RunLog& log) 
     }
     std::string error;
     switch (AttachFile(*board.files, board.config.outbound, board.config.address.zone, pending.to,
-                       board.config.flavour, pending.file, &error)) {
+                       board.config.flavour, pending.file, board.process_id, &error)) {
       case AttachResult::kAttached:
         log.Say("attached " + std::filesystem::path(pending.file).filename().string() + " for " +
                 FormatFtnAddress(pending.to));
@@ -178,7 +178,7 @@ int SendUnderLock(const LeagueBoard& board, int64_t now, std::ostream& out, bool
   for (const Packet& packet : packets) {
     // In its normal form: the mailer reads the flow file's line as it stands.
     const std::filesystem::path file =
-        std::filesystem::absolute(board.spool).lexically_normal() /
+        NormalPath(*board.files, board.spool) /
         PacketFileName(config.league, packet.from, packet.to, packet.sequence);
     if (const int failed = board.files->Replace(file, SignedPacket(packet, *key)).system_error;
         failed != 0) {

@@ -178,7 +178,7 @@ int ReportProblems(const LeagueBoard& board, const LeagueState& state, int64_t n
     std::set<std::string> waiting;
     for (const PendingAttach& pending : state.pending) waiting.insert(pending.file);
     MailerAccess access(files, board);
-    const std::filesystem::path spool = std::filesystem::absolute(board.spool).lexically_normal();
+    const std::filesystem::path spool = NormalPath(files, board.spool);
     bool any = false;
     for (const std::string& name : names) {
       if (!IsLeaguePacketName(config.league, name)) continue;

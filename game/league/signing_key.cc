@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "door/platform/file_system.h"
+#include "door/platform/random_source.h"
 #include "game/league/line_tokens.h"
 
 namespace game::league {
@@ -89,6 +90,7 @@ std::optional<SigningKey> SigningKey::Load(door::FileSystem& files,
 }
 
 std::optional<SigningKey> SigningKey::Create(door::FileSystem& files,
+                                             door::RandomSource& random,
                                              const std::filesystem::path& path,
                                              std::string* error) {
   if (!SodiumReady()) {
@@ -109,7 +111,13 @@ std::optional<SigningKey> SigningKey::Create(door::FileSystem& files,
     return std::nullopt;
   }
   unsigned char seed[kSeedSize];
-  randombytes_buf(seed, sizeof seed);
+  if (!random.Fill(seed, sizeof seed)) {
+    sodium_memzero(seed, sizeof seed);
+    *error = "the system gave no random bytes for the key " + path.string();
+    file.reset();
+    files.Remove(path);
+    return std::nullopt;
+  }
   std::string line = HexText(seed, sizeof seed) + "\n";
   door::FileStatus written = file->WriteAt(0, line);
   if (!written.Failed()) written = file->Sync();

@@ -10,6 +10,7 @@
 // its own, readable by its owner only; only its public half is ever shown or written elsewhere.
 namespace door {
 class FileSystem;
+class RandomSource;
 }  // namespace door
 
 namespace game::league {
@@ -34,8 +35,9 @@ class SigningKey {
   // or when it does not hold a key. The key's bytes never appear in the reason.
   static std::optional<SigningKey> Load(door::FileSystem& files, const std::filesystem::path& path,
                                         std::string* error);
-  // Makes a new key in a new file (never over an existing one) with permissions 0600.
-  static std::optional<SigningKey> Create(door::FileSystem& files,
+  // Makes a new key from the system's random bytes in a new file (never over an existing one)
+  // with permissions 0600. Refused, and no file left, when the random source fails.
+  static std::optional<SigningKey> Create(door::FileSystem& files, door::RandomSource& random,
                                           const std::filesystem::path& path, std::string* error);
 
  private:

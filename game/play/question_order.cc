@@ -1,8 +1,7 @@
 #include "game/game.h"
 
-#include "door/error_codes.h"
-#include "door/run_end.h"
-#include "game/error_locations.h"
+#include "door/failure.h"
+#include "game/game_locations.h"
 #include "game/records/question_file.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game/game.h"
 
 #include "game/screens/board_layout.h"
-#include "game/error_locations.h"
+#include "game/game_locations.h"
 #include "game/product.h"
 #include "game/records/question_file.h"
 #include "game/records/writable_check.h"

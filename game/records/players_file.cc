@@ -1,6 +1,6 @@
 #include "game/records/players_file.h"
 
-#include "game/error_locations.h"
+#include "game/game_locations.h"
 #include "game/text.h"
 
 namespace game {

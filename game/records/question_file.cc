@@ -3,11 +3,10 @@
 #include <limits>
 #include <memory>
 
-#include "door/error_codes.h"
+#include "door/failure.h"
 #include "door/file_failure.h"
 #include "door/platform/file_system.h"
 #include "door/record_bytes.h"
-#include "door/run_end.h"
 #include "game/text.h"
 
 namespace game {

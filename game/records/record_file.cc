@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "door/error_codes.h"
+#include "door/failure.h"
 #include "door/file_failure.h"
 #include "door/platform/file_system.h"
-#include "door/run_end.h"
 
 namespace game {
 

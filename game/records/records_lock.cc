@@ -4,7 +4,7 @@
 #include <string>
 
 #include "door/platform/file_system.h"
-#include "game/error_locations.h"
+#include "game/game_locations.h"
 #include "game/text.h"
 
 namespace game {

@@ -3,10 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "door/error_codes.h"
+#include "door/failure.h"
 #include "door/file_failure.h"
-#include "door/run_end.h"
-#include "game/error_locations.h"
+#include "game/game_locations.h"
 #include "game/text.h"
 
 namespace game {

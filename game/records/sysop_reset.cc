@@ -9,12 +9,11 @@
 #include <system_error>
 #include <vector>
 
-#include "door/error_codes.h"
+#include "door/failure.h"
 #include "door/platform/file_system.h"
-#include "door/run_end.h"
 #include "game/records/data_files.h"
 #include "game/rules/dates.h"
-#include "game/error_locations.h"
+#include "game/game_locations.h"
 #include "game/records/player_record.h"
 #include "game/records/question_source.h"
 #include "game/records/queens_list.h"

@@ -2,11 +2,11 @@
 #include <string>
 
 #include "door/ascii_text.h"
+#include "door/failure.h"
 #include "door/file_failure.h"
-#include "door/error_codes.h"
 #include "game/scores/bulletin_copy.h"
 #include "game/scores/bulletins.h"
-#include "game/error_locations.h"
+#include "game/game_locations.h"
 #include "game/records/data_files.h"
 #include "game/scores/high_scores.h"
 #include "game/text.h"

@@ -3,11 +3,10 @@
 #include <string>
 
 #include "door/ascii_text.h"
-#include "door/error_codes.h"
+#include "door/failure.h"
 #include "door/platform/file_system.h"
-#include "door/run_end.h"
 #include "game/scores/bulletins.h"
-#include "game/error_locations.h"
+#include "game/game_locations.h"
 #include "game/records/data_files.h"
 #include "game/records/players_file.h"
 #include "game/records/record_file.h"

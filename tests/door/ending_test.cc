@@ -12,7 +12,7 @@
 
 #include "door/error_codes.h"
 
-#include "door/error_locations.h"
+#include "door/kit_locations.h"
 #include "door/platform/posix_process_signals.h"
 #include "door/run_end.h"
 #include "tests/door/startup_fixture.h"

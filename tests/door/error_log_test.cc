@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "door/error_codes.h"
-#include "door/error_locations.h"
+#include "door/kit_locations.h"
 #include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
 #include "tests/support/temp_folder.h"

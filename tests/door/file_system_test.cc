@@ -269,6 +269,8 @@ TEST_P(FileSystemContract, TellsTheFolderItRunsIn) {
   std::filesystem::path folder;
   ASSERT_FALSE(files().CurrentFolder(&folder).Failed());
   EXPECT_TRUE(folder.is_absolute()) << folder;
+  EXPECT_EQ(files().Absolute("league-out/a.pkt"), folder / "league-out/a.pkt");
+  EXPECT_EQ(files().Absolute("/bbs/out"), "/bbs/out");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FileSystemContract, ::testing::Values(false, true),
@@ -287,6 +289,11 @@ class FakeFaults : public ::testing::Test {
   }
   FakeFileSystem files_;
 };
+
+TEST_F(FakeFaults, ACurrentFolderThatCannotBeKnownLeavesARelativePathAsItIs) {
+  files_.FailAt(FakeFileSystem::Call::kCurrentFolder, 1, EACCES);
+  EXPECT_EQ(files_.Absolute("league-out"), "league-out");
+}
 
 TEST_F(FakeFaults, AFullDiskTakesWhatFitsThenSaysSoAndReplacesNothing) {
   files_.FillAfter(14);  // 10 stored: room for four more bytes

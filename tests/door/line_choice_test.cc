@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "door/error_codes.h"
-#include "door/error_locations.h"
+#include "door/kit_locations.h"
 #include "door/run_end.h"
 
 namespace door {

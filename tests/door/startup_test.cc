@@ -5,7 +5,7 @@
 
 #include "door/configuration.h"
 #include "door/error_codes.h"
-#include "door/error_locations.h"
+#include "door/kit_locations.h"
 #include "door/platform/line_status.h"
 #include "door/platform/posix_file_system.h"
 #include "door/run_end.h"

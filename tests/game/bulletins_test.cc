@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "door/run_end.h"
-#include "game/error_locations.h"
+#include "game/game_locations.h"
 #include "tests/game/records_harness.h"
 
 namespace game {

@@ -11,7 +11,7 @@
 #include "door/error_codes.h"
 #include "door/platform/fake_platform.h"
 #include "door/run_end.h"
-#include "game/error_locations.h"
+#include "game/game_locations.h"
 #include "game/game.h"
 #include "tests/game/records_harness.h"
 #include "tests/game/stored_records.h"

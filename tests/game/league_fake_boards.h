@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "door/platform/fake_file_system.h"
+#include "door/platform/fake_random_source.h"
 #include "game/league/league_run.h"
 #include "game/league/signing_key.h"
 
@@ -24,7 +25,7 @@ class FakeBoards : public ::testing::Test {
       files_.PutFile(dir / "SETUP.DAT", "\r\n\r\n\r\n\r\n\r\n");
       std::string error;
       keys_.push_back(
-          PublicKeyText(SigningKey::Create(files_, dir / "league.key", &error)->Public()));
+          PublicKeyText(SigningKey::Create(files_, random_, dir / "league.key", &error)->Public()));
     }
     WriteLeagueFiles("");
   }
@@ -78,6 +79,7 @@ class FakeBoards : public ::testing::Test {
   }
 
   door::FakeFileSystem files_;
+  door::FakeRandomSource random_;
   std::vector<std::string> keys_;
   std::ostringstream said_;
   int64_t now_ = 1'800'000'000;

@@ -5,7 +5,10 @@
 
 #include <string>
 
+#include "door/platform/fake_file_system.h"
+#include "door/platform/fake_random_source.h"
 #include "door/platform/posix_file_system.h"
+#include "door/platform/posix_random_source.h"
 #include "game/league/league_state.h"
 #include "game/league/line_tokens.h"
 #include "game/league/packet.h"
@@ -28,8 +31,8 @@ class LeaguePacket : public ::testing::Test {
  protected:
   LeaguePacket() {
     std::string error;
-    key_.emplace(*SigningKey::Create(files_, folder_ / "a.key", &error));
-    other_.emplace(*SigningKey::Create(files_, folder_ / "b.key", &error));
+    key_.emplace(*SigningKey::Create(files_, random_, folder_ / "a.key", &error));
+    other_.emplace(*SigningKey::Create(files_, random_, folder_ / "b.key", &error));
     packet_.league = "SUNRISE";
     packet_.from = Address("21:1/1");
     packet_.to = Address("2:5020/1234.5");
@@ -47,6 +50,7 @@ class LeaguePacket : public ::testing::Test {
 
   TempFolder folder_;
   door::PosixFileSystem files_;
+  door::PosixRandomSource random_;
   std::optional<SigningKey> key_, other_;
   Packet packet_;
 };
@@ -200,13 +204,14 @@ TEST(LeagueStateFile, RoundTripsByteForByteAndACutShortFileIsRefused) {
 TEST(LeagueKeyFile, IsRefusedWhenOthersMayReadItAndNeverNamesItsBytes) {
   TempFolder folder;
   door::PosixFileSystem files;
+  door::PosixRandomSource random;
   std::string error;
-  std::optional<SigningKey> made = SigningKey::Create(files, folder / "league.key", &error);
+  std::optional<SigningKey> made = SigningKey::Create(files, random, folder / "league.key", &error);
   ASSERT_TRUE(made) << error;
   struct stat status {};
   ASSERT_EQ(::stat((folder / "league.key").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
-  EXPECT_FALSE(SigningKey::Create(files, folder / "league.key", &error)) << "never over a key";
+  EXPECT_FALSE(SigningKey::Create(files, random, folder / "league.key", &error)) << "never over a key";
 
   std::optional<SigningKey> loaded = SigningKey::Load(files, folder / "league.key", &error);
   ASSERT_TRUE(loaded) << error;
@@ -222,6 +227,26 @@ TEST(LeagueKeyFile, IsRefusedWhenOthersMayReadItAndNeverNamesItsBytes) {
   ::chmod((folder / "short.key").c_str(), 0600);
   EXPECT_FALSE(SigningKey::Load(files, folder / "short.key", &error));
   EXPECT_NE(error.find("does not hold a league key"), std::string::npos) << error;
+}
+
+// The key is the random source's bytes, signing as the file keeps it; a source that fails
+// makes no key and leaves no key file behind.
+TEST(LeagueKeyFile, IsMadeFromTheRandomSourceAndNeverWhenItFails) {
+  door::FakeFileSystem files;
+  door::FakeRandomSource random;
+  std::string error;
+  const std::optional<SigningKey> first = SigningKey::Create(files, random, "/a.key", &error);
+  const std::optional<SigningKey> second = SigningKey::Create(files, random, "/b.key", &error);
+  ASSERT_TRUE(first && second) << error;
+  EXPECT_NE(first->Public(), second->Public());
+  const std::optional<SigningKey> loaded = SigningKey::Load(files, "/a.key", &error);
+  ASSERT_TRUE(loaded) << error;
+  EXPECT_TRUE(VerifySignature("standings", loaded->Sign("standings"), first->Public()));
+
+  random.fails = true;
+  EXPECT_FALSE(SigningKey::Create(files, random, "/c.key", &error));
+  EXPECT_NE(error.find("no random bytes"), std::string::npos) << error;
+  EXPECT_FALSE(door::PathExists(files.KindOf("/c.key")));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "door/platform/posix_file_system.h"
+#include "door/platform/posix_random_source.h"
 #include "game/league/league_governance.h"
 #include "game/league/league_run.h"
 #include "game/league/packet.h"
@@ -54,7 +55,7 @@ class LeagueRun : public ::testing::Test {
     std::string error;
     for (const fs::path& dir : {Hub(), Member(), Stranger()}) {
       keys_.push_back(
-          PublicKeyText(SigningKey::Create(files_, dir / "league.key", &error)->Public()));
+          PublicKeyText(SigningKey::Create(files_, random_, dir / "league.key", &error)->Public()));
     }
     WriteFile(Hub() / "LEAGUE.CFG",
               "league SUNRISE\naddress 21:1/1\nhub 21:1/1\nflavour hold\n"
@@ -114,6 +115,7 @@ class LeagueRun : public ::testing::Test {
   std::vector<std::string> keys_;
   std::ostringstream said_;
   BoardFiles files_;
+  door::PosixRandomSource random_;
   int64_t now_ = 0;  // a new state numbers its sends from the time: 1, 2, ... here
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "door/platform/fake_file_system.h"
+#include "door/platform/fake_random_source.h"
 #include "game/league/league_standings.h"
 #include "game/league/league_state.h"
 #include "game/league/league_text.h"
@@ -63,7 +64,7 @@ class LeagueTextPacket : public ::testing::Test {
  protected:
   LeagueTextPacket() {
     std::string error;
-    key_.emplace(*SigningKey::Create(files_, "/a.key", &error));
+    key_.emplace(*SigningKey::Create(files_, random_, "/a.key", &error));
     packet_.league = "SUNRISE";
     packet_.from = Address("21:1/1");
     packet_.to = Address("21:1/100");
@@ -72,6 +73,7 @@ class LeagueTextPacket : public ::testing::Test {
     packet_.boards.push_back({Address("21:1/200"), 7, 1, {{7, 900, 90, "Squire", "12-24-2026", "Joan"}}});
   }
   door::FakeFileSystem files_;
+  door::FakeRandomSource random_;
   std::optional<SigningKey> key_;
   Packet packet_;
 };

@@ -4,7 +4,7 @@
 
 #include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
-#include "game/error_locations.h"
+#include "game/game_locations.h"
 #include "game/rules/rules.h"
 #include "game/records/queens_list.h"
 #include "game/text.h"

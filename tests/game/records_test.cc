@@ -9,7 +9,7 @@
 #include "door/error_codes.h"
 #include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
-#include "game/error_locations.h"
+#include "game/game_locations.h"
 #include "game/records/players_file.h"
 #include "game/text.h"
 #include "tests/game/stored_records.h"

@@ -5,7 +5,7 @@
 #include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
 #include "game/records/data_files.h"
-#include "game/error_locations.h"
+#include "game/game_locations.h"
 #include "game/records/setup_file.h"
 #include "tests/game/temp_folder.h"
 

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "door/run_end.h"
-#include "game/error_locations.h"
+#include "game/game_locations.h"
 #include "tests/support/game_access.h"
 
 namespace game {

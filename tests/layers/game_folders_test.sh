@@ -1,7 +1,7 @@
 #!/bin/sh
 # The game's folders include each other in one direction only (ARCHITECTURE.md, "Which may
 # include which"). Each folder may include the folders listed after it here, and every folder
-# the game's own values (game/text.h, game/error_locations.h, game/product.h). The table itself
+# the game's own values (game/text.h, game/game_locations.h, game/product.h). The table itself
 # is checked to have no cycle.
 #
 # game/game.h is `Game`, the run, above every folder: game.cc and main.cc include it, and so do

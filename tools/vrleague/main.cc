@@ -1,16 +1,13 @@
 // vrleague: the board's side of a league across boards, run by the BBS's event scheduler.
-#include <pwd.h>
-#include <unistd.h>
-
-#include <ctime>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "door/error_codes.h"
+#include "door/failure.h"
 #include "door/platform/posix_file_system.h"
-#include "door/run_end.h"
+#include "door/platform/posix_process_identity.h"
+#include "door/platform/posix_random_source.h"
 #include "game/league/league_governance.h"
 #include "game/league/league_run.h"
 #include "game/league/league_setup.h"
@@ -65,7 +62,8 @@ int main(int argc, char** argv) {
   }
   door::PosixFileSystem files;
   if (rest.size() == 2 && rest[0] == "keygen") {
-    return game::league::RunKeygen(files, std::string(rest[1]), std::cout);
+    door::PosixRandomSource random;
+    return game::league::RunKeygen(files, random, std::string(rest[1]), std::cout);
   }
   const bool dropping = rest.size() == 2 && rest[0] == "drop";
   if (rest.size() != 1 && !dropping) {
@@ -93,16 +91,18 @@ int main(int argc, char** argv) {
                       command != "setup-spool";
   door::FileStamp data_folder;
   const std::filesystem::path data = board->players.parent_path().empty() ? "." : board->players.parent_path();
-  if (writes && ::geteuid() == 0 && !files.Stamp(data, &data_folder).Failed() && data_folder.owner != 0) {
-    const passwd* owner = ::getpwuid(data_folder.owner);
-    const std::string name = owner != nullptr ? owner->pw_name : std::to_string(data_folder.owner);
+  door::PosixProcessIdentity process;
+  if (writes && process.RunsAsRoot() && !files.Stamp(data, &data_folder).Failed() && data_folder.owner != 0) {
+    const std::string name =
+        process.UserName(data_folder.owner).value_or(std::to_string(data_folder.owner));
     std::cerr << "vrleague: run as root, " << command << " would leave files in " << data.string()
               << " that the door, run as " << name << ", could not write; run it as " << name
               << ": runuser -u " << name << " -- vrleague --dir " << play_folder << " " << command
               << (dropping ? " " + std::string(rest[1]) : "") << "\n";
     return 2;
   }
-  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  board->process_id = process.ProcessId();
+  const int64_t now = files.StampClockSeconds();
   try {
     if (command == "send") return game::league::RunSend(*board, now, std::cout);
     if (command == "receive") return game::league::RunReceive(*board, now, std::cout);

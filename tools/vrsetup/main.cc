@@ -1,7 +1,4 @@
 // vrsetup: makes a play folder ready for a BBS and says what to enter in the BBS.
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdint>
 #include <iostream>
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include "door/platform/posix_file_system.h"
+#include "door/platform/posix_process_identity.h"
 #include "game/product.h"
 #include "tools/vrsetup/bbs_kinds.h"
 #include "tools/vrsetup/play_folder.h"
@@ -78,26 +76,6 @@ bool LooksLikeWindowsPath(std::string_view path) {
   const bool drive = path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) &&
                      path[1] == ':';
   return drive || path.find('\\') != std::string_view::npos;
-}
-
-// The user's number and her own group's, from the system's user database.
-bool FindUser(const std::string& name, uint32_t& user, uint32_t& group) {
-  std::vector<char> buffer(16384);
-  struct passwd entry {};
-  struct passwd* found = nullptr;
-  if (::getpwnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
-      found == nullptr) {
-    return false;
-  }
-  user = found->pw_uid;
-  group = found->pw_gid;
-  return true;
-}
-
-fs::path ProgramFolder() {
-  std::error_code failed;
-  const fs::path self = fs::read_symlink("/proc/self/exe", failed);
-  return failed ? fs::path() : self.parent_path();
 }
 
 // The first of the candidates that exists.
@@ -183,20 +161,24 @@ int main(int argc, char** argv) {
                       " is a Windows path; give the path on this machine, where the BBS writes "
                       "the drop file (/bbs/node%PCBNODE%/DOOR.SYS, say)");
   }
-  if (!choices.owner.empty() && !FindUser(choices.owner, choices.owner_user, choices.owner_group)) {
-    return UsageError("--owner " + choices.owner + ": no such user");
+  door::PosixProcessIdentity process;
+  if (!choices.owner.empty()) {
+    const std::optional<door::SystemUser> owner = process.FindUser(choices.owner);
+    if (!owner) return UsageError("--owner " + choices.owner + ": no such user");
+    choices.owner_user = owner->user;
+    choices.owner_group = owner->group;
   }
-  // The door would take a relative path from the play folder; the sysop meant it from here.
-  if (!choices.drop_file.empty()) choices.drop_file = fs::absolute(choices.drop_file).lexically_normal().string();
-  if (!choices.bbs_dir.empty()) choices.bbs_dir = fs::absolute(choices.bbs_dir).lexically_normal().string();
-
   door::PosixFileSystem files;
-  const fs::path here = ProgramFolder();
+  // The door would take a relative path from the play folder; the sysop meant it from here.
+  if (!choices.drop_file.empty()) choices.drop_file = files.Absolute(choices.drop_file).lexically_normal().string();
+  if (!choices.bbs_dir.empty()) choices.bbs_dir = files.Absolute(choices.bbs_dir).lexically_normal().string();
+
+  const fs::path here = process.ProgramFile().parent_path();
   vrsetup::Sources sources;
   const std::optional<fs::path> door =
       door_text.empty() ? FirstExisting(files, {here / "virelanthorne", here / "../games/virelanthorne",
                                          fs::path(VR_INSTALL_DOOR), here / "../virelanthorne"})
-                        : FirstExisting(files, {fs::absolute(door_text)});
+                        : FirstExisting(files, {files.Absolute(door_text)});
   if (!door) {
     std::cerr << "vrsetup: the door program was not found"
               << (door_text.empty() ? " beside vrsetup; name it with --door" : ": " + door_text) << "\n";
@@ -207,7 +189,7 @@ int main(int argc, char** argv) {
       data_text.empty()
           ? FirstExisting(files, {here / "../share/virelanthorne/VRQUEST1.DAT", fs::path(VR_INSTALL_DATADIR) / "VRQUEST1.DAT",
                            here / "../play/VRQUEST1.DAT"})
-          : FirstExisting(files, {fs::absolute(data_text) / "VRQUEST1.DAT"});
+          : FirstExisting(files, {files.Absolute(data_text) / "VRQUEST1.DAT"});
   if (!data) {
     std::cerr << "vrsetup: the bundled VRQUEST1.DAT was not found"
               << (data_text.empty() ? "; name its folder with --data" : " in " + data_text) << "\n";
@@ -216,7 +198,7 @@ int main(int argc, char** argv) {
   sources.question_file = *data;
   sources.setup_file = data->parent_path() / "SETUP.DAT";
 
-  const fs::path folder = fs::absolute(folder_text).lexically_normal();
+  const fs::path folder = files.Absolute(folder_text).lexically_normal();
   const std::string folder_shown = folder.string().size() > 1 && folder.string().back() == '/'
                                        ? folder.string().substr(0, folder.string().size() - 1)
                                        : folder.string();
@@ -231,9 +213,9 @@ int main(int argc, char** argv) {
             << vrsetup::ShellWord(folder_shown) << " && ";
   // Root's local game would make PLAYERS.DAT root's, and every call after it would then fail:
   // the game is tried as the user the folder was given to.
-  if (::geteuid() == 0 && !choices.owner.empty()) std::cout << "runuser -u " << vrsetup::ShellWord(choices.owner) << " -- ";
+  if (process.RunsAsRoot() && !choices.owner.empty()) std::cout << "runuser -u " << vrsetup::ShellWord(choices.owner) << " -- ";
   std::cout << vrsetup::ShellWord(sources.door.string()) << " LOCAL\n";
-  if (::geteuid() == 0 && choices.owner.empty()) {
+  if (process.RunsAsRoot() && choices.owner.empty()) {
     std::cout.flush();
     std::cerr << "vrsetup: warning: run as root, so " << folder_shown
               << " and the files written belong to root.\n"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "door/run_end.h"
+#include "door/failure.h"
 #include "game/records/data_files.h"
 #include "game/records/setup_file.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "door/error_codes.h"
-#include "door/error_locations.h"
+#include "door/kit_locations.h"
 #include "door/run_end.h"
 #include "tests/door/dropfiles/drop_file_test_support.h"
 

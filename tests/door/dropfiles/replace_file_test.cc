@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "door/error_locations.h"
+#include "door/kit_locations.h"
 #include "door/run_end.h"
 #include "tests/door/dropfiles/drop_file_test_support.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "door/error_codes.h"
-#include "door/error_locations.h"
+#include "door/kit_locations.h"
 #include "door/platform/fake_file_system.h"
 #include "door/run_end.h"
 #include "tests/door/dropfiles/drop_file_test_support.h"

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "door/error_codes.h"
-#include "door/error_locations.h"
+#include "door/kit_locations.h"
 #include "door/line_failure.h"
 #include "door/platform/posix_clock.h"
 #include "door/platform/posix_line.h"

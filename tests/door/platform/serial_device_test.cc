@@ -11,7 +11,7 @@
 #include <string>
 
 #include "door/error_codes.h"
-#include "door/error_locations.h"
+#include "door/kit_locations.h"
 #include "door/line_failure.h"
 #include "door/platform/fake_clock.h"
 

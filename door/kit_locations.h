@@ -1,7 +1,7 @@
 #pragma once
 
 // Location numbers of the kit's run-time failures, as GATWRT.ERR and the error screen give
-// them. Every file operation has its own. The game's numbers live in game/error_locations.h
+// them. Every file operation has its own. The game's numbers live in game/game_locations.h
 // (200-299); the README lists both as one table.
 //
 // 10-70 switch the line off in ErrorStop, so only the drop-file checks that were always given
