@@ -17,6 +17,7 @@
 #include "door/platform/fake_file_system.h"
 #include "door/platform/fake_platform.h"
 #include "game/game.h"
+#include "tests/support/game_access.h"
 #include "game/league/league_state.h"
 #include "game/league/packet.h"
 #include "game/league/signing_key.h"
@@ -156,12 +157,12 @@ void BM_LeagueListingFirstPage(benchmark::State& state) {
     door.Call().MinutesLeft = 60;
     door.SetLogDirectory(folder);
     platform.line.SerialOpen(door::OpenRequest{});
-    game.ReadGameSetup();
-    game.League().LoadFile();
-    if (!game.League().InLeague()) state.SkipWithError("no league");
+    RecordsOf(game).ReadGameSetup();
+    LeagueOf(game).LoadFile();
+    if (!LeagueOf(game).InLeague()) state.SkipWithError("no league");
     for (auto _ : state) {
       platform.waiter.CallerTypes("E");
-      if (!game.League().ShowStandings()) state.SkipWithError("nothing listed");
+      if (!LeagueOf(game).ShowStandings()) state.SkipWithError("nothing listed");
     }
   }
   fs::remove_all(folder);

@@ -1,6 +1,6 @@
 #include "game/play/hint.h"
 
-#include "game/game.h"
+#include "game/play/question_order.h"
 #include "game/text.h"
 
 namespace game {
@@ -43,10 +43,10 @@ std::string UncoverHint(std::string_view answer, std::string_view guess, std::st
   return result;
 }
 
-void Game::BuildHint() { draw_.Hint = MakeHint(draw_.AnswerText); }
+void QuestionOrder::BuildHint() { draw_.hint = MakeHint(draw_.answer_text); }
 
-void Game::RevealHint(std::string_view guess) {
-  draw_.Hint = UncoverHint(draw_.AnswerText, guess, draw_.Hint);
+void QuestionOrder::RevealHint(std::string_view guess) {
+  draw_.hint = UncoverHint(draw_.answer_text, guess, draw_.hint);
 }
 
 }  // namespace game

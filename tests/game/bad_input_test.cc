@@ -48,14 +48,14 @@ TEST_F(BadInputTest, AQuestionFileWithGarbageRecordsAsksOnlyItsGoodQuestions) {
   std::set<std::string> asked;
   for (int q = 0; q < 8; ++q) {
     Step(Prompt::kAnswer, [this, &asked] {
-      asked.insert(std::string(TrimBlanks(DrawOf(game).QuestionText)));
+      asked.insert(std::string(TrimBlanks(DrawOf(game).question_text)));
       return std::string("Answer\r");
     });
   }
   Run();  // eight good questions: the ninth draw finds the order used up
   EXPECT_EQ(asked.size(), 8u);
   EXPECT_EQ(asked.count("Question 3?"), 0u);
-  EXPECT_EQ(DayOf(game).CorrectCount, 8);
+  EXPECT_EQ(DayOf(game).correct_count, 8);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ std::string Expected(std::string_view name) {
 }
 
 void WriteBulletins(RecordsHarness& h) {
-  h.game.WriteAnsiBulletin();
-  h.game.WriteAsciiBulletin();
+  ClosingOf(h.game).WriteAnsiBulletin();
+  ClosingOf(h.game).WriteAsciiBulletin();
 }
 
 // The files of a folder, by name.
@@ -175,9 +175,9 @@ TEST(BulletinsTest, ABulletinThatCannotBeWrittenFailsWithItsLocationAndLeavesNoT
   RecordsHarness h;
   h.Put("PLAYERS.DAT", PlayerBytes("Ada", "500", "100", "Peasant", "N", "03-07-1996"));
   std::filesystem::create_directory(h / "HIGH15.ASC");  // a folder in the file's place
-  h.game.WriteAnsiBulletin();
+  ClosingOf(h.game).WriteAnsiBulletin();
   try {
-    h.game.WriteAsciiBulletin();
+    ClosingOf(h.game).WriteAsciiBulletin();
     FAIL() << "no failure";
   } catch (const door::RuntimeFailure& failure) {
     EXPECT_EQ(failure.Location(), location::kAsciiBulletinWrite);

@@ -45,14 +45,14 @@ void PutRecordsEndingShortOfAPage(const RecordsHarness& h) {
 }
 
 void CrownAda(RecordsHarness& h) {
-  DayOf(h.game).PlayerName = "Ada";
-  DayOf(h.game).Gold = 45000;
-  DayOf(h.game).Experience = 9000;
-  DayOf(h.game).Level = "Sovereign";
-  h.game.FindReigningQueen();
-  ASSERT_TRUE(h.game.CheckCrown());
+  DayOf(h.game).player_name = "Ada";
+  DayOf(h.game).gold = 45000;
+  DayOf(h.game).experience = 9000;
+  DayOf(h.game).level = "Sovereign";
+  CrownOf(h.game).FindReigningQueen();
+  ASSERT_TRUE(CrownOf(h.game).CheckCrown());
   h.platform.waiter.CallerTypes("\r");  // the coronation screen's PressEnter
-  h.game.CrownNewQueen();
+  CrownOf(h.game).CrownNewQueen();
 }
 
 // A tmpfs of a few pages over the folder, unmounted at the end; not there where this test may
@@ -154,10 +154,10 @@ TEST(FullDiskTest, AQueensShareThatCannotAllBeWrittenChangesNeitherFile) {
       ::setrlimit(RLIMIT_FSIZE, &limit);
       int code = 1;
       try {
-        h.game.FindReigningQueen();
-        ReignOf(h.game).QueenGoldShare = 50;
-        ReignOf(h.game).QueenExperienceShare = 25;
-        h.game.CreditQueen();
+        CrownOf(h.game).FindReigningQueen();
+        ReignOf(h.game).queen_gold_share = 50;
+        ReignOf(h.game).queen_experience_share = 25;
+        CrownOf(h.game).CreditQueen();
       } catch (const door::RuntimeFailure& failure) {
         code = failure.Code() == door::kErrDiskFull ? 0 : 2;
       }

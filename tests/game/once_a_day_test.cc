@@ -33,7 +33,7 @@ TEST_F(OnceADayTest, AStoredDateDecidesByItsText) {
     call.platform.waiter.CallerTypes("\r");
     call.Run();
     EXPECT_EQ(call.Sent(kRefusal), !c.may_play);
-    EXPECT_EQ(DrawOf(call.game).QuestionCount, c.may_play ? 1 : 0);
+    EXPECT_EQ(DrawOf(call.game).question_count, c.may_play ? 1 : 0);
   }
 }
 
@@ -50,7 +50,7 @@ TEST_F(OnceADayTest, TheRefusalIsShownAndClearedAndTheMenuAsksAgain) {
   Quit();
   Run();
   EXPECT_TRUE(Sent(kRefusal));
-  EXPECT_EQ(DrawOf(game).QuestionCount, 0);
+  EXPECT_EQ(DrawOf(game).question_count, 0);
 }
 
 TEST_F(OnceADayTest, ASecondPInTheSameRunIsRefusedEvenOnAnotherDate) {
@@ -78,7 +78,7 @@ TEST_F(OnceADayTest, ANewPlayerWhoWinsNothingLeavesNoTraceAndMayPlayAgain) {
     next.platform.waiter.CallerTypes("\r");
     next.Run();
     EXPECT_FALSE(next.Sent(kRefusal));
-    EXPECT_EQ(DrawOf(next.game).QuestionCount, 1);
+    EXPECT_EQ(DrawOf(next.game).question_count, 1);
     EXPECT_EQ(PlayersBytes(), "");
   }
 }
@@ -88,7 +88,7 @@ TEST_F(OnceADayTest, TheReigningQueenSeesHerNoticeAndIsRefusedTheSecondTime) {
   StartAtMenu();
   Menu('P');
   PressEnter();  // the Queen's notice
-  Inspect([this] { EXPECT_EQ(DrawOf(game).QuestionCount, 0); });
+  Inspect([this] { EXPECT_EQ(DrawOf(game).question_count, 0); });
   Menu('P');
   Quit();
   Run();
@@ -219,7 +219,7 @@ TEST_F(OnceADayTest, ThePlayerInPlayOnOneNodeIsKeptAtTheMenuOnAnother) {
     other.platform.waiter.CallerTypes("\r");
     other.Run();
     EXPECT_TRUE(other.Sent(expect_refusal_of));
-    EXPECT_EQ(DrawOf(other.game).QuestionCount, 0);
+    EXPECT_EQ(DrawOf(other.game).question_count, 0);
   };
   StartAtMenu();
   Menu('P');

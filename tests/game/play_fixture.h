@@ -121,7 +121,7 @@ class PlayTest : public ::testing::Test {
   }
   void AnswerRight() {
     Step(Prompt::kAnswer, [this] {
-      return std::string(TrimBlanks(DrawOf(game).AnswerText)) + "\r";
+      return std::string(TrimBlanks(DrawOf(game).answer_text)) + "\r";
     });
   }
   void AnswerWrong() { Type("?"); }

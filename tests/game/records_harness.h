@@ -13,6 +13,8 @@
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
 #include "game/game.h"
+#include "game/screens/line_write.h"
+#include "tests/support/game_access.h"
 #include "tests/game/stored_records.h"
 #include "tests/game/temp_folder.h"
 
@@ -45,7 +47,7 @@ class RecordsHarness {
     Put("SETUP.DAT", std::string(data_path) + "\r\nunused\r\n" + std::string(ansi_copy) +
                          "\r\n" + std::string(ascii_copy) + "\r\nunused\r\n");
     StartRecordsCall(platform, door);
-    game.ReadGameSetup();
+    RecordsOf(game).ReadGameSetup();
   }
   void SetToday(int year, int month, int day) {
     platform.clock.SetWallTime(door::WallTime{year, month, day, 12, 0, 0});
@@ -61,7 +63,7 @@ class RecordsHarness {
 
   // Writes on the screen as the game does (a menu left there, say).
   void Write(std::string_view text, int foreground, int background, int row, int column) {
-    game.Write(text, foreground, background, row, column);
+    WriteLine(door, text, foreground, background, row, column);
   }
 
   // The local screen's characters of one row, columns 1-80.

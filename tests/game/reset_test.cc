@@ -120,14 +120,14 @@ TEST(AfterResetTest, ACallerIsEnrolledAnewAndNobodyReigns) {
   h.Put("QUENSLST.DAT", kOpenReign);
   ASSERT_EQ(Reset(h, "", false, true).exit_code, 0);
   h.door.Call().UserName = "Bea";
-  h.game.FindOrEnrolPlayer();
-  EXPECT_TRUE(DayOf(h.game).NewPlayer);
-  EXPECT_EQ(DayOf(h.game).Gold, 0);
-  EXPECT_EQ(DayOf(h.game).Level, "Peasant");
-  EXPECT_EQ(DayOf(h.game).RecordNumber, 1);
-  h.game.FindReigningQueen();
-  EXPECT_FALSE(ReignOf(h.game).QueenExists);
-  EXPECT_FALSE(h.game.Scores().Build());
+  CallerOf(h.game).FindOrEnrolPlayer();
+  EXPECT_TRUE(DayOf(h.game).new_player);
+  EXPECT_EQ(DayOf(h.game).gold, 0);
+  EXPECT_EQ(DayOf(h.game).level, "Peasant");
+  EXPECT_EQ(DayOf(h.game).record_number, 1);
+  CrownOf(h.game).FindReigningQueen();
+  EXPECT_FALSE(ReignOf(h.game).queen_exists);
+  EXPECT_FALSE(ScoresOf(h.game).Build());
 }
 
 // The old reign keeps its "C" through the reset; the new Queen's entry is a second "C", and
@@ -135,24 +135,24 @@ TEST(AfterResetTest, ACallerIsEnrolledAnewAndNobodyReigns) {
 TEST(AfterResetTest, TheFirstQueenAfterTheResetOpensASecondReignAndUpdatesReachTheOlder) {
   RecordsHarness h;
   h.Put("QUENSLST.DAT", kOpenReign);
-  DayOf(h.game).PlayerName = "Dora";
-  DayOf(h.game).Gold = 33001;
-  DayOf(h.game).Experience = 500;
-  DayOf(h.game).Level = "Sovereign";
-  DayOf(h.game).RecordNumber = 1;
-  h.game.FindReigningQueen();
-  ASSERT_TRUE(h.game.CheckCrown());  // nobody to out-gold
+  DayOf(h.game).player_name = "Dora";
+  DayOf(h.game).gold = 33001;
+  DayOf(h.game).experience = 500;
+  DayOf(h.game).level = "Sovereign";
+  DayOf(h.game).record_number = 1;
+  CrownOf(h.game).FindReigningQueen();
+  ASSERT_TRUE(CrownOf(h.game).CheckCrown());  // nobody to out-gold
   h.platform.waiter.CallerTypes("\r");
-  h.game.CrownNewQueen();
+  CrownOf(h.game).CrownNewQueen();
   const std::string dora_crowned = QueenBytes("Dora", "33001", "500", "C", "03-07-1996");
   EXPECT_EQ(h.Get("QUENSLST.DAT"), kOpenReign + dora_crowned);
 
   // A later caller's play credits Queen Dora: the older entry takes her numbers.
-  h.game.FindReigningQueen();
-  ASSERT_TRUE(ReignOf(h.game).QueenExists);
-  ReignOf(h.game).QueenGoldShare = 50;
-  ReignOf(h.game).QueenExperienceShare = 25;
-  h.game.CreditQueen();
+  CrownOf(h.game).FindReigningQueen();
+  ASSERT_TRUE(ReignOf(h.game).queen_exists);
+  ReignOf(h.game).queen_gold_share = 50;
+  ReignOf(h.game).queen_experience_share = 25;
+  CrownOf(h.game).CreditQueen();
   EXPECT_EQ(h.Get("QUENSLST.DAT"),
             QueenBytes("Bea", "33051", "525", "C", "03-01-1996") + dora_crowned);
   EXPECT_EQ(RecordAt(h.Get("PLAYERS.DAT"), 65, 1),

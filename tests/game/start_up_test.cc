@@ -86,7 +86,7 @@ TEST_F(StartUpTest, TheDataPathLeadsToTheDataFilesInAnyLetterCase) {
   Type("QUIT");
   PressEnter();
   Run();
-  EXPECT_EQ(DayOf(game).CorrectCount, 1);
+  EXPECT_EQ(DayOf(game).correct_count, 1);
   EXPECT_TRUE(std::filesystem::exists(folder / "data" / "PLAYERS.DAT"));
 }
 
@@ -183,8 +183,8 @@ TEST_F(StartUpTest, ABankUsedUpEndsTheDayEarlyWithEverythingSaved) {
   PlayQuestion(0);
   Quit();
   Run();
-  EXPECT_EQ(DrawOf(game).QuestionCount, 1);
-  EXPECT_EQ(DrawOf(game).OrderPosition, 500);
+  EXPECT_EQ(DrawOf(game).question_count, 1);
+  EXPECT_EQ(DrawOf(game).order_position, 500);
   EXPECT_TRUE(Sent("I have no more questions for you today."));
   EXPECT_EQ(PlayersBytes(), Bytes(MakePlayerRecord("Ada Lovelace", 1000, 300, "Peasant", "N",
                                                    "03-07-1996")));
@@ -199,18 +199,18 @@ TEST_F(StartUpTest, DrawnNumbersWithNoQuestionAreSkipped) {
   std::set<std::string> asked;
   for (int q = 0; q < 10; ++q) {
     Step(Prompt::kAnswer, [this, &asked] {
-      asked.insert(DrawOf(game).QuestionText);
-      return std::string(TrimBlanks(DrawOf(game).AnswerText)) + "\r";
+      asked.insert(DrawOf(game).question_text);
+      return std::string(TrimBlanks(DrawOf(game).answer_text)) + "\r";
     });
   }
   Quit();
   Run();
   EXPECT_EQ(asked.size(), 10u);
-  EXPECT_EQ(DayOf(game).CorrectCount, 10);
+  EXPECT_EQ(DayOf(game).correct_count, 10);
 }
 
 TEST_F(StartUpTest, AnImpossibleStoredYearStopsTheProgramWithItsMessage) {
-  EXPECT_THROW(game.Date2Julian("01-01-1500"), door::RunEnded);
+  EXPECT_THROW(DatesOf(game).Date2Julian("01-01-1500"), door::RunEnded);
   bool shown = false;
   for (int row = 1; row <= 25; ++row) {
     const std::string text = door.LocalScreen().RowText(row);
@@ -218,7 +218,7 @@ TEST_F(StartUpTest, AnImpossibleStoredYearStopsTheProgramWithItsMessage) {
   }
   EXPECT_TRUE(shown);
   EXPECT_FALSE(Sent("Date2Julian"));  // the local screen only
-  EXPECT_EQ(game.Date2Julian("01-01-2000"), 2451545);
+  EXPECT_EQ(DatesOf(game).Date2Julian("01-01-2000"), 2451545);
 }
 
 }  // namespace

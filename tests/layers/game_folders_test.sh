@@ -4,8 +4,8 @@
 # the game's own values (game/text.h, game/error_locations.h, game/product.h). The table itself
 # is checked to have no cycle.
 #
-# game/game.h is `Game`, the run, above every folder: game.cc and main.cc include it, and so do
-# the folder files that still hold a step of the run (listed below); no other file may.
+# game/game.h is `Game`, the run, above every folder: game.cc, main.cc and the tests include it,
+# and no file in a folder may (the run's steps are parts of their folders, which the run calls).
 # Usage: game_folders_test.sh <source root>
 set -eu
 root=$1
@@ -22,19 +22,6 @@ allowed() {
   esac
 }
 folders="rules screens records scores league play"
-
-# The steps of the run that still live in a folder, beside the part they drive.
-run_steps="
-game/play/hint.cc
-game/play/menu.cc
-game/play/queens.cc
-game/play/question_loop.cc
-game/play/question_order.cc
-game/play/quit.cc
-game/play/scoring.cc
-game/play/start_up.cc
-game/play/today.cc
-"
 
 status=0
 
@@ -63,8 +50,7 @@ for file in $(find game -mindepth 2 \( -name '*.h' -o -name '*.cc' \) | sort); d
       status=1
     fi
   done
-  if grep -q '^#include "game/game.h"' "$file" &&
-     [ -z "$(echo "$run_steps" | grep -x "$file")" ]; then
+  if grep -q '^#include "game/game.h"' "$file"; then
     echo "FAIL: $file includes game/game.h, the run above every folder"
     status=1
   fi
