@@ -57,8 +57,8 @@ class Game {
   GameOptions options_;
   RunRecords records_;
   RunDates dates_{door_};
-  HighScores scores_{door_, records_.PlayFolder(), records_.Setup(), records_.LockHeld()};
-  LeagueGame league_{door_, records_.PlayFolder(), records_.Setup(), records_.LockHeld()};
+  HighScores scores_{door_, records_};
+  LeagueGame league_{door_, records_};
   CallerRecord caller_{door_, records_, dates_};
   Crown crown_{door_, records_, dates_, caller_};
   QuestionOrder order_{door_, records_, caller_.Day()};
