@@ -1,6 +1,5 @@
 #include "game/play/hint.h"
 
-#include "game/play/question_order.h"
 #include "game/text.h"
 
 namespace game {
@@ -41,12 +40,6 @@ std::string UncoverHint(std::string_view answer, std::string_view guess, std::st
     }
   }
   return result;
-}
-
-void QuestionOrder::BuildHint() { draw_.hint = MakeHint(draw_.answer_text); }
-
-void QuestionOrder::RevealHint(std::string_view guess) {
-  draw_.hint = UncoverHint(draw_.answer_text, guess, draw_.hint);
 }
 
 }  // namespace game

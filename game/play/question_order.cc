@@ -6,6 +6,7 @@
 #include "door/error_codes.h"
 #include "door/run_end.h"
 #include "game/error_locations.h"
+#include "game/play/hint.h"
 
 namespace game {
 
@@ -97,6 +98,12 @@ bool QuestionOrder::DrawQuestionForToday() {
     door_.SetPendingError(failure.Code(), failure.Location());
     return false;
   }
+}
+
+void QuestionOrder::BuildHint() { draw_.hint = MakeHint(draw_.answer_text); }
+
+void QuestionOrder::RevealHint(std::string_view guess) {
+  draw_.hint = UncoverHint(draw_.answer_text, guess, draw_.hint);
 }
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #
 # game/game.h is `Game`, the run, above every folder: game.cc, main.cc and the tests include it,
 # and no file in a folder may (the run's steps are parts of their folders, which the run calls).
+# The run's parts in game/play are made in one order (ARCHITECTURE.md, "The game's classes"):
+# a part's header includes only the headers of the parts before it.
 # Usage: game_folders_test.sh <source root>
 set -eu
 root=$1
@@ -22,6 +24,7 @@ allowed() {
   esac
 }
 folders="rules screens records scores league play"
+play_parts="hint today caller_record crown question_order day_of_play main_menu opening closing"
 
 status=0
 
@@ -54,5 +57,30 @@ for file in $(find game -mindepth 2 \( -name '*.h' -o -name '*.cc' \) | sort); d
     echo "FAIL: $file includes game/game.h, the run above every folder"
     status=1
   fi
+done
+# The parts of game/play in their order: a header names only the parts made before it, and a
+# part's .cc files its own header besides.
+part_of() {
+  case $(basename "$1") in
+    menu.cc) echo main_menu ;;
+    question_loop.cc | scoring.cc) echo day_of_play ;;
+    *) basename "$1" | sed 's/\.[a-z]*$//' ;;
+  esac
+}
+for file in $(find game/play \( -name '*.h' -o -name '*.cc' \) | sort); do
+  part=$(part_of "$file")
+  if [ -z "$(echo " $play_parts " | grep " $part ")" ]; then
+    echo "FAIL: $file is not in the order of the run's parts"
+    status=1
+    continue
+  fi
+  before=$(echo " $play_parts " | sed -n "s| $part .*||p")
+  case $file in *.cc) before="$before $part" ;; esac
+  for target in $(sed -n 's|^#include "game/play/\([a-z_]*\)\.h".*|\1|p' "$file" | sort -u); do
+    if [ -z "$(echo " $before " | grep " $target ")" ]; then
+      echo "FAIL: $file includes game/play/$target.h, a part made after it"
+      status=1
+    fi
+  done
 done
 exit $status
