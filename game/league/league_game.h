@@ -11,7 +11,7 @@
 
 namespace game {
 
-// The game's side of a league across boards: the league file read at start-up, the league
+// The game's side of a league across boards: the league file read at the opening, the league
 // standings at the menu, and the league bulletins at quit. Without a league file none of it
 // runs and the game is the single-board game. Made with the kit and the run's records (the
 // setup file is read later, so held by reference).

@@ -12,7 +12,7 @@
 namespace game {
 
 // The caller's day in this run: her record as the players file has it (found or enrolled at
-// start-up, changed by each award and saved by SavePlayer), and the day's tries and awards.
+// the run's start, changed by each award and saved by SavePlayer), and the day's tries and awards.
 struct PlayerDay {
   // The caller, as stored in the players file.
   std::string player_name;

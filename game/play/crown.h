@@ -26,8 +26,9 @@ struct ReigningQueenCopy {
   int64_t record_number = 0;
 };
 
-// The reign as this run knows it: the Queen found at start-up (again after a coronation or
-// at quit), and the shares she collects from this caller's missed questions.
+// The reign as this run knows it: the Queen found when a day's play begins (again for the
+// queens list, a coronation, a credit and the quit's bulletins), and the shares she collects
+// from this caller's missed questions.
 struct Reign {
   bool queen_exists = false;
   ReigningQueenCopy reigning_queen;

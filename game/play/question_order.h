@@ -16,7 +16,7 @@ namespace game {
 inline constexpr int kQuestionsInOrder = 500;
 
 // The question order of this run and the question drawn from it: filled and shuffled at
-// start-up, drawn from by the question loop.
+// the run's start, drawn from by the question loop.
 struct QuestionDraw {
   static constexpr int kQuestionsPerDay = 10;
   int question_count = 0;      // questions drawn in this run's play

@@ -15,7 +15,7 @@ class FileSystem;
 
 namespace game {
 
-// The records as one run uses them: the setup file, read at start-up, and the data files it
+// The records as one run uses them: the setup file, read at the opening, and the data files it
 // places (each opened by its exact name or a match ignoring case), the exclusive lock over the
 // players file and the queens list, and this call's marks in VRPLAY.LCK. Made with the file
 // interface and the play folder; the parts of the run hold it by reference.
