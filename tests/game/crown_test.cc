@@ -66,7 +66,7 @@ TEST_F(CrownTest, ACaughtUpCrownTestLetsThePrincessPlayOn) {
   Inspect([this] {
     const PlayerRecord queen =
         MakePlayerRecord("Queen Bee", 50000, 9000, "Princess", "Y", "03-07-1996");
-    testing::WriteFile(folder / "PLAYERS.DAT", PlayersBytes() + Bytes(queen));
+    folder.Put("PLAYERS.DAT", PlayersBytes() + Bytes(queen));
   });
   PlayQuestion(0);  // 33500: more than nobody, less than Queen Bee
   Inspect([this] {

@@ -24,7 +24,7 @@ TEST_F(OnceADayTest, AStoredDateDecidesByItsText) {
   // The same text refuses; another day, or another form of the same day, does not.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.last_played);
-    testing::AnotherCall call(door.Call(), folder.Path(), 7);
+    testing::AnotherCall call(door.Call(), folder, 7);
     call.platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
     StoredAda(c.last_played);
     call.platform.waiter.CallerTypes("\r");
@@ -69,7 +69,7 @@ TEST_F(OnceADayTest, ASecondPInTheSameRunIsRefusedEvenOnAnotherDate) {
 TEST_F(OnceADayTest, ANewPlayerWhoWinsNothingLeavesNoTraceAndMayPlayAgain) {
   for (int call = 0; call < 2; ++call) {
     SCOPED_TRACE(call);
-    testing::AnotherCall next(door.Call(), folder.Path(), 7);
+    testing::AnotherCall next(door.Call(), folder, 7);
     next.platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10 + call, 0, 0});
     next.platform.waiter.CallerTypes("\r");
     next.platform.waiter.CallerTypes("P");
@@ -164,9 +164,9 @@ TEST_F(OnceADayTest, ACallEndedWhileCorrectIsShownKeepsWhatTheAnswerEarned) {
     if (c.stored) {
       StoredAda("03-01-1996");
     } else {
-      std::filesystem::remove(folder / "PLAYERS.DAT");
+      folder.Remove("PLAYERS.DAT");
     }
-    testing::AnotherCall call(door.Call(), folder.Path(), 7);
+    testing::AnotherCall call(door.Call(), folder, 7);
     call.platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
     door::FakePlatform& platform = call.platform;
     int corrects = 0;
@@ -211,7 +211,7 @@ TEST_F(OnceADayTest, ANewPlayerIsEnrolledAtHerFirstAwardAndNotBefore) {
 TEST_F(OnceADayTest, ThePlayerInPlayOnOneNodeIsKeptAtTheMenuOnAnother) {
   StoredAda("03-06-1996");
   const auto second_login = [this](const char* expect_refusal_of) {
-    testing::AnotherCall other(door.Call(), folder.Path(), 7);
+    testing::AnotherCall other(door.Call(), folder, 7);
     other.platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
     other.platform.waiter.CallerTypes("\r");
     other.platform.waiter.CallerTypes("P");

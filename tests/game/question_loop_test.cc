@@ -64,7 +64,7 @@ TEST_F(QuestionLoopTest, AWholeLongerAnswerIsEmptiedFromTheHintLine) {
   for (int n = 1; n <= 500; ++n) {
     bank.push_back({n, n % 2 ? "A long one?" : "A short one?", n % 2 ? long_answer : "Gold"});
   }
-  testing::WriteFile(folder / "VRQUEST1.DAT", QuestionFileBytes(bank));
+  folder.Put("VRQUEST1.DAT", QuestionFileBytes(bank));
   StartAtMenu();
   Menu('P');
   std::string previous;

@@ -47,8 +47,8 @@ TEST_F(ScoringTest, ADaysPayFollowsTheTriesAndTheBonuses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove(folder / "PLAYERS.DAT");
-    testing::AnotherCall call(door.Call(), folder.Path(), 99);
+    folder.Remove("PLAYERS.DAT");
+    testing::AnotherCall call(door.Call(), folder, 99);
     call.platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
     Game& day = call.game;
     auto step = [&call](int row, std::function<std::string()> bytes) {

@@ -19,8 +19,11 @@ using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
 
+// On the disk: these tests damage the play folder with the system's own calls (a folder in a
+// file's place, a file renamed under another case, a file removed in the middle of a call).
 class StartUpTest : public PlayTest {
  protected:
+  StartUpTest() : PlayTest(testing::FilesIn::kDisk) {}
   std::string ErrorLog() { return ReadFile(folder / "GATWRT.ERR"); }
 };
 
