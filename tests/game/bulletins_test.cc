@@ -33,7 +33,7 @@ std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
 }
 
 TEST(BulletinsTest, AQueenAndThreePlayers) {
-  RecordsHarness h;
+  RecordsHarness h(testing::PlayFiles::kOnDisk);
   h.Put("PLAYERS.DAT",
         PlayerBytes("Dora", "500", "100", "Peasant", "N", "03-07-1996") +
             PlayerBytes("Bea", "40100", "13550", "Princess", "Y", "01-02-1996") +
@@ -87,7 +87,7 @@ TEST(BulletinsTest, NoQueenAndMorePlayersThanRanks) {
 }
 
 TEST(BulletinsTest, WithOnlyTheQueenNothingIsWrittenAndOlderBulletinsStay) {
-  RecordsHarness h;
+  RecordsHarness h(testing::PlayFiles::kOnDisk);
   h.Put("PLAYERS.DAT", PlayerBytes("Bea", "40100", "13550", "Princess", "Y", "01-02-1996"));
   h.Put("HIGH15.ANS", "an older bulletin");
   WriteBulletins(h);
@@ -97,7 +97,7 @@ TEST(BulletinsTest, WithOnlyTheQueenNothingIsWrittenAndOlderBulletinsStay) {
 
 TEST(BulletinsTest, CopiesGoToADirectoryUnderTheirOwnNameOrToANamedFile) {
   // The folder is named in another letter case, as a DOS setup may.
-  RecordsHarness h("  bull\\  ", "Bull\\TOP.ASC", "GAME\\");
+  RecordsHarness h(testing::PlayFiles::kOnDisk, "  bull\\  ", "Bull\\TOP.ASC", "GAME\\");
   std::filesystem::create_directory(h / "BULL");
   h.Put("GAME/PLAYERS.DAT", PlayerBytes("Ada", "500", "100", "Peasant", "N", "03-07-1996"));
   WriteBulletins(h);
@@ -112,7 +112,7 @@ TEST(BulletinsTest, CopiesGoToADirectoryUnderTheirOwnNameOrToANamedFile) {
 }
 
 TEST(BulletinsTest, FailedCopiesAreLoggedAtTheEndInOrderAndTheGameGoesOn) {
-  RecordsHarness h("NO\\SUCH\\FOLDER\\", "NOR\\THIS\\ONE\\");
+  RecordsHarness h(testing::PlayFiles::kOnDisk, "NO\\SUCH\\FOLDER\\", "NOR\\THIS\\ONE\\");
   h.door.SetLogDirectory(h.Folder());
   h.Put("PLAYERS.DAT", PlayerBytes("Ada", "500", "100", "Peasant", "N", "03-07-1996"));
   h.Put("HIGH15.ANS", "an older bulletin");
@@ -154,7 +154,7 @@ TEST(BulletinsTest, TheFarewellLeavesTheSysopsCopyMessagesReadable) {
 TEST(BulletinsTest, ABulletinOrItsCopyKeepsItsPermissionsAndASymbolicLinkStaysOne) {
   // The BBS made its copy of the bulletin a link into its own text folder, and the sysop
   // made the game's bulletin readable by the group only.
-  RecordsHarness h("SHOWN.ANS", "");
+  RecordsHarness h(testing::PlayFiles::kOnDisk, "SHOWN.ANS", "");
   namespace fs = std::filesystem;
   fs::create_directory(h / "TEXT");
   h.Put("TEXT/HIGH15.ANS", "the BBS's old copy");
@@ -172,7 +172,7 @@ TEST(BulletinsTest, ABulletinOrItsCopyKeepsItsPermissionsAndASymbolicLinkStaysOn
 }
 
 TEST(BulletinsTest, ABulletinThatCannotBeWrittenFailsWithItsLocationAndLeavesNoTrace) {
-  RecordsHarness h;
+  RecordsHarness h(testing::PlayFiles::kOnDisk);
   h.Put("PLAYERS.DAT", PlayerBytes("Ada", "500", "100", "Peasant", "N", "03-07-1996"));
   std::filesystem::create_directory(h / "HIGH15.ASC");  // a folder in the file's place
   ClosingOf(h.game).WriteAnsiBulletin();

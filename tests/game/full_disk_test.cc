@@ -84,7 +84,7 @@ class SmallDisk {
 
 TEST(FullDiskTest, ACoronationThatCannotFinishLeavesBothFilesAsTheyWere) {
   // The files a coronation leaves on a disk with room.
-  RecordsHarness roomy("", "", "DATA\\");
+  RecordsHarness roomy(testing::PlayFiles::kOnDisk, "", "", "DATA\\");
   PutRecordsEndingShortOfAPage(roomy);
   const std::string players_before = roomy.Get("DATA/PLAYERS.DAT");
   const std::string queens_before = roomy.Get("DATA/QUENSLST.DAT");
@@ -97,7 +97,7 @@ TEST(FullDiskTest, ACoronationThatCannotFinishLeavesBothFilesAsTheyWere) {
   // No page for the new entry; a page for it but none for Ada's record; room for both.
   for (int free_pages : {0, 1, 2}) {
     SCOPED_TRACE(free_pages);
-    RecordsHarness h("", "", "DATA\\");
+    RecordsHarness h(testing::PlayFiles::kOnDisk, "", "", "DATA\\");
     SmallDisk disk(h / "DATA");
     if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
     PutRecordsEndingShortOfAPage(h);
@@ -143,7 +143,7 @@ TEST(FullDiskTest, AQueensShareThatCannotAllBeWrittenChangesNeitherFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RecordsHarness h;
+    RecordsHarness h(testing::PlayFiles::kOnDisk);
     h.Put("PLAYERS.DAT", c.players);
     h.Put("QUENSLST.DAT", c.queens);
     const pid_t node = ::fork();

@@ -86,7 +86,7 @@ class PlayTest : public ::testing::Test {
  protected:
   enum class Prompt { kPressEnter, kMenu, kAnswer, kColourQuestion };
 
-  explicit PlayTest(FilesIn files_in = FilesIn::kMemory)
+  explicit PlayTest(PlayFiles files_in = PlayFiles::kInMemory)
       : folder(fake, files_in), door(folder.PlatformOf(fake)),
         game(door, GameOptions{folder.Path(), 1234}) {
     folder.Put("SETUP.DAT", "\n\n\n\n\n");

@@ -12,13 +12,13 @@ namespace game::testing {
 
 // Where a test's play folder is: in the fake platform's files in memory, or, for a test that
 // needs the disk (a real program, links, permissions), a fresh folder of its own there.
-enum class FilesIn { kMemory, kDisk };
+enum class PlayFiles { kInMemory, kOnDisk };
 
 // A test's play folder, read and written by the test through here whichever files hold it.
 class PlayFolder {
  public:
-  PlayFolder(door::FakePlatform& platform, FilesIn where) : memory_(platform.memory_files) {
-    if (where == FilesIn::kDisk) {
+  PlayFolder(door::FakePlatform& platform, PlayFiles where) : memory_(platform.memory_files) {
+    if (where == PlayFiles::kOnDisk) {
       disk_.emplace();
       path_ = disk_->Path();
     } else {
@@ -44,7 +44,7 @@ class PlayFolder {
   const std::filesystem::path& Path() const { return path_; }
   std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
-  void Put(std::string_view name, std::string_view bytes) {
+  void Put(std::string_view name, std::string_view bytes) const {
     if (OnDisk()) {
       WriteFile(path_ / name, bytes);
     } else {
@@ -58,14 +58,14 @@ class PlayFolder {
   bool Has(std::string_view name) const {
     return OnDisk() ? std::filesystem::exists(path_ / name) : memory_.HasFile(path_ / name);
   }
-  void Remove(std::string_view name) {
+  void Remove(std::string_view name) const {
     if (OnDisk()) {
       std::filesystem::remove(path_ / name);
     } else {
       memory_.Remove(path_ / name);
     }
   }
-  void MakeFolder(std::string_view name) {
+  void MakeFolder(std::string_view name) const {
     if (OnDisk()) {
       std::filesystem::create_directories(path_ / name);
     } else {

@@ -179,7 +179,7 @@ TEST(SaveQueenRecordTest, WithoutAQueenNothingIsWritten) {
 
 TEST(QueensListFileTest, APartialEntryAtTheEndIsNeverReadAndTheNextEntryCoversIt) {
   door::PosixFileSystem files;
-  RecordsHarness h;
+  RecordsHarness h(testing::PlayFiles::kOnDisk);
   const std::string entry = QueenBytes("Bea", "39000", "13000", "12", "01-01-1996");
   h.Put("QUENSLST.DAT", entry + "Half an ent");
   QueensList list(files, h / "QUENSLST.DAT");
@@ -191,7 +191,7 @@ TEST(QueensListFileTest, APartialEntryAtTheEndIsNeverReadAndTheNextEntryCoversIt
 }
 
 TEST(QueensListFileTest, AFailureGoesOutWithItsLocation) {
-  RecordsHarness h;
+  RecordsHarness h(testing::PlayFiles::kOnDisk);
   std::filesystem::create_directory(h / "QUENSLST.DAT");  // not a file: cannot be opened
   try {
     CrownOf(h.game).AddQueen();
@@ -291,7 +291,7 @@ TEST(ListQueensTest, AfterAResetTheBoxSaysSoAndTheOldReignStillShowsC) {
 }
 
 TEST(ListQueensTest, AnEmptyListTellsTheCallerAndLeavesTheMenuOnTheScreen) {
-  RecordsHarness h;
+  RecordsHarness h(testing::PlayFiles::kOnDisk);
   h.Write(std::string("menu"), 7, 0, 5, 5);
   EXPECT_FALSE(CrownOf(h.game).ListQueens());
   EXPECT_NE(h.platform.line.Sent().find(

@@ -4,7 +4,6 @@
 
 #include <sstream>
 
-#include "door/platform/posix_file_system.h"
 #include "game/records/sysop_reset.h"
 #include "tests/game/records_harness.h"
 #include "tests/support/game_access.h"
@@ -28,8 +27,8 @@ ResetRun Reset(const RecordsHarness& h, std::string answers, bool close_reign, b
   std::istringstream in(answers);
   std::ostringstream out;
   ResetRequest request{h.Folder(), close_reign, yes};
-  door::PosixFileSystem files;
-  const int code = RunSysopReset(files, request, in, out, kToday);
+  // The reset over the files the game's node has: in memory, or on the disk.
+  const int code = RunSysopReset(*h.platform.files, request, in, out, kToday);
   return {code, out.str()};
 }
 
@@ -57,7 +56,7 @@ TEST(ResetToolTest, AsksFirstAndChangesNothingWithoutAYes) {
 }
 
 TEST(ResetToolTest, RemovesThePlayersFileAndKeepsTheListUnlessToldToCloseTheReign) {
-  RecordsHarness h;
+  RecordsHarness h(testing::PlayFiles::kOnDisk);
   h.Put("PLAYERS.DAT", kOldPlayers);
   h.Put("QUENSLST.DAT", kClosedReign + kOpenReign);
   ResetRun run = Reset(h, "yes\n", false, false);
@@ -69,7 +68,7 @@ TEST(ResetToolTest, RemovesThePlayersFileAndKeepsTheListUnlessToldToCloseTheReig
 }
 
 TEST(ResetToolTest, ClosesEveryOpenReignWithItsDaysWhenTold) {
-  RecordsHarness h("", "", "DATA\\");
+  RecordsHarness h(testing::PlayFiles::kOnDisk, "", "", "DATA\\");
   h.Put("SETUP.DAT", "data\\\r\n\r\n\r\n\r\n\r\n");  // the folder found ignoring case
   h.Put("DATA/PLAYERS.DAT", kOldPlayers);
   h.Put("DATA/QUENSLST.DAT",
@@ -94,7 +93,7 @@ TEST(ResetToolTest, CountsOnePlayerInTheSingular) {
 }
 
 TEST(ResetToolTest, SaysSoWhenThereIsNothingToDoOrADateIsImpossible) {
-  RecordsHarness h;
+  RecordsHarness h(testing::PlayFiles::kOnDisk);
   ResetRun run = Reset(h, "", true, true);
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_NE(run.said.find("Nothing to do."), std::string::npos) << run.said;

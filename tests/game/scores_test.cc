@@ -249,7 +249,7 @@ TEST(HighScoresTest, EighteenPlayersAreOnePageAndEAtThePromptLeaves) {
 }
 
 TEST(HighScoresTest, WithNoScoresTheCallerIsToldAndTheMenuStays) {
-  RecordsHarness h;
+  RecordsHarness h(testing::PlayFiles::kOnDisk);
   h.Write("menu", 7, 0, 5, 5);
   EXPECT_FALSE(ScoresOf(h.game).Build());
   EXPECT_NE(h.platform.line.Sent().find("No player scores have been recorded."),

@@ -23,7 +23,7 @@ using testing::WriteFile;
 // file's place, a file renamed under another case, a file removed in the middle of a call).
 class StartUpTest : public PlayTest {
  protected:
-  StartUpTest() : PlayTest(testing::FilesIn::kDisk) {}
+  StartUpTest() : PlayTest(testing::PlayFiles::kOnDisk) {}
   std::string ErrorLog() { return ReadFile(folder / "GATWRT.ERR"); }
 };
 

@@ -32,12 +32,13 @@ using testing::RecordsHarness;
 // Another node: its own kit and game on the first node's play folder.
 class OtherNode {
  public:
-  explicit OtherNode(const RecordsHarness& first) : game(door, GameOptions{first.Folder()}) {
+  explicit OtherNode(const RecordsHarness& first)
+      : door(first.SharedWith(platform)), game(door, GameOptions{first.Folder()}) {
     testing::StartRecordsCall(platform, door);  // as the records harness starts its node
     RecordsOf(game).ReadGameSetup();
   }
   door::FakePlatform platform;
-  door::Door door{platform.GetWithFilesOnDisk()};  // the first node's folder, on the disk
+  door::Door door;  // over the first node's files
   Game game;
 };
 
@@ -84,7 +85,7 @@ TEST(TwoNodesTest, TwoNewPlayersEnrolledAtOnceAreBothSaved) {
 // Two node processes, as a BBS runs them: both look their caller up, then both save at the
 // same moment; the lock orders the saves and the second goes after the first.
 TEST(TwoNodesTest, TwoNodeProcessesEnrollingAtTheSameMomentKeepBothPlayers) {
-  RecordsHarness folder;
+  RecordsHarness folder(testing::PlayFiles::kOnDisk);
   folder.Put("PLAYERS.DAT", PlayerBytes("Cleo", "700", "90", "Peasant", "N", "03-01-1996"));
   int looked_up[2], go[2];
   ASSERT_EQ(::pipe(looked_up), 0);
@@ -287,7 +288,7 @@ TEST(TwoNodesTest, ASaveAfterTheFileChangedUnderItFindsItsPlayerByName) {
 // The marks belong to the process that holds them: a node killed outright lets go of them.
 TEST(TwoNodesTest, APlayersMarkIsHersAloneAndGoesWithTheProcessThatHeldIt) {
   door::PosixFileSystem files;
-  RecordsHarness h;
+  RecordsHarness h(testing::PlayFiles::kOnDisk);
   const auto lock_file = h / "VRPLAY.LCK";
   int taken[2];
   ASSERT_EQ(::pipe(taken), 0);
@@ -332,7 +333,7 @@ bool OtherNodeCouldLock(const std::filesystem::path& path, int operation) {
 
 TEST(TwoNodesTest, RecordOperationsShareForReadingAndExcludeForWriting) {
   door::PosixFileSystem files;
-  RecordsHarness h;
+  RecordsHarness h(testing::PlayFiles::kOnDisk);
   const auto players = h / "PLAYERS.DAT";
   {
     RecordFile reading(files, players, 65, 211, door::LockMode::kShared);
@@ -348,7 +349,7 @@ TEST(TwoNodesTest, RecordOperationsShareForReadingAndExcludeForWriting) {
 
 TEST(TwoNodesTest, TheRecordsLockHoldsBothFilesOnceForANestedScope) {
   door::PosixFileSystem files;
-  RecordsHarness h;
+  RecordsHarness h(testing::PlayFiles::kOnDisk);
   bool held = false;
   {
     RecordsLockScope outer(files, held, h / "PLAYERS.DAT", h / "QUENSLST.DAT");
@@ -368,7 +369,7 @@ TEST(TwoNodesTest, TheRecordsLockHoldsBothFilesOnceForANestedScope) {
 // second that waits for the first for ever.
 TEST(TwoNodesTest, TheRecordsLockOverOneFileUnderTwoNamesTakesItOnce) {
   door::PosixFileSystem files;
-  RecordsHarness h;
+  RecordsHarness h(testing::PlayFiles::kOnDisk);
   bool held = false;
   {
     RecordsLockScope lock(files, held, h / "D", h.Folder() / "." / "D");
