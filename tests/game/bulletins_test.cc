@@ -1,5 +1,6 @@
 // The score bulletins: both files byte for byte against expected ones, when nothing is
-// written, and the copies to the setup file's destinations.
+// written, and the copies to the setup file's destinations. On the disk where a test lists the
+// folder, or puts folders, links or permissions in it, with the system's own calls.
 #include <gtest/gtest.h>
 
 #include "door/run_end.h"

@@ -1,6 +1,7 @@
 // A coronation on a disk that fills at each of its steps, and a Queen's share that cannot all
 // be written: the players file and the queens list are left as they were, or as the writes
-// leave them on a disk with room.
+// leave them on a disk with room. On the disk: a real file system fills, and a second process
+// holds the lock.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>

@@ -1,5 +1,6 @@
 // The Queen's side: the coronation's file updates, the dethroned Queen's demotion, the days of
-// a reign, the share credited to a reigning Queen, and damaged queens lists.
+// a reign, the share credited to a reigning Queen, and damaged queens lists. On the disk where a
+// test reads the list through the system's own file calls.
 #include <gtest/gtest.h>
 
 #include "door/platform/posix_file_system.h"
@@ -191,8 +192,8 @@ TEST(QueensListFileTest, APartialEntryAtTheEndIsNeverReadAndTheNextEntryCoversIt
 }
 
 TEST(QueensListFileTest, AFailureGoesOutWithItsLocation) {
-  RecordsHarness h(testing::PlayFiles::kOnDisk);
-  std::filesystem::create_directory(h / "QUENSLST.DAT");  // not a file: cannot be opened
+  RecordsHarness h;
+  h.MakeFolder("QUENSLST.DAT");  // not a file: cannot be opened
   try {
     CrownOf(h.game).AddQueen();
     FAIL() << "no failure";
@@ -291,7 +292,7 @@ TEST(ListQueensTest, AfterAResetTheBoxSaysSoAndTheOldReignStillShowsC) {
 }
 
 TEST(ListQueensTest, AnEmptyListTellsTheCallerAndLeavesTheMenuOnTheScreen) {
-  RecordsHarness h(testing::PlayFiles::kOnDisk);
+  RecordsHarness h;
   h.Write(std::string("menu"), 7, 0, 5, 5);
   EXPECT_FALSE(CrownOf(h.game).ListQueens());
   EXPECT_NE(h.platform.line.Sent().find(
@@ -299,7 +300,7 @@ TEST(ListQueensTest, AnEmptyListTellsTheCallerAndLeavesTheMenuOnTheScreen) {
             std::string::npos);
   EXPECT_EQ(h.At(22, 11, 59), std::string(59, ' '));
   EXPECT_EQ(h.At(5, 5, 4), "menu");
-  EXPECT_TRUE(std::filesystem::exists(h / "QUENSLST.DAT"));
+  EXPECT_TRUE(h.Has("QUENSLST.DAT"));
 }
 
 TEST(QueenNoticeTest, TheQueenIsToldSheAnswersNoMoreAndShownHerPoints) {

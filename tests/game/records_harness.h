@@ -63,6 +63,7 @@ class RecordsHarness {
   void Put(std::string_view name, std::string_view bytes) const { folder_.Put(name, bytes); }
   std::string Get(std::string_view name) const { return folder_.Get(name); }
   bool Has(std::string_view name) const { return folder_.Has(name); }
+  void Remove(std::string_view name) const { folder_.Remove(name); }
   void MakeFolder(std::string_view name) const { folder_.MakeFolder(name); }
   // The platform of another node in this folder, over the same files.
   door::Platform SharedWith(door::FakePlatform& other) const { return folder_.SharedWith(other); }

@@ -56,26 +56,26 @@ TEST(ResetToolTest, AsksFirstAndChangesNothingWithoutAYes) {
 }
 
 TEST(ResetToolTest, RemovesThePlayersFileAndKeepsTheListUnlessToldToCloseTheReign) {
-  RecordsHarness h(testing::PlayFiles::kOnDisk);
+  RecordsHarness h;
   h.Put("PLAYERS.DAT", kOldPlayers);
   h.Put("QUENSLST.DAT", kClosedReign + kOpenReign);
   ResetRun run = Reset(h, "yes\n", false, false);
   EXPECT_EQ(run.exit_code, 0) << run.said;
-  EXPECT_FALSE(std::filesystem::exists(h / "PLAYERS.DAT"));
+  EXPECT_FALSE(h.Has("PLAYERS.DAT"));
   EXPECT_EQ(h.Get("QUENSLST.DAT"), kClosedReign + kOpenReign);
   EXPECT_NE(run.said.find("keeps the reign of Bea open"), std::string::npos) << run.said;
   EXPECT_NE(run.said.find("Removed "), std::string::npos);
 }
 
 TEST(ResetToolTest, ClosesEveryOpenReignWithItsDaysWhenTold) {
-  RecordsHarness h(testing::PlayFiles::kOnDisk, "", "", "DATA\\");
+  RecordsHarness h("", "", "DATA\\");
   h.Put("SETUP.DAT", "data\\\r\n\r\n\r\n\r\n\r\n");  // the folder found ignoring case
   h.Put("DATA/PLAYERS.DAT", kOldPlayers);
   h.Put("DATA/QUENSLST.DAT",
         kOpenReign + kClosedReign + QueenBytes("Dora", "33001", "1", "C", "03-07-1996"));
   ResetRun run = Reset(h, "", true, true);
   EXPECT_EQ(run.exit_code, 0) << run.said;
-  EXPECT_FALSE(std::filesystem::exists(h / "DATA/PLAYERS.DAT"));
+  EXPECT_FALSE(h.Has("DATA/PLAYERS.DAT"));
   EXPECT_EQ(h.Get("DATA/QUENSLST.DAT"),
             QueenBytes("Bea", "40000", "13500", "6", "03-01-1996") + kClosedReign +
                 QueenBytes("Dora", "33001", "1", "1", "03-07-1996"));
@@ -93,11 +93,11 @@ TEST(ResetToolTest, CountsOnePlayerInTheSingular) {
 }
 
 TEST(ResetToolTest, SaysSoWhenThereIsNothingToDoOrADateIsImpossible) {
-  RecordsHarness h(testing::PlayFiles::kOnDisk);
+  RecordsHarness h;
   ResetRun run = Reset(h, "", true, true);
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_NE(run.said.find("Nothing to do."), std::string::npos) << run.said;
-  EXPECT_FALSE(std::filesystem::exists(h / "QUENSLST.DAT"));
+  EXPECT_FALSE(h.Has("QUENSLST.DAT"));
 
   const std::string impossible = QueenBytes("Bea", "40000", "13500", "C", "03-01-1200");
   h.Put("PLAYERS.DAT", kOldPlayers);
@@ -107,7 +107,7 @@ TEST(ResetToolTest, SaysSoWhenThereIsNothingToDoOrADateIsImpossible) {
   EXPECT_EQ(h.Get("PLAYERS.DAT"), kOldPlayers);
   EXPECT_EQ(h.Get("QUENSLST.DAT"), impossible);
 
-  std::filesystem::remove(h / "SETUP.DAT");
+  h.Remove("SETUP.DAT");
   run = Reset(h, "", false, true);
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(h.Get("PLAYERS.DAT"), kOldPlayers);

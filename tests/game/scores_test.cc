@@ -249,14 +249,14 @@ TEST(HighScoresTest, EighteenPlayersAreOnePageAndEAtThePromptLeaves) {
 }
 
 TEST(HighScoresTest, WithNoScoresTheCallerIsToldAndTheMenuStays) {
-  RecordsHarness h(testing::PlayFiles::kOnDisk);
+  RecordsHarness h;
   h.Write("menu", 7, 0, 5, 5);
   EXPECT_FALSE(ScoresOf(h.game).Build());
   EXPECT_NE(h.platform.line.Sent().find("No player scores have been recorded."),
             std::string::npos);
   EXPECT_EQ(h.At(22, 23, 36), std::string(36, ' '));
   EXPECT_EQ(h.At(5, 5, 4), "menu");
-  EXPECT_TRUE(std::filesystem::exists(h / "PLAYERS.DAT"));
+  EXPECT_TRUE(h.Has("PLAYERS.DAT"));
 }
 
 }  // namespace

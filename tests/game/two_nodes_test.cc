@@ -1,6 +1,7 @@
 // Two nodes on one play folder: a new player's record number and the reigning Queen's record
 // are read long before they are written, and another node may change the files in between.
-// On the disk: each node has a platform of its own and they share the folder as two processes do.
+// Each node has a platform of its own over the first node's files (in memory unless a test asks
+// for the disk: two processes, or the system's own locks over one file under two names).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
