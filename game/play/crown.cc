@@ -241,6 +241,18 @@ std::optional<std::string> Crown::QueenLineForBulletin() const {
 
 namespace {
 
+// The wizard's six lines to the Queen who plays again, and to the one just crowned.
+constexpr std::string_view kQueenNotice[6] = {
+    "You do not need to answer any more of", "my questions.  You are currently the",
+    "Queen of Razevererod.  You still will", "collect gold pieces and experience",
+    "points if another player answers a",   "question wrong.  You currently have",
+};
+constexpr std::string_view kCoronation[6] = {
+    "Congratulations!  You are now the",    "Queen of Razevererod.  I will not be",
+    "asking you any more questions.  You",  "still will collect gold pieces and",
+    "experience points if another player", "answers a question wrong.  You have:",
+};
+
 // The wizard's six lines, then the caller's gold and experience below them.
 void ShowWizardMessage(door::Face& door, const PlayerDay& day,
                        const std::string_view (&lines)[6]) {
@@ -257,22 +269,8 @@ void ShowWizardMessage(door::Face& door, const PlayerDay& day,
 
 }  // namespace
 
-void Crown::ShowQueenNotice() {
-  static constexpr std::string_view kLines[6] = {
-      "You do not need to answer any more of", "my questions.  You are currently the",
-      "Queen of Razevererod.  You still will", "collect gold pieces and experience",
-      "points if another player answers a",   "question wrong.  You currently have",
-  };
-  ShowWizardMessage(door_, caller_.Day(), kLines);
-}
+void Crown::ShowQueenNotice() { ShowWizardMessage(door_, caller_.Day(), kQueenNotice); }
 
-void Crown::ShowCoronation() {
-  static constexpr std::string_view kLines[6] = {
-      "Congratulations!  You are now the",    "Queen of Razevererod.  I will not be",
-      "asking you any more questions.  You",  "still will collect gold pieces and",
-      "experience points if another player", "answers a question wrong.  You have:",
-  };
-  ShowWizardMessage(door_, caller_.Day(), kLines);
-}
+void Crown::ShowCoronation() { ShowWizardMessage(door_, caller_.Day(), kCoronation); }
 
 }  // namespace game

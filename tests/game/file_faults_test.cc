@@ -117,14 +117,7 @@ void PutBeasReign(MemoryNode& node) {
                                QueenBytes("Bea", "40000", "13500", "C", "03-01-1996"));
 }
 
-void ReadyToCrownAda(MemoryNode& node) {
-  DayOf(node.game).player_name = "Ada";
-  DayOf(node.game).gold = 45000;
-  DayOf(node.game).experience = 9000;
-  DayOf(node.game).level = "Sovereign";
-  CrownOf(node.game).FindReigningQueen();
-  ASSERT_TRUE(CrownOf(node.game).CheckCrown());
-}
+void ReadyToCrownAda(MemoryNode& node) { testing::ReadyToCrownAda(node.game); }
 
 void Crown(MemoryNode& node) {
   node.platform.waiter.CallerTypes("\r");  // the coronation screen's PressEnter

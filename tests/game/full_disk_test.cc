@@ -46,12 +46,8 @@ void PutRecordsEndingShortOfAPage(const RecordsHarness& h) {
 }
 
 void CrownAda(RecordsHarness& h) {
-  DayOf(h.game).player_name = "Ada";
-  DayOf(h.game).gold = 45000;
-  DayOf(h.game).experience = 9000;
-  DayOf(h.game).level = "Sovereign";
-  CrownOf(h.game).FindReigningQueen();
-  ASSERT_TRUE(CrownOf(h.game).CheckCrown());
+  testing::ReadyToCrownAda(h.game);
+  if (::testing::Test::HasFatalFailure()) return;
   h.platform.waiter.CallerTypes("\r");  // the coronation screen's PressEnter
   CrownOf(h.game).CrownNewQueen();
 }

@@ -33,6 +33,17 @@ inline void StartRecordsCall(door::FakePlatform& platform, door::Door& door) {
   platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 12, 0, 0});
 }
 
+// Ada, a Sovereign with 45,000 gold, out-golds the Queen the players file holds: the crown
+// test passed, the coronation still to be made.
+inline void ReadyToCrownAda(Game& game) {
+  DayOf(game).player_name = "Ada";
+  DayOf(game).gold = 45000;
+  DayOf(game).experience = 9000;
+  DayOf(game).level = "Sovereign";
+  CrownOf(game).FindReigningQueen();
+  ASSERT_TRUE(CrownOf(game).CheckCrown());
+}
+
 // One game over the kit's fakes, in a fresh play folder with a setup file: what the records'
 // tests need to drive the Queen's side, the rankings and the bulletins and to look at the
 // files and the local screen they leave.
