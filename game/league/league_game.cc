@@ -122,10 +122,11 @@ void LeagueGame::WriteBulletins() {
     int write_location;
     int copy_location;
   };
+  const GameSetup& setup = records_.Setup();
   const Kind kinds[] = {
-      {"LEAGUE.ANS", records_.Setup().AnsiBulletinCopy, "Creating and copying ANSI league bulletin...", 10,
+      {"LEAGUE.ANS", setup.AnsiBulletinCopy, "Creating and copying ANSI league bulletin...", 10,
        location::kLeagueAnsiWrite, location::kLeagueAnsiCopy},
-      {"LEAGUE.ASC", records_.Setup().AsciiBulletinCopy, "Creating and copying ASCII league bulletin...", 12,
+      {"LEAGUE.ASC", setup.AsciiBulletinCopy, "Creating and copying ASCII league bulletin...", 12,
        location::kLeagueAsciiWrite, location::kLeagueAsciiCopy},
   };
   for (const Kind& kind : kinds) {
