@@ -1,7 +1,7 @@
 #pragma once
 
 // The play tests' folder is in the fake platform's files in memory; a fixture whose tests need
-// the disk (the start-up's, which damage the folder with the system's own calls) asks for it.
+// the disk asks for it.
 
 #include <gtest/gtest.h>
 
@@ -51,10 +51,12 @@ inline void ScriptStep(door::FakePlatform& platform, door::Door& kit, int row,
 // call, or for the next call after one. The clock is the fake clock's own until a test sets it.
 class AnotherCall {
  public:
-  // In a folder on the disk.
-  AnotherCall(const door::CallInfo& caller, const std::filesystem::path& folder, uint32_t seed)
-      : kit(platform.GetWithFilesOnDisk()), game(kit, GameOptions{folder, seed}) {
-    Begin(caller, folder);
+  // In a play folder of its own (kOwnFolder), in files of its own in memory that the test
+  // fills.
+  AnotherCall(const door::CallInfo& caller, uint32_t seed)
+      : kit(platform.GetWithFilesInMemory()), game(kit, GameOptions{kOwnFolder, seed}) {
+    platform.memory_files.AddFolder(kOwnFolder);
+    Begin(caller, kOwnFolder);
   }
   // In a test's play folder, over the same files (in memory, the first call's own).
   AnotherCall(const door::CallInfo& caller, PlayFolder& folder, uint32_t seed)
@@ -65,6 +67,8 @@ class AnotherCall {
   bool Sent(std::string_view text) const {
     return platform.line.Sent().find(text) != std::string::npos;
   }
+
+  static inline const std::filesystem::path kOwnFolder = "/own";
 
   door::FakePlatform platform;
   door::Door kit;
