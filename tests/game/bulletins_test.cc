@@ -1,6 +1,6 @@
 // The score bulletins: both files byte for byte against expected ones, when nothing is
-// written, and the copies to the setup file's destinations. On the disk where a test lists the
-// folder, or puts folders, links or permissions in it, with the system's own calls.
+// written, and the copies to the setup file's destinations. On the disk where a test puts links
+// or permissions in the folder, or looks for what a failed write of the system left.
 #include <gtest/gtest.h>
 
 #include "door/run_end.h"
@@ -23,18 +23,16 @@ void WriteBulletins(RecordsHarness& h) {
   ClosingOf(h.game).WriteAsciiBulletin();
 }
 
-// The files of a folder, by name.
-std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+// The files of a folder, by name, as the node's files list them.
+std::vector<std::string> FilesIn(const RecordsHarness& h, const std::filesystem::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
+  EXPECT_FALSE(h.platform.files->List(folder, &names).Failed()) << folder;
   std::sort(names.begin(), names.end());
   return names;
 }
 
 TEST(BulletinsTest, AQueenAndThreePlayers) {
-  RecordsHarness h(testing::PlayFiles::kOnDisk);
+  RecordsHarness h;
   h.Put("PLAYERS.DAT",
         PlayerBytes("Dora", "500", "100", "Peasant", "N", "03-07-1996") +
             PlayerBytes("Bea", "40100", "13550", "Princess", "Y", "01-02-1996") +
@@ -44,7 +42,7 @@ TEST(BulletinsTest, AQueenAndThreePlayers) {
   EXPECT_EQ(h.Get("HIGH15.ANS"), Expected("high15_queen.ans"));
   EXPECT_EQ(h.Get("HIGH15.ASC"), Expected("high15_queen.asc"));
   // Blank destinations: nothing is copied, and nothing is left beside the two files.
-  EXPECT_EQ(FilesIn(h.Folder()), (std::vector<std::string>{"HIGH15.ANS", "HIGH15.ASC",
+  EXPECT_EQ(FilesIn(h, h.Folder()), (std::vector<std::string>{"HIGH15.ANS", "HIGH15.ASC",
                                                            "PLAYERS.DAT", "SETUP.DAT"}));
   EXPECT_TRUE(h.platform.line.Sent().empty());
 }
@@ -88,24 +86,24 @@ TEST(BulletinsTest, NoQueenAndMorePlayersThanRanks) {
 }
 
 TEST(BulletinsTest, WithOnlyTheQueenNothingIsWrittenAndOlderBulletinsStay) {
-  RecordsHarness h(testing::PlayFiles::kOnDisk);
+  RecordsHarness h;
   h.Put("PLAYERS.DAT", PlayerBytes("Bea", "40100", "13550", "Princess", "Y", "01-02-1996"));
   h.Put("HIGH15.ANS", "an older bulletin");
   WriteBulletins(h);
   EXPECT_EQ(h.Get("HIGH15.ANS"), "an older bulletin");
-  EXPECT_FALSE(std::filesystem::exists(h / "HIGH15.ASC"));
+  EXPECT_FALSE(h.Has("HIGH15.ASC"));
 }
 
 TEST(BulletinsTest, CopiesGoToADirectoryUnderTheirOwnNameOrToANamedFile) {
   // The folder is named in another letter case, as a DOS setup may.
-  RecordsHarness h(testing::PlayFiles::kOnDisk, "  bull\\  ", "Bull\\TOP.ASC", "GAME\\");
-  std::filesystem::create_directory(h / "BULL");
+  RecordsHarness h("  bull\\  ", "Bull\\TOP.ASC", "GAME\\");
+  h.MakeFolder("BULL");
   h.Put("GAME/PLAYERS.DAT", PlayerBytes("Ada", "500", "100", "Peasant", "N", "03-07-1996"));
   WriteBulletins(h);
   ASSERT_FALSE(h.Get("GAME/HIGH15.ANS").empty());
   EXPECT_EQ(h.Get("BULL/HIGH15.ANS"), h.Get("GAME/HIGH15.ANS"));
   EXPECT_EQ(h.Get("BULL/TOP.ASC"), h.Get("GAME/HIGH15.ASC"));
-  EXPECT_EQ(FilesIn(h / "BULL"), (std::vector<std::string>{"HIGH15.ANS", "TOP.ASC"}));
+  EXPECT_EQ(FilesIn(h, h / "BULL"), (std::vector<std::string>{"HIGH15.ANS", "TOP.ASC"}));
   // The sysop's messages are for the local screen alone.
   EXPECT_EQ(h.At(6, 1, 37), "Creating and copying ANSI bulletin...");
   EXPECT_EQ(h.At(8, 1, 38), "Creating and copying ASCII bulletin...");
@@ -113,14 +111,14 @@ TEST(BulletinsTest, CopiesGoToADirectoryUnderTheirOwnNameOrToANamedFile) {
 }
 
 TEST(BulletinsTest, FailedCopiesAreLoggedAtTheEndInOrderAndTheGameGoesOn) {
-  RecordsHarness h(testing::PlayFiles::kOnDisk, "NO\\SUCH\\FOLDER\\", "NOR\\THIS\\ONE\\");
+  RecordsHarness h("NO\\SUCH\\FOLDER\\", "NOR\\THIS\\ONE\\");
   h.door.SetLogDirectory(h.Folder());
   h.Put("PLAYERS.DAT", PlayerBytes("Ada", "500", "100", "Peasant", "N", "03-07-1996"));
   h.Put("HIGH15.ANS", "an older bulletin");
   WriteBulletins(h);
   EXPECT_NE(h.Get("HIGH15.ANS"), "an older bulletin");
-  EXPECT_TRUE(std::filesystem::exists(h / "HIGH15.ASC"));
-  EXPECT_FALSE(std::filesystem::exists(h / "GATWRT.ERR"));
+  EXPECT_TRUE(h.Has("HIGH15.ASC"));
+  EXPECT_FALSE(h.Has("GATWRT.ERR"));
   const std::string told = "Could not copy HIGH15.ANS to NO\\SUCH\\FOLDER\\: File not found";
   EXPECT_EQ(h.Row(7).substr(0, told.size()), told);
   h.door.Run([&] { h.door.Exit(door::Ending::kFarewell); });
@@ -173,9 +171,10 @@ TEST(BulletinsTest, ABulletinOrItsCopyKeepsItsPermissionsAndASymbolicLinkStaysOn
 }
 
 TEST(BulletinsTest, ABulletinThatCannotBeWrittenFailsWithItsLocationAndLeavesNoTrace) {
+  // On the disk: the trace a failed replace could leave is the system's own temporary file.
   RecordsHarness h(testing::PlayFiles::kOnDisk);
   h.Put("PLAYERS.DAT", PlayerBytes("Ada", "500", "100", "Peasant", "N", "03-07-1996"));
-  std::filesystem::create_directory(h / "HIGH15.ASC");  // a folder in the file's place
+  h.MakeFolder("HIGH15.ASC");  // a folder in the file's place
   ClosingOf(h.game).WriteAnsiBulletin();
   try {
     ClosingOf(h.game).WriteAsciiBulletin();
@@ -183,7 +182,7 @@ TEST(BulletinsTest, ABulletinThatCannotBeWrittenFailsWithItsLocationAndLeavesNoT
   } catch (const door::RuntimeFailure& failure) {
     EXPECT_EQ(failure.Location(), location::kAsciiBulletinWrite);
   }
-  EXPECT_EQ(FilesIn(h.Folder()), (std::vector<std::string>{"HIGH15.ANS", "HIGH15.ASC",
+  EXPECT_EQ(FilesIn(h, h.Folder()), (std::vector<std::string>{"HIGH15.ANS", "HIGH15.ASC",
                                                            "PLAYERS.DAT", "SETUP.DAT"}));
 }
 
