@@ -18,6 +18,7 @@
 #include "door/platform/fake_platform.h"
 #include "door/platform/fake_random_source.h"
 #include "game/game.h"
+#include "tests/support/game_access.h"
 #include "game/league/league_state.h"
 #include "game/league/packet.h"
 #include "game/league/signing_key.h"
@@ -158,12 +159,12 @@ void BM_LeagueListingFirstPage(benchmark::State& state) {
     door.Call().MinutesLeft = 60;
     door.SetLogDirectory(folder);
     platform.line.SerialOpen(door::OpenRequest{});
-    game.ReadGameSetup();
-    game.League().LoadFile();
-    if (!game.League().InLeague()) state.SkipWithError("no league");
+    RecordsOf(game).ReadGameSetup();
+    LeagueOf(game).LoadFile();
+    if (!LeagueOf(game).InLeague()) state.SkipWithError("no league");
     for (auto _ : state) {
       platform.waiter.CallerTypes("E");
-      if (!game.League().ShowStandings()) state.SkipWithError("nothing listed");
+      if (!LeagueOf(game).ShowStandings()) state.SkipWithError("nothing listed");
     }
   }
   fs::remove_all(folder);

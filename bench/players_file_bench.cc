@@ -73,7 +73,7 @@ struct GameRun {
     door.Call().ColourOn = true;
     door.SetLogDirectory(folder);
     platform.line.SerialOpen(door::OpenRequest{});
-    game.ReadGameSetup();
+    RecordsOf(game).ReadGameSetup();
   }
   door::FakePlatform platform;
   door::Door door{platform.GetWithFilesOnDisk()};
@@ -95,15 +95,15 @@ void BM_ReadFileOnce(benchmark::State& state) {
 void BM_LookUpAtStartUp(benchmark::State& state) {
   PlayFolder folder(static_cast<int>(state.range(0)));
   GameRun run(folder.Path());
-  for (auto _ : state) run.game.FindOrEnrolPlayer();
-  if (!DayOf(run.game).NewPlayer) state.SkipWithError("the caller was found");
+  for (auto _ : state) CallerOf(run.game).FindOrEnrolPlayer();
+  if (!DayOf(run.game).new_player) state.SkipWithError("the caller was found");
 }
 
 void BM_QueenLookUp(benchmark::State& state) {
   PlayFolder folder(static_cast<int>(state.range(0)));
   GameRun run(folder.Path());
-  for (auto _ : state) run.game.FindReigningQueen();
-  if (!ReignOf(run.game).QueenExists) state.SkipWithError("no Queen was found");
+  for (auto _ : state) CrownOf(run.game).FindReigningQueen();
+  if (!ReignOf(run.game).queen_exists) state.SkipWithError("no Queen was found");
 }
 
 // Gives the players file a modification time of its own: the ranking sees it changed (a save
@@ -128,8 +128,8 @@ void BM_HighScoreListing(benchmark::State& state) {
   GameRun run(folder.Path());
   auto listing = [&run] {
     run.platform.waiter.CallerTypes("E");  // the first page, then back to the menu
-    run.game.Scores().Build();
-    run.game.Scores().Show();
+    ScoresOf(run.game).Build();
+    ScoresOf(run.game).Show();
   };
   CountPeakMemory(state, listing);
   for (auto _ : state) {
@@ -146,8 +146,8 @@ void BM_QuitBulletins(benchmark::State& state) {
   PlayFolder folder(static_cast<int>(state.range(0)));
   GameRun run(folder.Path());
   auto bulletins = [&run] {
-    run.game.WriteAnsiBulletin();
-    run.game.WriteAsciiBulletin();
+    ClosingOf(run.game).WriteAnsiBulletin();
+    ClosingOf(run.game).WriteAsciiBulletin();
   };
   CountPeakMemory(state, bulletins);
   for (auto _ : state) {
@@ -167,11 +167,11 @@ void BM_QuitAfterListing(benchmark::State& state) {
   std::this_thread::sleep_for(std::chrono::milliseconds(2100));
   GameRun run(folder.Path());
   run.platform.waiter.CallerTypes("E");
-  run.game.Scores().Build();
-  run.game.Scores().Show();
+  ScoresOf(run.game).Build();
+  ScoresOf(run.game).Show();
   for (auto _ : state) {
-    run.game.WriteAnsiBulletin();
-    run.game.WriteAsciiBulletin();
+    ClosingOf(run.game).WriteAnsiBulletin();
+    ClosingOf(run.game).WriteAsciiBulletin();
   }
 }
 

@@ -13,6 +13,7 @@
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
 #include "game/game.h"
+#include "tests/support/game_access.h"
 #include "game/scores/score_table.h"
 
 namespace {
@@ -113,13 +114,13 @@ void BM_BuildScoreTable(benchmark::State& state) {
   door::FakePlatform platform;
   door::Door door(platform.GetWithFilesOnDisk());
   game::Game game(door, game::GameOptions{folder});
-  game.ReadGameSetup();
+  RecordsOf(game).ReadGameSetup();
   for (auto _ : state) {
     state.PauseTiming();
     Touch(folder / "PLAYERS.DAT", state.iterations());  // changed since: built afresh
     state.ResumeTiming();
-    game.Scores().Build(game::HighScores::EmptyRanking::kSilent);
-    benchmark::DoNotOptimize(game.Scores().Table().keys.data());
+    ScoresOf(game).Build(game::HighScores::EmptyRanking::kSilent);
+    benchmark::DoNotOptimize(ScoresOf(game).Table().keys.data());
   }
   std::filesystem::remove_all(folder);
 }

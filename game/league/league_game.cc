@@ -15,7 +15,6 @@
 #include "game/league/league_files.h"
 #include "game/league/league_standings.h"
 #include "game/league/league_state.h"
-#include "game/records/data_files.h"
 #include "game/records/players_file.h"
 #include "game/scores/bulletin_copy.h"
 #include "game/screens/listing_pages.h"
@@ -37,18 +36,13 @@ struct LeagueGame::View {
   std::vector<league::LeagueLine> lines;
 };
 
-LeagueGame::LeagueGame(door::Face& door, const std::filesystem::path& directory,
-                       const GameSetup& setup, const bool& records_locked)
-    : door_(door), directory_(directory), setup_(setup), records_locked_(records_locked) {}
+LeagueGame::LeagueGame(door::Face& door, const RunRecords& records)
+    : door_(door), records_(records) {}
 
 LeagueGame::~LeagueGame() = default;
 
-std::filesystem::path LeagueGame::DataFile(std::string_view name) const {
-  return FindIgnoringCase(door_.Files(), JoinDataPath(directory_, setup_.DataPath, name));
-}
-
 void LeagueGame::LoadFile() {
-  const std::filesystem::path path = league::FindLeagueFile(door_.Files(), directory_);
+  const std::filesystem::path path = league::FindLeagueFile(door_.Files(), records_.PlayFolder());
   if (path.empty()) return;
   std::string error;
   config_ = league::ReadLeagueConfig(door_.Files(), path, &error);
@@ -62,7 +56,7 @@ void LeagueGame::LoadFile() {
 
 std::unique_ptr<LeagueGame::View> LeagueGame::BuildView() {
   auto view = std::make_unique<View>();
-  const std::filesystem::path state_file = DataFile("LEAGUE.DAT");
+  const std::filesystem::path state_file = records_.DataFile("LEAGUE.DAT");
   std::string bytes;
   std::string error;
   // Read as vrleague reads it: a pipe or a device there is refused at once, as is a file
@@ -81,7 +75,7 @@ std::unique_ptr<LeagueGame::View> LeagueGame::BuildView() {
                                            : door::ErrorCodeFromErrno(failed),
                           location::kLeagueState);
   }
-  const PlayersFile players(door_.Files(), DataFile("PLAYERS.DAT"), records_locked_);
+  const PlayersFile players = records_.Players();
   view->own = league::OwnStandings(players.ReadAllPlayers());
   view->lines = league::RankLeague(view->state, config_->address, view->own);
   return view;
@@ -128,15 +122,16 @@ void LeagueGame::WriteBulletins() {
     int write_location;
     int copy_location;
   };
+  const GameSetup& setup = records_.Setup();
   const Kind kinds[] = {
-      {"LEAGUE.ANS", setup_.AnsiBulletinCopy, "Creating and copying ANSI league bulletin...", 10,
+      {"LEAGUE.ANS", setup.AnsiBulletinCopy, "Creating and copying ANSI league bulletin...", 10,
        location::kLeagueAnsiWrite, location::kLeagueAnsiCopy},
-      {"LEAGUE.ASC", setup_.AsciiBulletinCopy, "Creating and copying ASCII league bulletin...", 12,
+      {"LEAGUE.ASC", setup.AsciiBulletinCopy, "Creating and copying ASCII league bulletin...", 12,
        location::kLeagueAsciiWrite, location::kLeagueAsciiCopy},
   };
   for (const Kind& kind : kinds) {
     const bool ansi = kind.file_name == "LEAGUE.ANS";
-    const std::filesystem::path path = DataFile(kind.file_name);
+    const std::filesystem::path path = records_.DataFile(kind.file_name);
     door::ReplaceFileContents(
         door_.Files(), path,
         ansi ? LeagueAnsiBulletinBytes(config_->league, view->lines)
@@ -148,7 +143,7 @@ void LeagueGame::WriteBulletins() {
     // beside the score bulletin's copy when the destination names a file (in small letters
     // when that name is in small letters).
     std::filesystem::path target =
-        BulletinCopyPath(door_.Files(), kind.copy_destination, directory_, path);
+        BulletinCopyPath(door_.Files(), kind.copy_destination, records_.PlayFolder(), path);
     if (target.filename() != path.filename()) {
       const std::string named = target.filename().string();
       const bool small =

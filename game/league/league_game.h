@@ -7,18 +7,17 @@
 
 #include "door/face.h"
 #include "game/league/league_config.h"
-#include "game/records/setup_file.h"
+#include "game/records/run_records.h"
 
 namespace game {
 
-// The game's side of a league across boards: the league file read at start-up, the league
+// The game's side of a league across boards: the league file read at the opening, the league
 // standings at the menu, and the league bulletins at quit. Without a league file none of it
-// runs and the game is the single-board game. Made with the kit, the run's folder and setup
-// file (read later, so held by reference), and whether the run holds the records lock.
+// runs and the game is the single-board game. Made with the kit and the run's records (the
+// setup file is read later, so held by reference).
 class LeagueGame {
  public:
-  LeagueGame(door::Face& door, const std::filesystem::path& directory, const GameSetup& setup,
-             const bool& records_locked);
+  LeagueGame(door::Face& door, const RunRecords& records);
   ~LeagueGame();
 
   // Reads the play folder's league file, if it has one; a faulty one leaves the game on its
@@ -31,12 +30,9 @@ class LeagueGame {
  private:
   struct View;
   std::unique_ptr<View> BuildView();
-  std::filesystem::path DataFile(std::string_view name) const;
 
   door::Face& door_;
-  const std::filesystem::path& directory_;
-  const GameSetup& setup_;
-  const bool& records_locked_;
+  const RunRecords& records_;
   std::optional<league::LeagueConfig> config_;  // none: the single-board game
 };
 

@@ -1,6 +1,5 @@
 #include "game/play/hint.h"
 
-#include "game/game.h"
 #include "game/text.h"
 
 namespace game {
@@ -41,12 +40,6 @@ std::string UncoverHint(std::string_view answer, std::string_view guess, std::st
     }
   }
   return result;
-}
-
-void Game::BuildHint() { draw_.Hint = MakeHint(draw_.AnswerText); }
-
-void Game::RevealHint(std::string_view guess) {
-  draw_.Hint = UncoverHint(draw_.AnswerText, guess, draw_.Hint);
 }
 
 }  // namespace game

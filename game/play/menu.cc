@@ -1,29 +1,25 @@
-#include "game/game.h"
+#include "game/play/main_menu.h"
 
+#include <string>
+#include <string_view>
+
+#include "game/screens/notice.h"
 #include "game/screens/screens.h"
 #include "game/screens/text_pages.h"
 #include "game/text.h"
 
 namespace game {
 
-PlayMarks& Game::Marks() {
-  if (!marks_) marks_.emplace(door_.Files(), DataFile("VRPLAY.LCK"));
-  return *marks_;
-}
-
-bool Game::CheckPlayedToday() const {
-  return !day_.NewPlayer && TrimBlanks(day_.LastPlayed) == TrimBlanks(TodayText());
-}
-
-bool Game::MainMenu() {
+MainMenu::Choice MainMenu::Choose() {
+  LeagueGame& league = parts_.league;
   door_.ClearScreen(0);
-  DrawMainMenu(door_, league_.InLeague());
+  DrawMainMenu(door_, league.InLeague());
   // T, the league's standings, is on the menu only when the board is in a league.
-  const std::string_view keys = league_.InLeague() ? "PISHLTQ" : "PISHLQ";
+  const std::string_view keys = league.InLeague() ? "PISHLTQ" : "PISHLQ";
   // Any other key is refused by the input itself, as a full answer field refuses one: it is
   // not echoed, and a flood of them (or the door's own output echoed back by the line) costs
   // one beep, not a line of output each.
-  const std::string_view typed_keys = league_.InLeague() ? "PISHLTQpishltq" : "PISHLQpishlq";
+  const std::string_view typed_keys = league.InLeague() ? "PISHLTQpishltq" : "PISHLQpishlq";
   for (;;) {
     // Step 2: the selection brackets wait for a key, with nothing typed ahead taken.
     door_.FlushInput(door::InputSource::kBoth);
@@ -40,50 +36,55 @@ bool Game::MainMenu() {
     } while (key.size() != 1 || keys.find(key[0]) == std::string_view::npos);
 
     switch (key[0]) {
-      case 'P': {
-        // One player plays on one node at a time: the mark is hers from here until her day
-        // or her call ends.
-        if (!day_.PlayedThisRun && !Marks().MarkInPlay(door_.Call().UserName)) {
-          ShowForAWhile({{"You are already playing on another node.", 13, 0, 22, 21}}, 3);
-          break;
-        }
-        bool allowed = false;
-        if (!day_.PlayedThisRun) {
-          day_.PlayedThisRun = true;
-          // Her record as it is now: another node may have played her day, or crowned or
-          // dethroned her, since this call looked her up.
-          FindOrEnrolPlayer();
-          allowed = !CheckPlayedToday();
-        }
-        if (allowed) {
-          draw_.QuestionCount = 0;
-          return true;
-        }
-        Marks().ClearInPlay();
-        ShowForAWhile({{"Sorry!  You can only play Virelanthorne once a day.", 13, 0, 22, 16}},
-                      3);
+      case 'P':
+        if (StartPlay()) return Choice::kPlay;
         break;
-      }
       case 'I':
         TextPages(door_).ShowInstructions();
-        return false;
+        return Choice::kShown;
       case 'S':
         TextPages(door_).ShowStory();
-        return false;
+        return Choice::kShown;
       case 'H':
-        if (!scores_.Build()) break;
-        scores_.Show();
-        return false;
+        if (!parts_.scores.Build()) break;
+        parts_.scores.Show();
+        return Choice::kShown;
       case 'L':
-        if (!ListQueens()) break;
-        return false;
+        if (!parts_.crown.ListQueens()) break;
+        return Choice::kShown;
       case 'T':
-        if (!league_.ShowStandings()) break;
-        return false;
+        if (!league.ShowStandings()) break;
+        return Choice::kShown;
       case 'Q':
-        QuitDoor();
+        return Choice::kQuit;
     }
   }
+}
+
+bool MainMenu::StartPlay() {
+  PlayerDay& day = parts_.caller.Day();
+  // One player plays on one node at a time: the mark is hers from here until her day or her
+  // call ends.
+  if (!day.played_this_run && !parts_.records.Marks().MarkInPlay(door_.Call().UserName)) {
+    ShowForAWhile(door_, {{"You are already playing on another node.", 13, 0, 22, 21}}, 3);
+    return false;
+  }
+  bool allowed = false;
+  if (!day.played_this_run) {
+    day.played_this_run = true;
+    // Her record as it is now: another node may have played her day, or crowned or
+    // dethroned her, since this call looked her up.
+    parts_.caller.FindOrEnrolPlayer();
+    allowed = !parts_.caller.PlayedToday();
+  }
+  if (allowed) {
+    parts_.order.Draw().question_count = 0;
+    return true;
+  }
+  parts_.records.Marks().ClearInPlay();
+  ShowForAWhile(door_, {{"Sorry!  You can only play Virelanthorne once a day.", 13, 0, 22, 16}},
+                3);
+  return false;
 }
 
 }  // namespace game

@@ -1,31 +1,33 @@
-#include "game/game.h"
+#include "game/play/question_order.h"
+
+#include <utility>
+#include <vector>
 
 #include "door/failure.h"
 #include "game/game_locations.h"
-#include "game/records/question_file.h"
+#include "game/play/hint.h"
 
 namespace game {
 
-void Game::FillQuestionOrder() {
-  for (int i = 1; i <= kQuestionsInOrder; ++i) draw_.QuestionOrder[i] = i;
-}
-
-void Game::ShuffleQuestionOrder() {
+void QuestionOrder::Shuffle(uint32_t seed) {
+  draw_.order_position = 0;
+  random_.seed(seed);
+  for (int i = 1; i <= kQuestionsInOrder; ++i) draw_.question_order[i] = i;
   for (int i = 1; i <= kQuestionsInOrder; ++i) {
     // r in [0, 1) from 32 random bits; j = the integer part of r x 500 + 1.
     const double r = static_cast<double>(random_()) / 4294967296.0;
     const int j = static_cast<int>(r * kQuestionsInOrder) + 1;
-    std::swap(draw_.QuestionOrder[i], draw_.QuestionOrder[j]);
+    std::swap(draw_.question_order[i], draw_.question_order[j]);
   }
 }
 
-int Game::NextQuestionNumber() {
-  if (draw_.OrderPosition >= kQuestionsInOrder) {
+int QuestionOrder::NextQuestionNumber() {
+  if (draw_.order_position >= kQuestionsInOrder) {
     throw door::RuntimeFailure(door::kErrInputPastEnd, location::kQuestionsUsedUp,
                                "every question of the order has been drawn");
   }
-  ++draw_.OrderPosition;
-  return draw_.QuestionOrder[draw_.OrderPosition];
+  ++draw_.order_position;
+  return draw_.question_order[draw_.order_position];
 }
 
 namespace {
@@ -40,33 +42,35 @@ const QuestionRecord* FindQuestion(const std::vector<QuestionRecord>& records, i
 
 }  // namespace
 
-void Game::TakeQuestion(const QuestionRecord& record) {
+void QuestionOrder::TakeQuestion(const QuestionRecord& record) {
   Question question = DecodeQuestion(record);
-  ++draw_.QuestionCount;
-  draw_.QuestionText = std::move(question.question);
-  draw_.AnswerText = std::move(question.answer);
+  ++draw_.question_count;
+  draw_.question_text = std::move(question.question);
+  draw_.answer_text = std::move(question.answer);
 }
 
-bool Game::LoadQuestion(int number) {
-  day_.Try = 1;
-  day_.AwardGold = 1000;
-  day_.AwardExperience = 300;
-  const std::vector<QuestionRecord> records =
-      ReadQuestionRecords(door_.Files(), QuestionFilePath(), location::kQuestionsLoad);
+void QuestionOrder::StartTries() {
+  day_.try_number = 1;
+  day_.award_gold = 1000;
+  day_.award_experience = 300;
+}
+
+bool QuestionOrder::LoadQuestion(int number) {
+  StartTries();
+  const std::vector<QuestionRecord> records = ReadQuestionRecords(
+      records_.Files(), records_.QuestionFilePath(), location::kQuestionsLoad);
   const QuestionRecord* record = FindQuestion(records, number);
   if (record == nullptr) return false;
   TakeQuestion(*record);
   return true;
 }
 
-void Game::DrawNextQuestion() {
+void QuestionOrder::DrawNextQuestion() {
   // A drawn number with no question is skipped rather than asking the last question again
   // (which would pay for it twice). The file is read afresh for every draw.
-  day_.Try = 1;
-  day_.AwardGold = 1000;
-  day_.AwardExperience = 300;
-  const std::vector<QuestionRecord> records =
-      ReadQuestionRecords(door_.Files(), QuestionFilePath(), location::kQuestionsLoad);
+  StartTries();
+  const std::vector<QuestionRecord> records = ReadQuestionRecords(
+      records_.Files(), records_.QuestionFilePath(), location::kQuestionsLoad);
   if (records.empty()) {
     throw door::RuntimeFailure(door::kErrInputPastEnd, location::kQuestionsNone,
                                "the question file holds no question");
@@ -79,7 +83,7 @@ void Game::DrawNextQuestion() {
   }
 }
 
-bool Game::DrawQuestionForToday() {
+bool QuestionOrder::DrawQuestionForToday() {
   try {
     DrawNextQuestion();
     return true;
@@ -93,6 +97,12 @@ bool Game::DrawQuestionForToday() {
     door_.SetPendingError(failure.Code(), failure.Location());
     return false;
   }
+}
+
+void QuestionOrder::BuildHint() { draw_.hint = MakeHint(draw_.answer_text); }
+
+void QuestionOrder::RevealHint(std::string_view guess) {
+  draw_.hint = UncoverHint(draw_.answer_text, guess, draw_.hint);
 }
 
 }  // namespace game

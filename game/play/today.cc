@@ -1,17 +1,15 @@
+#include "game/play/today.h"
+
 #include <optional>
-#include <string>
-#include <string_view>
 
-#include "game/game.h"
 #include "game/rules/dates.h"
+#include "game/rules/rules.h"
 
-// The run's dates: today from the kit's wall clock, and a stored date's day number, which
-// stops the run when the date is one the count cannot hold.
 namespace game {
 
-std::string Game::TodayText() const { return DateText(door_.WallClock()); }
+std::string RunDates::TodayText() const { return DateText(door_.WallClock()); }
 
-int32_t Game::Date2Julian(std::string_view date) const {
+int32_t RunDates::Date2Julian(std::string_view date) const {
   std::optional<int32_t> day = DayNumberOf(date);
   if (!day) {
     // A stored year this early is garbage: stop before anything else is written.
@@ -19,6 +17,11 @@ int32_t Game::Date2Julian(std::string_view date) const {
     door_.StopRun();
   }
   return *day;
+}
+
+int64_t RunDates::DaysOfReign(std::string_view crowned_on) const {
+  const int32_t today = Date2Julian(TodayText());
+  return ReignDays(Date2Julian(crowned_on), today);
 }
 
 }  // namespace game

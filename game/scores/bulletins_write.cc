@@ -2,12 +2,11 @@
 #include <string>
 
 #include "door/ascii_text.h"
-#include "door/failure.h"
 #include "door/file_failure.h"
+#include "door/failure.h"
 #include "game/scores/bulletin_copy.h"
 #include "game/scores/bulletins.h"
 #include "game/game_locations.h"
-#include "game/records/data_files.h"
 #include "game/scores/high_scores.h"
 #include "game/text.h"
 
@@ -40,17 +39,17 @@ constexpr uint8_t kLocalGrey = 0x07;
 
 void HighScores::PutBulletin(bool ansi, const std::optional<std::string>& queen_line) {
   const BulletinKind& kind = ansi ? kAnsi : kAscii;
-  const std::string& copy_destination = setup_.*kind.copy_destination;
+  const std::string& copy_destination = records_.Setup().*kind.copy_destination;
   const ScoreLines& lines = table_.first_lines;  // every rank the bulletins show
   const std::string bytes =
       ansi ? AnsiBulletinBytes(queen_line, lines) : AsciiBulletinBytes(queen_line, lines);
-  const std::filesystem::path path = DataFile(kind.file_name);
+  const std::filesystem::path path = records_.DataFile(kind.file_name);
   door::ReplaceFileContents(door_.Files(), path, bytes, kind.write_location);
 
   if (TrimBlanks(copy_destination).empty()) return;
   door_.LocalWrite(kind.message_row, 1, kind.message, kLocalGrey);
   const std::filesystem::path target =
-      BulletinCopyPath(door_.Files(), copy_destination, directory_, path);
+      BulletinCopyPath(door_.Files(), copy_destination, records_.PlayFolder(), path);
   if (int error = CopyBulletin(door_.Files(), path, target); error != 0) {
     // The bulletin itself is written; a copy that fails is told to the sysop and logged at
     // the end of the call, and the caller leaves as usual.

@@ -6,20 +6,17 @@
 #include <string>
 
 #include "door/face.h"
-#include "game/records/setup_file.h"
+#include "game/records/run_records.h"
 #include "game/scores/score_table.h"
 
 namespace game {
 
 // The high scores of one run: the ranking built from the players file (and kept while the
 // file is unchanged), its listing for the caller, and the HIGH15 bulletins written from it.
-// Made with the kit, the run's folder and setup file (read later, so held by reference), and
-// whether the run holds the records lock.
+// Made with the kit and the run's records (the setup file is read later, so held by reference).
 class HighScores {
  public:
-  HighScores(door::Face& door, const std::filesystem::path& directory, const GameSetup& setup,
-             const bool& records_locked)
-      : door_(door), directory_(directory), setup_(setup), records_locked_(records_locked) {}
+  HighScores(door::Face& door, const RunRecords& records) : door_(door), records_(records) {}
 
   // Fills the ranking; true when it ranks anybody. A ranking already built from the players
   // file as it still is stays as it is. An empty one is told to the caller unless kSilent
@@ -37,12 +34,8 @@ class HighScores {
   const ScoreTable& Table() const { return table_; }
 
  private:
-  std::filesystem::path DataFile(std::string_view name) const;
-
   door::Face& door_;
-  const std::filesystem::path& directory_;
-  const GameSetup& setup_;
-  const bool& records_locked_;
+  const RunRecords& records_;
   ScoreTable table_;  // every player but the Queen, ranked by gold
 };
 

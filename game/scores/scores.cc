@@ -7,7 +7,6 @@
 #include "door/platform/file_system.h"
 #include "game/scores/bulletins.h"
 #include "game/game_locations.h"
-#include "game/records/data_files.h"
 #include "game/records/players_file.h"
 #include "game/records/record_file.h"
 #include "game/scores/high_scores.h"
@@ -53,17 +52,13 @@ std::string ScoreLineText(const PlayerRecord& record) {
   return door::VisibleText(line);
 }
 
-std::filesystem::path HighScores::DataFile(std::string_view name) const {
-  return FindIgnoringCase(door_.Files(), JoinDataPath(directory_, setup_.DataPath, name));
-}
-
 bool HighScores::Build(EmptyRanking empty) {
-  const PlayersFile players(door_.Files(), DataFile("PLAYERS.DAT"), records_locked_);
+  const PlayersFile players = records_.Players();
   {
     // The whole ranking is read under one shared lock: the keys and the first lines are the
     // same records, whatever other nodes write.
     RecordFile file(door_.Files(), players.Path(), kPlayerRecordSize, location::kPlayersReadAll,
-                    OwnLock(records_locked_, door::LockMode::kShared));
+                    OwnLock(records_.LockHeld(), door::LockMode::kShared));
     bool settled = false;
     const door::FileStamp stamp = StampOf(door_.Files(), players.Path(), settled);
     if (!(table_.reusable && stamp == table_.stamp)) {
@@ -106,9 +101,9 @@ std::string HighScores::LineAt(size_t place) {
   if (place >= table_.keys.size()) return {};
   // A later page: its records are read as it is shown. One that is gone (the sysop emptied
   // the file meanwhile) shows blank.
-  const PlayersFile players(door_.Files(), DataFile("PLAYERS.DAT"), records_locked_);
+  const PlayersFile players = records_.Players();
   RecordFile file(door_.Files(), players.Path(), kPlayerRecordSize, location::kPlayersReadAll,
-                  OwnLock(records_locked_, door::LockMode::kShared));
+                  OwnLock(records_.LockHeld(), door::LockMode::kShared));
   const uint32_t record = table_.keys[place].record;
   if (record > file.Count()) return std::string(74, ' ');
   return ScoreLineText(file.ReadRecord<PlayerRecord>(record));

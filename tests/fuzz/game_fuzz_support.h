@@ -111,8 +111,9 @@ class GameRun {
       static constexpr std::string_view kTour = "PHLISPQ";
       typed = std::string(1, kTour[tour_++ % kTour.size()]);
     } else if (answering) {
-      typed = DayOf(game).Try == 1 ? "ZZYZX\r"
-                                   : std::string(game::TrimBlanks(DrawOf(game).AnswerText)) + "\r";
+      typed = DayOf(game).try_number == 1
+                  ? "ZZYZX\r"
+                  : std::string(game::TrimBlanks(DrawOf(game).answer_text)) + "\r";
     } else {
       typed = "\r";
     }

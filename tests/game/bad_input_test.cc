@@ -20,7 +20,7 @@ TEST_F(BadInputTest, AGarbledPlayerRecordIsReadByItsValuesAndRewrittenWhole) {
   std::memcpy(ada.Level.bytes.data(), "\xde\xad\xbe\xef\x00\x00\x00\x00\x00\x00", 10);
   std::memcpy(ada.LastPlayed.bytes.data(), "99-99-0000", 10);
   std::string file = Bytes(ada) + std::string("\x00\xff partial", 10);
-  testing::WriteFile(folder / "PLAYERS.DAT", file);
+  folder.Put("PLAYERS.DAT", file);
   StartAtMenu();
   Menu('P');  // the garbage date is not today's text: she may play
   PlayQuestion(0);
@@ -42,20 +42,20 @@ TEST_F(BadInputTest, AQuestionFileWithGarbageRecordsAsksOnlyItsGoodQuestions) {
     bytes += door::BytesOf(record);
   }
   for (int i = 0; i < 100; ++i) bytes += static_cast<char>(i * 37);  // a partial tail
-  testing::WriteFile(folder / "VRQUEST1.DAT", bytes);
+  folder.Put("VRQUEST1.DAT", bytes);
   StartAtMenu();
   Menu('P');
   std::set<std::string> asked;
   for (int q = 0; q < 8; ++q) {
     Step(Prompt::kAnswer, [this, &asked] {
-      asked.insert(std::string(TrimBlanks(DrawOf(game).QuestionText)));
+      asked.insert(std::string(TrimBlanks(DrawOf(game).question_text)));
       return std::string("Answer\r");
     });
   }
   Run();  // eight good questions: the ninth draw finds the order used up
   EXPECT_EQ(asked.size(), 8u);
   EXPECT_EQ(asked.count("Question 3?"), 0u);
-  EXPECT_EQ(DayOf(game).CorrectCount, 8);
+  EXPECT_EQ(DayOf(game).correct_count, 8);
 }
 
 }  // namespace

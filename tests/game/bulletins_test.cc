@@ -1,5 +1,6 @@
 // The score bulletins: both files byte for byte against expected ones, when nothing is
-// written, and the copies to the setup file's destinations.
+// written, and the copies to the setup file's destinations. On the disk where a test puts links
+// or permissions in the folder, or looks for what a failed write of the system left.
 #include <gtest/gtest.h>
 
 #include "door/run_end.h"
@@ -18,16 +19,14 @@ std::string Expected(std::string_view name) {
 }
 
 void WriteBulletins(RecordsHarness& h) {
-  h.game.WriteAnsiBulletin();
-  h.game.WriteAsciiBulletin();
+  ClosingOf(h.game).WriteAnsiBulletin();
+  ClosingOf(h.game).WriteAsciiBulletin();
 }
 
-// The files of a folder, by name.
-std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+// The files of a folder, by name, as the node's files list them.
+std::vector<std::string> FilesIn(const RecordsHarness& h, const std::filesystem::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
+  EXPECT_FALSE(h.platform.files->List(folder, &names).Failed()) << folder;
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -43,7 +42,7 @@ TEST(BulletinsTest, AQueenAndThreePlayers) {
   EXPECT_EQ(h.Get("HIGH15.ANS"), Expected("high15_queen.ans"));
   EXPECT_EQ(h.Get("HIGH15.ASC"), Expected("high15_queen.asc"));
   // Blank destinations: nothing is copied, and nothing is left beside the two files.
-  EXPECT_EQ(FilesIn(h.Folder()), (std::vector<std::string>{"HIGH15.ANS", "HIGH15.ASC",
+  EXPECT_EQ(FilesIn(h, h.Folder()), (std::vector<std::string>{"HIGH15.ANS", "HIGH15.ASC",
                                                            "PLAYERS.DAT", "SETUP.DAT"}));
   EXPECT_TRUE(h.platform.line.Sent().empty());
 }
@@ -92,19 +91,19 @@ TEST(BulletinsTest, WithOnlyTheQueenNothingIsWrittenAndOlderBulletinsStay) {
   h.Put("HIGH15.ANS", "an older bulletin");
   WriteBulletins(h);
   EXPECT_EQ(h.Get("HIGH15.ANS"), "an older bulletin");
-  EXPECT_FALSE(std::filesystem::exists(h / "HIGH15.ASC"));
+  EXPECT_FALSE(h.Has("HIGH15.ASC"));
 }
 
 TEST(BulletinsTest, CopiesGoToADirectoryUnderTheirOwnNameOrToANamedFile) {
   // The folder is named in another letter case, as a DOS setup may.
   RecordsHarness h("  bull\\  ", "Bull\\TOP.ASC", "GAME\\");
-  std::filesystem::create_directory(h / "BULL");
+  h.MakeFolder("BULL");
   h.Put("GAME/PLAYERS.DAT", PlayerBytes("Ada", "500", "100", "Peasant", "N", "03-07-1996"));
   WriteBulletins(h);
   ASSERT_FALSE(h.Get("GAME/HIGH15.ANS").empty());
   EXPECT_EQ(h.Get("BULL/HIGH15.ANS"), h.Get("GAME/HIGH15.ANS"));
   EXPECT_EQ(h.Get("BULL/TOP.ASC"), h.Get("GAME/HIGH15.ASC"));
-  EXPECT_EQ(FilesIn(h / "BULL"), (std::vector<std::string>{"HIGH15.ANS", "TOP.ASC"}));
+  EXPECT_EQ(FilesIn(h, h / "BULL"), (std::vector<std::string>{"HIGH15.ANS", "TOP.ASC"}));
   // The sysop's messages are for the local screen alone.
   EXPECT_EQ(h.At(6, 1, 37), "Creating and copying ANSI bulletin...");
   EXPECT_EQ(h.At(8, 1, 38), "Creating and copying ASCII bulletin...");
@@ -118,8 +117,8 @@ TEST(BulletinsTest, FailedCopiesAreLoggedAtTheEndInOrderAndTheGameGoesOn) {
   h.Put("HIGH15.ANS", "an older bulletin");
   WriteBulletins(h);
   EXPECT_NE(h.Get("HIGH15.ANS"), "an older bulletin");
-  EXPECT_TRUE(std::filesystem::exists(h / "HIGH15.ASC"));
-  EXPECT_FALSE(std::filesystem::exists(h / "GATWRT.ERR"));
+  EXPECT_TRUE(h.Has("HIGH15.ASC"));
+  EXPECT_FALSE(h.Has("GATWRT.ERR"));
   const std::string told = "Could not copy HIGH15.ANS to NO\\SUCH\\FOLDER\\: File not found";
   EXPECT_EQ(h.Row(7).substr(0, told.size()), told);
   h.door.Run([&] { h.door.Exit(door::Ending::kFarewell); });
@@ -154,7 +153,7 @@ TEST(BulletinsTest, TheFarewellLeavesTheSysopsCopyMessagesReadable) {
 TEST(BulletinsTest, ABulletinOrItsCopyKeepsItsPermissionsAndASymbolicLinkStaysOne) {
   // The BBS made its copy of the bulletin a link into its own text folder, and the sysop
   // made the game's bulletin readable by the group only.
-  RecordsHarness h("SHOWN.ANS", "");
+  RecordsHarness h(testing::PlayFiles::kOnDisk, "SHOWN.ANS", "");
   namespace fs = std::filesystem;
   fs::create_directory(h / "TEXT");
   h.Put("TEXT/HIGH15.ANS", "the BBS's old copy");
@@ -172,17 +171,18 @@ TEST(BulletinsTest, ABulletinOrItsCopyKeepsItsPermissionsAndASymbolicLinkStaysOn
 }
 
 TEST(BulletinsTest, ABulletinThatCannotBeWrittenFailsWithItsLocationAndLeavesNoTrace) {
-  RecordsHarness h;
+  // On the disk: the trace a failed replace could leave is the system's own temporary file.
+  RecordsHarness h(testing::PlayFiles::kOnDisk);
   h.Put("PLAYERS.DAT", PlayerBytes("Ada", "500", "100", "Peasant", "N", "03-07-1996"));
-  std::filesystem::create_directory(h / "HIGH15.ASC");  // a folder in the file's place
-  h.game.WriteAnsiBulletin();
+  h.MakeFolder("HIGH15.ASC");  // a folder in the file's place
+  ClosingOf(h.game).WriteAnsiBulletin();
   try {
-    h.game.WriteAsciiBulletin();
+    ClosingOf(h.game).WriteAsciiBulletin();
     FAIL() << "no failure";
   } catch (const door::RuntimeFailure& failure) {
     EXPECT_EQ(failure.Location(), location::kAsciiBulletinWrite);
   }
-  EXPECT_EQ(FilesIn(h.Folder()), (std::vector<std::string>{"HIGH15.ANS", "HIGH15.ASC",
+  EXPECT_EQ(FilesIn(h, h.Folder()), (std::vector<std::string>{"HIGH15.ANS", "HIGH15.ASC",
                                                            "PLAYERS.DAT", "SETUP.DAT"}));
 }
 

@@ -48,7 +48,7 @@ TEST_F(CallerFloodsTest, RubOutsAtTheAnswerCostNoMoreThanTheyBring) {
   PressEnter();
   Run();
   EXPECT_LE(sent, flood.size() * 4 / 3 + 100);
-  EXPECT_EQ(DayOf(game).Try, 1);  // no Enter in the flood: nothing was tried
+  EXPECT_EQ(DayOf(game).try_number, 1);  // no Enter in the flood: nothing was tried
 }
 
 // A line that sends everything back: the door's own output, taken as keys, never makes it send

@@ -18,8 +18,8 @@ TEST_F(CrownTest, WithNoQueenTheFirstPrincessIsCrownedAtOnce) {
   Menu('P');        // back at the menu at once; the day's play is over for this run
   Quit();
   Run();
-  EXPECT_EQ(DayOf(game).QueenFlag, "Y");
-  EXPECT_EQ(DrawOf(game).QuestionCount, 1);
+  EXPECT_EQ(DayOf(game).queen_flag, "Y");
+  EXPECT_EQ(DrawOf(game).question_count, 1);
   // The crowned caller keeps the level she held before the answer.
   EXPECT_EQ(PlayersBytes(), Bytes(MakePlayerRecord("Ada Lovelace", 33500, 5300, "Sovereign",
                                                    "Y", "03-07-1996")));
@@ -32,24 +32,24 @@ TEST_F(CrownTest, APrincessMustOutGoldTheQueenAndATieIsNotEnough) {
   Menu('P');
   PlayQuestion(0);  // 33500: Princess, no message, the Level field unchanged
   Inspect([this] {
-    EXPECT_EQ(TrimBlanks(DayOf(game).Level), "Princess");
+    EXPECT_EQ(TrimBlanks(DayOf(game).level), "Princess");
     EXPECT_EQ(Cells(4, 17, 10), "Sovereign ");
-    EXPECT_EQ(DayOf(game).QueenFlag, "N");
+    EXPECT_EQ(DayOf(game).queen_flag, "N");
   });
   for (int q = 0; q < 4; ++q) PlayQuestion(0);  // 37500
   PlayQuestion(1);                              // 38250
   PlayQuestion(1);                              // 39000
   PlayQuestion(0);                              // 40000: a tie
   Inspect([this] {
-    EXPECT_EQ(DayOf(game).Gold, 40000);
-    EXPECT_EQ(DayOf(game).QueenFlag, "N");
+    EXPECT_EQ(DayOf(game).gold, 40000);
+    EXPECT_EQ(DayOf(game).queen_flag, "N");
   });
   PlayQuestion(2);  // 40500 on the ninth question: crowned, the tenth is never asked
   PressEnter();     // the coronation
   Quit();
   Run();
-  EXPECT_EQ(DayOf(game).QueenFlag, "Y");
-  EXPECT_EQ(DrawOf(game).QuestionCount, 9);
+  EXPECT_EQ(DayOf(game).queen_flag, "Y");
+  EXPECT_EQ(DrawOf(game).question_count, 9);
   const std::string players = PlayersBytes();
   EXPECT_EQ(players.substr(65), Bytes(MakePlayerRecord("Ada Lovelace", 40500, 7300, "Princess",
                                                        "Y", "03-07-1996")));
@@ -66,14 +66,14 @@ TEST_F(CrownTest, ACaughtUpCrownTestLetsThePrincessPlayOn) {
   Inspect([this] {
     const PlayerRecord queen =
         MakePlayerRecord("Queen Bee", 50000, 9000, "Princess", "Y", "03-07-1996");
-    testing::WriteFile(folder / "PLAYERS.DAT", PlayersBytes() + Bytes(queen));
+    folder.Put("PLAYERS.DAT", PlayersBytes() + Bytes(queen));
   });
   PlayQuestion(0);  // 33500: more than nobody, less than Queen Bee
   Inspect([this] {
-    EXPECT_EQ(DrawOf(game).QuestionCount, 2);
-    EXPECT_EQ(DayOf(game).Try, 1);
-    EXPECT_EQ(TrimBlanks(DayOf(game).Level), "Princess");
-    EXPECT_EQ(DayOf(game).QueenFlag, "N");
+    EXPECT_EQ(DrawOf(game).question_count, 2);
+    EXPECT_EQ(DayOf(game).try_number, 1);
+    EXPECT_EQ(TrimBlanks(DayOf(game).level), "Princess");
+    EXPECT_EQ(DayOf(game).queen_flag, "N");
   });
   Type("QUIT");
   PressEnter();
@@ -106,9 +106,9 @@ TEST_F(CrownTest, TheFirstOfTwoQueensReigns) {
   Type("QUIT");
   PressEnter();
   Run();
-  EXPECT_TRUE(ReignOf(game).QueenExists);
-  EXPECT_EQ(TrimBlanks(ReignOf(game).ReigningQueen.Name), "Queen Bee");
-  EXPECT_EQ(ReignOf(game).ReigningQueen.RecordNumber, 2);
+  EXPECT_TRUE(ReignOf(game).queen_exists);
+  EXPECT_EQ(TrimBlanks(ReignOf(game).reigning_queen.name), "Queen Bee");
+  EXPECT_EQ(ReignOf(game).reigning_queen.record_number, 2);
 }
 
 }  // namespace

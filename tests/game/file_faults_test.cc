@@ -30,7 +30,7 @@ class MemoryNode {
   MemoryNode() {
     files.PutFile("/play/SETUP.DAT", "\r\nunused\r\n\r\n\r\nunused\r\n");
     testing::StartRecordsCall(platform, door);
-    game.ReadGameSetup();
+    RecordsOf(game).ReadGameSetup();
   }
 
   void Put(const std::string& name, const std::string& bytes) {
@@ -90,16 +90,16 @@ TEST(FileFaultsTest, APlayersSaveThatFailsLeavesThePlayersFileAsItWas) {
       SCOPED_TRACE(std::string(player.who) + ", " + fault.what);
       MemoryNode node;
       node.Put("PLAYERS.DAT", ThreePlayers());
-      DayOf(node.game).PlayerName = player.who;
-      DayOf(node.game).Gold = 1250;
-      DayOf(node.game).Experience = 300;
-      DayOf(node.game).Level = "Squire";
-      if (player.on_file) node.game.SavePlayer();  // she is found on file from now on
+      DayOf(node.game).player_name = player.who;
+      DayOf(node.game).gold = 1250;
+      DayOf(node.game).experience = 300;
+      DayOf(node.game).level = "Squire";
+      if (player.on_file) CallerOf(node.game).SavePlayer();  // she is found on file from now on
       const std::string before = node.Get("PLAYERS.DAT");
-      DayOf(node.game).Gold = 2500;
+      DayOf(node.game).gold = 2500;
       fault.put(node.files, Stored(node));
       try {
-        node.game.SavePlayer();
+        CallerOf(node.game).SavePlayer();
         ADD_FAILURE() << "saved";
       } catch (const door::RuntimeFailure& failure) {
         EXPECT_EQ(failure.Code(), fault.code);
@@ -117,18 +117,11 @@ void PutBeasReign(MemoryNode& node) {
                                QueenBytes("Bea", "40000", "13500", "C", "03-01-1996"));
 }
 
-void ReadyToCrownAda(MemoryNode& node) {
-  DayOf(node.game).PlayerName = "Ada";
-  DayOf(node.game).Gold = 45000;
-  DayOf(node.game).Experience = 9000;
-  DayOf(node.game).Level = "Sovereign";
-  node.game.FindReigningQueen();
-  ASSERT_TRUE(node.game.CheckCrown());
-}
+void ReadyToCrownAda(MemoryNode& node) { testing::ReadyToCrownAda(node.game); }
 
 void Crown(MemoryNode& node) {
   node.platform.waiter.CallerTypes("\r");  // the coronation screen's PressEnter
-  node.game.CrownNewQueen();
+  CrownOf(node.game).CrownNewQueen();
 }
 
 // Whichever of its writes fails, and whatever the disk does, both files are as they were.
@@ -184,11 +177,11 @@ TEST(FileFaultsTest, AQueensShareThatCannotAllBeWrittenChangesNeitherFile) {
   MemoryNode roomy;
   PutBeasReign(roomy);
   const std::string before = roomy.Records();
-  roomy.game.FindReigningQueen();
-  ReignOf(roomy.game).QueenGoldShare = 50;
-  ReignOf(roomy.game).QueenExperienceShare = 25;
+  CrownOf(roomy.game).FindReigningQueen();
+  ReignOf(roomy.game).queen_gold_share = 50;
+  ReignOf(roomy.game).queen_experience_share = 25;
   const int writes_before = roomy.files.Calls(FakeFileSystem::Call::kWrite);
-  roomy.game.CreditQueen();
+  CrownOf(roomy.game).CreditQueen();
   ASSERT_NE(roomy.Records(), before);
   const int writes = roomy.files.Calls(FakeFileSystem::Call::kWrite) - writes_before;
   ASSERT_EQ(writes, 2);
@@ -197,12 +190,12 @@ TEST(FileFaultsTest, AQueensShareThatCannotAllBeWrittenChangesNeitherFile) {
     SCOPED_TRACE("fails at write " + std::to_string(n));
     MemoryNode node;
     PutBeasReign(node);
-    node.game.FindReigningQueen();
-    ReignOf(node.game).QueenGoldShare = 50;
-    ReignOf(node.game).QueenExperienceShare = 25;
+    CrownOf(node.game).FindReigningQueen();
+    ReignOf(node.game).queen_gold_share = 50;
+    ReignOf(node.game).queen_experience_share = 25;
     node.files.FailAt(FakeFileSystem::Call::kWrite, n, ENOSPC);
     try {
-      node.game.CreditQueen();
+      CrownOf(node.game).CreditQueen();
       ADD_FAILURE() << "credited";
     } catch (const door::RuntimeFailure& failure) {
       EXPECT_EQ(failure.Code(), door::kErrDiskFull);
@@ -228,7 +221,7 @@ TEST(FileFaultsTest, ABulletinThatCannotBeReplacedKeepsTheOldOne) {
       fault.put(node.files, Stored(node) + static_cast<int64_t>(node.Get("HIGH15.ANS").size()));
     }
     try {
-      node.game.WriteAnsiBulletin();
+      ClosingOf(node.game).WriteAnsiBulletin();
       ADD_FAILURE() << "written";
     } catch (const door::RuntimeFailure& failure) {
       EXPECT_EQ(failure.Code(), fault.code);

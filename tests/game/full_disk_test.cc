@@ -1,6 +1,7 @@
 // A coronation on a disk that fills at each of its steps, and a Queen's share that cannot all
 // be written: the players file and the queens list are left as they were, or as the writes
-// leave them on a disk with room.
+// leave them on a disk with room. On the disk: a real file system fills, and a second process
+// holds the lock.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -45,14 +46,10 @@ void PutRecordsEndingShortOfAPage(const RecordsHarness& h) {
 }
 
 void CrownAda(RecordsHarness& h) {
-  DayOf(h.game).PlayerName = "Ada";
-  DayOf(h.game).Gold = 45000;
-  DayOf(h.game).Experience = 9000;
-  DayOf(h.game).Level = "Sovereign";
-  h.game.FindReigningQueen();
-  ASSERT_TRUE(h.game.CheckCrown());
+  testing::ReadyToCrownAda(h.game);
+  if (::testing::Test::HasFatalFailure()) return;
   h.platform.waiter.CallerTypes("\r");  // the coronation screen's PressEnter
-  h.game.CrownNewQueen();
+  CrownOf(h.game).CrownNewQueen();
 }
 
 // A tmpfs of a few pages over the folder, unmounted at the end; not there where this test may
@@ -84,7 +81,7 @@ class SmallDisk {
 
 TEST(FullDiskTest, ACoronationThatCannotFinishLeavesBothFilesAsTheyWere) {
   // The files a coronation leaves on a disk with room.
-  RecordsHarness roomy("", "", "DATA\\");
+  RecordsHarness roomy(testing::PlayFiles::kOnDisk, "", "", "DATA\\");
   PutRecordsEndingShortOfAPage(roomy);
   const std::string players_before = roomy.Get("DATA/PLAYERS.DAT");
   const std::string queens_before = roomy.Get("DATA/QUENSLST.DAT");
@@ -97,7 +94,7 @@ TEST(FullDiskTest, ACoronationThatCannotFinishLeavesBothFilesAsTheyWere) {
   // No page for the new entry; a page for it but none for Ada's record; room for both.
   for (int free_pages : {0, 1, 2}) {
     SCOPED_TRACE(free_pages);
-    RecordsHarness h("", "", "DATA\\");
+    RecordsHarness h(testing::PlayFiles::kOnDisk, "", "", "DATA\\");
     SmallDisk disk(h / "DATA");
     if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
     PutRecordsEndingShortOfAPage(h);
@@ -143,7 +140,7 @@ TEST(FullDiskTest, AQueensShareThatCannotAllBeWrittenChangesNeitherFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RecordsHarness h;
+    RecordsHarness h(testing::PlayFiles::kOnDisk);
     h.Put("PLAYERS.DAT", c.players);
     h.Put("QUENSLST.DAT", c.queens);
     const pid_t node = ::fork();
@@ -154,10 +151,10 @@ TEST(FullDiskTest, AQueensShareThatCannotAllBeWrittenChangesNeitherFile) {
       ::setrlimit(RLIMIT_FSIZE, &limit);
       int code = 1;
       try {
-        h.game.FindReigningQueen();
-        ReignOf(h.game).QueenGoldShare = 50;
-        ReignOf(h.game).QueenExperienceShare = 25;
-        h.game.CreditQueen();
+        CrownOf(h.game).FindReigningQueen();
+        ReignOf(h.game).queen_gold_share = 50;
+        ReignOf(h.game).queen_experience_share = 25;
+        CrownOf(h.game).CreditQueen();
       } catch (const door::RuntimeFailure& failure) {
         code = failure.Code() == door::kErrDiskFull ? 0 : 2;
       }

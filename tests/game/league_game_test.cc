@@ -17,10 +17,10 @@ using league::ParseFtnAddress;
 class LeagueGame : public testing::PlayTest {
  protected:
   LeagueGame() {
-    testing::WriteFile(folder / "LEAGUE.CFG", "league SUNRISE\naddress 21:1/100\nhub 21:1/1 " +
+    folder.Put("LEAGUE.CFG", "league SUNRISE\naddress 21:1/100\nhub 21:1/1 " +
                                                   std::string(64, 'a') +
                                                   "\noutbound out\ninbound in\nkey league.key\n");
-    testing::WriteFile(folder / "PLAYERS.DAT", testing::PlayerBytes("Ada Lovelace", "5000", "300",
+    folder.Put("PLAYERS.DAT", testing::PlayerBytes("Ada Lovelace", "5000", "300",
                                                                     "Squire", "N", "03-06-1996"));
   }
 
@@ -35,7 +35,7 @@ class LeagueGame : public testing::PlayTest {
           {1, 100 * n, n, "Peasant", "03-05-1996", "Hub player " + std::to_string(n)});
     }
     league::MergeSection(state, section, 0);
-    testing::WriteFile(folder / "LEAGUE.DAT", league::StateBytes(state));
+    folder.Put("LEAGUE.DAT", league::StateBytes(state));
   }
 };
 
@@ -65,8 +65,8 @@ TEST_F(LeagueGame, TheMenuOffersTheStandingsWhichPageWithEachPlayersBoard) {
   Quit();
   Run();
 
-  const std::string ascii = testing::ReadFile(folder / "LEAGUE.ASC");
-  const std::string ansi = testing::ReadFile(folder / "LEAGUE.ANS");
+  const std::string ascii = folder.Get("LEAGUE.ASC");
+  const std::string ansi = folder.Get("LEAGUE.ANS");
   EXPECT_EQ(ascii.substr(0, ascii.find(" 2. ")),
             std::string(21, ' ') + "V i r e l a n t h o r n e   L e a g u e\r\n" +
                 std::string(30, ' ') + "( SUNRISE: Top 15 )\r\n\r\n" +
@@ -80,29 +80,29 @@ TEST_F(LeagueGame, TheMenuOffersTheStandingsWhichPageWithEachPlayersBoard) {
 }
 
 TEST_F(LeagueGame, LeagueBulletinsAreCopiedBesideTheScoreBulletinsCopies) {
-  std::filesystem::create_directories(folder / "text");
-  testing::WriteFile(folder / "SETUP.DAT", "\ncopy\ntext/high15.ans\ntext/\n\n");
+  folder.MakeFolder("text");
+  folder.Put("SETUP.DAT", "\ncopy\ntext/high15.ans\ntext/\n\n");
   OtherBoard(2);
   StartAtMenu();
   Quit();
   Run();
-  EXPECT_EQ(testing::ReadFile(folder / "text" / "league.ans"),
-            testing::ReadFile(folder / "LEAGUE.ANS"));
-  EXPECT_EQ(testing::ReadFile(folder / "text" / "LEAGUE.ASC"),
-            testing::ReadFile(folder / "LEAGUE.ASC"));
-  EXPECT_FALSE(testing::ReadFile(folder / "LEAGUE.ASC").empty());
+  EXPECT_EQ(folder.Get("text/league.ans"),
+            folder.Get("LEAGUE.ANS"));
+  EXPECT_EQ(folder.Get("text/LEAGUE.ASC"),
+            folder.Get("LEAGUE.ASC"));
+  EXPECT_FALSE(folder.Get("LEAGUE.ASC").empty());
 }
 
 TEST_F(LeagueGame, ABrokenLeagueFileLeavesTheSingleBoardGameAndIsLogged) {
-  testing::WriteFile(folder / "LEAGUE.CFG", "league SUNRISE\naddress 21:1\n");
+  folder.Put("LEAGUE.CFG", "league SUNRISE\naddress 21:1\n");
   OtherBoard(2);
   StartAtMenu();
   Inspect([&] { EXPECT_EQ(Cells(14, 29, 22), std::string(22, ' ')); });
   Menu('T');  // not on the menu: ignored
   Quit();
   Run();
-  EXPECT_FALSE(std::filesystem::exists(folder / "LEAGUE.ASC"));
-  EXPECT_NE(testing::ReadFile(folder / "GATWRT.ERR").find("280"), std::string::npos);
+  EXPECT_FALSE(folder.Has("LEAGUE.ASC"));
+  EXPECT_NE(folder.Get("GATWRT.ERR").find("280"), std::string::npos);
 }
 
 }  // namespace

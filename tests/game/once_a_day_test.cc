@@ -24,7 +24,7 @@ TEST_F(OnceADayTest, AStoredDateDecidesByItsText) {
   // The same text refuses; another day, or another form of the same day, does not.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.last_played);
-    testing::AnotherCall call(door.Call(), folder.Path(), 7);
+    testing::AnotherCall call(door.Call(), folder, 7);
     call.platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
     StoredAda(c.last_played);
     call.platform.waiter.CallerTypes("\r");
@@ -33,7 +33,7 @@ TEST_F(OnceADayTest, AStoredDateDecidesByItsText) {
     call.platform.waiter.CallerTypes("\r");
     call.Run();
     EXPECT_EQ(call.Sent(kRefusal), !c.may_play);
-    EXPECT_EQ(DrawOf(call.game).QuestionCount, c.may_play ? 1 : 0);
+    EXPECT_EQ(DrawOf(call.game).question_count, c.may_play ? 1 : 0);
   }
 }
 
@@ -50,7 +50,7 @@ TEST_F(OnceADayTest, TheRefusalIsShownAndClearedAndTheMenuAsksAgain) {
   Quit();
   Run();
   EXPECT_TRUE(Sent(kRefusal));
-  EXPECT_EQ(DrawOf(game).QuestionCount, 0);
+  EXPECT_EQ(DrawOf(game).question_count, 0);
 }
 
 TEST_F(OnceADayTest, ASecondPInTheSameRunIsRefusedEvenOnAnotherDate) {
@@ -69,7 +69,7 @@ TEST_F(OnceADayTest, ASecondPInTheSameRunIsRefusedEvenOnAnotherDate) {
 TEST_F(OnceADayTest, ANewPlayerWhoWinsNothingLeavesNoTraceAndMayPlayAgain) {
   for (int call = 0; call < 2; ++call) {
     SCOPED_TRACE(call);
-    testing::AnotherCall next(door.Call(), folder.Path(), 7);
+    testing::AnotherCall next(door.Call(), folder, 7);
     next.platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10 + call, 0, 0});
     next.platform.waiter.CallerTypes("\r");
     next.platform.waiter.CallerTypes("P");
@@ -78,7 +78,7 @@ TEST_F(OnceADayTest, ANewPlayerWhoWinsNothingLeavesNoTraceAndMayPlayAgain) {
     next.platform.waiter.CallerTypes("\r");
     next.Run();
     EXPECT_FALSE(next.Sent(kRefusal));
-    EXPECT_EQ(DrawOf(next.game).QuestionCount, 1);
+    EXPECT_EQ(DrawOf(next.game).question_count, 1);
     EXPECT_EQ(PlayersBytes(), "");
   }
 }
@@ -88,7 +88,7 @@ TEST_F(OnceADayTest, TheReigningQueenSeesHerNoticeAndIsRefusedTheSecondTime) {
   StartAtMenu();
   Menu('P');
   PressEnter();  // the Queen's notice
-  Inspect([this] { EXPECT_EQ(DrawOf(game).QuestionCount, 0); });
+  Inspect([this] { EXPECT_EQ(DrawOf(game).question_count, 0); });
   Menu('P');
   Quit();
   Run();
@@ -164,9 +164,9 @@ TEST_F(OnceADayTest, ACallEndedWhileCorrectIsShownKeepsWhatTheAnswerEarned) {
     if (c.stored) {
       StoredAda("03-01-1996");
     } else {
-      std::filesystem::remove(folder / "PLAYERS.DAT");
+      folder.Remove("PLAYERS.DAT");
     }
-    testing::AnotherCall call(door.Call(), folder.Path(), 7);
+    testing::AnotherCall call(door.Call(), folder, 7);
     call.platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
     door::FakePlatform& platform = call.platform;
     int corrects = 0;
@@ -211,7 +211,7 @@ TEST_F(OnceADayTest, ANewPlayerIsEnrolledAtHerFirstAwardAndNotBefore) {
 TEST_F(OnceADayTest, ThePlayerInPlayOnOneNodeIsKeptAtTheMenuOnAnother) {
   StoredAda("03-06-1996");
   const auto second_login = [this](const char* expect_refusal_of) {
-    testing::AnotherCall other(door.Call(), folder.Path(), 7);
+    testing::AnotherCall other(door.Call(), folder, 7);
     other.platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
     other.platform.waiter.CallerTypes("\r");
     other.platform.waiter.CallerTypes("P");
@@ -219,7 +219,7 @@ TEST_F(OnceADayTest, ThePlayerInPlayOnOneNodeIsKeptAtTheMenuOnAnother) {
     other.platform.waiter.CallerTypes("\r");
     other.Run();
     EXPECT_TRUE(other.Sent(expect_refusal_of));
-    EXPECT_EQ(DrawOf(other.game).QuestionCount, 0);
+    EXPECT_EQ(DrawOf(other.game).question_count, 0);
   };
   StartAtMenu();
   Menu('P');

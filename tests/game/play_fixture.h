@@ -1,7 +1,7 @@
 #pragma once
 
-// On the disk: the play tests put the play folder's files in place, damage them and read them
-// back with the system's own calls, and hand the folder to a second call.
+// The play tests' folder is in the fake platform's files in memory; a fixture whose tests need
+// the disk asks for it.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "game/records/player_record.h"
 #include "game/records/question_source.h"
 #include "game/text.h"
+#include "tests/game/play_folder.h"
 #include "tests/game/temp_folder.h"
 #include "tests/support/game_access.h"
 
@@ -50,20 +51,35 @@ inline void ScriptStep(door::FakePlatform& platform, door::Door& kit, int row,
 // call, or for the next call after one. The clock is the fake clock's own until a test sets it.
 class AnotherCall {
  public:
-  AnotherCall(const door::CallInfo& caller, const std::filesystem::path& folder, uint32_t seed)
-      : game(kit, GameOptions{folder, seed}) {
-    AnswerPositionRequests(platform);
-    kit.Call() = caller;
-    kit.SetLogDirectory(folder);
+  // In a play folder of its own (kOwnFolder), in files of its own in memory that the test
+  // fills.
+  AnotherCall(const door::CallInfo& caller, uint32_t seed)
+      : kit(platform.GetWithFilesInMemory()), game(kit, GameOptions{kOwnFolder, seed}) {
+    platform.memory_files.AddFolder(kOwnFolder);
+    Begin(caller, kOwnFolder);
+  }
+  // In a test's play folder, over the same files (in memory, the first call's own).
+  AnotherCall(const door::CallInfo& caller, PlayFolder& folder, uint32_t seed)
+      : kit(folder.SharedWith(platform)), game(kit, GameOptions{folder.Path(), seed}) {
+    Begin(caller, folder.Path());
   }
   int Run() { return kit.Run([this] { game.StartGame(); }); }
   bool Sent(std::string_view text) const {
     return platform.line.Sent().find(text) != std::string::npos;
   }
 
+  static inline const std::filesystem::path kOwnFolder = "/own";
+
   door::FakePlatform platform;
-  door::Door kit{platform.GetWithFilesOnDisk()};
+  door::Door kit;
   Game game;
+
+ private:
+  void Begin(const door::CallInfo& caller, const std::filesystem::path& folder) {
+    AnswerPositionRequests(platform);
+    kit.Call() = caller;
+    kit.SetLogDirectory(folder);
+  }
 };
 
 // A whole call played through the kit's fake line and clock: a play folder with SETUP.DAT
@@ -74,8 +90,10 @@ class PlayTest : public ::testing::Test {
  protected:
   enum class Prompt { kPressEnter, kMenu, kAnswer, kColourQuestion };
 
-  PlayTest() {
-    WriteFile(folder / "SETUP.DAT", "\n\n\n\n\n");
+  explicit PlayTest(PlayFiles files_in = PlayFiles::kInMemory)
+      : folder(fake, files_in), door(folder.PlatformOf(fake)),
+        game(door, GameOptions{folder.Path(), 1234}) {
+    folder.Put("SETUP.DAT", "\n\n\n\n\n");
     UseQuestionSource(ReadFile(FixturePath("questions_small.txt")));
     fake.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
     door::CallInfo& call = door.Call();
@@ -94,20 +112,20 @@ class PlayTest : public ::testing::Test {
   void UseQuestionSource(const std::string& source) {
     const QuestionSource parsed = ParseQuestionSource(source);
     ASSERT_TRUE(parsed.problems.empty());
-    WriteFile(folder / "VRQUEST1.DAT", QuestionFileBytes(parsed.questions));
+    folder.Put("VRQUEST1.DAT", QuestionFileBytes(parsed.questions));
   }
   // Every number 1-500 asks the same question.
   void UseOneQuestionEverywhere(std::string_view question, std::string_view answer) {
     std::vector<Question> all;
     for (int n = 1; n <= 500; ++n) all.push_back({n, std::string(question), std::string(answer)});
-    WriteFile(folder / "VRQUEST1.DAT", QuestionFileBytes(all));
+    folder.Put("VRQUEST1.DAT", QuestionFileBytes(all));
   }
   void WritePlayers(const std::vector<PlayerRecord>& records) {
     std::string bytes;
     for (const PlayerRecord& r : records) bytes += door::BytesOf(r);
-    WriteFile(folder / "PLAYERS.DAT", bytes);
+    folder.Put("PLAYERS.DAT", bytes);
   }
-  std::string PlayersBytes() { return ReadFile(folder / "PLAYERS.DAT"); }
+  std::string PlayersBytes() { return folder.Get("PLAYERS.DAT"); }
   static std::string Bytes(const PlayerRecord& r) { return door::BytesOf(r); }
 
   // --- The caller's script.
@@ -121,7 +139,7 @@ class PlayTest : public ::testing::Test {
   }
   void AnswerRight() {
     Step(Prompt::kAnswer, [this] {
-      return std::string(TrimBlanks(DrawOf(game).AnswerText)) + "\r";
+      return std::string(TrimBlanks(DrawOf(game).answer_text)) + "\r";
     });
   }
   void AnswerWrong() { Type("?"); }
@@ -177,10 +195,10 @@ class PlayTest : public ::testing::Test {
 
   bool ran_ = false;
 
-  TempFolder folder;
   door::FakePlatform fake;
-  door::Door door{fake.GetWithFilesOnDisk()};
-  Game game{door, GameOptions{folder.Path(), 1234}};
+  PlayFolder folder;
+  door::Door door;
+  Game game;
 };
 
 }  // namespace game::testing

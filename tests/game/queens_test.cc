@@ -1,5 +1,6 @@
 // The Queen's side: the coronation's file updates, the dethroned Queen's demotion, the days of
-// a reign, the share credited to a reigning Queen, and damaged queens lists.
+// a reign, the share credited to a reigning Queen, and damaged queens lists. On the disk where a
+// test reads the list through the system's own file calls.
 #include <gtest/gtest.h>
 
 #include "door/platform/posix_file_system.h"
@@ -22,13 +23,13 @@ using testing::RecordsHarness;
 // The caller as the scoring leaves her after the right answer that crowns her.
 void CrownCaller(RecordsHarness& h, std::string_view name, int64_t gold, int64_t experience,
                  int64_t record_number) {
-  DayOf(h.game).PlayerName = name;
-  DayOf(h.game).Gold = gold;
-  DayOf(h.game).Experience = experience;
-  DayOf(h.game).Level = "Sovereign";
-  DayOf(h.game).RecordNumber = record_number;
-  h.game.FindReigningQueen();
-  ASSERT_TRUE(h.game.CheckCrown());
+  DayOf(h.game).player_name = name;
+  DayOf(h.game).gold = gold;
+  DayOf(h.game).experience = experience;
+  DayOf(h.game).level = "Sovereign";
+  DayOf(h.game).record_number = record_number;
+  CrownOf(h.game).FindReigningQueen();
+  ASSERT_TRUE(CrownOf(h.game).CheckCrown());
   h.platform.waiter.CallerTypes("\r");  // the coronation screen's PressEnter
 }
 
@@ -36,7 +37,7 @@ TEST(CoronationTest, TheFirstQueenEverOpensTheListAndClosesNothing) {
   RecordsHarness h;
   h.Put("PLAYERS.DAT", PlayerBytes("Bea", "500", "100", "Peasant", "N", "03-01-1996"));
   CrownCaller(h, "Ada Lovelace", 33500, 9000, 2);
-  h.game.CrownNewQueen();
+  CrownOf(h.game).CrownNewQueen();
 
   EXPECT_EQ(h.Get("QUENSLST.DAT"),
             QueenBytes("Ada Lovelace", "33500", "9000", "C", "03-07-1996"));
@@ -61,7 +62,7 @@ TEST(CoronationTest, TheOldQueenIsDethronedDemotedAndHerReignClosed) {
   const std::string first_reign = QueenBytes("Cleo", "35000", "8000", "12", "12-01-1995");
   h.Put("QUENSLST.DAT", first_reign + QueenBytes("Bea", "39000", "13000", "C", "03-01-1996"));
   CrownCaller(h, "Ada", 40001, 9300, 2);
-  h.game.CrownNewQueen();
+  CrownOf(h.game).CrownNewQueen();
 
   const std::string list = h.Get("QUENSLST.DAT");
   ASSERT_EQ(list.size(), 3 * 57u);
@@ -81,7 +82,7 @@ TEST(CoronationTest, ATieWithTheQueenDoesNotCrownAndAQueenWith25000ExperienceFal
   h.Put("PLAYERS.DAT", PlayerBytes("Bea", "40000", "25000", "Princess", "Y", "01-02-1996"));
   h.Put("QUENSLST.DAT", QueenBytes("Bea", "40000", "25000", "C", "03-07-1996"));
   CrownCaller(h, "Ada", 40001, 100, 2);
-  h.game.CrownNewQueen();
+  CrownOf(h.game).CrownNewQueen();
   EXPECT_EQ(RecordAt(h.Get("PLAYERS.DAT"), 65, 1),
             PlayerBytes("Bea", "25000", "0", "Monarch", "N", "01-02-1996"));
   // Crowned and dethroned on the same day: one day of reign.
@@ -118,8 +119,8 @@ TEST(CloseReignTest, CountsTheDaysOfTheReign) {
     RecordsHarness h;
     h.Put("QUENSLST.DAT", QueenBytes("Bea", "40000", "100", "C", c.crowned_on));
     h.SetToday(c.year, c.month, c.day);
-    ReignOf(h.game).QueenExists = true;
-    h.game.CloseReign();
+    ReignOf(h.game).queen_exists = true;
+    CrownOf(h.game).CloseReign();
     EXPECT_EQ(h.Get("QUENSLST.DAT").substr(44, 3), c.days) << c.crowned_on;
   }
 }
@@ -128,8 +129,8 @@ TEST(CloseReignTest, AnImpossibleCoronationYearStopsTheProgramWithTheListUntouch
   RecordsHarness h;
   const std::string list = QueenBytes("Bea", "40000", "100", "C", "03-07-1200");
   h.Put("QUENSLST.DAT", list);
-  ReignOf(h.game).QueenExists = true;
-  EXPECT_THROW(h.game.CloseReign(), door::RunEnded);
+  ReignOf(h.game).queen_exists = true;
+  EXPECT_THROW(CrownOf(h.game).CloseReign(), door::RunEnded);
   EXPECT_EQ(h.Get("QUENSLST.DAT"), list);
 }
 
@@ -138,15 +139,15 @@ TEST(CloseReignTest, OnlyTheFirstOpenReignIsClosedAndAListWithoutOneIsLeftAlone)
   const std::string closed = QueenBytes("Cleo", "1", "1", "12", "01-01-1990");
   const std::string second_open = QueenBytes("Dora", "3", "3", "c", "03-01-1996");
   h.Put("QUENSLST.DAT", closed + QueenBytes("Bea", "2", "2", " c ", "03-05-1996") + second_open);
-  ReignOf(h.game).QueenExists = true;
-  h.game.CloseReign();
+  ReignOf(h.game).queen_exists = true;
+  CrownOf(h.game).CloseReign();
   const std::string list = h.Get("QUENSLST.DAT");
   EXPECT_EQ(RecordAt(list, 57, 2), QueenBytes("Bea", "2", "2", "2", "03-05-1996"));
   EXPECT_EQ(RecordAt(list, 57, 3), second_open);
 
   h.Put("QUENSLST.DAT", closed);
-  h.game.CloseReign();
-  h.game.UpdateQueenEntry();
+  CrownOf(h.game).CloseReign();
+  CrownOf(h.game).UpdateQueenEntry();
   EXPECT_EQ(h.Get("QUENSLST.DAT"), closed);
 }
 
@@ -155,10 +156,10 @@ TEST(SaveQueenRecordTest, AReigningQueenIsCreditedInHerRecordAndHerEntry) {
   h.Put("PLAYERS.DAT", PlayerBytes("Ada", "500", "90", "Peasant", "N", "03-01-1996") +
                            PlayerBytes("Bea", "40000", "13500", "Princess", "Y", "01-02-1996"));
   h.Put("QUENSLST.DAT", QueenBytes("Bea", "39000", "13000", "C", "01-01-1996"));
-  h.game.FindReigningQueen();
-  ReignOf(h.game).QueenGoldShare = 100;
-  ReignOf(h.game).QueenExperienceShare = 50;
-  h.game.CreditQueen();
+  CrownOf(h.game).FindReigningQueen();
+  ReignOf(h.game).queen_gold_share = 100;
+  ReignOf(h.game).queen_experience_share = 50;
+  CrownOf(h.game).CreditQueen();
   EXPECT_EQ(h.Get("QUENSLST.DAT"), QueenBytes("Bea", "40100", "13550", "C", "01-01-1996"));
   EXPECT_EQ(RecordAt(h.Get("PLAYERS.DAT"), 65, 2),
             PlayerBytes("Bea", "40100", "13550", "Princess", "Y", "01-02-1996"));
@@ -170,31 +171,31 @@ TEST(SaveQueenRecordTest, WithoutAQueenNothingIsWritten) {
   const std::string list = QueenBytes("Bea", "39000", "13000", "C", "01-01-1996");
   h.Put("PLAYERS.DAT", players);
   h.Put("QUENSLST.DAT", list);
-  h.game.FindReigningQueen();
-  ReignOf(h.game).QueenGoldShare = 100;
-  h.game.CreditQueen();
+  CrownOf(h.game).FindReigningQueen();
+  ReignOf(h.game).queen_gold_share = 100;
+  CrownOf(h.game).CreditQueen();
   EXPECT_EQ(h.Get("PLAYERS.DAT"), players);
   EXPECT_EQ(h.Get("QUENSLST.DAT"), list);
 }
 
 TEST(QueensListFileTest, APartialEntryAtTheEndIsNeverReadAndTheNextEntryCoversIt) {
   door::PosixFileSystem files;
-  RecordsHarness h;
+  RecordsHarness h(testing::PlayFiles::kOnDisk);
   const std::string entry = QueenBytes("Bea", "39000", "13000", "12", "01-01-1996");
   h.Put("QUENSLST.DAT", entry + "Half an ent");
   QueensList list(files, h / "QUENSLST.DAT");
   ASSERT_EQ(list.LoadQueensList().size(), 1u);
-  DayOf(h.game).PlayerName = "Ada";
-  DayOf(h.game).Gold = 33001;
-  h.game.AddQueen();
+  DayOf(h.game).player_name = "Ada";
+  DayOf(h.game).gold = 33001;
+  CrownOf(h.game).AddQueen();
   EXPECT_EQ(h.Get("QUENSLST.DAT"), entry + QueenBytes("Ada", "33001", "0", "C", "03-07-1996"));
 }
 
 TEST(QueensListFileTest, AFailureGoesOutWithItsLocation) {
   RecordsHarness h;
-  std::filesystem::create_directory(h / "QUENSLST.DAT");  // not a file: cannot be opened
+  h.MakeFolder("QUENSLST.DAT");  // not a file: cannot be opened
   try {
-    h.game.AddQueen();
+    CrownOf(h.game).AddQueen();
     FAIL() << "no failure";
   } catch (const door::RuntimeFailure& failure) {
     EXPECT_EQ(failure.Location(), location::kQueensAdd);
@@ -236,7 +237,7 @@ TEST(ListQueensTest, FifteenEntriesNewestFirstOnTwoPages) {
   ListingScreens screens;
   CaptureThenType(h, screens, "\r");
   CaptureThenType(h, screens, "\r");
-  EXPECT_TRUE(h.game.ListQueens());
+  EXPECT_TRUE(CrownOf(h.game).ListQueens());
   EXPECT_TRUE(h.platform.waiter.ScriptDone());
   ASSERT_EQ(screens.pages.size(), 2u);
   EXPECT_EQ(h.At(3, 31, 9), "Queen 15 ");
@@ -266,7 +267,7 @@ TEST(ListQueensTest, FourteenEntriesAreOnePageAndEAtThePromptLeaves) {
   h.Put("QUENSLST.DAT", ListOf(14));
   ListingScreens screens;
   CaptureThenType(h, screens, "\r");
-  EXPECT_TRUE(h.game.ListQueens());
+  EXPECT_TRUE(CrownOf(h.game).ListQueens());
   ASSERT_EQ(screens.pages.size(), 1u);
   EXPECT_EQ(screens.pages[0][13].substr(4, 8), "Queen 1 ");
   EXPECT_EQ(screens.prompts[0].find("(E) to Exit"), std::string::npos);
@@ -274,7 +275,7 @@ TEST(ListQueensTest, FourteenEntriesAreOnePageAndEAtThePromptLeaves) {
   RecordsHarness left;
   left.Put("QUENSLST.DAT", ListOf(30));
   left.platform.waiter.CallerTypes("e");
-  EXPECT_TRUE(left.game.ListQueens());  // back to the menu, no further key asked
+  EXPECT_TRUE(CrownOf(left.game).ListQueens());  // back to the menu, no further key asked
   EXPECT_TRUE(left.platform.waiter.ScriptDone());
   EXPECT_EQ(left.At(8, 5, 9), "Queen 30 ");
 }
@@ -283,7 +284,7 @@ TEST(ListQueensTest, AfterAResetTheBoxSaysSoAndTheOldReignStillShowsC) {
   RecordsHarness h;
   h.Put("QUENSLST.DAT", QueenBytes("Bea", "40000", "13500", "C", "03-01-1996"));
   h.platform.waiter.CallerTypes("\r");
-  EXPECT_TRUE(h.game.ListQueens());
+  EXPECT_TRUE(CrownOf(h.game).ListQueens());
   EXPECT_EQ(h.At(3, 31, 31), "The sysop has reset the scores.");
   EXPECT_EQ(h.door.LocalScreen().At(3, 31).attribute, door::Door::PackAttribute(14, 7));
   EXPECT_EQ(h.At(8, 5, 3), "Bea");
@@ -293,21 +294,21 @@ TEST(ListQueensTest, AfterAResetTheBoxSaysSoAndTheOldReignStillShowsC) {
 TEST(ListQueensTest, AnEmptyListTellsTheCallerAndLeavesTheMenuOnTheScreen) {
   RecordsHarness h;
   h.Write(std::string("menu"), 7, 0, 5, 5);
-  EXPECT_FALSE(h.game.ListQueens());
+  EXPECT_FALSE(CrownOf(h.game).ListQueens());
   EXPECT_NE(h.platform.line.Sent().find(
                 "Nobody has ever been crowned Queen.  Will you be the first?"),
             std::string::npos);
   EXPECT_EQ(h.At(22, 11, 59), std::string(59, ' '));
   EXPECT_EQ(h.At(5, 5, 4), "menu");
-  EXPECT_TRUE(std::filesystem::exists(h / "QUENSLST.DAT"));
+  EXPECT_TRUE(h.Has("QUENSLST.DAT"));
 }
 
 TEST(QueenNoticeTest, TheQueenIsToldSheAnswersNoMoreAndShownHerPoints) {
   RecordsHarness h;
-  DayOf(h.game).Gold = 40100;
-  DayOf(h.game).Experience = 13550;
+  DayOf(h.game).gold = 40100;
+  DayOf(h.game).experience = 13550;
   h.platform.waiter.CallerTypes("\r");
-  h.game.ShowQueenNotice();
+  CrownOf(h.game).ShowQueenNotice();
   EXPECT_EQ(h.At(7, 32, 37), "You do not need to answer any more of");
   EXPECT_EQ(h.At(12, 32, 35), "question wrong.  You currently have");
   EXPECT_EQ(h.At(14, 41, 12), "Gold Pieces:");

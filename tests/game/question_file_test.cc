@@ -64,10 +64,10 @@ TEST(LoadQuestionTest, TheFirstOfTwoRecordsWithTheSameNumberIsAsked) {
     bytes += door::BytesOf(record);
   }
   h.Put("VRQUEST1.DAT", bytes);
-  ASSERT_TRUE(h.game.LoadQuestion(7));
-  EXPECT_EQ(TrimBlanks(DrawOf(h.game).QuestionText), "Seven first?");
-  EXPECT_EQ(TrimBlanks(DrawOf(h.game).AnswerText), "One");
-  EXPECT_EQ(DrawOf(h.game).QuestionCount, 1);
+  ASSERT_TRUE(OrderOf(h.game).LoadQuestion(7));
+  EXPECT_EQ(TrimBlanks(DrawOf(h.game).question_text), "Seven first?");
+  EXPECT_EQ(TrimBlanks(DrawOf(h.game).answer_text), "One");
+  EXPECT_EQ(DrawOf(h.game).question_count, 1);
 }
 
 }  // namespace

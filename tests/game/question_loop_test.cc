@@ -40,8 +40,8 @@ TEST_F(QuestionLoopTest, WrongTriesUncoverTheHintAndLowerTheAward) {
   Type("blue MOON");
   Inspect([this] {
     // The third try paid 500 and 100; the next question starts from a fresh hint.
-    EXPECT_EQ(DayOf(game).Gold, 500);
-    EXPECT_EQ(DayOf(game).Experience, 100);
+    EXPECT_EQ(DayOf(game).gold, 500);
+    EXPECT_EQ(DayOf(game).experience, 100);
     EXPECT_EQ(Cells(3, 63, 4), " 500");
     EXPECT_EQ(Cells(4, 63, 4), " 100");
     EXPECT_EQ(Cells(4, 37, 2), " 2");
@@ -53,7 +53,7 @@ TEST_F(QuestionLoopTest, WrongTriesUncoverTheHintAndLowerTheAward) {
   PressEnter();
   Run();
   EXPECT_TRUE(Sent("Correct!" + std::string(36, ' ')));
-  EXPECT_EQ(DrawOf(game).QuestionCount, 2);
+  EXPECT_EQ(DrawOf(game).question_count, 2);
 }
 
 TEST_F(QuestionLoopTest, AWholeLongerAnswerIsEmptiedFromTheHintLine) {
@@ -64,14 +64,14 @@ TEST_F(QuestionLoopTest, AWholeLongerAnswerIsEmptiedFromTheHintLine) {
   for (int n = 1; n <= 500; ++n) {
     bank.push_back({n, n % 2 ? "A long one?" : "A short one?", n % 2 ? long_answer : "Gold"});
   }
-  testing::WriteFile(folder / "VRQUEST1.DAT", QuestionFileBytes(bank));
+  folder.Put("VRQUEST1.DAT", QuestionFileBytes(bank));
   StartAtMenu();
   Menu('P');
   std::string previous;
   int checked = 0;
   for (int q = 1; q <= 10; ++q) {
     Step(Prompt::kAnswer, [this, &previous, &checked, long_answer] {
-      const std::string answer(TrimBlanks(DrawOf(game).AnswerText));
+      const std::string answer(TrimBlanks(DrawOf(game).answer_text));
       if (previous == long_answer && answer == "Gold") {
         EXPECT_EQ(Cells(9, 17, 58), "****" + std::string(54, ' '));
         ++checked;
@@ -82,7 +82,7 @@ TEST_F(QuestionLoopTest, AWholeLongerAnswerIsEmptiedFromTheHintLine) {
   }
   Quit();
   Run();
-  EXPECT_EQ(DayOf(game).CorrectCount, 10);
+  EXPECT_EQ(DayOf(game).correct_count, 10);
   EXPECT_GT(checked, 0);
 }
 
@@ -114,8 +114,8 @@ TEST_F(QuestionLoopTest, TurnsUpShowTheRevealAndTheLastQuestionSkipsTheMessage) 
   }
   EXPECT_EQ(count, 9u);
   EXPECT_TRUE(Sent("I have asked you your ten questions for today.  "));
-  EXPECT_EQ(ReignOf(game).QueenGoldShare, 500);
-  EXPECT_EQ(ReignOf(game).QueenExperienceShare, 250);
+  EXPECT_EQ(ReignOf(game).queen_gold_share, 500);
+  EXPECT_EQ(ReignOf(game).queen_experience_share, 250);
   // No gold: nothing saved.
   EXPECT_EQ(PlayersBytes(), "");
 }
@@ -148,7 +148,7 @@ TEST_F(QuestionLoopTest, KeysTypedDuringThePauseBeforeAQuestionAreDropped) {
   Type("QUIT");
   PressEnter();
   Run();
-  EXPECT_EQ(DayOf(game).Gold, 1000);
+  EXPECT_EQ(DayOf(game).gold, 1000);
 }
 
 TEST_F(QuestionLoopTest, AnEmptyAnswerIsReadAgainAndIsNoTry) {
@@ -156,16 +156,16 @@ TEST_F(QuestionLoopTest, AnEmptyAnswerIsReadAgainAndIsNoTry) {
   StartAtMenu();
   Menu('P');
   Type("");
-  Inspect([this] { EXPECT_EQ(DayOf(game).Try, 1); });
+  Inspect([this] { EXPECT_EQ(DayOf(game).try_number, 1); });
   Type("    ");  // blanks only: a wrong try that uncovers nothing
   Inspect([this] {
-    EXPECT_EQ(DayOf(game).Try, 2);
+    EXPECT_EQ(DayOf(game).try_number, 2);
     EXPECT_EQ(Cells(9, 17, 9), "**** ****");
   });
   Type(" quit ");
   PressEnter();
   Run();
-  EXPECT_EQ(DayOf(game).Try, 2);
+  EXPECT_EQ(DayOf(game).try_number, 2);
   EXPECT_TRUE(Sent("Thank you for playing!"));
 }
 
@@ -174,9 +174,9 @@ TEST_F(QuestionLoopTest, QuitCannotBeTypedIntoAShortAnswer) {
   StartAtMenu();
   Menu('P');
   Type("QUIT");  // takes "QUI": a wrong try
-  Inspect([this] { EXPECT_EQ(DayOf(game).Try, 2); });
+  Inspect([this] { EXPECT_EQ(DayOf(game).try_number, 2); });
   AnswerRight();
-  Inspect([this] { EXPECT_EQ(DayOf(game).Gold, 750); });
+  Inspect([this] { EXPECT_EQ(DayOf(game).gold, 750); });
   for (int q = 2; q <= 10; ++q) PlayQuestion(3);
   Quit();
   Run();

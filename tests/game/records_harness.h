@@ -1,7 +1,7 @@
 #pragma once
 
-// On the disk: the records' tests put links, folders in a file's place, permissions and a
-// second node's process on the play folder.
+// The records' tests' folder is in the fake platform's files in memory; a test that puts links,
+// permissions, a full disk or a second node's process on it asks for the disk.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,9 @@
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
 #include "game/game.h"
+#include "game/screens/line_write.h"
+#include "tests/support/game_access.h"
+#include "tests/game/play_folder.h"
 #include "tests/game/stored_records.h"
 #include "tests/game/temp_folder.h"
 
@@ -30,22 +33,36 @@ inline void StartRecordsCall(door::FakePlatform& platform, door::Door& door) {
   platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 12, 0, 0});
 }
 
+// Ada, a Sovereign with 45,000 gold, out-golds the Queen the players file holds: the crown
+// test passed, the coronation still to be made.
+inline void ReadyToCrownAda(Game& game) {
+  DayOf(game).player_name = "Ada";
+  DayOf(game).gold = 45000;
+  DayOf(game).experience = 9000;
+  DayOf(game).level = "Sovereign";
+  CrownOf(game).FindReigningQueen();
+  ASSERT_TRUE(CrownOf(game).CheckCrown());
+}
+
 // One game over the kit's fakes, in a fresh play folder with a setup file: what the records'
 // tests need to drive the Queen's side, the rankings and the bulletins and to look at the
 // files and the local screen they leave.
 class RecordsHarness {
-  TempFolder folder_;  // first: the game below is given it
-
  public:
   explicit RecordsHarness(std::string_view ansi_copy = "", std::string_view ascii_copy = "",
-                          std::string_view data_path = "") {
+                          std::string_view data_path = "")
+      : RecordsHarness(PlayFiles::kInMemory, ansi_copy, ascii_copy, data_path) {}
+  explicit RecordsHarness(PlayFiles files_in, std::string_view ansi_copy = "",
+                          std::string_view ascii_copy = "", std::string_view data_path = "")
+      : folder_(platform, files_in), door(folder_.PlatformOf(platform)),
+        game(door, GameOptions{folder_.Path()}) {
     std::string data_folder(data_path);
     for (char& c : data_folder) c = c == '\\' ? '/' : c;
-    if (!data_folder.empty()) std::filesystem::create_directories(folder_ / data_folder);
+    if (!data_folder.empty()) folder_.MakeFolder(data_folder);
     Put("SETUP.DAT", std::string(data_path) + "\r\nunused\r\n" + std::string(ansi_copy) +
                          "\r\n" + std::string(ascii_copy) + "\r\nunused\r\n");
     StartRecordsCall(platform, door);
-    game.ReadGameSetup();
+    RecordsOf(game).ReadGameSetup();
   }
   void SetToday(int year, int month, int day) {
     platform.clock.SetWallTime(door::WallTime{year, month, day, 12, 0, 0});
@@ -54,14 +71,17 @@ class RecordsHarness {
   const std::filesystem::path& Folder() const { return folder_.Path(); }
   std::filesystem::path operator/(std::string_view name) const { return folder_ / name; }
 
-  void Put(std::string_view name, std::string_view bytes) const {
-    WriteFile(folder_ / name, bytes);
-  }
-  std::string Get(std::string_view name) const { return ReadFile(folder_ / name); }
+  void Put(std::string_view name, std::string_view bytes) const { folder_.Put(name, bytes); }
+  std::string Get(std::string_view name) const { return folder_.Get(name); }
+  bool Has(std::string_view name) const { return folder_.Has(name); }
+  void Remove(std::string_view name) const { folder_.Remove(name); }
+  void MakeFolder(std::string_view name) const { folder_.MakeFolder(name); }
+  // The platform of another node in this folder, over the same files.
+  door::Platform SharedWith(door::FakePlatform& other) const { return folder_.SharedWith(other); }
 
   // Writes on the screen as the game does (a menu left there, say).
   void Write(std::string_view text, int foreground, int background, int row, int column) {
-    game.Write(text, foreground, background, row, column);
+    WriteLine(door, text, foreground, background, row, column);
   }
 
   // The local screen's characters of one row, columns 1-80.
@@ -72,8 +92,13 @@ class RecordsHarness {
   }
 
   door::FakePlatform platform;
-  door::Door door{platform.GetWithFilesOnDisk()};
-  Game game{door, GameOptions{folder_.Path()}};
+
+ private:
+  PlayFolder folder_;  // before the game, which is given it
+
+ public:
+  door::Door door;
+  Game game;
 };
 
 }  // namespace game::testing

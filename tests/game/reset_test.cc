@@ -4,7 +4,6 @@
 
 #include <sstream>
 
-#include "door/platform/posix_file_system.h"
 #include "game/records/sysop_reset.h"
 #include "tests/game/records_harness.h"
 #include "tests/support/game_access.h"
@@ -28,8 +27,8 @@ ResetRun Reset(const RecordsHarness& h, std::string answers, bool close_reign, b
   std::istringstream in(answers);
   std::ostringstream out;
   ResetRequest request{h.Folder(), close_reign, yes};
-  door::PosixFileSystem files;
-  const int code = RunSysopReset(files, request, in, out, kToday);
+  // The reset over the files the game's node has: in memory, or on the disk.
+  const int code = RunSysopReset(*h.platform.files, request, in, out, kToday);
   return {code, out.str()};
 }
 
@@ -62,7 +61,7 @@ TEST(ResetToolTest, RemovesThePlayersFileAndKeepsTheListUnlessToldToCloseTheReig
   h.Put("QUENSLST.DAT", kClosedReign + kOpenReign);
   ResetRun run = Reset(h, "yes\n", false, false);
   EXPECT_EQ(run.exit_code, 0) << run.said;
-  EXPECT_FALSE(std::filesystem::exists(h / "PLAYERS.DAT"));
+  EXPECT_FALSE(h.Has("PLAYERS.DAT"));
   EXPECT_EQ(h.Get("QUENSLST.DAT"), kClosedReign + kOpenReign);
   EXPECT_NE(run.said.find("keeps the reign of Bea open"), std::string::npos) << run.said;
   EXPECT_NE(run.said.find("Removed "), std::string::npos);
@@ -76,7 +75,7 @@ TEST(ResetToolTest, ClosesEveryOpenReignWithItsDaysWhenTold) {
         kOpenReign + kClosedReign + QueenBytes("Dora", "33001", "1", "C", "03-07-1996"));
   ResetRun run = Reset(h, "", true, true);
   EXPECT_EQ(run.exit_code, 0) << run.said;
-  EXPECT_FALSE(std::filesystem::exists(h / "DATA/PLAYERS.DAT"));
+  EXPECT_FALSE(h.Has("DATA/PLAYERS.DAT"));
   EXPECT_EQ(h.Get("DATA/QUENSLST.DAT"),
             QueenBytes("Bea", "40000", "13500", "6", "03-01-1996") + kClosedReign +
                 QueenBytes("Dora", "33001", "1", "1", "03-07-1996"));
@@ -98,7 +97,7 @@ TEST(ResetToolTest, SaysSoWhenThereIsNothingToDoOrADateIsImpossible) {
   ResetRun run = Reset(h, "", true, true);
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_NE(run.said.find("Nothing to do."), std::string::npos) << run.said;
-  EXPECT_FALSE(std::filesystem::exists(h / "QUENSLST.DAT"));
+  EXPECT_FALSE(h.Has("QUENSLST.DAT"));
 
   const std::string impossible = QueenBytes("Bea", "40000", "13500", "C", "03-01-1200");
   h.Put("PLAYERS.DAT", kOldPlayers);
@@ -108,7 +107,7 @@ TEST(ResetToolTest, SaysSoWhenThereIsNothingToDoOrADateIsImpossible) {
   EXPECT_EQ(h.Get("PLAYERS.DAT"), kOldPlayers);
   EXPECT_EQ(h.Get("QUENSLST.DAT"), impossible);
 
-  std::filesystem::remove(h / "SETUP.DAT");
+  h.Remove("SETUP.DAT");
   run = Reset(h, "", false, true);
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(h.Get("PLAYERS.DAT"), kOldPlayers);
@@ -120,14 +119,14 @@ TEST(AfterResetTest, ACallerIsEnrolledAnewAndNobodyReigns) {
   h.Put("QUENSLST.DAT", kOpenReign);
   ASSERT_EQ(Reset(h, "", false, true).exit_code, 0);
   h.door.Call().UserName = "Bea";
-  h.game.FindOrEnrolPlayer();
-  EXPECT_TRUE(DayOf(h.game).NewPlayer);
-  EXPECT_EQ(DayOf(h.game).Gold, 0);
-  EXPECT_EQ(DayOf(h.game).Level, "Peasant");
-  EXPECT_EQ(DayOf(h.game).RecordNumber, 1);
-  h.game.FindReigningQueen();
-  EXPECT_FALSE(ReignOf(h.game).QueenExists);
-  EXPECT_FALSE(h.game.Scores().Build());
+  CallerOf(h.game).FindOrEnrolPlayer();
+  EXPECT_TRUE(DayOf(h.game).new_player);
+  EXPECT_EQ(DayOf(h.game).gold, 0);
+  EXPECT_EQ(DayOf(h.game).level, "Peasant");
+  EXPECT_EQ(DayOf(h.game).record_number, 1);
+  CrownOf(h.game).FindReigningQueen();
+  EXPECT_FALSE(ReignOf(h.game).queen_exists);
+  EXPECT_FALSE(ScoresOf(h.game).Build());
 }
 
 // The old reign keeps its "C" through the reset; the new Queen's entry is a second "C", and
@@ -135,24 +134,24 @@ TEST(AfterResetTest, ACallerIsEnrolledAnewAndNobodyReigns) {
 TEST(AfterResetTest, TheFirstQueenAfterTheResetOpensASecondReignAndUpdatesReachTheOlder) {
   RecordsHarness h;
   h.Put("QUENSLST.DAT", kOpenReign);
-  DayOf(h.game).PlayerName = "Dora";
-  DayOf(h.game).Gold = 33001;
-  DayOf(h.game).Experience = 500;
-  DayOf(h.game).Level = "Sovereign";
-  DayOf(h.game).RecordNumber = 1;
-  h.game.FindReigningQueen();
-  ASSERT_TRUE(h.game.CheckCrown());  // nobody to out-gold
+  DayOf(h.game).player_name = "Dora";
+  DayOf(h.game).gold = 33001;
+  DayOf(h.game).experience = 500;
+  DayOf(h.game).level = "Sovereign";
+  DayOf(h.game).record_number = 1;
+  CrownOf(h.game).FindReigningQueen();
+  ASSERT_TRUE(CrownOf(h.game).CheckCrown());  // nobody to out-gold
   h.platform.waiter.CallerTypes("\r");
-  h.game.CrownNewQueen();
+  CrownOf(h.game).CrownNewQueen();
   const std::string dora_crowned = QueenBytes("Dora", "33001", "500", "C", "03-07-1996");
   EXPECT_EQ(h.Get("QUENSLST.DAT"), kOpenReign + dora_crowned);
 
   // A later caller's play credits Queen Dora: the older entry takes her numbers.
-  h.game.FindReigningQueen();
-  ASSERT_TRUE(ReignOf(h.game).QueenExists);
-  ReignOf(h.game).QueenGoldShare = 50;
-  ReignOf(h.game).QueenExperienceShare = 25;
-  h.game.CreditQueen();
+  CrownOf(h.game).FindReigningQueen();
+  ASSERT_TRUE(ReignOf(h.game).queen_exists);
+  ReignOf(h.game).queen_gold_share = 50;
+  ReignOf(h.game).queen_experience_share = 25;
+  CrownOf(h.game).CreditQueen();
   EXPECT_EQ(h.Get("QUENSLST.DAT"),
             QueenBytes("Bea", "33051", "525", "C", "03-01-1996") + dora_crowned);
   EXPECT_EQ(RecordAt(h.Get("PLAYERS.DAT"), 65, 1),

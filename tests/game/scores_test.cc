@@ -31,8 +31,8 @@ std::string NamesOf(const Lines& table) {
 // The names of a game's ranking, place by place.
 std::string NamesOf(Game& game) {
   std::string names;
-  for (size_t place = 0; place < game.Scores().Table().size(); ++place) {
-    names += std::string(TrimBlanks(game.Scores().LineAt(place).substr(0, 30)));
+  for (size_t place = 0; place < ScoresOf(game).Table().size(); ++place) {
+    names += std::string(TrimBlanks(ScoresOf(game).LineAt(place).substr(0, 30)));
   }
   return names;
 }
@@ -54,14 +54,14 @@ TEST(ScoreTableTest, RanksEveryPlayerButTheQueenByGoldFromFullWidthLines) {
                            PlayerBytes("F", "12ab", "5", "Peasant", "N", "garbage") +
                            PlayerBytes("G", "ab", "5", "Peasant", "N", "") +
                            "a partial record");
-  EXPECT_TRUE(h.game.Scores().Build());
+  EXPECT_TRUE(ScoresOf(h.game).Build());
   // A seven-digit gold sorts above every six-digit one; the Queen is never ranked; a gold
   // field that is not a number counts by the digits it starts with.
   EXPECT_EQ(NamesOf(h.game), "EDBCAFG");
-  EXPECT_EQ(h.game.Scores().LineAt(0), std::string("E") + std::string(29, ' ') + "  " +
+  EXPECT_EQ(ScoresOf(h.game).LineAt(0), std::string("E") + std::string(29, ' ') + "  " +
                                          "Princess  " + "  " + "1000000" + "   " + "5      " +
                                          "   " + "03-05-1996");
-  EXPECT_EQ(h.game.Scores().LineAt(0).size(), 74u);
+  EXPECT_EQ(ScoresOf(h.game).LineAt(0).size(), 74u);
 }
 
 // The ranking is kept only while the players file is the same: a save in between (the same
@@ -71,14 +71,14 @@ TEST(ScoreTableTest, AChangedPlayersFileIsRankedAfresh) {
   const std::string a = PlayerBytes("A", "500", "1", "Peasant", "N", "03-01-1996");
   const std::string b = PlayerBytes("B", "700", "1", "Peasant", "N", "03-01-1996");
   h.Put("PLAYERS.DAT", a + b);
-  h.game.Scores().Build(HighScores::EmptyRanking::kSilent);
+  ScoresOf(h.game).Build(HighScores::EmptyRanking::kSilent);
   EXPECT_EQ(NamesOf(h.game), "BA");
   h.Put("PLAYERS.DAT", PlayerBytes("A", "900", "1", "Peasant", "N", "03-01-1996") + b);
-  h.game.Scores().Build(HighScores::EmptyRanking::kSilent);
+  ScoresOf(h.game).Build(HighScores::EmptyRanking::kSilent);
   EXPECT_EQ(NamesOf(h.game), "AB");
-  EXPECT_EQ(h.game.Scores().LineAt(0).substr(44, 7), "900    ");
+  EXPECT_EQ(ScoresOf(h.game).LineAt(0).substr(44, 7), "900    ");
   h.Put("PLAYERS.DAT", "");
-  EXPECT_FALSE(h.game.Scores().Build(HighScores::EmptyRanking::kSilent));
+  EXPECT_FALSE(ScoresOf(h.game).Build(HighScores::EmptyRanking::kSilent));
 }
 
 // In bulletin mode an empty ranking says nothing to the caller.
@@ -87,13 +87,13 @@ TEST(ScoreTableTest, NothingIsFoundInAnEmptyFileOrOneWithOnlyTheQueen) {
        {std::string_view(), std::string_view("short")}) {
     RecordsHarness h;
     h.Put("PLAYERS.DAT", players);
-    EXPECT_FALSE(h.game.Scores().Build(HighScores::EmptyRanking::kSilent));
-    EXPECT_TRUE(h.game.Scores().Table().empty());
+    EXPECT_FALSE(ScoresOf(h.game).Build(HighScores::EmptyRanking::kSilent));
+    EXPECT_TRUE(ScoresOf(h.game).Table().empty());
     EXPECT_TRUE(h.platform.line.Sent().empty());
   }
   RecordsHarness h;
   h.Put("PLAYERS.DAT", PlayerBytes("Q", "100", "1", "Princess", "Y", "03-01-1996"));
-  EXPECT_FALSE(h.game.Scores().Build(HighScores::EmptyRanking::kSilent));
+  EXPECT_FALSE(ScoresOf(h.game).Build(HighScores::EmptyRanking::kSilent));
 }
 
 // Equal gold: the passes with gaps 3 and 1 carry lines past one another, so the result is
@@ -204,8 +204,8 @@ TEST(HighScoresTest, NineteenPlayersFillAPageAndOneLineOfTheNext) {
   std::vector<std::string> prompts;
   CaptureThenType(h, pages, prompts, "\r");
   CaptureThenType(h, pages, prompts, "\r");
-  h.game.Scores().Build();
-  h.game.Scores().Show();
+  ScoresOf(h.game).Build();
+  ScoresOf(h.game).Show();
   EXPECT_TRUE(h.platform.waiter.ScriptDone());
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(h.At(1, 29, 21), "H i g h   S c o r e s");
@@ -216,7 +216,7 @@ TEST(HighScoresTest, NineteenPlayersFillAPageAndOneLineOfTheNext) {
   EXPECT_EQ(heading.substr(56, 4), "Exp.");
   EXPECT_EQ(heading.substr(66, 11), "Last Played");
   // Each line whole from column 3, its fields under the headings.
-  EXPECT_EQ(pages[0][0], "  " + h.game.Scores().LineAt(0) + "    ");
+  EXPECT_EQ(pages[0][0], "  " + ScoresOf(h.game).LineAt(0) + "    ");
   EXPECT_EQ(pages[0][0].substr(34, 7), "Peasant");
   EXPECT_EQ(pages[0][0].substr(46, 4), "1019");
   EXPECT_EQ(pages[0][17].substr(2, 9), "Player 2 ");
@@ -233,8 +233,8 @@ TEST(HighScoresTest, EighteenPlayersAreOnePageAndEAtThePromptLeaves) {
   std::vector<std::vector<std::string>> pages;
   std::vector<std::string> prompts;
   CaptureThenType(h, pages, prompts, "\r");
-  h.game.Scores().Build();
-  h.game.Scores().Show();
+  ScoresOf(h.game).Build();
+  ScoresOf(h.game).Show();
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0][17].substr(2, 9), "Player 1 ");
   EXPECT_EQ(prompts[0].find("(E) to Exit"), std::string::npos);
@@ -242,8 +242,8 @@ TEST(HighScoresTest, EighteenPlayersAreOnePageAndEAtThePromptLeaves) {
   RecordsHarness left;
   left.Put("PLAYERS.DAT", PlayersOf(40));
   left.platform.waiter.CallerTypes("e");
-  left.game.Scores().Build();
-  left.game.Scores().Show();  // back to the menu, no further key asked
+  ScoresOf(left.game).Build();
+  ScoresOf(left.game).Show();  // back to the menu, no further key asked
   EXPECT_TRUE(left.platform.waiter.ScriptDone());
   EXPECT_EQ(left.At(4, 3, 10), "Player 40 ");
 }
@@ -251,12 +251,12 @@ TEST(HighScoresTest, EighteenPlayersAreOnePageAndEAtThePromptLeaves) {
 TEST(HighScoresTest, WithNoScoresTheCallerIsToldAndTheMenuStays) {
   RecordsHarness h;
   h.Write("menu", 7, 0, 5, 5);
-  EXPECT_FALSE(h.game.Scores().Build());
+  EXPECT_FALSE(ScoresOf(h.game).Build());
   EXPECT_NE(h.platform.line.Sent().find("No player scores have been recorded."),
             std::string::npos);
   EXPECT_EQ(h.At(22, 23, 36), std::string(36, ' '));
   EXPECT_EQ(h.At(5, 5, 4), "menu");
-  EXPECT_TRUE(std::filesystem::exists(h / "PLAYERS.DAT"));
+  EXPECT_TRUE(h.Has("PLAYERS.DAT"));
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ TEST_F(ScoringTest, ADaysPayFollowsTheTriesAndTheBonuses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove(folder / "PLAYERS.DAT");
-    testing::AnotherCall call(door.Call(), folder.Path(), 99);
+    folder.Remove("PLAYERS.DAT");
+    testing::AnotherCall call(door.Call(), folder, 99);
     call.platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
     Game& day = call.game;
     auto step = [&call](int row, std::function<std::string()> bytes) {
@@ -59,15 +59,15 @@ TEST_F(ScoringTest, ADaysPayFollowsTheTriesAndTheBonuses) {
     for (int wrong : c.wrong_tries) {
       for (int i = 0; i < wrong; ++i) step(12, [] { return std::string("?\r"); });
       if (wrong < 3) {
-        step(12, [&day] { return std::string(TrimBlanks(DrawOf(day).AnswerText)) + "\r"; });
+        step(12, [&day] { return std::string(TrimBlanks(DrawOf(day).answer_text)) + "\r"; });
       }
     }
     step(17, [] { return std::string("Q"); });
     step(23, [] { return std::string("\r"); });
     call.Run();
-    EXPECT_EQ(DayOf(day).Gold, c.gold);
-    EXPECT_EQ(DayOf(day).Experience, c.experience);
-    EXPECT_EQ(TrimBlanks(DayOf(day).Level), c.level);
+    EXPECT_EQ(DayOf(day).gold, c.gold);
+    EXPECT_EQ(DayOf(day).experience, c.experience);
+    EXPECT_EQ(TrimBlanks(DayOf(day).level), c.level);
     EXPECT_EQ(PlayersBytes(), Bytes(MakePlayerRecord("Ada Lovelace", c.gold, c.experience,
                                                      c.level, "N", "03-07-1996")));
     // The board's last gold and experience are the saved ones.

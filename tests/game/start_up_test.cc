@@ -1,8 +1,6 @@
-// Start-up: the ANSI test, the colour question, the setup file and failures of the game's
-// file work, which end through the game's handler with the colour setting put back.
+// The game's opening: the ANSI test, the colour question, the setup file and failures of the
+// game's file work, which end through the game's handler with the colour setting put back.
 #include "tests/game/play_fixture.h"
-
-#include <sys/stat.h>
 
 #include <functional>
 #include <set>
@@ -15,13 +13,10 @@ namespace game {
 namespace {
 
 using testing::PlayTest;
-using testing::ReadFile;
-using testing::TempFolder;
-using testing::WriteFile;
 
 class StartUpTest : public PlayTest {
  protected:
-  std::string ErrorLog() { return ReadFile(folder / "GATWRT.ERR"); }
+  std::string ErrorLog() { return folder.Get("GATWRT.ERR"); }
 };
 
 TEST_F(StartUpTest, ACallerWithoutAnsiIsSentBack) {
@@ -36,7 +31,7 @@ TEST_F(StartUpTest, ACallerWithoutAnsiIsSentBack) {
 TEST_F(StartUpTest, TheColourQuestionTakesOnlyYOrN) {
   for (const char* answer : {"N", "Y"}) {
     SCOPED_TRACE(answer);
-    testing::AnotherCall call(door.Call(), folder.Path(), 7);
+    testing::AnotherCall call(door.Call(), folder, 7);
     call.kit.Call().ColourOn = false;
     bool colour_during_run = false;
     call.platform.waiter.CallerTypes("x");
@@ -57,7 +52,7 @@ TEST_F(StartUpTest, TheColourQuestionTakesOnlyYOrN) {
 }
 
 TEST_F(StartUpTest, AMissingSetupFileEndsThroughTheGamesHandler) {
-  std::filesystem::remove(folder / "SETUP.DAT");
+  folder.Remove("SETUP.DAT");
   door.Call().ColourOn = false;
   Step(Prompt::kColourQuestion, [] { return std::string("Y"); });
   Run();
@@ -66,7 +61,7 @@ TEST_F(StartUpTest, AMissingSetupFileEndsThroughTheGamesHandler) {
 }
 
 TEST_F(StartUpTest, APlayersFileThatCannotBeOpenedEndsThroughTheHandler) {
-  std::filesystem::create_directory(folder / "PLAYERS.DAT");  // a folder where the file goes
+  folder.MakeFolder("PLAYERS.DAT");  // a folder where the file goes
   door.Call().ColourOn = false;
   Step(Prompt::kColourQuestion, [] { return std::string("Y"); });
   StartAtMenu();
@@ -77,59 +72,64 @@ TEST_F(StartUpTest, APlayersFileThatCannotBeOpenedEndsThroughTheHandler) {
 }
 
 TEST_F(StartUpTest, TheDataPathLeadsToTheDataFilesInAnyLetterCase) {
-  std::filesystem::create_directory(folder / "data");
-  std::filesystem::rename(folder / "VRQUEST1.DAT", folder / "data" / "vrquest1.dat");
-  WriteFile(folder / "SETUP.DAT", "  DATA\\  \n\n\n\n\n");
+  folder.MakeFolder("data");
+  folder.Put("data/vrquest1.dat", folder.Get("VRQUEST1.DAT"));
+  folder.Remove("VRQUEST1.DAT");
+  folder.Put("SETUP.DAT", "  DATA\\  \n\n\n\n\n");
   StartAtMenu();
   Menu('P');
   PlayQuestion(0);
   Type("QUIT");
   PressEnter();
   Run();
-  EXPECT_EQ(DayOf(game).CorrectCount, 1);
-  EXPECT_TRUE(std::filesystem::exists(folder / "data" / "PLAYERS.DAT"));
+  EXPECT_EQ(DayOf(game).correct_count, 1);
+  EXPECT_TRUE(folder.Has("data/PLAYERS.DAT"));
 }
 
 TEST_F(StartUpTest, TheGamesFilesAreCheckedByNameBeforeTheTitle) {
   const struct {
     const char* what;
-    std::function<void(const std::filesystem::path&)> spoil;
+    std::function<void(door::FakeFileSystem&, const std::filesystem::path&)> spoil;
     const char* logged;
     const char* detail;
     const char* notice;
   } cases[] = {
       {"no question file",
-       [](const auto& f) { std::filesystem::remove(f / "VRQUEST1.DAT"); },
+       [](door::FakeFileSystem& files, const auto& f) { files.Remove(f / "VRQUEST1.DAT"); },
        "ERROR #  53  in Line 223 ", "VRQUEST1.DAT was not found, nor VRQUEST1.DAT in any letter case there",
        "the question file was not found"},
       {"a pipe for the question file",
-       [](const auto& f) {
-         std::filesystem::remove(f / "VRQUEST1.DAT");
-         ASSERT_EQ(::mkfifo((f / "VRQUEST1.DAT").c_str(), 0644), 0);
+       [](door::FakeFileSystem& files, const auto& f) {
+         files.Remove(f / "VRQUEST1.DAT");
+         files.PutSpecial(f / "VRQUEST1.DAT", door::PathKind::kPipe);
        },
        "ERROR #  75  in Line 223 ", "VRQUEST1.DAT is a named pipe, not a file",
        "the question file could not be read"},
-      {"a short SETUP.DAT", [](const auto& f) { WriteFile(f / "SETUP.DAT", "\r\n\r\n\r\n"); },
+      {"a short SETUP.DAT",
+       [](door::FakeFileSystem& files, const auto& f) {
+         files.PutFile(f / "SETUP.DAT", "\r\n\r\n\r\n");
+       },
        "ERROR #  62  in Line 202 ", "SETUP.DAT has 3 lines; it needs 5", "SETUP.DAT could not be read"},
       {"a pipe for SETUP.DAT",
-       [](const auto& f) {
-         std::filesystem::remove(f / "SETUP.DAT");
-         ASSERT_EQ(::mkfifo((f / "SETUP.DAT").c_str(), 0644), 0);
+       [](door::FakeFileSystem& files, const auto& f) {
+         files.Remove(f / "SETUP.DAT");
+         files.PutSpecial(f / "SETUP.DAT", door::PathKind::kPipe);
        },
        "ERROR #  75  in Line 201 ", "SETUP.DAT is a named pipe, not a file",
        "SETUP.DAT could not be read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TempFolder own;
+    testing::AnotherCall call(door.Call(), 7);
+    door::FakeFileSystem& own = call.platform.memory_files;
+    const std::filesystem::path& own_folder = testing::AnotherCall::kOwnFolder;
     for (const char* name : {"SETUP.DAT", "VRQUEST1.DAT"}) {
-      std::filesystem::copy_file(folder / name, own / name);
+      own.PutFile(own_folder / name, folder.Get(name));
     }
-    c.spoil(own.Path());
-    testing::AnotherCall call(door.Call(), own.Path(), 7);
+    c.spoil(own, own_folder);
     call.kit.Call().ProductName = "Virelanthorne";
     call.Run();
-    const std::string log = ReadFile(own / "GATWRT.ERR");
+    const std::string log = own.Bytes(own_folder / "GATWRT.ERR");
     EXPECT_NE(log.find(c.logged), std::string::npos) << log;
     const size_t detail_line = log.find("\r\n    ");
     ASSERT_NE(detail_line, std::string::npos) << log;
@@ -147,24 +147,24 @@ TEST_F(StartUpTest, TheGamesFilesAreCheckedByNameBeforeTheTitle) {
         << call.platform.line.Sent();
     EXPECT_FALSE(call.Sent("V i r e l a n t h o r n e"));  // the title never came
     if (std::string(c.what) == "no question file") {
-      EXPECT_FALSE(std::filesystem::exists(own / "VRQUEST1.DAT")) << "an empty one was made";
+      EXPECT_FALSE(own.HasFile(own_folder / "VRQUEST1.DAT")) << "an empty one was made";
     }
   }
 }
 
 TEST_F(StartUpTest, AQuestionFileRemovedDuringTheCallIsAFailureNotAnEmptyFile) {
   StartAtMenu();
-  fake.waiter.WhenWaiting([this] { std::filesystem::remove(folder / "VRQUEST1.DAT"); });
+  fake.waiter.WhenWaiting([this] { folder.Remove("VRQUEST1.DAT"); });
   Menu('P');
   Run();
   EXPECT_NE(ErrorLog().find("ERROR #  53  in Line 220 "), std::string::npos) << ErrorLog();
-  EXPECT_FALSE(std::filesystem::exists(folder / "VRQUEST1.DAT"));
+  EXPECT_FALSE(folder.Has("VRQUEST1.DAT"));
 }
 
 // A bank too small for a day ends the day, not the call: what was earned is kept, and the
 // sysop finds the failure in the log at the end of the call.
 TEST_F(StartUpTest, AQuestionFileWithNoQuestionEndsThePlayBeforeItBegins) {
-  WriteFile(folder / "VRQUEST1.DAT", "");
+  folder.Put("VRQUEST1.DAT", "");
   WritePlayers({MakePlayerRecord("Ada Lovelace", 2000, 600, "Peasant", "N", "03-01-1996")});
   const std::string players = PlayersBytes();
   StartAtMenu();
@@ -183,8 +183,8 @@ TEST_F(StartUpTest, ABankUsedUpEndsTheDayEarlyWithEverythingSaved) {
   PlayQuestion(0);
   Quit();
   Run();
-  EXPECT_EQ(DrawOf(game).QuestionCount, 1);
-  EXPECT_EQ(DrawOf(game).OrderPosition, 500);
+  EXPECT_EQ(DrawOf(game).question_count, 1);
+  EXPECT_EQ(DrawOf(game).order_position, 500);
   EXPECT_TRUE(Sent("I have no more questions for you today."));
   EXPECT_EQ(PlayersBytes(), Bytes(MakePlayerRecord("Ada Lovelace", 1000, 300, "Peasant", "N",
                                                    "03-07-1996")));
@@ -199,18 +199,18 @@ TEST_F(StartUpTest, DrawnNumbersWithNoQuestionAreSkipped) {
   std::set<std::string> asked;
   for (int q = 0; q < 10; ++q) {
     Step(Prompt::kAnswer, [this, &asked] {
-      asked.insert(DrawOf(game).QuestionText);
-      return std::string(TrimBlanks(DrawOf(game).AnswerText)) + "\r";
+      asked.insert(DrawOf(game).question_text);
+      return std::string(TrimBlanks(DrawOf(game).answer_text)) + "\r";
     });
   }
   Quit();
   Run();
   EXPECT_EQ(asked.size(), 10u);
-  EXPECT_EQ(DayOf(game).CorrectCount, 10);
+  EXPECT_EQ(DayOf(game).correct_count, 10);
 }
 
 TEST_F(StartUpTest, AnImpossibleStoredYearStopsTheProgramWithItsMessage) {
-  EXPECT_THROW(game.Date2Julian("01-01-1500"), door::RunEnded);
+  EXPECT_THROW(DatesOf(game).Date2Julian("01-01-1500"), door::RunEnded);
   bool shown = false;
   for (int row = 1; row <= 25; ++row) {
     const std::string text = door.LocalScreen().RowText(row);
@@ -218,7 +218,7 @@ TEST_F(StartUpTest, AnImpossibleStoredYearStopsTheProgramWithItsMessage) {
   }
   EXPECT_TRUE(shown);
   EXPECT_FALSE(Sent("Date2Julian"));  // the local screen only
-  EXPECT_EQ(game.Date2Julian("01-01-2000"), 2451545);
+  EXPECT_EQ(DatesOf(game).Date2Julian("01-01-2000"), 2451545);
 }
 
 }  // namespace

@@ -19,13 +19,13 @@ TEST_F(TerminalKeysInPlayTest, FunctionKeysChooseNothingAndDelCorrectsTheAnswer)
   // Corrected with DEL, with cursor keys between: still the right answer, on the first try.
   Type("Blux\x7f" "e Mon\x1b[D\x1b[C\x7f" "on");
   Inspect([this] {
-    EXPECT_EQ(DayOf(game).Gold, 1000);
-    EXPECT_EQ(DayOf(game).Experience, 300);
+    EXPECT_EQ(DayOf(game).gold, 1000);
+    EXPECT_EQ(DayOf(game).experience, 300);
   });
   Type("QUIT");
   PressEnter();
   Run();
-  EXPECT_EQ(DrawOf(game).QuestionCount, 2);  // quit at the second
+  EXPECT_EQ(DrawOf(game).question_count, 2);  // quit at the second
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ TEST_F(RecordsMenuTest, BeforeAnyScoreHAndLTellTheCallerAndTheMenuAsksAgain) {
   EXPECT_TRUE(Sent("I n s t r u c t i o n s"));
   EXPECT_TRUE(Sent("T h e   S t o r y   o f   V i r e l a n t h o r n e"));
   // Nobody has a score: no bulletin is written at the quit.
-  EXPECT_FALSE(std::filesystem::exists(folder / "HIGH15.ANS"));
+  EXPECT_FALSE(folder.Has("HIGH15.ANS"));
 }
 
 TEST_F(RecordsMenuTest, WithScoresAndAListHAndLShowTheirListingsAndQuitWritesTheBulletins) {
@@ -189,7 +189,7 @@ TEST_F(RecordsMenuTest, WithScoresAndAListHAndLShowTheirListingsAndQuitWritesThe
   reign.Experience.Set("12000");
   reign.Days.Set("C");
   reign.CrownedOn.Set("01-01-1996");
-  WriteFile(folder / "QUENSLST.DAT", QueenRecordBytes(reign));
+  folder.Put("QUENSLST.DAT", QueenRecordBytes(reign));
   StartAtMenu();
   Menu('H');
   Inspect([this] { EXPECT_EQ(Cells(4, 3, 12), "Ada Lovelace"); });
@@ -205,8 +205,8 @@ TEST_F(RecordsMenuTest, WithScoresAndAListHAndLShowTheirListingsAndQuitWritesThe
   Quit();
   Run();
   EXPECT_TRUE(fake.waiter.ScriptDone());
-  EXPECT_NE(ReadFile(folder / "HIGH15.ASC").find(" 1. Queen Bee"), std::string::npos);
-  EXPECT_NE(ReadFile(folder / "HIGH15.ANS").find("2. Ada Lovelace"), std::string::npos);
+  EXPECT_NE(folder.Get("HIGH15.ASC").find(" 1. Queen Bee"), std::string::npos);
+  EXPECT_NE(folder.Get("HIGH15.ANS").find("2. Ada Lovelace"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Two nodes on one play folder: a new player's record number and the reigning Queen's record
 // are read long before they are written, and another node may change the files in between.
-// On the disk: each node has a platform of its own and they share the folder as two processes do.
+// Each node has a platform of its own over the first node's files (in memory unless a test asks
+// for the disk: two processes, or the system's own locks over one file under two names).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -32,25 +33,26 @@ using testing::RecordsHarness;
 // Another node: its own kit and game on the first node's play folder.
 class OtherNode {
  public:
-  explicit OtherNode(const RecordsHarness& first) : game(door, GameOptions{first.Folder()}) {
+  explicit OtherNode(const RecordsHarness& first)
+      : door(first.SharedWith(platform)), game(door, GameOptions{first.Folder()}) {
     testing::StartRecordsCall(platform, door);  // as the records harness starts its node
-    game.ReadGameSetup();
+    RecordsOf(game).ReadGameSetup();
   }
   door::FakePlatform platform;
-  door::Door door{platform.GetWithFilesOnDisk()};  // the first node's folder, on the disk
+  door::Door door;  // over the first node's files
   Game game;
 };
 
 // A caller logs on and is looked up: found, or enrolled with the number count + 1.
 void LogOn(Game& game, std::string_view name) {
   // Every node here runs its game on a kit object of its own, behind the game's face.
-  static_cast<door::Door&>(game.Kit()).Call().UserName = name;
-  game.FindOrEnrolPlayer();
+  static_cast<door::Door&>(KitOf(game)).Call().UserName = name;
+  CallerOf(game).FindOrEnrolPlayer();
 }
 
 void Earn(Game& game, int64_t gold, int64_t experience) {
-  DayOf(game).Gold = gold;
-  DayOf(game).Experience = experience;
+  DayOf(game).gold = gold;
+  DayOf(game).experience = experience;
 }
 
 TEST(TwoNodesTest, TwoNewPlayersEnrolledAtOnceAreBothSaved) {
@@ -59,20 +61,20 @@ TEST(TwoNodesTest, TwoNewPlayersEnrolledAtOnceAreBothSaved) {
   node1.Put("PLAYERS.DAT", PlayerBytes("Cleo", "700", "90", "Peasant", "N", "03-01-1996"));
   LogOn(node1.game, "Ada");
   LogOn(node2.game, "Bea");
-  ASSERT_EQ(DayOf(node1.game).RecordNumber, 2);
-  ASSERT_EQ(DayOf(node2.game).RecordNumber, 2);  // both fixed at look-up: the same record
+  ASSERT_EQ(DayOf(node1.game).record_number, 2);
+  ASSERT_EQ(DayOf(node2.game).record_number, 2);  // both fixed at look-up: the same record
 
   Earn(node1.game, 1000, 300);
-  node1.game.SavePlayer();
+  CallerOf(node1.game).SavePlayer();
   Earn(node2.game, 750, 200);
-  node2.game.SavePlayer();
-  EXPECT_EQ(DayOf(node2.game).RecordNumber, 3);
+  CallerOf(node2.game).SavePlayer();
+  EXPECT_EQ(DayOf(node2.game).record_number, 3);
 
   // Later saves stay where the first one went.
   Earn(node1.game, 2000, 600);
-  node1.game.SavePlayer();
+  CallerOf(node1.game).SavePlayer();
   Earn(node2.game, 1750, 400);
-  node2.game.SavePlayer();
+  CallerOf(node2.game).SavePlayer();
 
   const std::string players = node1.Get("PLAYERS.DAT");
   ASSERT_EQ(players.size(), 3u * 65);
@@ -84,7 +86,7 @@ TEST(TwoNodesTest, TwoNewPlayersEnrolledAtOnceAreBothSaved) {
 // Two node processes, as a BBS runs them: both look their caller up, then both save at the
 // same moment; the lock orders the saves and the second goes after the first.
 TEST(TwoNodesTest, TwoNodeProcessesEnrollingAtTheSameMomentKeepBothPlayers) {
-  RecordsHarness folder;
+  RecordsHarness folder(testing::PlayFiles::kOnDisk);
   folder.Put("PLAYERS.DAT", PlayerBytes("Cleo", "700", "90", "Peasant", "N", "03-01-1996"));
   int looked_up[2], go[2];
   ASSERT_EQ(::pipe(looked_up), 0);
@@ -100,10 +102,10 @@ TEST(TwoNodesTest, TwoNodeProcessesEnrollingAtTheSameMomentKeepBothPlayers) {
         OtherNode node(folder);
         LogOn(node.game, names[i]);
         char byte = 'r';
-        if (DayOf(node.game).RecordNumber == 2 && ::write(looked_up[1], &byte, 1) == 1 &&
+        if (DayOf(node.game).record_number == 2 && ::write(looked_up[1], &byte, 1) == 1 &&
             ::read(go[0], &byte, 1) == 1) {
           Earn(node.game, 1000 + i, 300);
-          node.game.SavePlayer();
+          CallerOf(node.game).SavePlayer();
           code = 0;
         }
       }
@@ -134,10 +136,10 @@ TEST(TwoNodesTest, ANewPlayerAfterTheFileWasEmptiedIsWrittenAtItsEndWithoutAGap)
   node1.Put("PLAYERS.DAT", PlayerBytes("Cleo", "700", "90", "Peasant", "N", "03-01-1996") +
                                PlayerBytes("Dora", "900", "90", "Peasant", "N", "03-01-1996"));
   LogOn(node1.game, "Ada");
-  ASSERT_EQ(DayOf(node1.game).RecordNumber, 3);
+  ASSERT_EQ(DayOf(node1.game).record_number, 3);
   node1.Put("PLAYERS.DAT", "");  // the sysop resets the scores meanwhile
   Earn(node1.game, 1000, 300);
-  node1.game.SavePlayer();
+  CallerOf(node1.game).SavePlayer();
   EXPECT_EQ(node1.Get("PLAYERS.DAT"), PlayerBytes("Ada", "1000", "300", "Peasant", "N", "03-07-1996"));
 }
 
@@ -147,14 +149,14 @@ TEST(TwoNodesTest, TheQueensShareIsAddedToHerRecordAsTheFileHoldsIt) {
   node1.Put("PLAYERS.DAT", PlayerBytes("Bea", "40000", "13500", "Princess", "Y", "01-02-1996"));
   node1.Put("QUENSLST.DAT", QueenBytes("Bea", "40000", "13500", "C", "01-01-1996"));
   // Both plays begin with the Queen as she is now.
-  node1.game.FindReigningQueen();
-  node2.game.FindReigningQueen();
-  ReignOf(node2.game).QueenGoldShare = 100;
-  ReignOf(node2.game).QueenExperienceShare = 50;
-  node2.game.CreditQueen();
-  ReignOf(node1.game).QueenGoldShare = 50;
-  ReignOf(node1.game).QueenExperienceShare = 25;
-  node1.game.CreditQueen();
+  CrownOf(node1.game).FindReigningQueen();
+  CrownOf(node2.game).FindReigningQueen();
+  ReignOf(node2.game).queen_gold_share = 100;
+  ReignOf(node2.game).queen_experience_share = 50;
+  CrownOf(node2.game).CreditQueen();
+  ReignOf(node1.game).queen_gold_share = 50;
+  ReignOf(node1.game).queen_experience_share = 25;
+  CrownOf(node1.game).CreditQueen();
 
   EXPECT_EQ(RecordAt(node1.Get("PLAYERS.DAT"), 65, 1),
             PlayerBytes("Bea", "40150", "13575", "Princess", "Y", "01-02-1996"));
@@ -166,11 +168,11 @@ void CrownCleoOnTheOtherNode(RecordsHarness& node1) {
   OtherNode node2(node1);
   LogOn(node2.game, "Cleo");
   Earn(node2.game, 45000, 9000);
-  DayOf(node2.game).Level = "Princess";
-  node2.game.FindReigningQueen();
-  ASSERT_TRUE(node2.game.CheckCrown());
+  DayOf(node2.game).level = "Princess";
+  CrownOf(node2.game).FindReigningQueen();
+  ASSERT_TRUE(CrownOf(node2.game).CheckCrown());
   node2.platform.waiter.CallerTypes("\r");  // the coronation screen's PressEnter
-  node2.game.CrownNewQueen();
+  CrownOf(node2.game).CrownNewQueen();
 }
 
 TEST(TwoNodesTest, ACoronationElsewhereIsNotUndoneByAStaleShare) {
@@ -178,11 +180,11 @@ TEST(TwoNodesTest, ACoronationElsewhereIsNotUndoneByAStaleShare) {
   node1.Put("PLAYERS.DAT", PlayerBytes("Bea", "40000", "13500", "Princess", "Y", "01-02-1996") +
                                PlayerBytes("Cleo", "39000", "9000", "Princess", "N", "03-01-1996"));
   node1.Put("QUENSLST.DAT", QueenBytes("Bea", "40000", "13500", "C", "03-01-1996"));
-  node1.game.FindReigningQueen();  // node 1's play begins: Bea reigns
+  CrownOf(node1.game).FindReigningQueen();  // node 1's play begins: Bea reigns
   CrownCleoOnTheOtherNode(node1);
-  ReignOf(node1.game).QueenGoldShare = 50;
-  ReignOf(node1.game).QueenExperienceShare = 25;
-  node1.game.CreditQueen();
+  ReignOf(node1.game).queen_gold_share = 50;
+  ReignOf(node1.game).queen_experience_share = 25;
+  CrownOf(node1.game).CreditQueen();
 
   const std::string players = node1.Get("PLAYERS.DAT");
   // Bea stays dethroned and demoted; the share goes to the Queen who reigns now.
@@ -200,14 +202,14 @@ TEST(TwoNodesTest, ACoronationDethronesTheQueenTheFileHoldsNotTheOneReadAtTheSta
                                PlayerBytes("Cleo", "39000", "9000", "Princess", "N", "03-01-1996"));
   node1.Put("QUENSLST.DAT", QueenBytes("Bea", "40000", "13500", "C", "03-01-1996"));
   LogOn(node1.game, "Ada");
-  node1.game.FindReigningQueen();  // node 1's play begins: Bea reigns
+  CrownOf(node1.game).FindReigningQueen();  // node 1's play begins: Bea reigns
   CrownCleoOnTheOtherNode(node1);
   // Ada's right answer beats the Bea she knows of.
   Earn(node1.game, 50000, 20000);
-  DayOf(node1.game).Level = "Princess";
-  ASSERT_TRUE(node1.game.CheckCrown());
+  DayOf(node1.game).level = "Princess";
+  ASSERT_TRUE(CrownOf(node1.game).CheckCrown());
   node1.platform.waiter.CallerTypes("\r");
-  node1.game.CrownNewQueen();
+  CrownOf(node1.game).CrownNewQueen();
 
   const std::string players = node1.Get("PLAYERS.DAT");
   ASSERT_EQ(players.size(), 3u * 65);
@@ -230,22 +232,22 @@ TEST(TwoNodesTest, APoorerPrincessIsNotCrownedOverAQueenCrownedMeanwhile) {
                                PlayerBytes("Dora", "40500", "7000", "Princess", "N", "03-01-1996"));
   node1.Put("QUENSLST.DAT", QueenBytes("Bea", "40000", "13500", "C", "03-01-1996"));
   LogOn(node1.game, "Cleo");
-  node1.game.FindReigningQueen();  // Cleo's play begins: Bea reigns with 40,000
+  CrownOf(node1.game).FindReigningQueen();  // Cleo's play begins: Bea reigns with 40,000
   {
     OtherNode node2(node1);
     LogOn(node2.game, "Dora");
     Earn(node2.game, 41500, 7300);
-    node2.game.FindReigningQueen();
-    node2.game.CheckCrown();
+    CrownOf(node2.game).FindReigningQueen();
+    CrownOf(node2.game).CheckCrown();
     node2.platform.waiter.CallerTypes("\r");
-    ASSERT_TRUE(node2.game.CrownNewQueen());
+    ASSERT_TRUE(CrownOf(node2.game).CrownNewQueen());
   }
   const std::string list = node1.Get("QUENSLST.DAT");
   Earn(node1.game, 40500, 9300);  // more than Bea had, less than Dora has
-  DayOf(node1.game).Level = "Princess";
-  ASSERT_TRUE(node1.game.CheckCrown());  // against the stale copy
-  EXPECT_FALSE(node1.game.CrownNewQueen());
-  EXPECT_EQ(DayOf(node1.game).QueenFlag, "N");
+  DayOf(node1.game).level = "Princess";
+  ASSERT_TRUE(CrownOf(node1.game).CheckCrown());  // against the stale copy
+  EXPECT_FALSE(CrownOf(node1.game).CrownNewQueen());
+  EXPECT_EQ(DayOf(node1.game).queen_flag, "N");
 
   const std::string players = node1.Get("PLAYERS.DAT");
   EXPECT_EQ(RecordAt(players, 65, 2), PlayerBytes("Cleo", "40500", "9300", "Princess", "N", "03-07-1996"));
@@ -253,7 +255,7 @@ TEST(TwoNodesTest, APoorerPrincessIsNotCrownedOverAQueenCrownedMeanwhile) {
   EXPECT_EQ(node1.Get("QUENSLST.DAT"), list);
   // Her next answer is weighed against Dora.
   Earn(node1.game, 41500, 9400);
-  EXPECT_FALSE(node1.game.CheckCrown());
+  EXPECT_FALSE(CrownOf(node1.game).CheckCrown());
 }
 
 // The sysop empties or reorders the players file during a call: the save finds its player
@@ -276,10 +278,10 @@ TEST(TwoNodesTest, ASaveAfterTheFileChangedUnderItFindsItsPlayerByName) {
     RecordsHarness h;
     h.Put("PLAYERS.DAT", bea + cleo + ada);
     LogOn(h.game, "Ada");
-    ASSERT_EQ(DayOf(h.game).RecordNumber, 3);
+    ASSERT_EQ(DayOf(h.game).record_number, 3);
     h.Put("PLAYERS.DAT", c.file_then);
     Earn(h.game, 2000, 600);
-    h.game.SavePlayer();
+    CallerOf(h.game).SavePlayer();
     EXPECT_EQ(h.Get("PLAYERS.DAT"), c.file_after);
   }
 }
@@ -287,7 +289,7 @@ TEST(TwoNodesTest, ASaveAfterTheFileChangedUnderItFindsItsPlayerByName) {
 // The marks belong to the process that holds them: a node killed outright lets go of them.
 TEST(TwoNodesTest, APlayersMarkIsHersAloneAndGoesWithTheProcessThatHeldIt) {
   door::PosixFileSystem files;
-  RecordsHarness h;
+  RecordsHarness h(testing::PlayFiles::kOnDisk);
   const auto lock_file = h / "VRPLAY.LCK";
   int taken[2];
   ASSERT_EQ(::pipe(taken), 0);
@@ -332,7 +334,7 @@ bool OtherNodeCouldLock(const std::filesystem::path& path, int operation) {
 
 TEST(TwoNodesTest, RecordOperationsShareForReadingAndExcludeForWriting) {
   door::PosixFileSystem files;
-  RecordsHarness h;
+  RecordsHarness h(testing::PlayFiles::kOnDisk);
   const auto players = h / "PLAYERS.DAT";
   {
     RecordFile reading(files, players, 65, 211, door::LockMode::kShared);
@@ -348,7 +350,7 @@ TEST(TwoNodesTest, RecordOperationsShareForReadingAndExcludeForWriting) {
 
 TEST(TwoNodesTest, TheRecordsLockHoldsBothFilesOnceForANestedScope) {
   door::PosixFileSystem files;
-  RecordsHarness h;
+  RecordsHarness h(testing::PlayFiles::kOnDisk);
   bool held = false;
   {
     RecordsLockScope outer(files, held, h / "PLAYERS.DAT", h / "QUENSLST.DAT");
@@ -368,7 +370,7 @@ TEST(TwoNodesTest, TheRecordsLockHoldsBothFilesOnceForANestedScope) {
 // second that waits for the first for ever.
 TEST(TwoNodesTest, TheRecordsLockOverOneFileUnderTwoNamesTakesItOnce) {
   door::PosixFileSystem files;
-  RecordsHarness h;
+  RecordsHarness h(testing::PlayFiles::kOnDisk);
   bool held = false;
   {
     RecordsLockScope lock(files, held, h / "D", h.Folder() / "." / "D");

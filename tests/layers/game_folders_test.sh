@@ -4,8 +4,10 @@
 # the game's own values (game/text.h, game/game_locations.h, game/product.h). The table itself
 # is checked to have no cycle.
 #
-# game/game.h is `Game`, the run, above every folder: game.cc and main.cc include it, and so do
-# the folder files that still hold a step of the run (listed below); no other file may.
+# game/game.h is `Game`, the run, above every folder: game.cc, main.cc and the tests include it,
+# and no file in a folder may (the run's steps are parts of their folders, which the run calls).
+# The run's parts in game/play are made in one order (ARCHITECTURE.md, "The game's classes"):
+# a part's header includes only the headers of the parts before it.
 # Usage: game_folders_test.sh <source root>
 set -eu
 root=$1
@@ -22,19 +24,7 @@ allowed() {
   esac
 }
 folders="rules screens records scores league play"
-
-# The steps of the run that still live in a folder, beside the part they drive.
-run_steps="
-game/play/hint.cc
-game/play/menu.cc
-game/play/queens.cc
-game/play/question_loop.cc
-game/play/question_order.cc
-game/play/quit.cc
-game/play/scoring.cc
-game/play/start_up.cc
-game/play/today.cc
-"
+play_parts="hint today caller_record crown question_order day_of_play main_menu opening closing"
 
 status=0
 
@@ -63,10 +53,34 @@ for file in $(find game -mindepth 2 \( -name '*.h' -o -name '*.cc' \) | sort); d
       status=1
     fi
   done
-  if grep -q '^#include "game/game.h"' "$file" &&
-     [ -z "$(echo "$run_steps" | grep -x "$file")" ]; then
+  if grep -q '^#include "game/game.h"' "$file"; then
     echo "FAIL: $file includes game/game.h, the run above every folder"
     status=1
   fi
+done
+# The parts of game/play in their order: a header names only the parts made before it, and a
+# part's .cc files its own header besides.
+part_of() {
+  case $(basename "$1") in
+    menu.cc) echo main_menu ;;
+    question_loop.cc | scoring.cc) echo day_of_play ;;
+    *) basename "$1" | sed 's/\.[a-z]*$//' ;;
+  esac
+}
+for file in $(find game/play \( -name '*.h' -o -name '*.cc' \) | sort); do
+  part=$(part_of "$file")
+  if [ -z "$(echo " $play_parts " | grep " $part ")" ]; then
+    echo "FAIL: $file is not in the order of the run's parts"
+    status=1
+    continue
+  fi
+  before=$(echo " $play_parts " | sed -n "s| $part .*||p")
+  case $file in *.cc) before="$before $part" ;; esac
+  for target in $(sed -n 's|^#include "game/play/\([a-z_]*\)\.h".*|\1|p' "$file" | sort -u); do
+    if [ -z "$(echo " $before " | grep " $target ")" ]; then
+      echo "FAIL: $file includes game/play/$target.h, a part made after it"
+      status=1
+    fi
+  done
 done
 exit $status
