@@ -54,7 +54,9 @@ LeagueState Merged(const std::vector<BoardSection>& sections) {
   LeagueState state;
   state.league = "SUNRISE";
   state.address = {21, 1, 1, 0};
-  for (const BoardSection& section : sections) MergeSection(state, section, 0);
+  std::vector<const BoardSection*> taken;
+  for (const BoardSection& section : sections) taken.push_back(&section);
+  MergeSections(state, taken, 0);
   return state;
 }
 

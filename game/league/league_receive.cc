@@ -231,6 +231,7 @@ int ReceiveUnderLock(const LeagueBoard& board, int64_t now, std::ostream& out,
     NoteReceived(state, packet, SignatureDigest(reading.signature), now, log);
     const bool this_season = ObeyHub(board, state, packet, now, log);
     uint64_t changes = 0;
+    std::vector<const BoardSection*> taken;  // a packet lists a board once
     for (const BoardSection& section : packet.boards) {
       // This board is the only authority for its own players.
       if (section.board == config.address || !this_season) continue;
@@ -238,7 +239,11 @@ int ReceiveUnderLock(const LeagueBoard& board, int64_t now, std::ostream& out,
       // What the sysop is told counts players; a list started again is not one of them.
       const auto known = state.boards.find(section.board);
       const bool restarts = section.base > (known == state.boards.end() ? 0 : known->second.base);
-      changes += MergeSection(state, section, now) - (restarts ? 1 : 0);
+      changes -= restarts ? 1 : 0;
+      taken.push_back(&section);
+    }
+    for (const uint64_t section_changes : MergeSections(state, taken, now)) {
+      changes += section_changes;
     }
     state.seen[packet.from].Add(packet.sequence);
     state.Record({"received", now, packet.from, packet.sequence, changes, name});

@@ -118,6 +118,11 @@ std::optional<LeagueState> ReadState(std::string_view bytes, std::string* error)
 // than the board's base are left out, so a late packet never brings back a player the board
 // has since dropped. Returns how many players changed (a moved base counts as one change).
 uint64_t MergeSection(LeagueState& state, const BoardSection& section, int64_t now);
+// The sections merged one after another, as MergeSection would; each one's changes. The
+// sections of different boards are worked out on several threads.
+std::vector<uint64_t> MergeSections(LeagueState& state,
+                                    const std::vector<const BoardSection*>& sections,
+                                    int64_t now);
 
 // A board's section with only the players that changed after `since` (a state stamp).
 BoardSection SectionSince(const BoardStandings& board, uint64_t since);
