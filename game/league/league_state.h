@@ -113,6 +113,9 @@ std::string StateBytes(const LeagueState& state);
 // nullopt, with the reason, when the bytes are not a whole state file.
 std::optional<LeagueState> ReadState(std::string_view bytes, std::string* error);
 
+// PlayerKey as the state's tables hold it, built in place for a name that fits a key's bytes.
+KeyedTable<StoredStanding>::Key StoredPlayerKey(std::string_view name);
+
 // Merges one board's section: a later base drops the board's entries from before it; a player
 // is taken when her entry is newer than the one held (by her board's sequence). Entries older
 // than the board's base are left out, so a late packet never brings back a player the board
