@@ -87,9 +87,10 @@ struct InboundFile {
   std::string bytes;
 };
 
-// The packets read at once: a hub's hundred members' lists in one batch, and no more held in
-// memory together than about a quarter of the largest packet besides the one that ends it.
-constexpr uint64_t kBatchBytes = kMostPacketBytes / 4;
+// The packets read and checked at once: enough for every thread to take several (a member's
+// list is about 0.6 MB), few enough that what they hold read (about twice their bytes) stays
+// small beside the state, whose players are 128 bytes each.
+constexpr uint64_t kBatchBytes = 16ull << 20;
 
 InboundFile ReadInboundFile(const LeagueBoard& board, const std::filesystem::path& file) {
   InboundFile inbound;
@@ -135,6 +136,8 @@ size_t ReadBatch(const LeagueBoard& board, const std::vector<std::filesystem::pa
   *checked = CheckPackets(texts, [&](const Packet& packet, PublicKey* key) {
     return TrustProblem(board.config, packet, key);
   });
+  // What was read is held on as packets; the bytes are not needed again.
+  for (InboundFile& inbound : *batch) std::string().swap(inbound.bytes);
   return end;
 }
 
