@@ -21,6 +21,7 @@
 #include "tests/support/game_access.h"
 #include "game/league/league_state.h"
 #include "game/league/packet.h"
+#include "game/league/packet_checks.h"
 #include "game/league/signing_key.h"
 #include "game/records/player_record.h"
 
@@ -55,7 +56,9 @@ LeagueState Merged(const std::vector<BoardSection>& sections) {
   LeagueState state;
   state.league = "SUNRISE";
   state.address = {21, 1, 1, 0};
-  for (const BoardSection& section : sections) MergeSection(state, section, 0);
+  std::vector<const BoardSection*> taken;
+  for (const BoardSection& section : sections) taken.push_back(&section);
+  MergeSections(state, taken, 0);
   return state;
 }
 
@@ -91,8 +94,8 @@ void BM_MergeBoards(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0) * kPlayersPerBoard);
 }
 
-// What `receive` does with each board's packet before merging it: read it and check its
-// signature.
+// What `receive` does with the boards' packets before merging them: read them and check their
+// signatures, on several threads (packet_checks.h).
 void BM_ReadAndVerifyPackets(benchmark::State& state) {
   const fs::path folder =
       fs::temp_directory_path() / ("vr-bench-league-" + std::to_string(::getpid()));
@@ -103,17 +106,23 @@ void BM_ReadAndVerifyPackets(benchmark::State& state) {
   const std::optional<SigningKey> key = SigningKey::Create(files, random, folder / "key", &error);
   fs::remove_all(folder);
   std::vector<std::string> packets;
+  std::vector<std::string_view> texts;
   int64_t bytes = 0;
   for (BoardSection& section : Sections(static_cast<int>(state.range(0)))) {
     Packet packet{"SUNRISE", section.board, {21, 1, 1, 0}, section.sequence, 0, {section}};
     packets.push_back(SignedPacket(packet, *key));
     bytes += static_cast<int64_t>(packets.back().size());
   }
+  texts.assign(packets.begin(), packets.end());
   static ColdRun cold;
   cold.Run(state, [&] {
-    for (const std::string& packet : packets) {
-      const PacketReading reading = ReadPacket(packet);
-      if (!VerifyPacket(packet, reading, key->Public())) state.SkipWithError("not verified");
+    const std::vector<CheckedPacket> checked =
+        CheckPackets(texts, [&](const Packet&, PublicKey* signer) {
+          *signer = key->Public();
+          return std::string();
+        });
+    for (const CheckedPacket& packet : checked) {
+      if (!packet.signed_by_sender) state.SkipWithError("not verified");
     }
   });
   state.SetBytesProcessed(state.iterations() * bytes);

@@ -16,6 +16,7 @@
 #include "game/league/league_text.h"
 #include "game/league/league_words.h"
 #include "game/league/packet.h"
+#include "game/league/packet_checks.h"
 #include "game/records/records_lock.h"
 
 namespace game::league {
@@ -77,6 +78,69 @@ std::string SectionProblem(const LeagueConfig& config, const Packet& packet) {
   return {};
 }
 
+// An inbound file as read: why it is refused unread, or why it could not be read (it then
+// stays in the inbound for the next run), or its bytes.
+struct InboundFile {
+  std::string problem;
+  bool stays = false;
+  std::string unread;
+  std::string bytes;
+};
+
+// The packets read and checked at once: enough for every thread to take several (a member's
+// list is about 0.6 MB), few enough that what they hold read (about twice their bytes) stays
+// small beside the state, whose players are 128 bytes each.
+constexpr uint64_t kBatchBytes = 16ull << 20;
+
+InboundFile ReadInboundFile(const LeagueBoard& board, const std::filesystem::path& file) {
+  InboundFile inbound;
+  door::FileStamp stamp;
+  std::string unread;
+  // The mailer writes plain files only; a link is not followed.
+  if (const door::PathKind kind = board.files->KindOf(file, /*follow_links=*/false);
+      kind != door::PathKind::kFile) {
+    inbound.problem = kind == door::PathKind::kOther ? "it is a symbolic link, not a file"
+                                                     : std::string("it is ") +
+                                                           door::PathKindName(kind) + ", not a file";
+  } else if (board.files->Stamp(file, &stamp).Failed() ||
+             static_cast<uint64_t>(stamp.size) > kMostPacketBytes) {
+    // A file whose size cannot be told is taken for one too large to read.
+    inbound.problem = "it is larger than any league packet";
+  } else if (int failed =
+                 ReadLeagueFile(*board.files, file, kMostPacketBytes, &inbound.bytes, &unread);
+             failed == EFBIG || failed == EINVAL) {
+    inbound.problem = "it is not a league packet (" + unread + ")";
+  } else if (failed != 0) {
+    inbound.stays = true;
+    inbound.unread = unread;
+  }
+  return inbound;
+}
+
+// The packet files from `first` on, as many as come to kBatchBytes together, read, and
+// those read whole read as packets and checked on several threads (packet_checks.h); `checked`
+// holds those in their order. Returns where the batch ends.
+size_t ReadBatch(const LeagueBoard& board, const std::vector<std::filesystem::path>& files,
+                 size_t first, std::vector<InboundFile>* batch,
+                 std::vector<CheckedPacket>* checked) {
+  batch->clear();
+  std::vector<std::string_view> texts;
+  size_t end = first;
+  for (uint64_t bytes = 0; end < files.size() && bytes < kBatchBytes; ++end) {
+    const InboundFile& inbound = batch->emplace_back(ReadInboundFile(board, files[end]));
+    if (inbound.problem.empty() && !inbound.stays) {
+      texts.push_back(inbound.bytes);
+      bytes += inbound.bytes.size();
+    }
+  }
+  *checked = CheckPackets(texts, [&](const Packet& packet, PublicKey* key) {
+    return TrustProblem(board.config, packet, key);
+  });
+  // What was read is held on as packets; the bytes are not needed again.
+  for (InboundFile& inbound : *batch) std::string().swap(inbound.bytes);
+  return end;
+}
+
 // The receive under the records lock; `season_reset` says whether a new season's reset of
 // this board's game is due.
 int ReceiveUnderLock(const LeagueBoard& board, int64_t now, std::ostream& out,
@@ -116,39 +180,35 @@ int ReceiveUnderLock(const LeagueBoard& board, int64_t now, std::ostream& out,
 
   std::vector<std::filesystem::path> merged;
   size_t refused = 0;
-  for (const std::filesystem::path& file : files) {
+  std::vector<InboundFile> batch;
+  std::vector<CheckedPacket> checked;
+  for (size_t at = 0, batch_first = 0, batch_end = 0, text = 0; at < files.size(); ++at) {
+    if (at == batch_end) {
+      batch_first = at;
+      batch_end = ReadBatch(board, files, at, &batch, &checked);
+      text = 0;
+    }
+    const std::filesystem::path& file = files[at];
+    InboundFile& inbound = batch[at - batch_first];
     // The sender chose the name: it reaches the terminal and the log as text.
     const std::string name = LeagueText(file.filename().string());
-    std::string bytes;
-    std::string problem;
-    PacketReading reading;
-    door::FileStamp stamp;
-    std::string unread;
-    // The mailer writes plain files only; a link is not followed.
-    if (const door::PathKind kind = board.files->KindOf(file, /*follow_links=*/false);
-        kind != door::PathKind::kFile) {
-      problem = kind == door::PathKind::kOther ? "it is a symbolic link, not a file"
-                                               : std::string("it is ") + door::PathKindName(kind) +
-                                                     ", not a file";
-    } else if (board.files->Stamp(file, &stamp).Failed() ||
-               static_cast<uint64_t>(stamp.size) > kMostPacketBytes) {
-      // A file whose size cannot be told is taken for one too large to read.
-      problem = "it is larger than any league packet";
-    } else if (int failed = ReadLeagueFile(*board.files, file, kMostPacketBytes, &bytes, &unread);
-               failed == EFBIG || failed == EINVAL) {
-      problem = "it is not a league packet (" + unread + ")";
-    } else if (failed != 0) {
-      log.Say("receive: " + unread);
+    if (inbound.stays) {
+      log.Say("receive: " + inbound.unread);
       continue;
-    } else {
-      reading = ReadPacket(bytes);
-      if (!reading.packet) problem = "it is not a whole league packet (" + reading.error + ")";
     }
-    PublicKey key{};
-    if (problem.empty()) problem = TrustProblem(config, *reading.packet, &key);
-    if (problem.empty() && !VerifyPacket(bytes, reading, key)) {
-      problem = "its signature is not " + FormatFtnAddress(reading.packet->from) +
-                "'s (forged, or changed on the way)";
+    std::string problem = std::move(inbound.problem);
+    PacketReading reading;
+    if (problem.empty()) {
+      CheckedPacket& check = checked[text++];
+      reading = std::move(check.reading);
+      if (!reading.packet) {
+        problem = "it is not a whole league packet (" + reading.error + ")";
+      } else if (!check.refusal.empty()) {
+        problem = std::move(check.refusal);
+      } else if (!check.signed_by_sender) {
+        problem = "its signature is not " + FormatFtnAddress(reading.packet->from) +
+                  "'s (forged, or changed on the way)";
+      }
     }
     bool signed_copy = false;
     if (problem.empty() && state.seen[reading.packet->from].Contains(reading.packet->sequence)) {
@@ -174,6 +234,7 @@ int ReceiveUnderLock(const LeagueBoard& board, int64_t now, std::ostream& out,
     NoteReceived(state, packet, SignatureDigest(reading.signature), now, log);
     const bool this_season = ObeyHub(board, state, packet, now, log);
     uint64_t changes = 0;
+    std::vector<const BoardSection*> taken;  // a packet lists a board once
     for (const BoardSection& section : packet.boards) {
       // This board is the only authority for its own players.
       if (section.board == config.address || !this_season) continue;
@@ -181,7 +242,11 @@ int ReceiveUnderLock(const LeagueBoard& board, int64_t now, std::ostream& out,
       // What the sysop is told counts players; a list started again is not one of them.
       const auto known = state.boards.find(section.board);
       const bool restarts = section.base > (known == state.boards.end() ? 0 : known->second.base);
-      changes += MergeSection(state, section, now) - (restarts ? 1 : 0);
+      changes -= restarts ? 1 : 0;
+      taken.push_back(&section);
+    }
+    for (const uint64_t section_changes : MergeSections(state, taken, now)) {
+      changes += section_changes;
     }
     state.seen[packet.from].Add(packet.sequence);
     state.Record({"received", now, packet.from, packet.sequence, changes, name});

@@ -15,8 +15,9 @@ std::string Word(uint64_t n) { return std::to_string(n); }
 
 using PlayerTableKey = KeyedTable<StoredStanding>::Key;
 
-// PlayerKey, built in place for a name that fits a key's own bytes.
-PlayerTableKey TableKey(std::string_view name) {
+}  // namespace
+
+PlayerTableKey StoredPlayerKey(std::string_view name) {
   name = TrimBlanks(name);
   if (name.size() > PlayerTableKey::kInline) return PlayerTableKey(PlayerKey(name));
   char upper[PlayerTableKey::kInline];
@@ -26,8 +27,6 @@ PlayerTableKey TableKey(std::string_view name) {
   }
   return PlayerTableKey(std::string_view(upper, name.size()));
 }
-
-}  // namespace
 
 bool SequenceSet::Contains(uint64_t n) const {
   auto it = std::upper_bound(ranges_.begin(), ranges_.end(), std::make_pair(n, UINT64_MAX));
@@ -205,7 +204,7 @@ std::optional<LeagueState> ReadState(std::string_view bytes, std::string* error)
       if (!sequence || !stamp || !gold || !experience || !level || !date || !name) {
         return fail("malformed player line");
       }
-      PlayerTableKey player_key = TableKey(*name);
+      PlayerTableKey player_key = StoredPlayerKey(*name);
       StoredStanding stored;
       stored.standing.sequence = *sequence;
       stored.standing.gold = static_cast<int64_t>(*gold);
@@ -237,98 +236,6 @@ std::optional<LeagueState> ReadState(std::string_view bytes, std::string* error)
   }
   CleanStoredTexts(state);
   return state;
-}
-
-uint64_t MergeSection(LeagueState& state, const BoardSection& section, int64_t now) {
-  auto [it, inserted] = state.boards.try_emplace(section.board);
-  BoardStandings& board = it->second;
-  if (inserted) board.board = section.board;
-  uint64_t changes = 0;
-  if (section.base > board.base) {
-    erase_if(board.players,
-             [&](const auto& entry) { return entry.second.standing.sequence < section.base; });
-    board.base = section.base;
-    ++changes;
-    board.stamp = ++state.stamp;
-  }
-
-  // The section's players by key (a packet lists them so already), equal keys in the
-  // section's order; they are then walked beside the held players, which are in key order
-  // too, instead of being looked up one by one.
-  struct Incoming {
-    PlayerTableKey key;
-    size_t index;  // in the section
-  };
-  std::vector<Incoming> incoming;
-  incoming.reserve(section.players.size());
-  for (size_t index = 0; index < section.players.size(); ++index) {
-    const Standing& player = section.players[index];
-    if (player.sequence >= board.base) incoming.push_back({TableKey(player.name), index});
-  }
-  const auto by_key = [](const Incoming& a, const Incoming& b) { return a.key < b.key; };
-  if (!std::is_sorted(incoming.begin(), incoming.end(), by_key)) {
-    std::stable_sort(incoming.begin(), incoming.end(), by_key);
-  }
-
-  // Which entries change what is held: as if taken one at a time in the section's order, a
-  // player is taken when she is new or her entry is newer than the one held by then.
-  std::vector<Incoming>::iterator group = incoming.begin();
-  std::vector<uint64_t> stamps(section.players.size(), 0);  // 1 for a change, then its stamp
-  auto held = board.players.begin();
-  while (group != incoming.end()) {
-    const auto group_end = std::find_if(group, incoming.end(),
-                                        [&](const Incoming& entry) { return entry.key != group->key; });
-    while (held != board.players.end() && held->first < group->key) ++held;
-    const bool known = held != board.players.end() && held->first == group->key;
-    bool have = known;
-    uint64_t sequence = known ? held->second.standing.sequence : 0;
-    for (auto entry = group; entry != group_end; ++entry) {
-      const Standing& player = section.players[entry->index];
-      if (have && sequence >= player.sequence) continue;
-      have = true;
-      sequence = player.sequence;
-      stamps[entry->index] = 1;
-    }
-    group = group_end;
-  }
-  // The stamps follow the section's order.
-  for (uint64_t& stamp : stamps) {
-    if (stamp == 0) continue;
-    stamp = ++state.stamp;
-    board.stamp = state.stamp;
-    ++changes;
-  }
-
-  // The table anew: the held entries and, for each key the section changed, its last change.
-  if (changes > 0 && !incoming.empty()) {
-    std::vector<KeyedTable<StoredStanding>::Entry> before = board.players.TakeEntries();
-    std::vector<KeyedTable<StoredStanding>::Entry> after;
-    after.reserve(before.size() + incoming.size());
-    auto kept = before.begin();
-    for (group = incoming.begin(); group != incoming.end();) {
-      const auto group_end = std::find_if(group, incoming.end(),
-                                          [&](const Incoming& entry) { return entry.key != group->key; });
-      const Incoming* last = nullptr;
-      for (auto entry = group; entry != group_end; ++entry) {
-        if (stamps[entry->index] != 0) last = &*entry;
-      }
-      while (kept != before.end() && kept->first < group->key) after.push_back(std::move(*kept++));
-      const bool known = kept != before.end() && kept->first == group->key;
-      if (last != nullptr) {
-        after.emplace_back(known ? std::move(kept->first) : std::move(group->key),
-                           StoredStanding{section.players[last->index], stamps[last->index]});
-      } else if (known) {
-        after.push_back(std::move(*kept));
-      }
-      if (known) ++kept;
-      group = group_end;
-    }
-    while (kept != before.end()) after.push_back(std::move(*kept++));
-    board.players.Adopt(std::move(after));
-  }
-  board.sequence = std::max(board.sequence, section.sequence);
-  if (changes > 0) board.changed = now;
-  return changes;
 }
 
 BoardSection SectionSince(const BoardStandings& board, uint64_t since) {

@@ -113,11 +113,19 @@ std::string StateBytes(const LeagueState& state);
 // nullopt, with the reason, when the bytes are not a whole state file.
 std::optional<LeagueState> ReadState(std::string_view bytes, std::string* error);
 
+// PlayerKey as the state's tables hold it, built in place for a name that fits a key's bytes.
+KeyedTable<StoredStanding>::Key StoredPlayerKey(std::string_view name);
+
 // Merges one board's section: a later base drops the board's entries from before it; a player
 // is taken when her entry is newer than the one held (by her board's sequence). Entries older
 // than the board's base are left out, so a late packet never brings back a player the board
 // has since dropped. Returns how many players changed (a moved base counts as one change).
 uint64_t MergeSection(LeagueState& state, const BoardSection& section, int64_t now);
+// The sections merged one after another, as MergeSection would; each one's changes. The
+// sections of different boards are worked out on several threads.
+std::vector<uint64_t> MergeSections(LeagueState& state,
+                                    const std::vector<const BoardSection*>& sections,
+                                    int64_t now);
 
 // A board's section with only the players that changed after `since` (a state stamp).
 BoardSection SectionSince(const BoardStandings& board, uint64_t since);

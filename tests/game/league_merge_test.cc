@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "game/league/league_state.h"
 #include "game/league/packet.h"
@@ -70,6 +71,36 @@ TEST(LeagueMerge, ASectionInAnyOrderMergesAsPlayerByPlayerInItsOrder) {
       EXPECT_EQ(state.stamp, model.stamp);
     }
   }
+}
+
+
+// Many boards' sections merged at once (worked out on several threads) leave the state one
+// section after another leaves: the same players, stamps, counts, and the same board twice
+// merged in its order.
+TEST(LeagueMerge, SectionsMergedAtOnceLeaveTheStateOneAfterAnotherLeaves) {
+  std::mt19937 random(23);
+  std::vector<BoardSection> sections;
+  for (int n = 0; n < 40; ++n) {
+    // Boards 0-29, then ten of them again, with a later base now and then.
+    const auto board = static_cast<uint16_t>(n < 30 ? n : random() % 30);
+    const uint64_t sequence = n < 30 ? 3 : 5;
+    BoardSection section{{21, 1, board, 0}, sequence, random() % 3 == 0 ? sequence : 1, {}};
+    for (int p = 0; p < 50; ++p) {
+      section.players.push_back({section.base + random() % (sequence - section.base + 1),
+                                 static_cast<int64_t>(random() % 1000), 0, "Squire",
+                                 "12-24-2026", "Player " + std::to_string(random() % 40)});
+    }
+    sections.push_back(std::move(section));
+  }
+  LeagueState one_by_one, at_once;
+  std::vector<uint64_t> expected;
+  std::vector<const BoardSection*> taken;
+  for (const BoardSection& section : sections) {
+    expected.push_back(MergeSection(one_by_one, section, 7));
+    taken.push_back(&section);
+  }
+  EXPECT_EQ(MergeSections(at_once, taken, 7), expected);
+  EXPECT_EQ(StateBytes(at_once), StateBytes(one_by_one));
 }
 
 }  // namespace
