@@ -8,9 +8,7 @@
 #include <array>
 #include <string>
 
-#include "door/call_end.h"
 #include "door/screen/font8x8.h"
-#include "door/sysop_console.h"
 #include "door/sysop_screen.h"
 
 namespace door {
@@ -244,7 +242,7 @@ void CallerScreen::ClearScreen(int colour) {
     } else {
       screen_.ClearWindow();
     }
-    console_.DrawStatusLine();
+    events_.cleared();
   });
 }
 
@@ -403,7 +401,5 @@ void CallerScreen::RubOut(int16_t& row, int16_t& column, Style field) {
   Print(" ", field, cell);
   Print("", field, cell);
 }
-
-void CallerScreen::DeliverEvents() { end_.DeliverEvents(); }
 
 }  // namespace door

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +21,6 @@
 
 namespace door {
 
-class CallEnd;
-class SysopConsole;
-
 // A saved local screen: 2000 cells, row by row; low byte character, high byte attribute.
 using SavedScreen = std::array<uint16_t, kScreenRows * kScreenColumns>;
 
@@ -34,18 +32,24 @@ struct Colours {
 };
 Colours UnpackAttribute(uint8_t attribute);
 
+// What the caller's screen tells the parts above it. It knows no other part: the kit joins
+// these to the sysop's console and the call's end when it is made.
+struct CallerScreenEvents {
+  // The screen was cleared: the sysop's status line is drawn again on rows 24 and 25.
+  std::function<void()> cleared;
+  // An output operation is complete: a lost carrier or a signal may now end the call.
+  std::function<void()> output_done;
+};
+
 class CallerScreen {
  public:
-  // `console` draws the status line after a clear; `end` delivers the call's events once an
-  // output operation is complete.
   CallerScreen(Platform& platform, CallInfo& call, TerminalState& terminal, ScreenGrid& screen,
-               SysopConsole& console, CallEnd& end)
+               CallerScreenEvents events)
       : platform_(platform),
         call_(call),
         terminal_(terminal),
         screen_(screen),
-        console_(console),
-        end_(end) {}
+        events_(std::move(events)) {}
   CallerScreen(const CallerScreen&) = delete;
   CallerScreen& operator=(const CallerScreen&) = delete;
 
@@ -106,10 +110,9 @@ class CallerScreen {
     }
     if (--output_depth_ == 0) {
       PresentLocal();
-      DeliverEvents();
+      events_.output_done();
     }
   }
-  void DeliverEvents();
   // The local copy for a door that set its own screen size (door/caller_screen_sized.cc):
   // the grid mirrors the caller's rows 1-23 and columns 1-80, and a line end scrolls it when
   // the caller's terminal scrolls.
@@ -128,8 +131,7 @@ class CallerScreen {
   CallInfo& call_;
   TerminalState& terminal_;
   ScreenGrid& screen_;
-  SysopConsole& console_;
-  CallEnd& end_;
+  CallerScreenEvents events_;
   int output_depth_ = 0;
   WireEncoder wire_;      // what the caller's terminal already shows, so only the rest is sent
   std::string wire_out_;  // the encoder's output for one send, kept to save allocations

@@ -14,7 +14,6 @@
 #include "door/call_end.h"
 #include "door/call_time.h"
 #include "door/caller_screen.h"
-#include "door/sysop_console.h"
 
 namespace door {
 namespace {
@@ -53,7 +52,7 @@ InputResult InputLine::Input(const InputRequest& request) {
   const int max_length = request.max_length;
   const int64_t timeout_seconds = request.time_out.count();
   const bool auto_enter = request.auto_enter;
-  std::string& text = terminal_.InputText;
+  std::string& text = editing_;
   SerialDriver& line = platform_.line;
 
   screen_.SetCursorVisible(true);
@@ -92,8 +91,8 @@ InputResult InputLine::Input(const InputRequest& request) {
 
   for (;;) {
     end_.DeliverEvents();
-    time_.CheckTimeLimits();
-    if (time_.TimeFieldsDue()) console_.DrawStatusLine();  // it recomputes the time fields first
+    CheckTimeLimits();
+    if (time_.TimeFieldsDue()) events_.status_due();  // it recomputes the time fields first
     if (line.SerialCarrierLost()) {
       if (!call_.LocalMode) {
         if (!end_.InProgress()) end_.CarrierLost();
@@ -182,21 +181,16 @@ InputResult InputLine::Input(const InputRequest& request) {
       terminal_.LastActivity = platform_.clock.Monotonic();
       const int code = KeyCodeOf(*local);
       terminal_.LastKeyCode = static_cast<int16_t>(code);
-      if (console_.ChatActive() && *local == "\x1b") {
-        text = "\x1b";
-        return InputResult{InputEnd::kChatEnded, {}};
-      }
-      if (!local_typed) console_.HandleSysopKey(code);
+      if (events_.chat_active() && *local == "\x1b") return InputResult{InputEnd::kChatEnded, {}};
+      if (!local_typed) events_.sysop_key(code);
     }
 
-    if (console_.ChatActive() && !platform_.console.Attached()) {
+    if (events_.chat_active() && !platform_.console.Attached()) {
       // The sysop's terminal went away (closed, hung up): nobody is left to press Esc.
-      text = "\x1b";
       return InputResult{InputEnd::kChatEnded, {}};
     }
 
     if (timeout_seconds != 0 && platform_.clock.Monotonic() >= input_deadline) {
-      text = "-1";
       return InputResult{InputEnd::kTimedOut, {}};
     }
 
@@ -267,7 +261,7 @@ void InputLine::PurgeCallerInput() {
 }
 
 void InputLine::EchoCharacter(Field& input, char character) {
-  std::string& text = terminal_.InputText;
+  std::string& text = editing_;
   const Style style{input.foreground, input.background};
   if (input.echo == Echo::kShown) output_.Print(std::string(1, character), style);
   text += character;
@@ -290,7 +284,7 @@ void InputLine::EchoCharacter(Field& input, char character) {
 }
 
 void InputLine::RubOut(Field& input) {
-  std::string& text = terminal_.InputText;
+  std::string& text = editing_;
   // A blind input rubs nothing out: its characters were never shown, and the cells before
   // the cursor belong to the prompt.
   if (!text.empty()) {

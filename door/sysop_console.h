@@ -69,6 +69,10 @@ class SysopConsole {
   }
 
  private:
+  // Runs a chat or a shell (`interlude`) over the call: what the caller saw and was typing is
+  // kept aside, and given back after her Enter.
+  void KeptAside(const std::function<void()>& interlude);
+
   Platform& platform_;
   CallInfo& call_;
   TerminalState& terminal_;

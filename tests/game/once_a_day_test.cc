@@ -1,6 +1,7 @@
 // The once-a-day rule at the menu's P, and what a day's play leaves for the next call.
 #include "tests/game/play_fixture.h"
 #include "tests/support/game_access.h"
+#include "tests/support/door_access.h"
 
 namespace game {
 namespace {
@@ -24,7 +25,7 @@ TEST_F(OnceADayTest, AStoredDateDecidesByItsText) {
   // The same text refuses; another day, or another form of the same day, does not.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.last_played);
-    testing::AnotherCall call(door.Call(), folder.Path(), 7);
+    testing::AnotherCall call(door::DoorAccess(door).Call(), folder.Path(), 7);
     call.platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
     StoredAda(c.last_played);
     call.platform.waiter.CallerTypes("\r");
@@ -43,7 +44,7 @@ TEST_F(OnceADayTest, TheRefusalIsShownAndClearedAndTheMenuAsksAgain) {
   Menu('P');
   Inspect([this] {
     EXPECT_EQ(Cells(22, 16, 51), std::string(51, ' '));  // shown for 3 units, then cleared
-    EXPECT_EQ(door.Terminal().CursorColumn, 51);         // back in the brackets
+    EXPECT_EQ(door::DoorAccess(door).Terminal().CursorColumn, 51);         // back in the brackets
   });
   Menu('X');  // not on the menu: ignored
   Menu('P');  // the rule has been applied once this run: refused again
@@ -69,7 +70,7 @@ TEST_F(OnceADayTest, ASecondPInTheSameRunIsRefusedEvenOnAnotherDate) {
 TEST_F(OnceADayTest, ANewPlayerWhoWinsNothingLeavesNoTraceAndMayPlayAgain) {
   for (int call = 0; call < 2; ++call) {
     SCOPED_TRACE(call);
-    testing::AnotherCall next(door.Call(), folder.Path(), 7);
+    testing::AnotherCall next(door::DoorAccess(door).Call(), folder.Path(), 7);
     next.platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10 + call, 0, 0});
     next.platform.waiter.CallerTypes("\r");
     next.platform.waiter.CallerTypes("P");
@@ -98,7 +99,7 @@ TEST_F(OnceADayTest, TheReigningQueenSeesHerNoticeAndIsRefusedTheSecondTime) {
 
 TEST_F(OnceADayTest, APlayerFoundByNameInAnotherCaseIsTheSamePlayer) {
   WritePlayers({MakePlayerRecord("  ADA LOVELACE", 2000, 600, "Peasant", "N", "03-06-1996")});
-  door.Call().UserName = "ada lovelace ";
+  door::DoorAccess(door).Call().UserName = "ada lovelace ";
   StartAtMenu();
   Menu('P');
   PlayQuestion(0);
@@ -166,7 +167,7 @@ TEST_F(OnceADayTest, ACallEndedWhileCorrectIsShownKeepsWhatTheAnswerEarned) {
     } else {
       std::filesystem::remove(folder / "PLAYERS.DAT");
     }
-    testing::AnotherCall call(door.Call(), folder.Path(), 7);
+    testing::AnotherCall call(door::DoorAccess(door).Call(), folder.Path(), 7);
     call.platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
     door::FakePlatform& platform = call.platform;
     int corrects = 0;
@@ -211,7 +212,7 @@ TEST_F(OnceADayTest, ANewPlayerIsEnrolledAtHerFirstAwardAndNotBefore) {
 TEST_F(OnceADayTest, ThePlayerInPlayOnOneNodeIsKeptAtTheMenuOnAnother) {
   StoredAda("03-06-1996");
   const auto second_login = [this](const char* expect_refusal_of) {
-    testing::AnotherCall other(door.Call(), folder.Path(), 7);
+    testing::AnotherCall other(door::DoorAccess(door).Call(), folder.Path(), 7);
     other.platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
     other.platform.waiter.CallerTypes("\r");
     other.platform.waiter.CallerTypes("P");

@@ -3,6 +3,7 @@
 
 #include "game/rules/rules.h"
 #include "tests/support/game_access.h"
+#include "tests/support/door_access.h"
 
 namespace game {
 namespace {
@@ -48,7 +49,7 @@ TEST_F(ScoringTest, ADaysPayFollowsTheTriesAndTheBonuses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(folder / "PLAYERS.DAT");
-    testing::AnotherCall call(door.Call(), folder.Path(), 99);
+    testing::AnotherCall call(door::DoorAccess(door).Call(), folder.Path(), 99);
     call.platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
     Game& day = call.game;
     auto step = [&call](int row, std::function<std::string()> bytes) {
