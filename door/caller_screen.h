@@ -2,8 +2,11 @@
 
 // The caller's screen and line: every character the door shows goes out once to the caller's
 // line (as ANSI when the caller has it, gathered by the wire encoder so that only what the
-// terminal lacks is sent) and once into the local screen's grid. Owns the encoder, its
-// gathered output and the depth of the output operation running.
+// terminal lacks is sent) and once into the local screen's grid. Owns the caller's terminal
+// as the kit tracks it (TerminalState: the other parts read it and change it only through
+// the operations here), the encoder, its gathered output and the depth of the output
+// operation running. It knows no other part: what it tells them goes up through
+// CallerScreenEvents.
 
 #include <array>
 #include <cstdint>
@@ -53,6 +56,23 @@ class CallerScreen {
   CallerScreen(const CallerScreen&) = delete;
   CallerScreen& operator=(const CallerScreen&) = delete;
 
+  // The caller's terminal as the kit tracks it.
+  const TerminalState& Terminal() const { return terminal_; }
+  // Where the caller's cursor is taken to be from now on; nothing is sent (the next output
+  // places it). Out-of-range places are clamped by the next Print.
+  void PlaceCursor(int row, int column) {
+    terminal_.cursor_row = static_cast<int16_t>(row);
+    terminal_.cursor_column = static_cast<int16_t>(column);
+  }
+  void SetPipeCodes(bool on) { terminal_.pipe_codes = on; }
+  void SetPlainPlaces(bool on) { terminal_.plain_places = on; }
+  // The door's own size of the caller's screen: rows 1-rows, columns 1-columns, the cursor
+  // kept inside them (door/caller_screen_sized.cc).
+  void UseTextArea(int rows, int columns);
+  // Only rows 1-rows of the caller's terminal scroll (ESC [ 1;rows r); the cursor is put back
+  // where the kit has it, as setting the region homes it.
+  void SetScrollRegion(int rows);
+
   void Print(std::string_view text, Style style = {}, Place place = {}, PrintOptions options = {});
   SgrParts ColourSequence(int foreground, int background) const;
   void NewLines(int count);
@@ -67,9 +87,9 @@ class CallerScreen {
   void LocalBeep();
   void ShowBigError(std::string_view message, int row, int column, uint8_t attribute);
   void LocalBackspace(int16_t& row, int16_t& column);
-  // Rubs out the cell before (row, column) in a field's own colours, on the caller's screen and
-  // the local one; row and column become that cell's.
-  void RubOut(int16_t& row, int16_t& column, Style field);
+  // Rubs out the cell before the cursor in a field's own colours, on the caller's screen and
+  // the local one; the cursor goes back onto that cell.
+  void RubOut(Style field);
   // Output to the caller is gathered; this sends it, with the cursor where the door has it.
   // The kit flushes whenever it waits (for a key, a pause, the shell) and when the call ends.
   void FlushOutput();

@@ -35,10 +35,9 @@ void SysopConsole::SysopChat() {
     const int64_t start_mark = MinuteMark(time_.StartTime(), platform_.clock.Monotonic());
 
     chat_active_ = true;
-    terminal_.CursorRow = 3;
-    terminal_.CursorColumn = 1;
+    output_.PlaceCursor(3, 1);
     for (;;) {
-      screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
+      screen_.MoveCursor(terminal_.cursor_row, terminal_.cursor_column);
       output_.PresentLocal();
       const InputEnd end =
           input_.Input({.style = {.foreground = 10}, .prompt_style = {.foreground = 0}}).end;

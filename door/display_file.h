@@ -25,8 +25,8 @@ std::string_view ShownPart(std::string_view file);
 
 class DisplayFiles {
  public:
-  DisplayFiles(Platform& platform, CallInfo& call, TerminalState& terminal, CallerScreen& output,
-               InputLine& input, ScreenSizing& sizing)
+  DisplayFiles(Platform& platform, CallInfo& call, const TerminalState& terminal,
+               CallerScreen& output, InputLine& input, ScreenSizing& sizing)
       : platform_(platform), call_(call), terminal_(terminal), output_(output), input_(input),
         sizing_(sizing) {}
   DisplayFiles(const DisplayFiles&) = delete;
@@ -41,7 +41,7 @@ class DisplayFiles {
 
   Platform& platform_;
   CallInfo& call_;
-  TerminalState& terminal_;
+  const TerminalState& terminal_;
   CallerScreen& output_;
   InputLine& input_;
   ScreenSizing& sizing_;

@@ -89,7 +89,7 @@ class Door : public Face {
     return input_.ReadKey(time_out);
   }
   bool KeyWaiting() override { return input_.KeyWaiting(); }
-  void SetPipeCodes(bool on) override { terminal_.PipeCodes = on; }
+  void SetPipeCodes(bool on) override { output_.SetPipeCodes(on); }
   DisplayEnd ShowFile(std::string_view name, DisplayOptions options = {}) override {
     return display_.Show(name, options);
   }
@@ -97,11 +97,12 @@ class Door : public Face {
   SavedWindow SaveWindow(Area area) const override;
   void RestoreWindow(const SavedWindow& saved) override;
   void ClearToEndOfLine(Place place = {}, int background = 0) override {
-    output_.ClearToEndOfLine(place.row != 0 ? place.row : terminal_.CursorRow,
-                             place.column != 0 ? place.column : terminal_.CursorColumn, background);
+    output_.ClearToEndOfLine(place.row != 0 ? place.row : terminal_.cursor_row,
+                             place.column != 0 ? place.column : terminal_.cursor_column,
+                             background);
   }
-  Place CursorPosition() const override { return {terminal_.CursorRow, terminal_.CursorColumn}; }
-  void SetPlainPlaces(bool on) override { terminal_.PlainPlaces = on; }
+  Place CursorPosition() const override { return {terminal_.cursor_row, terminal_.cursor_column}; }
+  void SetPlainPlaces(bool on) override { output_.SetPlainPlaces(on); }
   bool PageSysop(std::string_view reason,
                  std::chrono::seconds length = std::chrono::seconds(20)) override;
   void Chat() override { console_.SysopChat(); }

@@ -30,12 +30,12 @@ std::string KeyboardTimeoutText(const KitTexts& texts) {
 
 void InputLine::CheckTimeLimits() {
   const TimePoint now = platform_.clock.Monotonic();
-  if (terminal_.LastActivity == TimePoint{}) terminal_.LastActivity = now;
-  const int64_t idle = WholeSeconds(now - terminal_.LastActivity);
+  if (last_activity_ == TimePoint{}) last_activity_ = now;
+  const int64_t idle = WholeSeconds(now - last_activity_);
 
   if (idle > time_.InactivityLimitSeconds()) end_.EndOnLimit(KeyboardTimeoutText(time_.Texts()));
   if (time_.TimeExpired()) end_.EndOnLimit(time_.Texts().time_expired);
-  screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
+  screen_.MoveCursor(terminal_.cursor_row, terminal_.cursor_column);
   if (CallTime::InRefreshWindow(idle) && !(call_.LocalMode && call_.SpeedText == "LOCAL")) {
     RefreshLine();
   }

@@ -43,7 +43,7 @@ struct InputEvents {
 class InputLine {
  public:
   // `time` gives the limits; `end` is told of a lost carrier and ends the call on a limit.
-  InputLine(Platform& platform, CallInfo& call, TerminalState& terminal, ScreenGrid& screen,
+  InputLine(Platform& platform, CallInfo& call, const TerminalState& terminal, ScreenGrid& screen,
             CallerScreen& output, CallTime& time, CallEnd& end, InputEvents events)
       : platform_(platform),
         call_(call),
@@ -65,6 +65,11 @@ class InputLine {
   // and gives it back before the interrupted input goes on.
   std::string SetLineAside() { return std::exchange(editing_, {}); }
   void PutLineBack(std::string line) { editing_ = std::move(line); }
+  // The last key read (a KeyCodeOf code; 0 when a pass brought none from the caller).
+  int16_t LastKeyCode() const { return last_key_code_; }
+  // The caller's idle time counts from here: start-up, and a wait that was not hers (the
+  // sysop's shell), set it.
+  void NoteActivity(TimePoint when) { last_activity_ = when; }
   static int KeyCodeOf(std::string_view text);
   void FlushInput(InputSource source);
   // Drops the caller's keys and bytes not yet read (a half-read sequence stays known).
@@ -123,7 +128,7 @@ class InputLine {
 
   Platform& platform_;
   CallInfo& call_;
-  TerminalState& terminal_;
+  const TerminalState& terminal_;
   ScreenGrid& screen_;
   CallerScreen& output_;
   CallTime& time_;
@@ -131,6 +136,8 @@ class InputLine {
   InputEvents events_;
   OpenRequest line_request_{};
   std::string editing_;           // the line being typed; at most kMaxTextLength bytes
+  TimePoint last_activity_{};     // monotonic time of the last keystroke
+  int16_t last_key_code_ = 0;
   CallerKeyDecoder caller_keys_;  // the caller's bytes as keys, across inputs
   bool no_line_end_once_ = false;  // the next input ends without a line end (a pause prompt's)
   std::optional<TimePoint> last_redraw_key_;  // when Ctrl-L or Ctrl-R last came, across inputs

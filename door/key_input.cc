@@ -83,15 +83,15 @@ KeyRead InputLine::ReadKey(std::chrono::milliseconds time_out) {
   caller_keys_.SetNamedKeys(true);  // from now on sequences are keys; Input still drops them
   screen_.SetCursorVisible(true);
   const TimePoint start = platform_.clock.Monotonic();
-  terminal_.LastActivity = start;
+  last_activity_ = start;
   const TimePoint deadline = time_out.count() <= 0 ? TimePoint::max() : start + time_out;
   for (;;) {
     if (!KeepWaiting()) return {KeyEnd::kCallEnded, {}};
     const TimePoint now = platform_.clock.Monotonic();
     if (!call_.LocalMode) {
       if (const std::optional<Key> key = CallerKey(now)) {
-        terminal_.LastActivity = now;
-        terminal_.LastKeyCode = key->character;
+        last_activity_ = now;
+        last_key_code_ = key->character;
         return {KeyEnd::kKey, *key};
       }
     } else if (platform_.line.SerialCharWaiting()) {
@@ -99,9 +99,9 @@ KeyRead InputLine::ReadKey(std::chrono::milliseconds time_out) {
     }
     const std::optional<std::string> local = platform_.console.ReadKey();
     if (local) {
-      terminal_.LastActivity = now;
+      last_activity_ = now;
       const int code = KeyCodeOf(*local);
-      terminal_.LastKeyCode = static_cast<int16_t>(code);
+      last_key_code_ = static_cast<int16_t>(code);
       if (local->size() == 1) {
         const uint8_t byte = static_cast<uint8_t>((*local)[0]);
         return {KeyEnd::kKey, KeyOfByte(byte == 0x7f ? 8 : byte, true)};

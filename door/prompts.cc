@@ -80,25 +80,24 @@ struct InputLine::PausePrompt {
 // the last row, the listing would go on from there, and a plain prompt would not start on a
 // fresh line.
 InputResult InputLine::AskPause(const PausePrompt& prompt) {
-  if (terminal_.CursorRow == terminal_.Rows) output_.NewLines(1);
-  const int16_t row = terminal_.CursorRow;
-  const int16_t column = terminal_.CursorColumn;
-  if (call_.AnsiGraphics && (prompt.clear_on_last_row || terminal_.CursorRow != terminal_.Rows)) {
-    output_.ClearToEndOfLine(terminal_.Rows, 1, 0);
+  if (terminal_.cursor_row == terminal_.rows) output_.NewLines(1);
+  const int16_t row = terminal_.cursor_row;
+  const int16_t column = terminal_.cursor_column;
+  if (call_.AnsiGraphics && (prompt.clear_on_last_row || terminal_.cursor_row != terminal_.rows)) {
+    output_.ClearToEndOfLine(terminal_.rows, 1, 0);
   }
   if (call_.AnsiGraphics) {
-    output_.Print(prompt.ansi_text, {.foreground = 12}, {.row = terminal_.Rows, .column = 1},
+    output_.Print(prompt.ansi_text, {.foreground = 12}, {.row = terminal_.rows, .column = 1},
                   {.centre = true, .markup = true});
   } else {
-    if (terminal_.CursorRow < terminal_.Rows) output_.NewLines(1);
+    if (terminal_.cursor_row < terminal_.rows) output_.NewLines(1);
     output_.Print(prompt.plain_text, {.foreground = 15}, {}, {.new_line = prompt.plain_line_end});
   }
   no_line_end_once_ = true;
   InputResult result = Input(prompt.request);
   if (call_.AnsiGraphics) {
-    output_.ClearToEndOfLine(terminal_.Rows, 1, 0);
-    terminal_.CursorRow = row;
-    terminal_.CursorColumn = column;
+    output_.ClearToEndOfLine(terminal_.rows, 1, 0);
+    output_.PlaceCursor(row, column);
   }
   return result;
 }

@@ -17,8 +17,8 @@ class InputLine;
 
 class ScreenSizing {
  public:
-  ScreenSizing(Platform& platform, CallInfo& call, TerminalState& terminal, CallerScreen& output,
-               InputLine& input, CallEnd& end)
+  ScreenSizing(Platform& platform, CallInfo& call, const TerminalState& terminal,
+               CallerScreen& output, InputLine& input, CallEnd& end)
       : platform_(platform), call_(call), terminal_(terminal), output_(output), input_(input),
         end_(end) {}
   ScreenSizing(const ScreenSizing&) = delete;
@@ -27,7 +27,7 @@ class ScreenSizing {
   ScreenSize CallerSize() const;
   ScreenSize Detect();
   void Set(ScreenSize size);
-  ScreenSize InUse() const { return {terminal_.Rows, terminal_.Columns}; }
+  ScreenSize InUse() const { return {terminal_.rows, terminal_.columns}; }
 
   // The largest size a door may set.
   static constexpr int kMostRows = 255;
@@ -36,7 +36,7 @@ class ScreenSizing {
  private:
   Platform& platform_;
   CallInfo& call_;
-  TerminalState& terminal_;
+  const TerminalState& terminal_;
   CallerScreen& output_;
   InputLine& input_;
   CallEnd& end_;

@@ -20,7 +20,7 @@ void SysopConsole::SysopShell() {
     platform_.shell.RunInteractiveShell();
     platform_.console.Invalidate();
     output_.ForgetCallerTerminal();
-    terminal_.LastActivity = platform_.clock.Monotonic();  // the wait was not the caller's idling
+    input_.NoteActivity(platform_.clock.Monotonic());  // the wait was not the caller's idling
 
     output_.ClearScreen(0);
     output_.NewLines(2);

@@ -41,12 +41,10 @@ void Startup::Start(const std::vector<std::string>& arguments, const Environment
   notice_.Step("the command line", "is not usable");
   // There is no DOS version to ask here: the check always passes.
   call_.TimeAdjust = 0;
-  terminal_.CrLf = "\r\n";
 
   time_.StartTimeAccounting();
-  terminal_.LastActivity = time_.StartTime();
-  terminal_.CursorRow = 1;
-  terminal_.CursorColumn = 1;
+  input_.NoteActivity(time_.StartTime());
+  output_.PlaceCursor(1, 1);
 
   options_ = ParseCommandLine(arguments, environment);
   notice_.KnowCommandLine(options_);
@@ -95,8 +93,8 @@ void Startup::Start(const std::vector<std::string>& arguments, const Environment
   }
 
   console_.DrawStatusLine();
-  terminal_.CursorRow = static_cast<int16_t>(std::clamp(screen_.CursorRow(), 1, kTextWindowRows));
-  terminal_.CursorColumn = static_cast<int16_t>(std::clamp(screen_.CursorColumn(), 1, kScreenColumns));
+  output_.PlaceCursor(std::clamp(screen_.CursorRow(), 1, kTextWindowRows),
+                      std::clamp(screen_.CursorColumn(), 1, kScreenColumns));
 
   if (!call_.LocalMode) {
     notice_.Step("the caller's line", "could not be opened");

@@ -34,7 +34,7 @@ class Startup {
  public:
   // Failures end through `end`; the status line is drawn by `console`; `notice` names the
   // step being run.
-  Startup(Platform& platform, CallInfo& call, TerminalState& terminal, ScreenGrid& screen,
+  Startup(Platform& platform, CallInfo& call, const TerminalState& terminal, ScreenGrid& screen,
           CallerScreen& output, CallTime& time, InputLine& input, SysopConsole& console,
           CallEnd& end, StartupNotice& notice)
       : platform_(platform),
@@ -69,7 +69,7 @@ class Startup {
 
   Platform& platform_;
   CallInfo& call_;
-  TerminalState& terminal_;
+  const TerminalState& terminal_;
   ScreenGrid& screen_;
   CallerScreen& output_;
   CallTime& time_;

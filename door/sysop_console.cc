@@ -49,8 +49,8 @@ std::string SysopConsole::AttachSysopConsole(const Environment& environment) {
 void SysopConsole::KeptAside(const std::function<void()>& interlude) {
   SavedScreen saved;
   output_.SaveLocalScreen(saved);
-  const int16_t saved_row = terminal_.CursorRow;
-  const int16_t saved_column = terminal_.CursorColumn;
+  const int16_t saved_row = terminal_.cursor_row;
+  const int16_t saved_column = terminal_.cursor_column;
   std::string saved_input = input_.SetLineAside();
 
   interlude();

@@ -27,8 +27,8 @@ class SysopConsole {
  public:
   // The chat and the shell talk to the caller through `output` and `input`; the time fields
   // come from `time`; F8 ends the call through `end`.
-  SysopConsole(Platform& platform, CallInfo& call, TerminalState& terminal, ScreenGrid& screen,
-               CallerScreen& output, CallTime& time, InputLine& input, CallEnd& end)
+  SysopConsole(Platform& platform, CallInfo& call, const TerminalState& terminal,
+               ScreenGrid& screen, CallerScreen& output, CallTime& time, InputLine& input, CallEnd& end)
       : platform_(platform),
         call_(call),
         terminal_(terminal),
@@ -75,7 +75,7 @@ class SysopConsole {
 
   Platform& platform_;
   CallInfo& call_;
-  TerminalState& terminal_;
+  const TerminalState& terminal_;
   ScreenGrid& screen_;
   CallerScreen& output_;
   CallTime& time_;

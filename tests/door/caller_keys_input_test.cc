@@ -118,7 +118,7 @@ TEST_F(CallerKeysInputTest, ALoneEscArrivesAfterAShortPauseAndDoesNothing) {
   fake.line.ReceiveAt(start + seconds(2), "[x");  // typed after the pause: text
   Menu();
   EXPECT_EQ(Text(), "[");  // the Esc came alone and did nothing
-  EXPECT_EQ(DoorAccess(door).Terminal().LastKeyCode, '[');
+  EXPECT_EQ(DoorAccess(door).Input().LastKeyCode(), '[');
   Menu();
   EXPECT_EQ(Text(), "x");
 }

@@ -149,8 +149,8 @@ TEST_F(ChatTest, BothScreensShowTheGameAsItWasAfterTheChat) {
   }
   EXPECT_EQ(caller.CursorRow(), row_before);
   EXPECT_EQ(caller.CursorColumn(), column_before);
-  EXPECT_EQ(DoorAccess(door_).Terminal().CursorRow, 23);
-  EXPECT_EQ(DoorAccess(door_).Terminal().CursorColumn, 14);
+  EXPECT_EQ(DoorAccess(door_).Terminal().cursor_row, 23);
+  EXPECT_EQ(DoorAccess(door_).Terminal().cursor_column, 14);
   // The status line is the sysop's and stays.
   EXPECT_EQ(DoorAccess(door_).LocalScreen().RowText(25).substr(59, 9), "HOME=Help");
 }

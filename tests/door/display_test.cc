@@ -38,14 +38,14 @@ TEST_F(DisplayTest, ColourSequenceFollowsThePcColourTables) {
 TEST_F(DisplayTest, PositionsEveryWriteAndClampsTheCursor) {
   door.Print("Hi", {.foreground = 7}, {.row = 5, .column = 1});
   EXPECT_EQ(Sent(), E("[5H") + E("[0;37;40mHi"));
-  EXPECT_EQ(DoorAccess(door).Terminal().CursorColumn, 3);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_column, 3);
 
   door.Print("x", {.foreground = 7});  // row 0 and column 0 keep the tracked cursor
   EXPECT_EQ(Sent(), "x");
 
   door.Print("y", {.foreground = 7}, {.row = 30, .column = 100});
   EXPECT_EQ(Sent(), E("[23;80Hy"));
-  EXPECT_EQ(DoorAccess(door).Terminal().CursorColumn, 80);  // the column stops at 80
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_column, 80);  // the column stops at 80
 
   // After column 80 the terminal's cursor is not known: the move goes out whole.
   door.Print("z", {.foreground = 7}, {.row = -4, .column = -9});
@@ -96,7 +96,7 @@ TEST_F(DisplayTest, MarkupHighlightsAWordAndKeepsTheBackground) {
     if (sent.rfind(E("[2H") + E("[0;37;40m"), 0) == 0) sent.erase(0, 14);  // the first write
     if (sent.rfind("\r", 0) == 0) sent.erase(0, 1);
     EXPECT_EQ(sent, "Hello " + c.highlight + "World" + c.back + " !") << c.text;
-    EXPECT_EQ(DoorAccess(door).Terminal().CursorColumn, 14) << c.text;
+    EXPECT_EQ(DoorAccess(door).Terminal().cursor_column, 14) << c.text;
   }
   // Each code character has its colour; the highlight keeps the caller's background.
   door.Print("@a@^b^|c|}d}~e~`f`", {.foreground = 7, .background = 4}, {.row = 1, .column = 1},
@@ -105,7 +105,7 @@ TEST_F(DisplayTest, MarkupHighlightsAWordAndKeepsTheBackground) {
   for (const char* sequence : {"[1;36;41ma", "[31mb", "[35mc", "[37md", "[34me", "[32mf"}) {
     EXPECT_NE(sent.find(E(sequence)), std::string::npos) << sequence;
   }
-  EXPECT_EQ(DoorAccess(door).Terminal().CursorColumn, 7);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_column, 7);
 }
 
 TEST_F(DisplayTest, ACodeWithoutPartnerStaysAnOrdinaryCharacter) {
@@ -113,7 +113,7 @@ TEST_F(DisplayTest, ACodeWithoutPartnerStaysAnOrdinaryCharacter) {
   EXPECT_EQ(Sent(), E("[H") + E("[0;37;40m50{ off"));
   door.Print("a{b{c{", {.foreground = 7}, {.row = 1, .column = 1}, {.markup = true});
   EXPECT_EQ(Sent(), "\ra" + E("[1;33mb") + E("[0;37;40mc{"));
-  EXPECT_EQ(DoorAccess(door).Terminal().CursorColumn, 5);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_column, 5);
   // Without Markup the codes are text.
   door.Print("{x{", {.foreground = 7}, {.row = 1, .column = 1});
   EXPECT_EQ(Sent(), "\r{x{");
@@ -147,8 +147,8 @@ TEST_F(DisplayTest, BeepCaseFoldAndNewLine) {
   door.Print("MiXed", {.foreground = 7}, {.row = 1, .column = 1},
              {.new_line = true, .lower_case = true});
   EXPECT_EQ(Sent(), "\rmixed\r\n");
-  EXPECT_EQ(DoorAccess(door).Terminal().CursorRow, 2);
-  EXPECT_EQ(DoorAccess(door).Terminal().CursorColumn, 1);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_row, 2);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_column, 1);
 }
 
 TEST_F(DisplayTest, LocalModeSendsNothing) {
@@ -168,8 +168,8 @@ TEST_F(DisplayTest, NewLinesAtTheBottomSendAnExtraLineEnd) {
   // The line ends that may scroll take the colours the door last set (ESC [0m), since the
   // new line is filled with the current background.
   EXPECT_EQ(Sent(), "\r\n\r" + E("[0m") + "\n\r\n\r\n\r\n");
-  EXPECT_EQ(DoorAccess(door).Terminal().CursorRow, 23);
-  EXPECT_EQ(DoorAccess(door).Terminal().CursorColumn, 1);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_row, 23);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_column, 1);
 
   DoorAccess(door).Output().NewLines(0);
   DoorAccess(door).Output().NewLines(-2);
@@ -181,8 +181,8 @@ TEST_F(DisplayTest, ClearScreenReducesTheColourToABackground) {
   Sent();
   door.ClearScreen(0);
   EXPECT_EQ(Sent(), E("[1m") + E("[2J"));  // from grey on black, the write before
-  EXPECT_EQ(DoorAccess(door).Terminal().CursorRow, 1);
-  EXPECT_EQ(DoorAccess(door).Terminal().CursorColumn, 1);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_row, 1);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_column, 1);
   struct Case {
     int colour;
     const char* suffix;
@@ -205,8 +205,8 @@ TEST_F(DisplayTest, ClearToEndOfLinePlacesTheCallersCursorThere) {
   // back where it is costs nothing.
   DoorAccess(door).Output().FlushOutput();
   EXPECT_EQ(Sent(), E("[7;3H") + E("[0;1;37;42m") + E("[0K"));
-  EXPECT_EQ(DoorAccess(door).Terminal().CursorRow, 7);
-  EXPECT_EQ(DoorAccess(door).Terminal().CursorColumn, 3);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_row, 7);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_column, 3);
 
   for (auto [row, column] : {std::pair{24, 1}, {0, 1}, {5, 0}, {5, 81}}) {
     DoorAccess(door).Output().ClearToEndOfLine(row, column, 0);
@@ -234,7 +234,7 @@ TEST_F(DisplayTest, AHangUpIsDeliveredAfterTheOperationCompletes) {
   // NewLines is several sends; the run ends once, after all of it.
   EXPECT_TRUE(EndsRun([&] { DoorAccess(door).Output().NewLines(3); }));
   EXPECT_EQ(sends, 1);
-  EXPECT_EQ(DoorAccess(door).Terminal().CursorRow, 4);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_row, 4);
   // Once the run is ending no second event is delivered.
   EXPECT_FALSE(EndsRun([&] { door.Print("x", {.foreground = 7}); }));
 }

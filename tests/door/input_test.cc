@@ -39,7 +39,7 @@ TEST_F(InputTest, OneKeyWithAutoEnterFinishesAndEndsTheLine) {
   Read(1, 1);
   EXPECT_EQ(Text(), "y");
   EXPECT_EQ(Sent(), std::string(kAtRowFive) + "y\r\n");
-  EXPECT_EQ(DoorAccess(door).Terminal().LastKeyCode, 'y');
+  EXPECT_EQ(DoorAccess(door).Input().LastKeyCode(), 'y');
 
   DoorAccess(door).Input().SkipNextLineEnd(true);
   fake.waiter.CallerTypes("n");
@@ -297,8 +297,8 @@ TEST_F(InputTest, WrapsAtTheLastBlankAndBackspacesIntoThePiece) {
   fake.waiter.CallerTypes(first + "bcdefghij");
   fake.waiter.WhenWaiting([&] {
     // Column 80 was reached after the "i": the tail moved to the next line.
-    EXPECT_EQ(DoorAccess(door).Terminal().CursorRow, 6);
-    EXPECT_EQ(DoorAccess(door).Terminal().CursorColumn, 10);
+    EXPECT_EQ(DoorAccess(door).Terminal().cursor_row, 6);
+    EXPECT_EQ(DoorAccess(door).Terminal().cursor_column, 10);
     EXPECT_EQ(Editing(), "bcdefghij");
     const std::string sent = Sent();
     // The tail is rubbed out on the first line, then written on the next.
@@ -308,8 +308,8 @@ TEST_F(InputTest, WrapsAtTheLastBlankAndBackspacesIntoThePiece) {
   fake.waiter.CallerTypes(std::string(9, '\b'));
   fake.waiter.WhenWaiting([&] {
     EXPECT_EQ(Editing(), first);
-    EXPECT_EQ(DoorAccess(door).Terminal().CursorRow, 5);
-    EXPECT_EQ(DoorAccess(door).Terminal().CursorColumn, 72);
+    EXPECT_EQ(DoorAccess(door).Terminal().cursor_row, 5);
+    EXPECT_EQ(DoorAccess(door).Terminal().cursor_column, 72);
   });
   fake.waiter.CallerTypes("\bz\r");
   Read(0, 0);
@@ -338,7 +338,7 @@ TEST_F(InputTest, TwentyPiecesAtMostThenTheLineStopsWrapping) {
   fake.waiter.CallerTypes(typed + "\r");
   Read(0, 0);
   EXPECT_EQ(Text(), typed);  // nothing lost, pieces and the unwrapped rest in order
-  EXPECT_EQ(DoorAccess(door).Terminal().CursorRow, 23);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_row, 23);
   // Twenty wraps took 800 characters and the line after them holds 79 more: the other 121
   // were all written at column 80, each after the first by a whole move there.
   const std::string sent = Sent();
@@ -367,10 +367,10 @@ TEST_F(InputTest, AnyByteStreamLeavesTheInputAndCursorInBounds) {
     fake.waiter.CallerTypes(noise + "\r");
     Read(round % 3 == 0 ? 0 : 200, 0, round % 4 == 0 ? 0 : 1);
     EXPECT_LE(Text().size(), kMaxTextLength);
-    EXPECT_GE(DoorAccess(door).Terminal().CursorRow, 1);
-    EXPECT_LE(DoorAccess(door).Terminal().CursorRow, 23);
-    EXPECT_GE(DoorAccess(door).Terminal().CursorColumn, 1);
-    EXPECT_LE(DoorAccess(door).Terminal().CursorColumn, 80);
+    EXPECT_GE(DoorAccess(door).Terminal().cursor_row, 1);
+    EXPECT_LE(DoorAccess(door).Terminal().cursor_row, 23);
+    EXPECT_GE(DoorAccess(door).Terminal().cursor_column, 1);
+    EXPECT_LE(DoorAccess(door).Terminal().cursor_column, 80);
     for (char c : Text()) EXPECT_TRUE(static_cast<uint8_t>(c) >= 32 && static_cast<uint8_t>(c) <= 127);
   }
 }

@@ -118,7 +118,7 @@ TEST_F(LocalScreenTest, BackspaceMovesTheCursorOnBothScreensWhateverTheDisplay) 
   DoorAccess(door).Call().LocalDisplay = false;
   fake.waiter.CallerTypes("abc\b");
   fake.waiter.WhenWaiting([&] {
-    EXPECT_EQ(DoorAccess(door).Terminal().CursorColumn, 3);
+    EXPECT_EQ(DoorAccess(door).Terminal().cursor_column, 3);
     EXPECT_EQ(LocalRow(5).substr(0, 3), "ab ");
   });
   fake.waiter.CallerTypes("d\r");

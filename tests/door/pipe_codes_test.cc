@@ -42,7 +42,7 @@ TEST_F(PipeCodesTest, APrintWithCodesIsThePrintsOfItsRunsCentredAsAWhole) {
   EXPECT_EQ(Sent(), "\x1b[1;33;40m\x1b[3;37HGold\x1b[0;37;40m!");
   EXPECT_EQ(DoorAccess(door).LocalScreen().At(3, 37).attribute, 0x0E);
   EXPECT_EQ(DoorAccess(door).LocalScreen().At(3, 41).attribute, 0x07);
-  EXPECT_EQ(DoorAccess(door).Terminal().CursorColumn, 42);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_column, 42);
   // Without the option the text is shown as it is, as before.
   door.Print("|14x", {}, {.row = 4, .column = 1});
   EXPECT_EQ(LocalRow(4).substr(0, 4), "|14x");

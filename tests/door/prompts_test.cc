@@ -92,8 +92,8 @@ TEST_F(PromptsTest, PressEnterOnTheLastRowEndsTheLineFirst) {
   door.PressEnter();
   // The caller's screen scrolls first, in the colours the last write left.
   EXPECT_EQ(Sent().substr(0, 8), "\r" + E("[0m") + "\n\r\n");
-  EXPECT_EQ(DoorAccess(door).Terminal().CursorRow, 23);
-  EXPECT_EQ(DoorAccess(door).Terminal().CursorColumn, 1);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_row, 23);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_column, 1);
 }
 
 TEST_F(PromptsTest, PressEnterWithoutAnsiWritesOnAFreshLine) {
@@ -114,8 +114,8 @@ TEST_F(PromptsTest, PressEnterOrExitReturnsTheKey) {
   EXPECT_NE(sent.find(E("[18C") + E("[31m Press (")), std::string::npos) << sent;
   EXPECT_NE(sent.find(E("[5;37mE") + E("[0;1;31;40m) to Exit ")), std::string::npos) << sent;
   EXPECT_EQ(sent.find("\r\n"), std::string::npos);
-  EXPECT_EQ(DoorAccess(door).Terminal().CursorRow, 8);
-  EXPECT_EQ(DoorAccess(door).Terminal().CursorColumn, 3);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_row, 8);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_column, 3);
 
   fake.waiter.CallerTypes("\r");
   EXPECT_EQ(door.PressEnterOrExit().text, "");

@@ -64,7 +64,7 @@ TEST_F(ScreenSizeTest, ALongListingScrollsOnEveryRowOfTheCallersTerminal) {
                 ("line " + std::to_string(row + 8) + "   ").substr(0, 8));
     }
     EXPECT_EQ(caller.CursorRow(), size.rows);
-    EXPECT_EQ(DoorAccess(door).Terminal().CursorRow, size.rows);
+    EXPECT_EQ(DoorAccess(door).Terminal().cursor_row, size.rows);
   }
 }
 
@@ -92,7 +92,7 @@ TEST_F(ScreenSizeTest, FewerRowsThanTheTerminalKeepTheRowsBelowStill) {
   DoorAccess(door).Output().FlushOutput();
   EXPECT_EQ(Sent(), "\x1b[0m\x1b[1;20r\x1b[5;8H");
   door.Print("status", {}, {.row = 25, .column = 1});  // clamped to the door's bottom row
-  EXPECT_EQ(DoorAccess(door).Terminal().CursorRow, 20);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_row, 20);
   Sent();
   door.SetScreenSize({25, 80});
   DoorAccess(door).Output().FlushOutput();

@@ -138,8 +138,8 @@ TEST_F(SysopKeysTest, F8DropsTheCaller) {
 
 TEST_F(SysopKeysTest, F5RunsTheShellAndTheTimeInItCounts) {
   door_.Print("THE GAME BOARD", {.foreground = 14, .background = 1}, {.row = 5, .column = 10});
-  DoorAccess(door_).Terminal().CursorRow = 7;
-  DoorAccess(door_).Terminal().CursorColumn = 3;
+  DoorAccess(door_).Terminal().cursor_row = 7;
+  DoorAccess(door_).Terminal().cursor_column = 3;
   fake_.shell.while_running = [&] {
     fake_.clock.Advance(10min);  // longer than the inactivity limit
     EXPECT_THAT(fake_.line.Sent(), HasSubstr("Sysop has exited to the shell ..."));

@@ -106,9 +106,9 @@ class GameRun {
     const door::TerminalState& terminal = door::DoorAccess(door).Terminal();
     std::string typed;
     // The cursor says where the caller is: at the menu's selection, or on the answer line.
-    const bool answering = terminal.CursorRow == game::board::kAnswerRow &&
-                           terminal.CursorColumn == game::board::kAnswerColumn;
-    if (terminal.CursorRow == 17 && terminal.CursorColumn == 51) {
+    const bool answering = terminal.cursor_row == game::board::kAnswerRow &&
+                           terminal.cursor_column == game::board::kAnswerColumn;
+    if (terminal.cursor_row == 17 && terminal.cursor_column == 51) {
       static constexpr std::string_view kTour = "PHLISPQ";
       typed = std::string(1, kTour[tour_++ % kTour.size()]);
     } else if (answering) {

@@ -44,7 +44,7 @@ TEST_F(OnceADayTest, TheRefusalIsShownAndClearedAndTheMenuAsksAgain) {
   Menu('P');
   Inspect([this] {
     EXPECT_EQ(Cells(22, 16, 51), std::string(51, ' '));  // shown for 3 units, then cleared
-    EXPECT_EQ(door::DoorAccess(door).Terminal().CursorColumn, 51);         // back in the brackets
+    EXPECT_EQ(door::DoorAccess(door).Terminal().cursor_column, 51);         // back in the brackets
   });
   Menu('X');  // not on the menu: ignored
   Menu('P');  // the rule has been applied once this run: refused again

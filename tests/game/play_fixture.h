@@ -37,7 +37,7 @@ inline void AnswerPositionRequests(door::FakePlatform& platform) {
 inline void ScriptStep(door::FakePlatform& platform, door::Door& kit, int row,
                        std::function<std::string()> bytes) {
   platform.waiter.WhenWaiting([&platform, &kit, row, bytes] {
-    const int waiting_on = door::DoorAccess(kit).Terminal().CursorRow;
+    const int waiting_on = door::DoorAccess(kit).Terminal().cursor_row;
     if (waiting_on != row) {
       ADD_FAILURE() << "the game waits on row " << waiting_on << ", the script expected row "
                     << row;
