@@ -169,8 +169,7 @@ void CallEnd::ErrorStop(int code, int location) {
     notice_.TellCallerStartFailed(code);  // while the line may still be used
   }
   if (IsLineOffLocation(location)) {
-    call_.LocalMode = true;
-    call_.LocalDisplay = true;
+    record_.LineOff();
   }
   screen_.SetAttribute(PackAttribute(7, 0));
   screen_.ClearWindow();

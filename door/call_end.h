@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "door/call_info.h"
+#include "door/call_record.h"
 #include "door/face.h"
 #include "door/kit_texts.h"
 #include "door/platform/platform.h"
@@ -28,10 +28,11 @@ class CallEnd {
  public:
   // The ending shows itself through `output`, counts the last minutes through `time`, and
   // has `notice` tell the caller when the program is still starting.
-  CallEnd(Platform& platform, CallInfo& call, ScreenGrid& screen, CallerScreen& output,
+  CallEnd(Platform& platform, CallRecord& record, ScreenGrid& screen, CallerScreen& output,
           CallTime& time, StartupNotice& notice)
       : platform_(platform),
-        call_(call),
+        record_(record),
+        call_(record.Info()),
         screen_(screen),
         output_(output),
         time_(time),
@@ -96,7 +97,8 @@ class CallEnd {
   void WriteDropFileBack();
 
   Platform& platform_;
-  CallInfo& call_;
+  CallRecord& record_;
+  const CallInfo& call_;
   ScreenGrid& screen_;
   CallerScreen& output_;
   CallTime& time_;

@@ -24,7 +24,7 @@ bool CallTime::InRefreshWindow(int64_t idle) {
 
 void CallTime::StartTimeAccounting() {
   start_time_ = platform_.clock.Monotonic();
-  call_.StartMinute = platform_.clock.Now().MinuteOfDay();
+  record_.SetStartMinute(platform_.clock.Now().MinuteOfDay());
 }
 
 bool CallTime::TimeFieldsDue() {
@@ -48,21 +48,18 @@ void CallTime::UpdateTimeFields() {
         std::chrono::duration_cast<std::chrono::minutes>(platform_.clock.Monotonic() - start_time_)
             .count();
   }
-  call_.MinutesUsed = static_cast<int32_t>(std::min<int64_t>(used, INT32_MAX));
-
   int32_t online = wall.MinuteOfDay() - call_.LogonMinute;
   if (online < 0) online += 1440;
-  call_.MinutesOnline = online;
+  record_.SetTimeUsed(static_cast<int32_t>(std::min<int64_t>(used, INT32_MAX)), online);
 
   if (call_.SecondsAllowed > 0) {
     const int64_t seconds_left = std::clamp<int64_t>(SecondsLeftNow(), 0, INT32_MAX);
-    call_.SecondsLeft = static_cast<int32_t>(seconds_left);
-    call_.MinutesLeft = static_cast<int32_t>(seconds_left / 60);
+    record_.SetTimeLeftInSeconds(static_cast<int32_t>(seconds_left));
     return;
   }
   const int64_t left =
       static_cast<int64_t>(call_.MinutesAllowed) - call_.TimeAdjust - call_.MinutesUsed;
-  call_.MinutesLeft = left < 1 ? 0 : static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX));
+  record_.SetTimeLeft(left < 1 ? 0 : static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX)));
 }
 
 // The sysop's adjustments and the chat's time given back are whole minutes, on the seconds too.

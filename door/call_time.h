@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "door/call_info.h"
+#include "door/call_record.h"
 #include "door/kit_texts.h"
 #include "door/face.h"
 #include "door/platform/platform.h"
@@ -27,8 +27,8 @@ struct CallTimeEvents {
 
 class CallTime {
  public:
-  CallTime(Platform& platform, CallInfo& call, CallTimeEvents events)
-      : platform_(platform), call_(call), events_(std::move(events)) {}
+  CallTime(Platform& platform, CallRecord& record, CallTimeEvents events)
+      : platform_(platform), record_(record), call_(record.Info()), events_(std::move(events)) {}
   CallTime(const CallTime&) = delete;
   CallTime& operator=(const CallTime&) = delete;
 
@@ -69,7 +69,8 @@ class CallTime {
 
  private:
   Platform& platform_;
-  CallInfo& call_;
+  CallRecord& record_;
+  const CallInfo& call_;
   CallTimeEvents events_;
   TimePoint start_time_{};         // monotonic time start-up ran: MinutesUsed counts from it
   int64_t time_fields_mark_ = -1;  // the wall clock's 30-second mark UpdateTimeFields last ran in

@@ -46,7 +46,7 @@ struct CallerScreenEvents {
 
 class CallerScreen {
  public:
-  CallerScreen(Platform& platform, CallInfo& call, TerminalState& terminal, ScreenGrid& screen,
+  CallerScreen(Platform& platform, const CallInfo& call, TerminalState& terminal, ScreenGrid& screen,
                CallerScreenEvents events)
       : platform_(platform),
         call_(call),
@@ -148,7 +148,7 @@ class CallerScreen {
   std::string ColourForm(int foreground, int background, bool blink) const;
 
   Platform& platform_;
-  CallInfo& call_;
+  const CallInfo& call_;
   TerminalState& terminal_;
   ScreenGrid& screen_;
   CallerScreenEvents events_;

@@ -26,7 +26,7 @@ void SysopConsole::SysopChat() {
     // The sysop must see the chat, even with the display turned off.
     const bool saved_display = call_.LocalDisplay;
     if (!saved_display) {
-      call_.LocalDisplay = true;
+      record_.SetLocalDisplay(true);
       platform_.console.Invalidate();
     }
     output_.ClearScreen(0);
@@ -48,11 +48,11 @@ void SysopConsole::SysopChat() {
     output_.Print("Sysop CHAT ended at " + HourMinuteText(platform_.clock.Now()),
                   {.foreground = 15}, {}, {.new_line = true});
     const int64_t end_mark = MinuteMark(time_.StartTime(), platform_.clock.Monotonic());
-    call_.TimeAdjust -= static_cast<int32_t>(end_mark - start_mark);
+    record_.GiveBackMinutes(static_cast<int32_t>(end_mark - start_mark));
     DrawStatusLine();
 
     chat_active_ = false;
-    call_.LocalDisplay = saved_display;
+    record_.SetLocalDisplay(saved_display);
     if (saved_display == 0) ShowBlankScreen(platform_.console);
   });
 }

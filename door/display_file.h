@@ -25,7 +25,7 @@ std::string_view ShownPart(std::string_view file);
 
 class DisplayFiles {
  public:
-  DisplayFiles(Platform& platform, CallInfo& call, const TerminalState& terminal,
+  DisplayFiles(Platform& platform, const CallInfo& call, const TerminalState& terminal,
                CallerScreen& output, InputLine& input, ScreenSizing& sizing)
       : platform_(platform), call_(call), terminal_(terminal), output_(output), input_(input),
         sizing_(sizing) {}
@@ -40,7 +40,7 @@ class DisplayFiles {
   More AskMore(const DisplayOptions& options);
 
   Platform& platform_;
-  CallInfo& call_;
+  const CallInfo& call_;
   const TerminalState& terminal_;
   CallerScreen& output_;
   InputLine& input_;

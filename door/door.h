@@ -9,6 +9,7 @@
 
 #include "door/call_end.h"
 #include "door/call_info.h"
+#include "door/call_record.h"
 #include "door/call_time.h"
 #include "door/caller_screen.h"
 #include "door/display_file.h"
@@ -64,7 +65,7 @@ class Door : public Face {
   }
   void StartupDone() override { notice_.Done(); }
   void DetectAnsi() override { input_.DetectAnsi(); }
-  void SetColour(bool on) override { call_.ColourOn = on; }
+  void SetColour(bool on) override { record_.SetColour(on); }
   WallTime WallClock() override { return platform_.clock.Now(); }
   FileSystem& Files() override { return platform_.files; }
 
@@ -144,7 +145,8 @@ class Door : public Face {
   std::string activity_log_;  // the door's activity log; empty: none
   int activity_log_failures_ = 0;  // activity lines that could not be written
   KitTexts texts_;  // the parts read the door's texts and limits from here
-  CallInfo call_;
+  CallRecord record_;
+  const CallInfo& call_ = record_.Info();
   TerminalState terminal_;
   ScreenGrid screen_;
   // Each part is handed only the parts below it; the events of a lower part reach the parts
@@ -152,17 +154,17 @@ class Door : public Face {
   CallerScreen output_{platform_, call_, terminal_, screen_,
                        {.cleared = [this] { console_.DrawStatusLine(); },
                         .output_done = [this] { end_.DeliverEvents(); }}};
-  CallTime time_{platform_, call_,
+  CallTime time_{platform_, record_,
                  {.show_local = [this] { output_.PresentLocal(); },
                   .send_output = [this] { output_.FlushOutput(); }}};
   StartupNotice notice_{platform_, call_};
-  CallEnd end_{platform_, call_, screen_, output_, time_, notice_};
-  InputLine input_{platform_, call_, terminal_, screen_, output_, time_, end_,
+  CallEnd end_{platform_, record_, screen_, output_, time_, notice_};
+  InputLine input_{platform_, record_, terminal_, screen_, output_, time_, end_,
                    {.status_due = [this] { console_.DrawStatusLine(); },
                     .sysop_key = [this](int key_code) { console_.HandleSysopKey(key_code); },
                     .chat_active = [this] { return console_.ChatActive(); }}};
-  SysopConsole console_{platform_, call_, terminal_, screen_, output_, time_, input_, end_};
-  Startup startup_{platform_, call_, terminal_, screen_, output_, time_,
+  SysopConsole console_{platform_, record_, terminal_, screen_, output_, time_, input_, end_};
+  Startup startup_{platform_, record_, terminal_, screen_, output_, time_,
                    input_,    console_, end_,   notice_};
   ScreenSizing sizing_{platform_, call_, terminal_, output_, input_, end_};
   DisplayFiles display_{platform_, call_, terminal_, output_, input_, sizing_};

@@ -60,7 +60,7 @@ void InputLine::RefreshLine() {
   }
   if (platform_.line.SerialCarrierLost() && !end_.InProgress()) end_.CarrierLost();
   end_.SetCarrierWatch(true);
-  call_.LocalMode = false;
+  record_.LineCarriesCaller();
 }
 
 }  // namespace door

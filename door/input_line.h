@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "door/call_info.h"
+#include "door/call_record.h"
 #include "door/caller_keys.h"
 #include "door/face.h"
 #include "door/keys_face.h"
@@ -43,10 +43,11 @@ struct InputEvents {
 class InputLine {
  public:
   // `time` gives the limits; `end` is told of a lost carrier and ends the call on a limit.
-  InputLine(Platform& platform, CallInfo& call, const TerminalState& terminal, ScreenGrid& screen,
+  InputLine(Platform& platform, CallRecord& record, const TerminalState& terminal, ScreenGrid& screen,
             CallerScreen& output, CallTime& time, CallEnd& end, InputEvents events)
       : platform_(platform),
-        call_(call),
+        record_(record),
+        call_(record.Info()),
         terminal_(terminal),
         screen_(screen),
         output_(output),
@@ -127,7 +128,8 @@ class InputLine {
   InputResult AskPause(const PausePrompt& prompt);
 
   Platform& platform_;
-  CallInfo& call_;
+  CallRecord& record_;
+  const CallInfo& call_;
   const TerminalState& terminal_;
   ScreenGrid& screen_;
   CallerScreen& output_;

@@ -22,7 +22,7 @@ constexpr auto kAnswerTail = std::chrono::milliseconds(100);
 // complete (its final "R", or a short while after its "["); any "[" counts as an answer.
 void InputLine::DetectAnsi() {
   if (call_.LocalMode) {
-    call_.AnsiGraphics = true;
+    record_.SetAnsi();
     return;
   }
   SerialDriver& line = platform_.line;
@@ -58,7 +58,7 @@ void InputLine::DetectAnsi() {
       if (reason == WakeReason::kInput && !line.SerialCharWaiting()) wake_on_input = false;
     }
     if (answered) {
-      call_.AnsiGraphics = true;
+      record_.SetAnsi();
       PurgeCallerInput();
       return;
     }

@@ -17,7 +17,7 @@ class InputLine;
 
 class ScreenSizing {
  public:
-  ScreenSizing(Platform& platform, CallInfo& call, const TerminalState& terminal,
+  ScreenSizing(Platform& platform, const CallInfo& call, const TerminalState& terminal,
                CallerScreen& output, InputLine& input, CallEnd& end)
       : platform_(platform), call_(call), terminal_(terminal), output_(output), input_(input),
         end_(end) {}
@@ -35,7 +35,7 @@ class ScreenSizing {
 
  private:
   Platform& platform_;
-  CallInfo& call_;
+  const CallInfo& call_;
   const TerminalState& terminal_;
   CallerScreen& output_;
   InputLine& input_;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "door/call_info.h"
+#include "door/call_record.h"
 #include "door/command_line.h"
 #include "door/dropfiles/drop_file.h"
 #include "door/environment.h"
@@ -34,11 +34,11 @@ class Startup {
  public:
   // Failures end through `end`; the status line is drawn by `console`; `notice` names the
   // step being run.
-  Startup(Platform& platform, CallInfo& call, const TerminalState& terminal, ScreenGrid& screen,
-          CallerScreen& output, CallTime& time, InputLine& input, SysopConsole& console,
+  Startup(Platform& platform, CallRecord& record, const TerminalState& terminal,
+          ScreenGrid& screen, CallerScreen& output, CallTime& time, InputLine& input, SysopConsole& console,
           CallEnd& end, StartupNotice& notice)
       : platform_(platform),
-        call_(call),
+        call_(record.ToFill()),
         terminal_(terminal),
         screen_(screen),
         output_(output),

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "door/call_info.h"
+#include "door/call_record.h"
 #include "door/environment.h"
 #include "door/platform/platform.h"
 #include "door/screen/screen_grid.h"
@@ -27,10 +27,11 @@ class SysopConsole {
  public:
   // The chat and the shell talk to the caller through `output` and `input`; the time fields
   // come from `time`; F8 ends the call through `end`.
-  SysopConsole(Platform& platform, CallInfo& call, const TerminalState& terminal,
+  SysopConsole(Platform& platform, CallRecord& record, const TerminalState& terminal,
                ScreenGrid& screen, CallerScreen& output, CallTime& time, InputLine& input, CallEnd& end)
       : platform_(platform),
-        call_(call),
+        record_(record),
+        call_(record.Info()),
         terminal_(terminal),
         screen_(screen),
         output_(output),
@@ -74,7 +75,8 @@ class SysopConsole {
   void KeptAside(const std::function<void()>& interlude);
 
   Platform& platform_;
-  CallInfo& call_;
+  CallRecord& record_;
+  const CallInfo& call_;
   const TerminalState& terminal_;
   ScreenGrid& screen_;
   CallerScreen& output_;

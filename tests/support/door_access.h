@@ -11,7 +11,7 @@ class DoorAccess {
   // A test may look into a const kit too; it never changes one through that.
   explicit DoorAccess(const Door& door) : door_(const_cast<Door&>(door)) {}
 
-  CallInfo& Call() const { return door_.call_; }
+  CallInfo& Call() const { return door_.record_.ToFill(); }
   TerminalState& Terminal() const { return door_.terminal_; }
   ScreenGrid& LocalScreen() const { return door_.screen_; }
   CallerScreen& Output() const { return door_.output_; }
