@@ -46,8 +46,8 @@ struct CallerScreenEvents {
 
 class CallerScreen {
  public:
-  CallerScreen(Platform& platform, const CallInfo& call, TerminalState& terminal, ScreenGrid& screen,
-               CallerScreenEvents events)
+  CallerScreen(Platform& platform, const CallInfo& call, TerminalState& terminal,
+               ScreenGrid& screen, CallerScreenEvents events)
       : platform_(platform),
         call_(call),
         terminal_(terminal),

@@ -43,7 +43,7 @@ void CallerScreen::MirrorLineEnd() {
     return;
   }
   if (row < terminal_.rows) return;  // the caller's cursor moves on below the grid's rows
-  // The caller's terminal scrolls its rows 1-Rows: the grid scrolls the same rows.
+  // The caller's terminal scrolls its rows 1-rows: the grid scrolls the same rows.
   const int bottom = std::min<int>(terminal_.rows, kTextWindowRows);
   screen_.SetWindow(1, bottom);
   screen_.MoveCursor(bottom, 1);

@@ -43,8 +43,9 @@ struct InputEvents {
 class InputLine {
  public:
   // `time` gives the limits; `end` is told of a lost carrier and ends the call on a limit.
-  InputLine(Platform& platform, CallRecord& record, const TerminalState& terminal, ScreenGrid& screen,
-            CallerScreen& output, CallTime& time, CallEnd& end, InputEvents events)
+  InputLine(Platform& platform, CallRecord& record, const TerminalState& terminal,
+            ScreenGrid& screen, CallerScreen& output, CallTime& time, CallEnd& end,
+            InputEvents events)
       : platform_(platform),
         record_(record),
         call_(record.Info()),

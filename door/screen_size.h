@@ -1,7 +1,7 @@
 #pragma once
 
 // The caller's screen size: what the drop file or the terminal says of it, and the part of it
-// a door chose to write in (TerminalState::Rows and Columns). Owns what the terminal answered
+// a door chose to write in (TerminalState's rows and columns). Owns what the terminal answered
 // and whether the caller's terminal holds a scroll region of the door's.
 
 #include "door/call_info.h"

@@ -34,8 +34,8 @@ class Startup {
  public:
   // Failures end through `end`; the status line is drawn by `console`; `notice` names the
   // step being run.
-  Startup(Platform& platform, CallRecord& record, const TerminalState& terminal,
-          ScreenGrid& screen, CallerScreen& output, CallTime& time, InputLine& input, SysopConsole& console,
+  Startup(Platform& platform, CallRecord& record, const TerminalState& terminal, ScreenGrid& screen,
+          CallerScreen& output, CallTime& time, InputLine& input, SysopConsole& console,
           CallEnd& end, StartupNotice& notice)
       : platform_(platform),
         call_(record.ToFill()),

@@ -28,7 +28,8 @@ class SysopConsole {
   // The chat and the shell talk to the caller through `output` and `input`; the time fields
   // come from `time`; F8 ends the call through `end`.
   SysopConsole(Platform& platform, CallRecord& record, const TerminalState& terminal,
-               ScreenGrid& screen, CallerScreen& output, CallTime& time, InputLine& input, CallEnd& end)
+               ScreenGrid& screen, CallerScreen& output, CallTime& time, InputLine& input,
+               CallEnd& end)
       : platform_(platform),
         record_(record),
         call_(record.Info()),

@@ -137,7 +137,8 @@ TEST_F(ChatTest, BothScreensShowTheGameAsItWasAfterTheChat) {
 
   for (int row = 1; row <= 23; ++row) {
     EXPECT_EQ(caller.RowText(row), caller_before.RowText(row)) << "caller row " << row;
-    EXPECT_EQ(DoorAccess(door_).LocalScreen().RowText(row), local_before.RowText(row)) << "local row " << row;
+    EXPECT_EQ(DoorAccess(door_).LocalScreen().RowText(row), local_before.RowText(row))
+        << "local row " << row;
     for (int column = 1; column <= 80; ++column) {
       EXPECT_EQ(DoorAccess(door_).LocalScreen().At(row, column), local_before.At(row, column))
           << row << "," << column;

@@ -50,7 +50,8 @@ TEST_F(DisplayFileTest, AnAnsiCallerGetsTheAnsFileAndTheOthersTheAscFile) {
   PutFile("NEWS.ASC", "plain news");
   EXPECT_EQ(door.ShowFile(In("NEWS")), DisplayEnd::kShown);
   EXPECT_EQ(Sent(), "\x1b[H\x1b[0;1;33mnews in colour");  // from the door's cursor, placed
-  EXPECT_EQ(DoorAccess(door).LocalScreen().At(1, 1).attribute, 0x0E);  // the grid read the file's colours
+  EXPECT_EQ(DoorAccess(door).LocalScreen().At(1, 1).attribute,
+            0x0E);  // the grid read the file's colours
   DoorAccess(door).Call().AnsiGraphics = false;
   EXPECT_EQ(door.ShowFile(In("NEWS")), DisplayEnd::kShown);
   EXPECT_EQ(Sent(), "plain news");

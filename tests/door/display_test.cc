@@ -128,7 +128,9 @@ TEST_F(DisplayTest, CentringUsesThePlainLength) {
     DoorAccess(door).Output().ForgetCallerTerminal();  // so that every move goes out whole
     door.Print(std::string(c.length, 'x'), {.foreground = 7}, {.row = 3, .column = 7},
                {.centre = true});
-    DoorAccess(door).Output().FlushOutput();  // an empty text only places the cursor, for the next wait
+    DoorAccess(door)
+        .Output()
+        .FlushOutput();  // an empty text only places the cursor, for the next wait
     const std::string sent = Sent();
     const std::string move = c.column == 1 ? E("[3H") : E("[3;" + std::to_string(c.column) + "H");
     EXPECT_EQ(sent.substr(0, move.size()), move) << c.length;

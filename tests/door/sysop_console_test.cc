@@ -54,7 +54,8 @@ TEST_F(SysopConsoleTest, RefusesTheCallersLineOnAHandle) {
   DoorAccess(door_).Call().LineHandle = caller.slave;
   // The same terminal under another name is still the caller's line.
   for (const std::string& name : {caller.Name(), "/proc/self/fd/" + std::to_string(caller.slave)}) {
-    EXPECT_THAT(DoorAccess(door_).Console().AttachSysopConsole({{"DOOR_CONSOLE", name}}), HasSubstr("caller's line"))
+    EXPECT_THAT(DoorAccess(door_).Console().AttachSysopConsole({{"DOOR_CONSOLE", name}}),
+                HasSubstr("caller's line"))
         << name;
     EXPECT_EQ(fake_.console.attached_device, "");
     EXPECT_FALSE(fake_.console.Attached());
@@ -66,7 +67,8 @@ TEST_F(SysopConsoleTest, RefusesTheCallersLineOnTheStandardStreams) {
   DoorAccess(door_).Call().UseFossil = true;
   const int saved_input = dup(STDIN_FILENO);
   dup2(caller.slave, STDIN_FILENO);
-  const std::string answer = DoorAccess(door_).Console().AttachSysopConsole({{"DOOR_CONSOLE", caller.Name()}});
+  const std::string answer =
+      DoorAccess(door_).Console().AttachSysopConsole({{"DOOR_CONSOLE", caller.Name()}});
   dup2(saved_input, STDIN_FILENO);
   close(saved_input);
   EXPECT_THAT(answer, HasSubstr("caller's line"));
@@ -74,8 +76,9 @@ TEST_F(SysopConsoleTest, RefusesTheCallersLineOnTheStandardStreams) {
 }
 
 TEST_F(SysopConsoleTest, SaysWhyNoConsoleWasAttached) {
-  EXPECT_THAT(DoorAccess(door_).Console().AttachSysopConsole({{"DOOR_CONSOLE", "/dev/no-such-terminal"}}),
-              HasSubstr("/dev/no-such-terminal"));
+  EXPECT_THAT(
+      DoorAccess(door_).Console().AttachSysopConsole({{"DOOR_CONSOLE", "/dev/no-such-terminal"}}),
+      HasSubstr("/dev/no-such-terminal"));
   Pty sysop;
   fake_.console.attach_error = "not a terminal";
   EXPECT_THAT(DoorAccess(door_).Console().AttachSysopConsole({{"DOOR_CONSOLE", sysop.Name()}}),
@@ -105,7 +108,8 @@ TEST(SysopConsoleChecks, TheDoorAsksThePlatformWhichDeviceIsTheCallersLine) {
   fake.devices.unexaminable["/dev/pts/9"] = "Permission denied";
   EXPECT_EQ(DoorAccess(door).Console().AttachSysopConsole({{"DOOR_CONSOLE", "/dev/pts/9"}}),
             "DOOR_CONSOLE /dev/pts/9: Permission denied; no sysop console");
-  EXPECT_TRUE(DoorAccess(door).Console().AttachSysopConsole({{"DOOR_CONSOLE", "/dev/pts/8"}}).empty());
+  EXPECT_TRUE(
+      DoorAccess(door).Console().AttachSysopConsole({{"DOOR_CONSOLE", "/dev/pts/8"}}).empty());
   EXPECT_TRUE(fake.console.Attached());
 }
 

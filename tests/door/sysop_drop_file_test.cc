@@ -76,7 +76,8 @@ TEST(SysopDropFile, AltXMarksTheNextCallInPcboardSys) {
     ASSERT_EQ(DoorAccess(door).Call().BbsKind, kBbsPcboardSys);
     fake.console.SetAttached(true);
     fake.waiter.SysopPresses(FakeConsole::Extended(0x2D));  // Alt-X
-    fake.waiter.WhenWaiting([&] { flag_attribute = DoorAccess(door).LocalScreen().At(24, 74).attribute; });
+    fake.waiter.WhenWaiting(
+        [&] { flag_attribute = DoorAccess(door).LocalScreen().At(24, 74).attribute; });
     fake.waiter.SysopPresses(FakeConsole::Extended(0x42));  // F8
     door.Input({.max_length = 1,
                 .style = {.foreground = 7},

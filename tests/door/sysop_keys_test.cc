@@ -1,5 +1,6 @@
 // The sysop's keys, pressed on the fake local console while the game waits for input.
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -155,6 +156,37 @@ TEST_F(SysopKeysTest, F5RunsTheShellAndTheTimeInItCounts) {
   EXPECT_GE(fake_.console.InvalidateCount(), 1);
   DoorAccess(door_).Console().DrawStatusLine();
   EXPECT_EQ(DoorAccess(door_).Call().MinutesLeft, 50);
+}
+
+// A chat or a shell that interrupts the caller's line leaves it as far as she had typed it:
+// the chat's own lines are not taken for it, and her next keys go on from where she was.
+TEST_F(SysopKeysTest, TheLineBeingTypedGoesOnAfterAChatOrAShell) {
+  const struct {
+    const char* name;
+    std::function<void(FakePlatform&)> interlude;  // its keys, to the pause's Enter after it
+  } cases[] = {
+      {"chat",
+       [](FakePlatform& fake) {
+         fake.waiter.SysopPresses(kF10);
+         fake.waiter.CallerTypes("hi sysop\r");
+         fake.waiter.SysopPresses("\x1b");
+         fake.waiter.CallerTypes("\r");
+       }},
+      {"shell",
+       [](FakePlatform& fake) {
+         fake.waiter.SysopPresses(kF5);
+         fake.waiter.CallerTypes("\r");
+       }},
+  };
+  fake_.console.SetAttached(true);
+  for (const auto& c : cases) {
+    fake_.waiter.CallerTypes("ab");
+    c.interlude(fake_);
+    fake_.waiter.CallerTypes("c\r");
+    const InputResult line = door_.Input({.max_length = 20, .style = {.foreground = 7}});
+    EXPECT_EQ(line.end, InputEnd::kEntered) << c.name;
+    EXPECT_EQ(line.text, "abc") << c.name;
+  }
 }
 
 // A caller who sends what a terminal sends for the sysop's keys gets none of them.

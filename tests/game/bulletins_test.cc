@@ -137,7 +137,8 @@ TEST(BulletinsTest, TheFarewellLeavesTheSysopsCopyMessagesReadable) {
   RecordsHarness h("NO\\SUCH\\FOLDER\\", "NOR\\THIS\\ONE\\");
   door::DoorAccess(h.door).End().SetLogDirectory(h.Folder());
   h.Put("PLAYERS.DAT", PlayerBytes("Ada", "500", "100", "Peasant", "N", "03-07-1996"));
-  door::DoorAccess(h.door).Call().BbsKind = door::kBbsDoor32Sys;  // a drop file that is not written back
+  door::DoorAccess(h.door).Call().BbsKind =
+      door::kBbsDoor32Sys;     // a drop file that is not written back
   h.door.ClearScreen(0);       // as the quit path leaves it
   WriteBulletins(h);
   h.door.Run([&] { h.door.Exit(door::Ending::kFarewell); });

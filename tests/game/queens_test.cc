@@ -316,7 +316,8 @@ TEST(QueenNoticeTest, TheQueenIsToldSheAnswersNoMoreAndShownHerPoints) {
   EXPECT_EQ(h.At(15, 41, 12), "Experience.:");
   EXPECT_EQ(h.At(15, 54, 6), "13550 ");
   EXPECT_EQ(door::DoorAccess(h.door).LocalScreen().At(14, 41).attribute, door::PackAttribute(4, 7));
-  EXPECT_EQ(door::DoorAccess(h.door).LocalScreen().At(14, 54).attribute, door::PackAttribute(14, 7));
+  EXPECT_EQ(door::DoorAccess(h.door).LocalScreen().At(14, 54).attribute,
+            door::PackAttribute(14, 7));
 }
 
 }  // namespace

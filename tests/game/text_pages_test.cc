@@ -138,7 +138,8 @@ TEST(StoryTest, SixParagraphsInYellowAtTheirRows) {
     }
     for (int column = 1; column <= 79; ++column) {
       if (text[static_cast<size_t>(column - 1)] == ' ') continue;
-      EXPECT_EQ(door::DoorAccess(h.door).LocalScreen().At(row, column).attribute, door::PackAttribute(14, 0));
+      EXPECT_EQ(door::DoorAccess(h.door).LocalScreen().At(row, column).attribute,
+                door::PackAttribute(14, 0));
     }
   }
 }
