@@ -26,6 +26,7 @@
 #include "door/platform/posix_process_signals.h"
 #include "door/platform/posix_shell.h"
 #include "door/platform/posix_waiter.h"
+#include "tests/support/door_access.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void BM_FloodAtTheAnswerPrompt(benchmark::State& state) {
     door::PosixDeviceChecks devices;
     auto kit = std::make_unique<door::Door>(
         door::Platform{clock, line, console, waiter, shell, files, signals, devices});
-    door::CallInfo& call = kit->Call();
+    door::CallInfo& call = door::DoorAccess(*kit).Call();
     call.LocalMode = false;
     call.AnsiGraphics = true;
     call.UseFossil = true;
@@ -92,9 +93,9 @@ void BM_FloodAtTheAnswerPrompt(benchmark::State& state) {
     door::OpenRequest request;
     request.use_fossil = true;
     line.SerialOpen(request);
-    kit->SetLineRequest(request);
-    kit->StartTimeAccounting();
-    kit->UpdateTimeFields();
+    door::DoorAccess(*kit).Input().SetLineRequest(request);
+    door::DoorAccess(*kit).Time().StartTimeAccounting();
+    door::DoorAccess(*kit).Time().UpdateTimeFields();
 
     const int64_t kind = state.range(0);
     const char* const pieces[] = {"x", "\x1b[D", "AB\b", "Az9 \r\n"};

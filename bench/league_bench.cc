@@ -24,6 +24,7 @@
 #include "game/league/packet_checks.h"
 #include "game/league/signing_key.h"
 #include "game/records/player_record.h"
+#include "tests/support/door_access.h"
 
 namespace {
 
@@ -161,12 +162,12 @@ void BM_LeagueListingFirstPage(benchmark::State& state) {
     door::FakePlatform platform;
     door::Door door{platform.GetWithFilesOnDisk()};
     game::Game game(door, game::GameOptions{folder, 1});
-    door.Call().LocalMode = false;
-    door.Call().AnsiGraphics = true;
-    door.Call().ColourOn = true;
-    door.Call().MinutesAllowed = 60;
-    door.Call().MinutesLeft = 60;
-    door.SetLogDirectory(folder);
+    door::DoorAccess(door).Call().LocalMode = false;
+    door::DoorAccess(door).Call().AnsiGraphics = true;
+    door::DoorAccess(door).Call().ColourOn = true;
+    door::DoorAccess(door).Call().MinutesAllowed = 60;
+    door::DoorAccess(door).Call().MinutesLeft = 60;
+    door::DoorAccess(door).End().SetLogDirectory(folder);
     platform.line.SerialOpen(door::OpenRequest{});
     RecordsOf(game).ReadGameSetup();
     LeagueOf(game).LoadFile();

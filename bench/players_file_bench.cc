@@ -26,6 +26,7 @@
 #include "game/game.h"
 #include "game/records/player_record.h"
 #include "tests/support/game_access.h"
+#include "tests/support/door_access.h"
 
 namespace {
 
@@ -65,13 +66,13 @@ class PlayFolder {
 struct GameRun {
   explicit GameRun(const fs::path& folder) : game(door, game::GameOptions{folder, 1}) {
     platform.clock.SetWallTime(door::WallTime{1996, 3, 8, 12, 0, 0});
-    door.Call().UserName = "Somebody New";
-    door.Call().LocalMode = false;  // the caller's keys come on the (fake) line
-    door.Call().MinutesAllowed = 60;
-    door.Call().MinutesLeft = 60;
-    door.Call().AnsiGraphics = true;
-    door.Call().ColourOn = true;
-    door.SetLogDirectory(folder);
+    door::DoorAccess(door).Call().UserName = "Somebody New";
+    door::DoorAccess(door).Call().LocalMode = false;  // the caller's keys come on the (fake) line
+    door::DoorAccess(door).Call().MinutesAllowed = 60;
+    door::DoorAccess(door).Call().MinutesLeft = 60;
+    door::DoorAccess(door).Call().AnsiGraphics = true;
+    door::DoorAccess(door).Call().ColourOn = true;
+    door::DoorAccess(door).End().SetLogDirectory(folder);
     platform.line.SerialOpen(door::OpenRequest{});
     RecordsOf(game).ReadGameSetup();
   }

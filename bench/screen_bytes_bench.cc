@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "game/screens/screens.h"
 #include "game/screens/text_pages.h"
+#include "tests/support/door_access.h"
 
 namespace {
 
@@ -21,17 +22,17 @@ void ScreenBytes(benchmark::State& state, const std::function<void(door::Door&, 
   for (auto _ : state) {
     door::FakePlatform platform;
     door::Door door(platform.Get());
-    door.Call().LocalMode = false;
-    door.Call().AnsiGraphics = true;
-    door.Call().ColourOn = true;
-    door.Call().MinutesAllowed = 60;
-    door.Call().MinutesLeft = 60;
+    door::DoorAccess(door).Call().LocalMode = false;
+    door::DoorAccess(door).Call().AnsiGraphics = true;
+    door::DoorAccess(door).Call().ColourOn = true;
+    door::DoorAccess(door).Call().MinutesAllowed = 60;
+    door::DoorAccess(door).Call().MinutesLeft = 60;
     game::Game game(door, game::GameOptions{".", 1});
     platform.line.SerialOpen(door::OpenRequest{});
     for (int i = 0; i < 8; ++i) platform.waiter.CallerTypes("\r");
     door.ClearScreen(0);
     draw(door, game);
-    door.FlushOutput();  // the wait that follows a screen
+    door::DoorAccess(door).Output().FlushOutput();  // the wait that follows a screen
     bytes = platform.line.Sent().size();
     writes = platform.line.WriteCount();
   }

@@ -29,6 +29,7 @@
 #include "door/platform/posix_shell.h"
 #include "door/platform/posix_waiter.h"
 #include "game/screens/screens.h"
+#include "tests/support/door_access.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ struct DoorOnPty {
   DoorOnPty() {
     kit = std::make_unique<door::Door>(
         door::Platform{clock, line, console, waiter, shell, files, signals, devices});
-    door::CallInfo& call = kit->Call();
+    door::CallInfo& call = door::DoorAccess(*kit).Call();
     call.LocalMode = false;
     call.AnsiGraphics = true;
     call.ColourOn = true;
@@ -78,10 +79,10 @@ struct DoorOnPty {
     door::OpenRequest request;
     request.use_fossil = true;
     line.SerialOpen(request);
-    kit->SetLineRequest(request);
-    kit->SetCarrierWatch(true);
-    kit->StartTimeAccounting();
-    kit->UpdateTimeFields();
+    door::DoorAccess(*kit).Input().SetLineRequest(request);
+    door::DoorAccess(*kit).End().SetCarrierWatch(true);
+    door::DoorAccess(*kit).Time().StartTimeAccounting();
+    door::DoorAccess(*kit).Time().UpdateTimeFields();
   }
   ~DoorOnPty() {
     kit.reset();
@@ -212,7 +213,7 @@ void BM_TitleScreenThroughTheLine(benchmark::State& state) {
     const long long before = WriteCalls();
     pty.kit->ClearScreen(0);
     game::DrawTitleScreen(*pty.kit);
-    pty.kit->FlushOutput();
+    door::DoorAccess(*pty.kit).Output().FlushOutput();
     writes = WriteCalls() - before;
     state.PauseTiming();
     std::string seen;

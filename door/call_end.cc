@@ -11,7 +11,8 @@
 #include "door/error_log.h"
 #include "door/line_failure.h"
 #include "door/run_end.h"
-#include "door/startup.h"
+#include "door/dropfiles/drop_file.h"
+#include "door/startup_notice.h"
 
 namespace door {
 namespace {
@@ -87,8 +88,8 @@ void CallEnd::WriteDropFileBack() {
     case kBbsSfDoors:
     case kBbsUserInfo:
     case kBbsTriBbs:
-      if (startup_.DropFile() != nullptr) {
-        startup_.DropFile()->Write(call_);
+      if (drop_file_ != nullptr) {
+        drop_file_->Write(call_);
         return;
       }
       break;
@@ -107,7 +108,7 @@ void CallEnd::Exit(Ending ending) {
   ending_ = true;
   InstallKitFailureHandler();
   try {
-    if (startup_.Options().local) {
+    if (local_start_) {
       output_.LocalPrint(0, 0, "\r\nReturning you to the shell\r\n", PackAttribute(7, 0));
       output_.PresentLocal();
     } else {
@@ -139,7 +140,7 @@ void CallEnd::CarrierLost() {
   // web server) is a failure to say, not a hang-up to pass over.
   if (const LineStatus unusable = platform_.line.UnusableLine(); unusable.Failed()) {
     failure_detail_ = unusable.detail;
-    startup_.StartupStep("the caller's line", "could not be used");
+    notice_.Step("the caller's line", "could not be used");
     report_failure_detail_ = true;
     ErrorStop(unusable.code, LineStepLocation(unusable.step));
   }
@@ -159,17 +160,16 @@ void CallEnd::ErrorStop(int code, int location) {
   if (stopping_) throw RunEnded(exit_code_);  // a failure while stopping: nothing more can be shown
   stopping_ = true;
   ending_ = true;
-  const bool starting = startup_.Starting() && !report_failure_detail_;
+  const bool starting = notice_.Starting() && !report_failure_detail_;
   const bool door_said = !door_failure_.empty();
   if (door_said) {
     output_.FlushOutput();  // what the door showed goes before the notice
-    startup_.TellCaller(startup_.DoorFailureSentence(door_failure_, starting));
+    notice_.TellCaller(notice_.DoorFailureSentence(door_failure_, starting));
   } else if (starting) {
-    startup_.TellCallerStartFailed(code);  // while the line may still be used
+    notice_.TellCallerStartFailed(code);  // while the line may still be used
   }
   if (IsLineOffLocation(location)) {
-    call_.LocalMode = true;
-    call_.LocalDisplay = true;
+    record_.LineOff();
   }
   screen_.SetAttribute(PackAttribute(7, 0));
   screen_.ClearWindow();
@@ -193,8 +193,8 @@ void CallEnd::ErrorStop(int code, int location) {
     const std::string detail = VisibleText(failure_detail_.substr(0, kMostDetailBytes));
     if (!detail.empty()) log_lines += FormatErrorLogDetail(detail);
     // The door's own words are the sentence already; the kit's detail follows its sentence.
-    standard_error_line_ = (door_said ? startup_.DoorFailureSentence(door_failure_, starting)
-                                      : startup_.StartupFailureSentence(code)) +
+    standard_error_line_ = (door_said ? notice_.DoorFailureSentence(door_failure_, starting)
+                                      : notice_.StartupFailureSentence(code)) +
                            " (" +
                            std::string(ErrorText(code)) + ", location " + std::to_string(location) +
                            ")" + (detail.empty() || door_said ? "" : ": " + detail) + "\n";
@@ -221,6 +221,18 @@ void CallEnd::FailureStop(std::string text, int code, int location) {
 }
 
 void CallEnd::StopRun() { throw RunEnded(exit_code_); }
+
+// The BBS clears the screen as soon as the door has gone, so the notice gets a screen of its
+// own (not over whatever the door had drawn where the cursor was) and stays there a while
+// before the farewell.
+void CallEnd::EndOnLimit(std::string_view notice) {
+  output_.ClearScreen(0);
+  output_.Print(notice, {.foreground = 12}, {.row = kLimitNoticeRow},
+                {.beep = true, .new_line = true, .centre = true});
+  time_.Pause(kLimitNoticeShown);
+  DeliverEvents();  // a hang-up meanwhile ends the call without the farewell
+  Exit(Ending::kFarewell);
+}
 
 void CallEnd::SetPendingError(int code, int location) {
   if (code != 0) pending_errors_.push_back({code, location});

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "door/call_info.h"
+#include "door/call_record.h"
 #include "door/face.h"
 #include "door/kit_texts.h"
 #include "door/platform/platform.h"
@@ -21,20 +21,22 @@ namespace door {
 
 class CallTime;
 class CallerScreen;
-class Startup;
+class DropFileFormat;
+class StartupNotice;
 
 class CallEnd {
  public:
   // The ending shows itself through `output`, counts the last minutes through `time`, and
-  // asks `startup` whether the program is still starting and which drop file to write back.
-  CallEnd(Platform& platform, CallInfo& call, ScreenGrid& screen, CallerScreen& output,
-          CallTime& time, Startup& startup)
+  // has `notice` tell the caller when the program is still starting.
+  CallEnd(Platform& platform, CallRecord& record, ScreenGrid& screen, CallerScreen& output,
+          CallTime& time, StartupNotice& notice)
       : platform_(platform),
-        call_(call),
+        record_(record),
+        call_(record.Info()),
         screen_(screen),
         output_(output),
         time_(time),
-        startup_(startup) {}
+        notice_(notice) {}
   CallEnd(const CallEnd&) = delete;
   CallEnd& operator=(const CallEnd&) = delete;
 
@@ -53,6 +55,12 @@ class CallEnd {
   [[noreturn]] void CarrierLost();
   [[noreturn]] void ErrorStop(int code, int location);
   [[noreturn]] void StopRun();
+  // A limit ends the call (the keyboard's inactivity, the caller's time): the notice on a
+  // screen of its own, left a while to be read, then the farewell.
+  [[noreturn]] void EndOnLimit(std::string_view notice);
+  // Where the notice of a limit is shown, and how long it is left there.
+  static constexpr int kLimitNoticeRow = 10;
+  static constexpr PauseUnits kLimitNoticeShown{5};
   // A failure that does not end the run (a bulletin copy, say); Exit logs every one, in the
   // order they were set.
   void SetPendingError(int code, int location);
@@ -65,6 +73,10 @@ class CallEnd {
   void SetCarrierWatch(bool armed) { carrier_watch_armed_ = armed; }
   // Exit, CarrierLost or ErrorStop is running.
   bool InProgress() const { return ending_; }
+  // What start-up found: a local start (which ends without the farewell and the drop file,
+  // and clears the status rows), and the drop file's format to write back (null: none).
+  void SetLocalStart(bool local) { local_start_ = local; }
+  void SetDropFile(DropFileFormat* drop_file) { drop_file_ = drop_file; }
 
   // Shown under the error text (a file name); never a password.
   void SetFailureDetail(std::string detail) { failure_detail_ = std::move(detail); }
@@ -85,11 +97,14 @@ class CallEnd {
   void WriteDropFileBack();
 
   Platform& platform_;
-  CallInfo& call_;
+  CallRecord& record_;
+  const CallInfo& call_;
   ScreenGrid& screen_;
   CallerScreen& output_;
   CallTime& time_;
-  Startup& startup_;
+  StartupNotice& notice_;
+  bool local_start_ = false;
+  DropFileFormat* drop_file_ = nullptr;  // start-up's, which outlives the run
   FailureHandler failure_handler_;
   std::filesystem::path log_directory_ = ".";
   ErrorLogName log_name_;

@@ -1,33 +1,14 @@
 // The call's time: minutes spent in the door from the monotonic clock (so neither midnight nor
 // a clock set back changes them), minutes online and the minutes the caller has left; the
-// limits that end a call, the line refresh of an idle one, and the kit's pauses.
+// limits' checks, and the kit's pauses.
 
 #include "door/call_time.h"
 
 #include <algorithm>
 #include <chrono>
 
-#include "door/call_end.h"
-#include "door/caller_screen.h"
-#include "door/line_failure.h"
-
 namespace door {
 namespace {
-
-using std::chrono::seconds;
-
-int64_t WholeSeconds(Duration duration) {
-  return std::chrono::duration_cast<seconds>(duration).count();
-}
-
-// "Keyboard timeout after 5.0 minutes . . .": the minutes with a leading blank, the
-// hundredths of a minute without; or the door's own text.
-std::string KeyboardTimeoutText(const KitTexts& texts) {
-  if (!texts.keyboard_timeout.empty()) return texts.keyboard_timeout;
-  const int64_t limit = texts.inactivity_limit.count();
-  return "Keyboard timeout after " + std::to_string(limit / 60) + "." +
-         std::to_string(limit % 60 * 100 / 60) + " minutes . . .";
-}
 
 // Which 30-second mark of the wall clock a time falls in; any change means a mark has passed.
 int64_t ThirtySecondMark(const WallTime& wall) {
@@ -43,7 +24,7 @@ bool CallTime::InRefreshWindow(int64_t idle) {
 
 void CallTime::StartTimeAccounting() {
   start_time_ = platform_.clock.Monotonic();
-  call_.StartMinute = platform_.clock.Now().MinuteOfDay();
+  record_.SetStartMinute(platform_.clock.Now().MinuteOfDay());
 }
 
 bool CallTime::TimeFieldsDue() {
@@ -67,21 +48,18 @@ void CallTime::UpdateTimeFields() {
         std::chrono::duration_cast<std::chrono::minutes>(platform_.clock.Monotonic() - start_time_)
             .count();
   }
-  call_.MinutesUsed = static_cast<int32_t>(std::min<int64_t>(used, INT32_MAX));
-
   int32_t online = wall.MinuteOfDay() - call_.LogonMinute;
   if (online < 0) online += 1440;
-  call_.MinutesOnline = online;
+  record_.SetTimeUsed(static_cast<int32_t>(std::min<int64_t>(used, INT32_MAX)), online);
 
   if (call_.SecondsAllowed > 0) {
     const int64_t seconds_left = std::clamp<int64_t>(SecondsLeftNow(), 0, INT32_MAX);
-    call_.SecondsLeft = static_cast<int32_t>(seconds_left);
-    call_.MinutesLeft = static_cast<int32_t>(seconds_left / 60);
+    record_.SetTimeLeftInSeconds(static_cast<int32_t>(seconds_left));
     return;
   }
   const int64_t left =
       static_cast<int64_t>(call_.MinutesAllowed) - call_.TimeAdjust - call_.MinutesUsed;
-  call_.MinutesLeft = left < 1 ? 0 : static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX));
+  record_.SetTimeLeft(left < 1 ? 0 : static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX)));
 }
 
 // The sysop's adjustments and the chat's time given back are whole minutes, on the seconds too.
@@ -110,60 +88,13 @@ bool CallTime::TimeExpired() {
   return call_.MinutesLeft < 2;
 }
 
-void CallTime::CheckTimeLimits() {
-  const TimePoint now = platform_.clock.Monotonic();
-  if (terminal_.LastActivity == TimePoint{}) terminal_.LastActivity = now;
-  const int64_t idle = WholeSeconds(now - terminal_.LastActivity);
-
-  if (idle > InactivityLimitSeconds()) EndOnLimit(KeyboardTimeoutText(*texts_));
-  if (TimeExpired()) EndOnLimit(texts_->time_expired);
-  screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
-  if (InRefreshWindow(idle) && !(call_.LocalMode && call_.SpeedText == "LOCAL")) {
-    RefreshLine();
-  }
-}
-
-// The BBS clears the screen as soon as the door has gone, so the notice gets a screen of its
-// own (not over whatever the door had drawn where the cursor was) and stays there a while
-// before the farewell.
-void CallTime::EndOnLimit(std::string_view notice) {
-  output_.ClearScreen(0);
-  output_.Print(notice, {.foreground = 12}, {.row = kLimitNoticeRow},
-                {.beep = true, .new_line = true, .centre = true});
-  Pause(kLimitNoticeShown);
-  end_.DeliverEvents();  // a hang-up meanwhile ends the call without the farewell
-  end_.Exit(Ending::kFarewell);
-}
-
-// Re-initialises the caller's line the way Start opened it, without releasing it (closing
-// a socket or a terminal would hang the caller up) and without dropping its input.
-void CallTime::RefreshLine() {
-  end_.SetCarrierWatch(false);
-  Pause(PauseUnits{2});
-  OpenRequest request = line_request_;
-  request.use_fossil = call_.UseFossil;
-  if (request.port == 0) request.port = call_.PortNumber;
-  const uint16_t answer = OpenCallerLine(platform_.line, request);
-  // A reopened line may have been reset under the caller's terminal.
-  output_.ForgetCallerTerminal();
-  if (request.use_fossil && answer != kFossilSignature) {
-    output_.ClearScreen(0);
-    output_.Print("Fossil driver not initialized!", {.foreground = 12, .blink = true}, {.row = 10},
-                  {.new_line = true, .centre = true});
-    Pause(PauseUnits{5});
-  }
-  if (platform_.line.SerialCarrierLost() && !end_.InProgress()) end_.CarrierLost();
-  end_.SetCarrierWatch(true);
-  call_.LocalMode = false;
-}
-
 // Wakes at once when the carrier goes or a signal arrives, so a hang-up never waits out a
 // pause; the next step delivers the event. Input that arrives meanwhile is kept.
 void CallTime::Pause(PauseUnits length) {
   if (length <= PauseUnits::zero()) return;
   const TimePoint deadline = platform_.clock.Monotonic() + length;
-  output_.PresentLocal();
-  output_.FlushOutput();
+  events_.show_local();
+  events_.send_output();
   while (platform_.clock.Monotonic() < deadline) {
     const WakeReason reason = platform_.waiter.WaitUntil(deadline, false);
     if (reason == WakeReason::kCarrierLost || reason == WakeReason::kSignal) return;
@@ -172,7 +103,7 @@ void CallTime::Pause(PauseUnits length) {
 
 void CallTime::PauseForLocalKey(Duration length) {
   const TimePoint deadline = platform_.clock.Monotonic() + length;
-  output_.FlushOutput();
+  events_.send_output();
   bool wake_on_input = true;
   for (;;) {
     if (platform_.console.ReadKey()) return;

@@ -2,35 +2,33 @@
 
 // The call's time: minutes spent in the door from the monotonic clock (so neither midnight nor
 // a clock set back changes them), minutes online and the minutes the caller has left; the
-// limits that end a call (the keyboard's inactivity, the caller's time); the line refresh of
-// an idle call; and the kit's pauses. Owns the call's monotonic start, the last 30-second
-// mark the time fields were computed in and the request the line is reopened with.
+// limits that end a call (the keyboard's inactivity, the caller's time) and when an idle
+// line is refreshed; and the kit's pauses. Owns the call's monotonic start and the last
+// 30-second mark the time fields were computed in. It knows no other part: what it needs
+// before a wait goes up through CallTimeEvents.
 
 #include <cstdint>
+#include <functional>
 
-#include "door/call_info.h"
+#include "door/call_record.h"
 #include "door/kit_texts.h"
 #include "door/face.h"
 #include "door/platform/platform.h"
-#include "door/screen/screen_grid.h"
-#include "door/terminal_state.h"
 
 namespace door {
 
-class CallEnd;
-class CallerScreen;
+// What the call's time asks of the parts above it before it waits.
+struct CallTimeEvents {
+  // The local screen is drawn on the sysop's terminal (before a pause the caller watches).
+  std::function<void()> show_local;
+  // The caller's gathered output goes out (before every wait).
+  std::function<void()> send_output;
+};
 
 class CallTime {
  public:
-  // `output` shows the limits' notices; `end` ends the call when a limit is reached.
-  CallTime(Platform& platform, CallInfo& call, TerminalState& terminal, ScreenGrid& screen,
-           CallerScreen& output, CallEnd& end)
-      : platform_(platform),
-        call_(call),
-        terminal_(terminal),
-        screen_(screen),
-        output_(output),
-        end_(end) {}
+  CallTime(Platform& platform, CallRecord& record, CallTimeEvents events)
+      : platform_(platform), record_(record), call_(record.Info()), events_(std::move(events)) {}
   CallTime(const CallTime&) = delete;
   CallTime& operator=(const CallTime&) = delete;
 
@@ -64,33 +62,18 @@ class CallTime {
   // The idle seconds in which the line is refreshed (so the input's wait wakes for them).
   static bool InRefreshWindow(int64_t idle);
 
-  // The input's checks between keys: the inactivity limit, the caller's time, and the line
-  // refresh while the caller idles.
-  void CheckTimeLimits();
-  // What start-up opened the caller's line with; the line refresh reopens with the same.
-  void SetLineRequest(const OpenRequest& request) { line_request_ = request; }
-  // The caller's terminal wants UTF-8 (its keys come as UTF-8 too).
-  bool Utf8Caller() const { return line_request_.utf8_output; }
-
   // A wait, shown to the caller as is; wakes early on a hang-up or a signal.
   void Pause(PauseUnits length);
   // Waits, without busy polling; a key at the local keyboard ends the wait early.
   void PauseForLocalKey(Duration length);
 
  private:
-  void RefreshLine();
-  // Shows why the call ends (the keyboard's time-out, the time used up), then ends it.
-  [[noreturn]] void EndOnLimit(std::string_view notice);
-
   Platform& platform_;
-  CallInfo& call_;
-  TerminalState& terminal_;
-  ScreenGrid& screen_;
-  CallerScreen& output_;
-  CallEnd& end_;
+  CallRecord& record_;
+  const CallInfo& call_;
+  CallTimeEvents events_;
   TimePoint start_time_{};         // monotonic time start-up ran: MinutesUsed counts from it
   int64_t time_fields_mark_ = -1;  // the wall clock's 30-second mark UpdateTimeFields last ran in
-  OpenRequest line_request_{};
   const KitTexts* texts_ = nullptr;
 };
 

@@ -8,9 +8,7 @@
 #include <array>
 #include <string>
 
-#include "door/call_end.h"
 #include "door/screen/font8x8.h"
-#include "door/sysop_console.h"
 #include "door/sysop_screen.h"
 
 namespace door {
@@ -104,7 +102,7 @@ std::string CallerScreen::ColourForm(int foreground, int background, bool blink)
 }
 
 void CallerScreen::Print(std::string_view text, Style style, Place place, PrintOptions options) {
-  if ((options.pipe_codes || terminal_.PipeCodes) && text.find('|') != std::string_view::npos) {
+  if ((options.pipe_codes || terminal_.pipe_codes) && text.find('|') != std::string_view::npos) {
     PrintPipeCoded(text, style, place, options);
     return;
   }
@@ -113,9 +111,9 @@ void CallerScreen::Print(std::string_view text, Style style, Place place, PrintO
   const int row = place.row;
   const int column = place.column;
   AsOutput([&] {
-    const Place from{terminal_.CursorRow, terminal_.CursorColumn};
-    if (row != 0) terminal_.CursorRow = static_cast<int16_t>(Clamp(row, -32768, 32767));
-    if (column != 0) terminal_.CursorColumn = static_cast<int16_t>(Clamp(column, -32768, 32767));
+    const Place from{terminal_.cursor_row, terminal_.cursor_column};
+    if (row != 0) terminal_.cursor_row = static_cast<int16_t>(Clamp(row, -32768, 32767));
+    if (column != 0) terminal_.cursor_column = static_cast<int16_t>(Clamp(column, -32768, 32767));
 
     std::string body(text.substr(0, std::min(text.size(), kMaxTextLength)));
     for (char& c : body) c = FoldByte(c, options);
@@ -159,20 +157,20 @@ void CallerScreen::Print(std::string_view text, Style style, Place place, PrintO
       }
     }
 
-    const int rows = terminal_.Rows;
-    const int columns = terminal_.Columns;
-    terminal_.CursorRow = static_cast<int16_t>(Clamp(terminal_.CursorRow, 1, rows));
-    terminal_.CursorColumn = static_cast<int16_t>(Clamp(terminal_.CursorColumn, 1, columns));
+    const int rows = terminal_.rows;
+    const int columns = terminal_.columns;
+    terminal_.cursor_row = static_cast<int16_t>(Clamp(terminal_.cursor_row, 1, rows));
+    terminal_.cursor_column = static_cast<int16_t>(Clamp(terminal_.cursor_column, 1, columns));
 
     if (options.centre && plain.size() <= static_cast<size_t>(columns)) {
       const int d = columns - static_cast<int>(plain.size());
-      terminal_.CursorColumn = static_cast<int16_t>(d <= 1 ? 1 : d / 2);
+      terminal_.cursor_column = static_cast<int16_t>(d <= 1 ? 1 : d / 2);
     }
 
     std::string output;
     if (call_.AnsiGraphics) {
-      output = std::string(1, kEsc) + "[" + std::to_string(terminal_.CursorRow) + ";" +
-               std::to_string(terminal_.CursorColumn) + "f";
+      output = std::string(1, kEsc) + "[" + std::to_string(terminal_.cursor_row) + ";" +
+               std::to_string(terminal_.cursor_column) + "f";
       output += call_.ColourOn ? coloured : plain;
       output += kReset;
     } else {
@@ -180,19 +178,19 @@ void CallerScreen::Print(std::string_view text, Style style, Place place, PrintO
     }
 
     // The local screen always gets its copy; whether a terminal shows it is PresentLocal's job.
-    if (terminal_.SizeSet) {
+    if (terminal_.size_set) {
       MirrorSized(output, plain, foreground, background);
     } else {
-      screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
+      screen_.MoveCursor(terminal_.cursor_row, terminal_.cursor_column);
       screen_.Write(output);
     }
 
-    if (!call_.AnsiGraphics && terminal_.PlainPlaces) output.insert(0, PlainPlace(from));
+    if (!call_.AnsiGraphics && terminal_.plain_places) output.insert(0, PlainPlace(from));
     if (options.beep) output += '\a';
     SendToCaller(output);
 
-    terminal_.CursorColumn = static_cast<int16_t>(
-        std::min<size_t>(terminal_.CursorColumn + plain.size(), columns));
+    terminal_.cursor_column = static_cast<int16_t>(
+        std::min<size_t>(terminal_.cursor_column + plain.size(), columns));
     if (options.new_line) NewLines(1);
     // After an ANSI write the local screen keeps the state the caller's terminal is left in
     // (ESC [0m): a later "5;" sequence, which resets no boldness, must look the same on both.
@@ -204,29 +202,29 @@ void CallerScreen::NewLines(int count) {
   if (count < 1) return;
   AsOutput([&] {
     for (int n = 0; n < count; ++n) {
-      SendToCaller(terminal_.CrLf);
-      if (!terminal_.SizeSet) {
+      SendToCaller(terminal_.line_end);
+      if (!terminal_.size_set) {
         screen_.Write("\r\n");  // the grid scrolls rows 1-23 only; the status line stays
       } else {
         MirrorLineEnd();
       }
-      ++terminal_.CursorRow;
-      if (terminal_.CursorRow > terminal_.Rows) {
-        terminal_.CursorRow = terminal_.Rows;
-        if (terminal_.SizeSet) continue;  // the caller's terminal scrolled once, at its bottom
+      ++terminal_.cursor_row;
+      if (terminal_.cursor_row > terminal_.rows) {
+        terminal_.cursor_row = terminal_.rows;
+        if (terminal_.size_set) continue;  // the caller's terminal scrolled once, at its bottom
         // A caller's terminal of 24 rows has one more line below ours: this keeps its row 23
         // level with the local screen's.
-        SendToCaller(terminal_.CrLf);
+        SendToCaller(terminal_.line_end);
       }
     }
-    terminal_.CursorColumn = 1;
+    terminal_.cursor_column = 1;
   });
 }
 
 void CallerScreen::ClearScreen(int colour) {
   AsOutput([&] {
-    terminal_.CursorRow = 1;
-    terminal_.CursorColumn = 1;
+    terminal_.cursor_row = 1;
+    terminal_.cursor_column = 1;
     ForgetRowsBelow();
     int background = colour;
     if (background >= 8 && background <= 15) background -= 8;
@@ -244,12 +242,12 @@ void CallerScreen::ClearScreen(int colour) {
     } else {
       screen_.ClearWindow();
     }
-    console_.DrawStatusLine();
+    events_.cleared();
   });
 }
 
 void CallerScreen::ClearToEndOfLine(int row, int column, int background) {
-  if (row < 1 || row > terminal_.Rows || column < 1 || column > terminal_.Columns) return;
+  if (row < 1 || row > terminal_.rows || column < 1 || column > terminal_.columns) return;
   AsOutput([&] {
     const SgrParts parts = ColourSequence(15, background);
     const std::string clearing = parts.prefix + parts.suffix + "\x1b[0K";
@@ -266,8 +264,8 @@ void CallerScreen::ClearToEndOfLine(int row, int column, int background) {
       // A terminal without ANSI would show the sequence as text.
       if (call_.AnsiGraphics) SendToCaller(clearing);
     }
-    Print("", {.foreground = 0}, {.row = terminal_.CursorRow, .column = terminal_.CursorColumn});
-    screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
+    Print("", {.foreground = 0}, {.row = terminal_.cursor_row, .column = terminal_.cursor_column});
+    screen_.MoveCursor(terminal_.cursor_row, terminal_.cursor_column);
   });
 }
 
@@ -311,12 +309,12 @@ void CallerScreen::LocalWrite(int row, int column, std::string_view text, uint8_
 }
 
 void CallerScreen::ResetScrollRegion() {
-  if (!terminal_.ScrollRegion) return;
-  terminal_.ScrollRegion = false;
+  if (!terminal_.scroll_region) return;
+  terminal_.scroll_region = false;
   // Clearing the region homes the terminal's cursor.
   SendToCaller("\x1b[r");
   ForgetCallerTerminal();
-  Print("", {}, {.row = terminal_.CursorRow, .column = terminal_.CursorColumn});
+  Print("", {}, {.row = terminal_.cursor_row, .column = terminal_.cursor_column});
 }
 
 void CallerScreen::SendToCaller(std::string_view bytes) {
@@ -350,7 +348,7 @@ void CallerScreen::PresentLocal() {
 void CallerScreen::RestoreTextWindow() {
   screen_.SetWindow(1, kTextWindowRows);
   screen_.SetAttribute(0x0F);
-  screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
+  screen_.MoveCursor(terminal_.cursor_row, terminal_.cursor_column);
   screen_.SetCursorVisible(true);
 }
 
@@ -391,7 +389,9 @@ void CallerScreen::LocalBackspace(int16_t& row, int16_t& column) {
   column = static_cast<int16_t>(c);
 }
 
-void CallerScreen::RubOut(int16_t& row, int16_t& column, Style field) {
+void CallerScreen::RubOut(Style field) {
+  int16_t& row = terminal_.cursor_row;
+  int16_t& column = terminal_.cursor_column;
   LocalBackspace(row, column);
   if (!call_.AnsiGraphics) {
     SendToCaller("\b \b");  // no colours to give it
@@ -403,7 +403,5 @@ void CallerScreen::RubOut(int16_t& row, int16_t& column, Style field) {
   Print(" ", field, cell);
   Print("", field, cell);
 }
-
-void CallerScreen::DeliverEvents() { end_.DeliverEvents(); }
 
 }  // namespace door

@@ -2,11 +2,15 @@
 
 // The caller's screen and line: every character the door shows goes out once to the caller's
 // line (as ANSI when the caller has it, gathered by the wire encoder so that only what the
-// terminal lacks is sent) and once into the local screen's grid. Owns the encoder, its
-// gathered output and the depth of the output operation running.
+// terminal lacks is sent) and once into the local screen's grid. Owns the caller's terminal
+// as the kit tracks it (TerminalState: the other parts read it and change it only through
+// the operations here), the encoder, its gathered output and the depth of the output
+// operation running. It knows no other part: what it tells them goes up through
+// CallerScreenEvents.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +24,6 @@
 
 namespace door {
 
-class CallEnd;
-class SysopConsole;
-
 // A saved local screen: 2000 cells, row by row; low byte character, high byte attribute.
 using SavedScreen = std::array<uint16_t, kScreenRows * kScreenColumns>;
 
@@ -34,20 +35,43 @@ struct Colours {
 };
 Colours UnpackAttribute(uint8_t attribute);
 
+// What the caller's screen tells the parts above it. It knows no other part: the kit joins
+// these to the sysop's console and the call's end when it is made.
+struct CallerScreenEvents {
+  // The screen was cleared: the sysop's status line is drawn again on rows 24 and 25.
+  std::function<void()> cleared;
+  // An output operation is complete: a lost carrier or a signal may now end the call.
+  std::function<void()> output_done;
+};
+
 class CallerScreen {
  public:
-  // `console` draws the status line after a clear; `end` delivers the call's events once an
-  // output operation is complete.
-  CallerScreen(Platform& platform, CallInfo& call, TerminalState& terminal, ScreenGrid& screen,
-               SysopConsole& console, CallEnd& end)
+  CallerScreen(Platform& platform, const CallInfo& call, TerminalState& terminal,
+               ScreenGrid& screen, CallerScreenEvents events)
       : platform_(platform),
         call_(call),
         terminal_(terminal),
         screen_(screen),
-        console_(console),
-        end_(end) {}
+        events_(std::move(events)) {}
   CallerScreen(const CallerScreen&) = delete;
   CallerScreen& operator=(const CallerScreen&) = delete;
+
+  // The caller's terminal as the kit tracks it.
+  const TerminalState& Terminal() const { return terminal_; }
+  // Where the caller's cursor is taken to be from now on; nothing is sent (the next output
+  // places it). Out-of-range places are clamped by the next Print.
+  void PlaceCursor(int row, int column) {
+    terminal_.cursor_row = static_cast<int16_t>(row);
+    terminal_.cursor_column = static_cast<int16_t>(column);
+  }
+  void SetPipeCodes(bool on) { terminal_.pipe_codes = on; }
+  void SetPlainPlaces(bool on) { terminal_.plain_places = on; }
+  // The door's own size of the caller's screen: rows 1-rows, columns 1-columns, the cursor
+  // kept inside them (door/caller_screen_sized.cc).
+  void UseTextArea(int rows, int columns);
+  // Only rows 1-rows of the caller's terminal scroll (ESC [ 1;rows r); the cursor is put back
+  // where the kit has it, as setting the region homes it.
+  void SetScrollRegion(int rows);
 
   void Print(std::string_view text, Style style = {}, Place place = {}, PrintOptions options = {});
   SgrParts ColourSequence(int foreground, int background) const;
@@ -63,9 +87,9 @@ class CallerScreen {
   void LocalBeep();
   void ShowBigError(std::string_view message, int row, int column, uint8_t attribute);
   void LocalBackspace(int16_t& row, int16_t& column);
-  // Rubs out the cell before (row, column) in a field's own colours, on the caller's screen and
-  // the local one; row and column become that cell's.
-  void RubOut(int16_t& row, int16_t& column, Style field);
+  // Rubs out the cell before the cursor in a field's own colours, on the caller's screen and
+  // the local one; the cursor goes back onto that cell.
+  void RubOut(Style field);
   // Output to the caller is gathered; this sends it, with the cursor where the door has it.
   // The kit flushes whenever it waits (for a key, a pause, the shell) and when the call ends.
   void FlushOutput();
@@ -106,10 +130,9 @@ class CallerScreen {
     }
     if (--output_depth_ == 0) {
       PresentLocal();
-      DeliverEvents();
+      events_.output_done();
     }
   }
-  void DeliverEvents();
   // The local copy for a door that set its own screen size (door/caller_screen_sized.cc):
   // the grid mirrors the caller's rows 1-23 and columns 1-80, and a line end scrolls it when
   // the caller's terminal scrolls.
@@ -125,11 +148,10 @@ class CallerScreen {
   std::string ColourForm(int foreground, int background, bool blink) const;
 
   Platform& platform_;
-  CallInfo& call_;
+  const CallInfo& call_;
   TerminalState& terminal_;
   ScreenGrid& screen_;
-  SysopConsole& console_;
-  CallEnd& end_;
+  CallerScreenEvents events_;
   int output_depth_ = 0;
   WireEncoder wire_;      // what the caller's terminal already shows, so only the rest is sent
   std::string wire_out_;  // the encoder's output for one send, kept to save allocations

@@ -22,50 +22,39 @@ int64_t MinuteMark(TimePoint start, TimePoint now) {
 }  // namespace
 
 void SysopConsole::SysopChat() {
-  // The sysop must see the chat, even with the display turned off.
-  const bool saved_display = call_.LocalDisplay;
-  if (!saved_display) {
-    call_.LocalDisplay = true;
-    platform_.console.Invalidate();
-  }
-  SavedScreen saved;
-  output_.SaveLocalScreen(saved);
-  const int16_t saved_row = terminal_.CursorRow;
-  const int16_t saved_column = terminal_.CursorColumn;
-  const std::string saved_input = terminal_.InputText;
+  KeptAside([&] {
+    // The sysop must see the chat, even with the display turned off.
+    const bool saved_display = call_.LocalDisplay;
+    if (!saved_display) {
+      record_.SetLocalDisplay(true);
+      platform_.console.Invalidate();
+    }
+    output_.ClearScreen(0);
+    output_.Print("Sysop CHAT active at " + HourMinuteText(platform_.clock.Now()),
+                  {.foreground = 15}, {}, {.new_line = true});
+    const int64_t start_mark = MinuteMark(time_.StartTime(), platform_.clock.Monotonic());
 
-  output_.ClearScreen(0);
-  output_.Print("Sysop CHAT active at " + HourMinuteText(platform_.clock.Now()), {.foreground = 15},
-                {}, {.new_line = true});
-  const int64_t start_mark = MinuteMark(time_.StartTime(), platform_.clock.Monotonic());
+    chat_active_ = true;
+    output_.PlaceCursor(3, 1);
+    for (;;) {
+      screen_.MoveCursor(terminal_.cursor_row, terminal_.cursor_column);
+      output_.PresentLocal();
+      const InputEnd end =
+          input_.Input({.style = {.foreground = 10}, .prompt_style = {.foreground = 0}}).end;
+      if (end == InputEnd::kChatEnded) break;
+    }
 
-  chat_active_ = true;
-  terminal_.CursorRow = 3;
-  terminal_.CursorColumn = 1;
-  terminal_.InputText.clear();  // the interrupted line is kept aside, not taken for the chat's
-  for (;;) {
-    screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
-    output_.PresentLocal();
-    if (terminal_.InputText == "\x1b") break;
-    input_.Input({.style = {.foreground = 10}, .prompt_style = {.foreground = 0}});
-  }
+    output_.NewLines(2);
+    output_.Print("Sysop CHAT ended at " + HourMinuteText(platform_.clock.Now()),
+                  {.foreground = 15}, {}, {.new_line = true});
+    const int64_t end_mark = MinuteMark(time_.StartTime(), platform_.clock.Monotonic());
+    record_.GiveBackMinutes(static_cast<int32_t>(end_mark - start_mark));
+    DrawStatusLine();
 
-  terminal_.InputText.clear();
-  output_.NewLines(2);
-  output_.Print("Sysop CHAT ended at " + HourMinuteText(platform_.clock.Now()), {.foreground = 15},
-                {}, {.new_line = true});
-  const int64_t end_mark = MinuteMark(time_.StartTime(), platform_.clock.Monotonic());
-  call_.TimeAdjust -= static_cast<int32_t>(end_mark - start_mark);
-  DrawStatusLine();
-
-  chat_active_ = false;
-  call_.LocalDisplay = saved_display;
-  if (saved_display == 0) ShowBlankScreen(platform_.console);
-
-  input_.PressEnter();
-  output_.RepaintScreen(saved);
-  output_.Print("", {.foreground = 15}, {.row = saved_row, .column = saved_column});
-  terminal_.InputText = saved_input;
+    chat_active_ = false;
+    record_.SetLocalDisplay(saved_display);
+    if (saved_display == 0) ShowBlankScreen(platform_.console);
+  });
 }
 
 }  // namespace door

@@ -63,7 +63,7 @@ DisplayEnd DisplayFiles::Show(std::string_view name, const DisplayOptions& optio
 
   const std::string_view shown = ShownPart(whole.bytes);
   // A page is the caller's screen less the prompt's row.
-  int page = terminal_.SizeSet ? terminal_.Rows : sizing_.CallerSize().rows;
+  int page = terminal_.size_set ? terminal_.rows : sizing_.CallerSize().rows;
   if (page <= 0) page = 24;
   const int lines_per_page = std::max(1, page - 1);
   bool paging = options.paging;

@@ -25,8 +25,8 @@ std::string_view ShownPart(std::string_view file);
 
 class DisplayFiles {
  public:
-  DisplayFiles(Platform& platform, CallInfo& call, TerminalState& terminal, CallerScreen& output,
-               InputLine& input, ScreenSizing& sizing)
+  DisplayFiles(Platform& platform, const CallInfo& call, const TerminalState& terminal,
+               CallerScreen& output, InputLine& input, ScreenSizing& sizing)
       : platform_(platform), call_(call), terminal_(terminal), output_(output), input_(input),
         sizing_(sizing) {}
   DisplayFiles(const DisplayFiles&) = delete;
@@ -40,8 +40,8 @@ class DisplayFiles {
   More AskMore(const DisplayOptions& options);
 
   Platform& platform_;
-  CallInfo& call_;
-  TerminalState& terminal_;
+  const CallInfo& call_;
+  const TerminalState& terminal_;
   CallerScreen& output_;
   InputLine& input_;
   ScreenSizing& sizing_;

@@ -10,8 +10,7 @@ Door::Door(Platform platform) : platform_(platform) {
 Door::~Door() = default;
 
 void Door::SetProduct(std::string name, std::string version) {
-  call_.ProductName = std::move(name);
-  call_.ProductVersion = std::move(version);
+  record_.SetProduct(std::move(name), std::move(version));
 }
 
 }  // namespace door

@@ -9,6 +9,7 @@
 
 #include "door/call_end.h"
 #include "door/call_info.h"
+#include "door/call_record.h"
 #include "door/call_time.h"
 #include "door/caller_screen.h"
 #include "door/display_file.h"
@@ -19,6 +20,7 @@
 #include "door/screen/screen_grid.h"
 #include "door/screen_size.h"
 #include "door/startup.h"
+#include "door/startup_notice.h"
 #include "door/sysop_console.h"
 #include "door/terminal_state.h"
 
@@ -26,16 +28,19 @@ namespace door {
 
 // The door kit: the one object of a run. It owns the call's records (CallInfo, the caller's
 // terminal as the kit tracks it, the local screen's grid), the platform, and the parts that
-// work on them, each given its collaborators when it is made:
+// work on them. The parts call one another in one direction, each given only the parts below
+// it when it is made; what a part tells a part above it goes up through the events the kit
+// joins here (bottom first):
 //   CallerScreen  the caller's screen and line: output, the wire encoder, gathering
-//   InputLine     the input line: editing, word wrap, time-outs, the caller-key decoder
-//   CallTime      the call's time: accounting, limits, the line refresh, pauses
-//   SysopConsole  the sysop's console: status line, keys, chat, shell, display switch
+//   CallTime      the call's time: accounting, limits, pauses
+//   StartupNotice what a failed start-up tells the caller
 //   CallEnd       the call's end: exit, carrier lost, error stop, pending errors, failures
+//   InputLine     the input line: editing, word wrap, time-outs, the limits' checks, the keys
+//   SysopConsole  the sysop's console: status line, keys, chat, shell, display switch
 //   Startup       start-up: command line, configuration, drop file, the caller's line
-// A door program reaches the caller only through the Face; the rest of this class is for the
-// kit's own program (main) and its tests. The operations that do not return (Exit,
-// CarrierLost, ErrorStop, StopRun) throw RunEnded, which Run catches.
+//   ScreenSizing, DisplayFiles  what a door author builds with, on the input and the screen
+// A door program reaches the caller only through the Face; beyond it the kit's own program
+// (main) needs only Run. Tests reach the parts through tests/support/door_access.h.
 class Door : public Face {
  public:
   explicit Door(Platform platform);
@@ -56,12 +61,13 @@ class Door : public Face {
     startup_.Start(arguments, environment);
   }
   void StartupStep(std::string subject, std::string failed = "could not be read") override {
-    startup_.StartupStep(std::move(subject), std::move(failed));
+    notice_.Step(std::move(subject), std::move(failed));
   }
-  void StartupDone() override { startup_.StartupDone(); }
+  void StartupDone() override { notice_.Done(); }
   void DetectAnsi() override { input_.DetectAnsi(); }
-  void SetColour(bool on) override { call_.ColourOn = on; }
+  void SetColour(bool on) override { record_.SetColour(on); }
   WallTime WallClock() override { return platform_.clock.Now(); }
+  FileSystem& Files() override { return platform_.files; }
 
   void Print(std::string_view text, Style style = {}, Place place = {},
              PrintOptions options = {}) override {
@@ -84,7 +90,7 @@ class Door : public Face {
     return input_.ReadKey(time_out);
   }
   bool KeyWaiting() override { return input_.KeyWaiting(); }
-  void SetPipeCodes(bool on) override { terminal_.PipeCodes = on; }
+  void SetPipeCodes(bool on) override { output_.SetPipeCodes(on); }
   DisplayEnd ShowFile(std::string_view name, DisplayOptions options = {}) override {
     return display_.Show(name, options);
   }
@@ -92,11 +98,12 @@ class Door : public Face {
   SavedWindow SaveWindow(Area area) const override;
   void RestoreWindow(const SavedWindow& saved) override;
   void ClearToEndOfLine(Place place = {}, int background = 0) override {
-    output_.ClearToEndOfLine(place.row != 0 ? place.row : terminal_.CursorRow,
-                             place.column != 0 ? place.column : terminal_.CursorColumn, background);
+    output_.ClearToEndOfLine(place.row != 0 ? place.row : terminal_.cursor_row,
+                             place.column != 0 ? place.column : terminal_.cursor_column,
+                             background);
   }
-  Place CursorPosition() const override { return {terminal_.CursorRow, terminal_.CursorColumn}; }
-  void SetPlainPlaces(bool on) override { terminal_.PlainPlaces = on; }
+  Place CursorPosition() const override { return {terminal_.cursor_row, terminal_.cursor_column}; }
+  void SetPlainPlaces(bool on) override { output_.SetPlainPlaces(on); }
   bool PageSysop(std::string_view reason,
                  std::chrono::seconds length = std::chrono::seconds(20)) override;
   void Chat() override { console_.SysopChat(); }
@@ -105,8 +112,6 @@ class Door : public Face {
   }
   void SetActivityLog(std::string path) override { activity_log_ = std::move(path); }
   void LogActivity(std::string_view text) override;
-  // Activity lines that could not be written.
-  int ActivityLogFailures() const { return activity_log_failures_; }
 
   InputResult Input(const InputRequest& request) override { return input_.Input(request); }
   InputResult PressEnter() override { return input_.PressEnter(); }
@@ -119,101 +124,48 @@ class Door : public Face {
   }
   void SetPendingError(int code, int location) override { end_.SetPendingError(code, location); }
   void SetExitCode(int code) override { end_.SetExitCode(code); }
-  [[noreturn]] void Exit(Ending ending) { end_.Exit(ending); }
-  [[noreturn]] void ErrorStop(int code, int location) { end_.ErrorStop(code, location); }
-  [[noreturn]] void StopRun() { end_.StopRun(); }
 
-  // --- The kit's own program and its tests.
-  CallInfo& Call() { return call_; }
-  TerminalState& Terminal() { return terminal_; }
-  const TerminalState& Terminal() const { return terminal_; }
-  ScreenGrid& LocalScreen() { return screen_; }
-  const ScreenGrid& LocalScreen() const { return screen_; }
-  FileSystem& Files() override { return platform_.files; }
-
+  // --- The kit's own program.
   // Runs the program's body: catches the end of the run and any run-time failure (which goes
   // to the installed failure handler), restores the terminal and the line on every path, and
   // returns the exit code.
   int Run(const std::function<void()>& body) { return end_.Run(body); }
-  // Sends a failure to the installed handler; does not return.
-  [[noreturn]] void Fail(int code, int location) { end_.Fail(code, location); }
-  [[noreturn]] void CarrierLost() { end_.CarrierLost(); }
-  void CheckDropFile(const std::filesystem::path& path, int location) {
-    startup_.CheckDropFile(path, location);
-  }
-  // Where the error log is written: the current directory unless a test says otherwise.
-  void SetLogDirectory(std::filesystem::path directory) {
-    end_.SetLogDirectory(std::move(directory));
-  }
-
-  void NewLines(int count) { output_.NewLines(count); }
-  void ClearToEndOfLine(int row, int column, int background) {
-    output_.ClearToEndOfLine(row, column, background);
-  }
-  void DrawBigText(std::string_view text, std::string_view fill, int row, int column,
-                   uint8_t attribute) {
-    output_.DrawBigText(text, fill, row, column, attribute);
-  }
-  static uint8_t PackAttribute(int foreground, int background) {
-    return door::PackAttribute(foreground, background);
-  }
-  using Colours = door::Colours;
-  static Colours UnpackAttribute(uint8_t attribute) { return door::UnpackAttribute(attribute); }
-  void FlushOutput() { output_.FlushOutput(); }
-  void ForgetCallerTerminal() { output_.ForgetCallerTerminal(); }
-  void LocalBackspace(int16_t& row, int16_t& column) { output_.LocalBackspace(row, column); }
-  void SaveLocalScreen(SavedScreen& buffer) const { output_.SaveLocalScreen(buffer); }
-  void RepaintScreen(const SavedScreen& buffer) { output_.RepaintScreen(buffer); }
-
-  static int KeyCodeOf(std::string_view text) { return InputLine::KeyCodeOf(text); }
-
-  void CheckTimeLimits() { time_.CheckTimeLimits(); }
-  void UpdateTimeFields() { time_.UpdateTimeFields(); }
-  void StartTimeAccounting() { time_.StartTimeAccounting(); }
-  bool TimeExpired() { return time_.TimeExpired(); }
-  void SetLineRequest(const OpenRequest& request) { time_.SetLineRequest(request); }
-
-  void DrawStatusLine() { console_.DrawStatusLine(); }
-  bool ChatActive() const { return console_.ChatActive(); }
-  void SetChatActive(bool active) { console_.SetChatActive(active); }
-  bool HelpShown() const { return console_.HelpShown(); }
-  void SkipNextLineEnd(bool skip) { input_.SkipNextLineEnd(skip); }
-  bool SkipsNextLineEnd() const { return input_.SkipsNextLineEnd(); }
-  void ToggleSysopHelp() { console_.ToggleSysopHelp(); }
-  void HandleSysopKey(int key_code) { console_.HandleSysopKey(key_code); }
-  void ToggleLocalDisplay() { console_.ToggleLocalDisplay(); }
-  void SysopShell() { console_.SysopShell(); }
-  void SysopChat() { console_.SysopChat(); }
-  std::string AttachSysopConsole(const Environment& environment) {
-    return console_.AttachSysopConsole(environment);
-  }
-
-  void DeliverEvents() { end_.DeliverEvents(); }
-  void SetCarrierWatch(bool armed) { end_.SetCarrierWatch(armed); }
 
  private:
-  void EndCall(Ending ending) override { Exit(ending); }
-  void EndOnFailure(int code, int location) override { ErrorStop(code, location); }
-  void EndAtOnce() override { StopRun(); }
+  friend class DoorAccess;  // tests/support/door_access.h: the tests' way to the parts
+
+  void EndCall(Ending ending) override { end_.Exit(ending); }
+  void EndOnFailure(int code, int location) override { end_.ErrorStop(code, location); }
+  void EndAtOnce() override { end_.StopRun(); }
   void EndOnDoorFailure(std::string text, int code, int location) override {
     end_.FailureStop(std::move(text), code, location);
   }
 
   Platform platform_;
   std::string activity_log_;  // the door's activity log; empty: none
-  int activity_log_failures_ = 0;
+  int activity_log_failures_ = 0;  // activity lines that could not be written
   KitTexts texts_;  // the parts read the door's texts and limits from here
-  CallInfo call_;
+  CallRecord record_;
+  const CallInfo& call_ = record_.Info();
   TerminalState terminal_;
   ScreenGrid screen_;
-  // Each part is handed the parts it calls; a part declared later is only named, not used,
-  // until every part exists.
-  CallerScreen output_{platform_, call_, terminal_, screen_, console_, end_};
-  CallTime time_{platform_, call_, terminal_, screen_, output_, end_};
-  InputLine input_{platform_, call_, terminal_, screen_, output_, time_, console_, end_};
-  SysopConsole console_{platform_, call_, terminal_, screen_, output_, time_, input_, end_};
-  CallEnd end_{platform_, call_, screen_, output_, time_, startup_};
-  Startup startup_{platform_, call_, terminal_, screen_, output_, time_, console_, end_};
+  // Each part is handed only the parts below it; the events of a lower part reach the parts
+  // above through these lambdas, which run only once every part exists.
+  CallerScreen output_{platform_, call_, terminal_, screen_,
+                       {.cleared = [this] { console_.DrawStatusLine(); },
+                        .output_done = [this] { end_.DeliverEvents(); }}};
+  CallTime time_{platform_, record_,
+                 {.show_local = [this] { output_.PresentLocal(); },
+                  .send_output = [this] { output_.FlushOutput(); }}};
+  StartupNotice notice_{platform_, call_};
+  CallEnd end_{platform_, record_, screen_, output_, time_, notice_};
+  InputLine input_{platform_, record_, terminal_, screen_, output_, time_, end_,
+                   {.status_due = [this] { console_.DrawStatusLine(); },
+                    .sysop_key = [this](int key_code) { console_.HandleSysopKey(key_code); },
+                    .chat_active = [this] { return console_.ChatActive(); }}};
+  SysopConsole console_{platform_, record_, terminal_, screen_, output_, time_, input_, end_};
+  Startup startup_{platform_, record_, terminal_, screen_, output_, time_,
+                   input_,    console_, end_,   notice_};
   ScreenSizing sizing_{platform_, call_, terminal_, output_, input_, end_};
   DisplayFiles display_{platform_, call_, terminal_, output_, input_, sizing_};
 };

@@ -14,7 +14,6 @@
 #include "door/call_end.h"
 #include "door/call_time.h"
 #include "door/caller_screen.h"
-#include "door/sysop_console.h"
 
 namespace door {
 namespace {
@@ -53,15 +52,15 @@ InputResult InputLine::Input(const InputRequest& request) {
   const int max_length = request.max_length;
   const int64_t timeout_seconds = request.time_out.count();
   const bool auto_enter = request.auto_enter;
-  std::string& text = terminal_.InputText;
+  std::string& text = editing_;
   SerialDriver& line = platform_.line;
 
   screen_.SetCursorVisible(true);
   text.clear();
   const TimePoint start = platform_.clock.Monotonic();
-  terminal_.LastActivity = start;
+  last_activity_ = start;
   Field input{request.style.foreground, request.style.background, request.echo,
-              terminal_.CursorColumn, {}, 0};
+              terminal_.cursor_column, {}, 0};
   output_.Print(request.prompt, {request.prompt_style.foreground, request.prompt_style.background},
                 request.place, {.markup = true});
 
@@ -92,8 +91,8 @@ InputResult InputLine::Input(const InputRequest& request) {
 
   for (;;) {
     end_.DeliverEvents();
-    time_.CheckTimeLimits();
-    if (time_.TimeFieldsDue()) console_.DrawStatusLine();  // it recomputes the time fields first
+    CheckTimeLimits();
+    if (time_.TimeFieldsDue()) events_.status_due();  // it recomputes the time fields first
     if (line.SerialCarrierLost()) {
       if (!call_.LocalMode) {
         if (!end_.InProgress()) end_.CarrierLost();
@@ -112,7 +111,7 @@ InputResult InputLine::Input(const InputRequest& request) {
       caller_came = ReadCallerBytes(platform_.clock.Monotonic());
       caller = caller_keys_.Next().value_or(0);
       caller_came = caller_came || caller != 0 || caller_keys_.HasKey();
-      terminal_.LastKeyCode = caller;
+      last_key_code_ = caller;
     } else if (line.SerialCharWaiting()) {
       line.SerialPurgeInput();  // bytes nobody reads in local mode would keep waking the wait
     }
@@ -123,7 +122,7 @@ InputResult InputLine::Input(const InputRequest& request) {
     bool local_typed = false;  // the local key was typing, not a sysop command
 
     if (RedrawKey(caller, platform_.clock.Monotonic())) {
-      terminal_.LastActivity = platform_.clock.Monotonic();
+      last_activity_ = platform_.clock.Monotonic();
     }
     if (caller == 8 || local_byte == 8) {
       RubOut(input);
@@ -132,12 +131,12 @@ InputResult InputLine::Input(const InputRequest& request) {
     if (caller == 13 || local_byte == 13) {
       if (takes(13)) return finish();
       local_typed = local_typed || local_byte == 13;
-      terminal_.LastActivity = platform_.clock.Monotonic();
+      last_activity_ = platform_.clock.Monotonic();
       RefuseKey(input);
     } else if (caller >= 32 || local_byte >= 32) {
       local_typed = local_typed || local_byte >= 32;
       if (caller <= 126 && local_byte <= 126) {
-        terminal_.LastActivity = platform_.clock.Monotonic();
+        last_activity_ = platform_.clock.Monotonic();
         const uint8_t key = local_byte >= 32 ? local_byte : caller;
         if (full() || !takes(key)) {
           RefuseKey(input);
@@ -173,30 +172,25 @@ InputResult InputLine::Input(const InputRequest& request) {
         refused = refused || printable || *next == 13;
       }
       if (refused) {
-        terminal_.LastActivity = now;
+        last_activity_ = now;
         RefuseKey(input);
       }
     }
 
     if (local) {
-      terminal_.LastActivity = platform_.clock.Monotonic();
+      last_activity_ = platform_.clock.Monotonic();
       const int code = KeyCodeOf(*local);
-      terminal_.LastKeyCode = static_cast<int16_t>(code);
-      if (console_.ChatActive() && *local == "\x1b") {
-        text = "\x1b";
-        return InputResult{InputEnd::kChatEnded, {}};
-      }
-      if (!local_typed) console_.HandleSysopKey(code);
+      last_key_code_ = static_cast<int16_t>(code);
+      if (events_.chat_active() && *local == "\x1b") return InputResult{InputEnd::kChatEnded, {}};
+      if (!local_typed) events_.sysop_key(code);
     }
 
-    if (console_.ChatActive() && !platform_.console.Attached()) {
+    if (events_.chat_active() && !platform_.console.Attached()) {
       // The sysop's terminal went away (closed, hung up): nobody is left to press Esc.
-      text = "\x1b";
       return InputResult{InputEnd::kChatEnded, {}};
     }
 
     if (timeout_seconds != 0 && platform_.clock.Monotonic() >= input_deadline) {
-      text = "-1";
       return InputResult{InputEnd::kTimedOut, {}};
     }
 
@@ -215,7 +209,7 @@ InputResult InputLine::Input(const InputRequest& request) {
 // A burst is refused keys that follow each other without a pause, whatever is typed or rubbed
 // out between them: a flood that mixes taken keys, rub-outs and refused keys beeps once.
 void InputLine::RefuseKey(Field& input) {
-  const TimePoint now = terminal_.LastActivity;
+  const TimePoint now = last_activity_;
   if (!input.refusing || now - input.last_refused >= kRefusedBurstGap) {
     output_.Print("", {.foreground = input.foreground, .background = input.background}, {},
                   {.beep = true});
@@ -267,11 +261,11 @@ void InputLine::PurgeCallerInput() {
 }
 
 void InputLine::EchoCharacter(Field& input, char character) {
-  std::string& text = terminal_.InputText;
+  std::string& text = editing_;
   const Style style{input.foreground, input.background};
   if (input.echo == Echo::kShown) output_.Print(std::string(1, character), style);
   text += character;
-  if (terminal_.CursorColumn < terminal_.Columns) return;
+  if (terminal_.cursor_column < terminal_.columns) return;
 
   // Word wrap. After the twentieth piece the line no longer wraps: further characters go to
   // column 80, as on a line without blanks.
@@ -281,33 +275,32 @@ void InputLine::EchoCharacter(Field& input, char character) {
   const std::string tail = text.substr(kept);
   input.wrapped.push_back(text.substr(0, kept));
   input.wrapped_length += kept;
-  terminal_.CursorColumn = static_cast<int16_t>(std::max<long long>(
-      1, static_cast<long long>(terminal_.CursorColumn) + static_cast<long long>(kept) -
-             static_cast<long long>(text.size())));
+  const long long column = static_cast<long long>(terminal_.cursor_column) +
+                           static_cast<long long>(kept) - static_cast<long long>(text.size());
+  output_.PlaceCursor(terminal_.cursor_row, static_cast<int16_t>(std::max<long long>(1, column)));
   output_.Print(std::string(tail.size(), ' '), style, {}, {.new_line = true});
   output_.Print(tail, style);
   text = tail;
 }
 
 void InputLine::RubOut(Field& input) {
-  std::string& text = terminal_.InputText;
+  std::string& text = editing_;
   // A blind input rubs nothing out: its characters were never shown, and the cells before
   // the cursor belong to the prompt.
   if (!text.empty()) {
     if (input.echo == Echo::kShown) {
-      output_.RubOut(terminal_.CursorRow, terminal_.CursorColumn,
-                     {.foreground = input.foreground, .background = input.background});
+      output_.RubOut({.foreground = input.foreground, .background = input.background});
     }
     text.pop_back();
-    screen_.MoveCursor(terminal_.CursorRow, terminal_.CursorColumn);
+    screen_.MoveCursor(terminal_.cursor_row, terminal_.cursor_column);
   }
   if (text.empty() && !input.wrapped.empty()) {
     text = input.wrapped.back();
     const size_t origin = input.wrapped.size() == 1 ? static_cast<size_t>(input.start_column) : 1;
-    terminal_.CursorColumn = static_cast<int16_t>(std::min<size_t>(text.size() + origin, 32767));
-    terminal_.CursorRow = static_cast<int16_t>(terminal_.CursorRow - 1);
+    output_.PlaceCursor(terminal_.cursor_row - 1,
+                        static_cast<int16_t>(std::min<size_t>(text.size() + origin, 32767)));
     output_.Print("", {.foreground = 15},
-                  {.row = terminal_.CursorRow, .column = terminal_.CursorColumn});
+                  {.row = terminal_.cursor_row, .column = terminal_.cursor_column});
     input.wrapped.pop_back();
     input.wrapped_length = 0;
     for (const std::string& piece : input.wrapped) input.wrapped_length += piece.size();
@@ -316,7 +309,7 @@ void InputLine::RubOut(Field& input) {
 
 TimePoint InputLine::NextInputDeadline(TimePoint input_deadline) {
   const TimePoint now = platform_.clock.Monotonic();
-  const TimePoint active = terminal_.LastActivity;
+  const TimePoint active = last_activity_;
   TimePoint deadline =
       std::min({input_deadline, time_.NextThirtySecondMark(), time_.TimeRunsOut()});
   if (const std::optional<TimePoint> held = caller_keys_.Deadline()) {

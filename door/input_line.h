@@ -3,17 +3,20 @@
 // The input line: reading a line or a key from the caller and the sysop, with echo, word
 // wrap, rub-out and the time-out; the caller's bytes decoded into keys (kept across inputs,
 // so a key's sequence cut between two reads is still one key); terminal detection and the
-// pause prompts. Owns the caller-key decoder and the prompts' request that the next input
-// end without its line end.
+// pause prompts; the limits' checks between keys and the refresh of an idle line. Owns the
+// caller-key decoder, the line being typed, the prompts' request that the next input end
+// without its line end, and the request the caller's line was opened with.
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "door/call_info.h"
+#include "door/call_record.h"
 #include "door/caller_keys.h"
 #include "door/face.h"
 #include "door/keys_face.h"
@@ -26,27 +29,49 @@ namespace door {
 class CallEnd;
 class CallTime;
 class CallerScreen;
-class SysopConsole;
+
+// What the input tells the sysop's console above it, between keys.
+struct InputEvents {
+  // A 30-second mark has passed: the status line is drawn again (with the time fields).
+  std::function<void()> status_due;
+  // A key at the local console that was not typing (a KeyCodeOf code).
+  std::function<void(int key_code)> sysop_key;
+  // Whether the chat is running: Esc at the local keyboard then ends the input.
+  std::function<bool()> chat_active;
+};
 
 class InputLine {
  public:
-  // `console` takes the sysop's keys; `time` checks the limits between keys; `end` is told
-  // of a lost carrier.
-  InputLine(Platform& platform, CallInfo& call, TerminalState& terminal, ScreenGrid& screen,
-            CallerScreen& output, CallTime& time, SysopConsole& console, CallEnd& end)
+  // `time` gives the limits; `end` is told of a lost carrier and ends the call on a limit.
+  InputLine(Platform& platform, CallRecord& record, const TerminalState& terminal,
+            ScreenGrid& screen, CallerScreen& output, CallTime& time, CallEnd& end,
+            InputEvents events)
       : platform_(platform),
-        call_(call),
+        record_(record),
+        call_(record.Info()),
         terminal_(terminal),
         screen_(screen),
         output_(output),
         time_(time),
-        console_(console),
-        end_(end) {}
+        end_(end),
+        events_(std::move(events)) {}
   InputLine(const InputLine&) = delete;
   InputLine& operator=(const InputLine&) = delete;
 
-  // Reads a line or a key; the kit's own copy of the text is TerminalState::InputText.
+  // Reads a line or a key.
   InputResult Input(const InputRequest& request);
+  // The line as it stands while an input runs (a chat or a shell that interrupts it, and
+  // tests, read it).
+  const std::string& Editing() const { return editing_; }
+  // A chat or a shell that interrupts an input keeps its line aside while it reads its own,
+  // and gives it back before the interrupted input goes on.
+  std::string SetLineAside() { return std::exchange(editing_, {}); }
+  void PutLineBack(std::string line) { editing_ = std::move(line); }
+  // The last key read (a KeyCodeOf code; 0 when a pass brought none from the caller).
+  int16_t LastKeyCode() const { return last_key_code_; }
+  // The caller's idle time counts from here: start-up, and a wait that was not hers (the
+  // sysop's shell), set it.
+  void NoteActivity(TimePoint when) { last_activity_ = when; }
   static int KeyCodeOf(std::string_view text);
   void FlushInput(InputSource source);
   // Drops the caller's keys and bytes not yet read (a half-read sequence stays known).
@@ -65,6 +90,14 @@ class InputLine {
   void DetectAnsi();
   InputResult PressEnter();
   InputResult PressEnterOrExit();
+
+  // The checks between keys (door/input_checks.cc): the inactivity limit, the caller's time,
+  // and the line refresh while the caller idles.
+  void CheckTimeLimits();
+  // What start-up opened the caller's line with; the line refresh reopens with the same.
+  void SetLineRequest(const OpenRequest& request) { line_request_ = request; }
+  // The caller's terminal wants UTF-8 (its keys come as UTF-8 too).
+  bool Utf8Caller() const { return line_request_.utf8_output; }
 
  private:
   // What one Input call keeps while it runs.
@@ -88,15 +121,26 @@ class InputLine {
   std::optional<Key> CallerKey(TimePoint now);
   // The deadline Input's wait must wake by: the next check any time limit needs.
   TimePoint NextInputDeadline(TimePoint input_deadline);
+  // Re-initialises the caller's line the way start-up opened it.
+  void RefreshLine();
+  // One of the pause prompts: the prompt on the last row, its one-key or one-line answer,
+  // the row cleared and the cursor back (door/prompts.cc).
+  struct PausePrompt;
+  InputResult AskPause(const PausePrompt& prompt);
 
   Platform& platform_;
-  CallInfo& call_;
-  TerminalState& terminal_;
+  CallRecord& record_;
+  const CallInfo& call_;
+  const TerminalState& terminal_;
   ScreenGrid& screen_;
   CallerScreen& output_;
   CallTime& time_;
-  SysopConsole& console_;
   CallEnd& end_;
+  InputEvents events_;
+  OpenRequest line_request_{};
+  std::string editing_;           // the line being typed; at most kMaxTextLength bytes
+  TimePoint last_activity_{};     // monotonic time of the last keystroke
+  int16_t last_key_code_ = 0;
   CallerKeyDecoder caller_keys_;  // the caller's bytes as keys, across inputs
   bool no_line_end_once_ = false;  // the next input ends without a line end (a pause prompt's)
   std::optional<TimePoint> last_redraw_key_;  // when Ctrl-L or Ctrl-R last came, across inputs

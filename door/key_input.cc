@@ -13,7 +13,6 @@
 #include "door/caller_screen.h"
 #include "door/input_line.h"
 #include "door/screen/cp437.h"
-#include "door/sysop_console.h"
 
 namespace door {
 namespace {
@@ -43,8 +42,8 @@ int ContinuationBytes(uint8_t lead) {
 
 bool InputLine::KeepWaiting() {
   end_.DeliverEvents();
-  time_.CheckTimeLimits();
-  if (time_.TimeFieldsDue()) console_.DrawStatusLine();
+  CheckTimeLimits();
+  if (time_.TimeFieldsDue()) events_.status_due();
   SerialDriver& line = platform_.line;
   if (line.SerialCarrierLost()) {
     if (!call_.LocalMode) {
@@ -62,7 +61,7 @@ std::optional<Key> InputLine::CallerKey(TimePoint now) {
   if (!decoded) return std::nullopt;
   if (decoded->byte == 0) return Key{decoded->name};
   const uint8_t lead = decoded->byte;
-  if (lead < 0x80 || !time_.Utf8Caller()) return KeyOfByte(lead, false);
+  if (lead < 0x80 || !Utf8Caller()) return KeyOfByte(lead, false);
   // A UTF-8 caller's character: its bytes arrive together, as the terminal sends them.
   const int more = ContinuationBytes(lead);
   if (more < 0) return Key{KeyName::kCharacter, '?'};
@@ -84,15 +83,15 @@ KeyRead InputLine::ReadKey(std::chrono::milliseconds time_out) {
   caller_keys_.SetNamedKeys(true);  // from now on sequences are keys; Input still drops them
   screen_.SetCursorVisible(true);
   const TimePoint start = platform_.clock.Monotonic();
-  terminal_.LastActivity = start;
+  last_activity_ = start;
   const TimePoint deadline = time_out.count() <= 0 ? TimePoint::max() : start + time_out;
   for (;;) {
     if (!KeepWaiting()) return {KeyEnd::kCallEnded, {}};
     const TimePoint now = platform_.clock.Monotonic();
     if (!call_.LocalMode) {
       if (const std::optional<Key> key = CallerKey(now)) {
-        terminal_.LastActivity = now;
-        terminal_.LastKeyCode = key->character;
+        last_activity_ = now;
+        last_key_code_ = key->character;
         return {KeyEnd::kKey, *key};
       }
     } else if (platform_.line.SerialCharWaiting()) {
@@ -100,14 +99,14 @@ KeyRead InputLine::ReadKey(std::chrono::milliseconds time_out) {
     }
     const std::optional<std::string> local = platform_.console.ReadKey();
     if (local) {
-      terminal_.LastActivity = now;
+      last_activity_ = now;
       const int code = KeyCodeOf(*local);
-      terminal_.LastKeyCode = static_cast<int16_t>(code);
+      last_key_code_ = static_cast<int16_t>(code);
       if (local->size() == 1) {
         const uint8_t byte = static_cast<uint8_t>((*local)[0]);
         return {KeyEnd::kKey, KeyOfByte(byte == 0x7f ? 8 : byte, true)};
       }
-      console_.HandleSysopKey(code);  // the sysop's own keys: time, level, chat, ...
+      events_.sysop_key(code);  // the sysop's own keys: time, level, chat, ...
       continue;
     }
     if (now >= deadline) return {KeyEnd::kTimedOut, {}};

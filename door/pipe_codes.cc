@@ -93,11 +93,11 @@ void CallerScreen::PrintPipeCoded(std::string_view text, Style style, Place plac
     bool& flag;
     bool value;
     ~Restore() { flag = value; }
-  } restore{terminal_.PipeCodes, terminal_.PipeCodes};
-  terminal_.PipeCodes = false;
+  } restore{terminal_.pipe_codes, terminal_.pipe_codes};
+  terminal_.pipe_codes = false;
   AsOutput([&] {
-    if (options.centre && length <= static_cast<size_t>(terminal_.Columns)) {
-      const int d = terminal_.Columns - static_cast<int>(length);
+    if (options.centre && length <= static_cast<size_t>(terminal_.columns)) {
+      const int d = terminal_.columns - static_cast<int>(length);
       place.column = d <= 1 ? 1 : d / 2;
     }
     PrintOptions each = options;

@@ -22,7 +22,7 @@ constexpr auto kAnswerTail = std::chrono::milliseconds(100);
 // complete (its final "R", or a short while after its "["); any "[" counts as an answer.
 void InputLine::DetectAnsi() {
   if (call_.LocalMode) {
-    call_.AnsiGraphics = true;
+    record_.SetAnsi();
     return;
   }
   SerialDriver& line = platform_.line;
@@ -58,68 +58,71 @@ void InputLine::DetectAnsi() {
       if (reason == WakeReason::kInput && !line.SerialCharWaiting()) wake_on_input = false;
     }
     if (answered) {
-      call_.AnsiGraphics = true;
+      record_.SetAnsi();
       PurgeCallerInput();
       return;
     }
   }
 }
 
-InputResult InputLine::PressEnter() {
-  if (terminal_.CursorRow == terminal_.Rows) output_.NewLines(1);
-  const int16_t row = terminal_.CursorRow;
-  const int16_t column = terminal_.CursorColumn;
+// What tells the two pause prompts apart.
+struct InputLine::PausePrompt {
+  const std::string& ansi_text;   // centred on the last row, in light red
+  const std::string& plain_text;  // on a fresh line, in white
+  bool plain_line_end;            // the plain prompt ends its line
+  // The last row is cleared before the prompt even when the cursor is on it.
+  bool clear_on_last_row;
+  InputRequest request;
+};
+
+// The cursor is remembered before the last row is cleared, and a plain terminal gets no
+// clearing (it has no sequence for it): otherwise the clear would move the tracked cursor to
+// the last row, the listing would go on from there, and a plain prompt would not start on a
+// fresh line.
+InputResult InputLine::AskPause(const PausePrompt& prompt) {
+  if (terminal_.cursor_row == terminal_.rows) output_.NewLines(1);
+  const int16_t row = terminal_.cursor_row;
+  const int16_t column = terminal_.cursor_column;
+  if (call_.AnsiGraphics && (prompt.clear_on_last_row || terminal_.cursor_row != terminal_.rows)) {
+    output_.ClearToEndOfLine(terminal_.rows, 1, 0);
+  }
   if (call_.AnsiGraphics) {
-    output_.ClearToEndOfLine(terminal_.Rows, 1, 0);
-    output_.Print(time_.Texts().press_enter, {.foreground = 12},
-                  {.row = terminal_.Rows, .column = 1}, {.centre = true, .markup = true});
+    output_.Print(prompt.ansi_text, {.foreground = 12}, {.row = terminal_.rows, .column = 1},
+                  {.centre = true, .markup = true});
   } else {
-    if (terminal_.CursorRow < terminal_.Rows) output_.NewLines(1);
-    output_.Print(time_.Texts().press_enter_plain, {.foreground = 15});
+    if (terminal_.cursor_row < terminal_.rows) output_.NewLines(1);
+    output_.Print(prompt.plain_text, {.foreground = 15}, {}, {.new_line = prompt.plain_line_end});
   }
   no_line_end_once_ = true;
-  InputResult result = Input({.max_length = 80,
-                              .style = {.foreground = 0},
-                              .prompt_style = {.foreground = 11},
-                              .echo = Echo::kHidden});
+  InputResult result = Input(prompt.request);
   if (call_.AnsiGraphics) {
-    output_.ClearToEndOfLine(terminal_.Rows, 1, 0);
-    terminal_.CursorRow = row;
-    terminal_.CursorColumn = column;
+    output_.ClearToEndOfLine(terminal_.rows, 1, 0);
+    output_.PlaceCursor(row, column);
   }
   return result;
 }
 
-// The cursor is remembered before row 23 is cleared, and a plain terminal gets no clearing
-// (it has no sequence for it): otherwise the clear would move the tracked cursor to row 23,
-// the listing would go on from there, and a plain prompt would not start on a fresh line.
+InputResult InputLine::PressEnter() {
+  return AskPause({.ansi_text = time_.Texts().press_enter,
+                   .plain_text = time_.Texts().press_enter_plain,
+                   .plain_line_end = false,
+                   .clear_on_last_row = true,
+                   .request = {.max_length = 80,
+                               .style = {.foreground = 0},
+                               .prompt_style = {.foreground = 11},
+                               .echo = Echo::kHidden}});
+}
+
 InputResult InputLine::PressEnterOrExit() {
-  if (terminal_.CursorRow == terminal_.Rows) output_.NewLines(1);
-  const int16_t row = terminal_.CursorRow;
-  const int16_t column = terminal_.CursorColumn;
-  if (terminal_.CursorRow != terminal_.Rows && call_.AnsiGraphics) {
-    output_.ClearToEndOfLine(terminal_.Rows, 1, 0);
-  }
-  if (call_.AnsiGraphics) {
-    output_.Print(time_.Texts().press_enter_or_exit, {.foreground = 12},
-                  {.row = terminal_.Rows, .column = 1}, {.centre = true, .markup = true});
-  } else {
-    if (terminal_.CursorRow < terminal_.Rows) output_.NewLines(1);
-    output_.Print(time_.Texts().press_enter_or_exit_plain,
-                  {.foreground = 15}, {}, {.new_line = true});
-  }
-  no_line_end_once_ = true;
-  InputResult result = Input({.max_length = 1,
-                              .style = {.foreground = 10},
-                              .auto_enter = true,
-                              .prompt_style = {.foreground = 11},
-                              .echo = Echo::kHidden});
-  if (call_.AnsiGraphics) {
-    output_.ClearToEndOfLine(terminal_.Rows, 1, 0);
-    terminal_.CursorRow = row;
-    terminal_.CursorColumn = column;
-  }
-  return result;
+  return AskPause({.ansi_text = time_.Texts().press_enter_or_exit,
+                   .plain_text = time_.Texts().press_enter_or_exit_plain,
+                   .plain_line_end = true,
+                   .clear_on_last_row = false,
+                   .request = {.max_length = 1,
+                               .style = {.foreground = 10},
+                               .auto_enter = true,
+                               .prompt_style = {.foreground = 11},
+                               .echo = Echo::kHidden}});
 }
 
 }  // namespace door

@@ -8,7 +8,6 @@
 #include "door/error_codes.h"
 #include "door/kit_locations.h"
 #include "door/run_end.h"
-#include "door/startup.h"
 
 namespace door {
 
@@ -57,7 +56,7 @@ int CallEnd::Run(const std::function<void()>& body) {
   }
   // The status line is the sysop's while a local game runs; the shell gets the terminal back
   // without it. A remote caller's screen has no such rows, so nothing is sent for it.
-  if (startup_.Options().local) ClearStatusRows();
+  if (local_start_) ClearStatusRows();
   platform_.console.Detach();
   output_.FlushOutput();  // an error stop's last words, and anything else still gathered
   // A BBS that runs the door on one pseudo-terminal has the caller reading the standard error

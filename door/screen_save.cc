@@ -60,8 +60,8 @@ void CallerScreen::RepaintScreen(const SavedScreen& buffer) {
 }
 
 void CallerScreen::RedrawForCaller() {
-  const int16_t row = terminal_.CursorRow;
-  const int16_t column = terminal_.CursorColumn;
+  const int16_t row = terminal_.cursor_row;
+  const int16_t column = terminal_.cursor_column;
   SavedScreen screen;
   SaveLocalScreen(screen);
   wire_.Forget();  // nothing the terminal shows can be trusted

@@ -91,12 +91,7 @@ void ScreenSizing::Set(ScreenSize size) {
   int columns = size.columns > 0 ? size.columns : (caller.columns > 0 ? caller.columns : 80);
   rows = std::clamp(rows, 1, kMostRows);
   columns = std::clamp(columns, 1, kMostColumns);
-  terminal_.Rows = static_cast<int16_t>(rows);
-  terminal_.Columns = static_cast<int16_t>(columns);
-  terminal_.SizeSet = true;
-  terminal_.CursorRow = static_cast<int16_t>(std::clamp<int>(terminal_.CursorRow, 1, rows));
-  terminal_.CursorColumn =
-      static_cast<int16_t>(std::clamp<int>(terminal_.CursorColumn, 1, columns));
+  output_.UseTextArea(rows, columns);
   if (call_.LocalMode || !call_.AnsiGraphics) return;
   // Fewer rows than the terminal has: only the door's rows scroll. Setting or clearing the
   // region homes the terminal's cursor, so it is put back where the door has it.
@@ -105,10 +100,7 @@ void ScreenSizing::Set(ScreenSize size) {
     output_.ResetScrollRegion();
     return;
   }
-  output_.SendToCaller("\x1b[1;" + std::to_string(rows) + "r");
-  terminal_.ScrollRegion = true;
-  output_.ForgetCallerTerminal();
-  output_.Print("", {}, {.row = terminal_.CursorRow, .column = terminal_.CursorColumn});
+  output_.SetScrollRegion(rows);
 }
 
 }  // namespace door

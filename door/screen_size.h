@@ -1,7 +1,7 @@
 #pragma once
 
 // The caller's screen size: what the drop file or the terminal says of it, and the part of it
-// a door chose to write in (TerminalState::Rows and Columns). Owns what the terminal answered
+// a door chose to write in (TerminalState's rows and columns). Owns what the terminal answered
 // and whether the caller's terminal holds a scroll region of the door's.
 
 #include "door/call_info.h"
@@ -17,8 +17,8 @@ class InputLine;
 
 class ScreenSizing {
  public:
-  ScreenSizing(Platform& platform, CallInfo& call, TerminalState& terminal, CallerScreen& output,
-               InputLine& input, CallEnd& end)
+  ScreenSizing(Platform& platform, const CallInfo& call, const TerminalState& terminal,
+               CallerScreen& output, InputLine& input, CallEnd& end)
       : platform_(platform), call_(call), terminal_(terminal), output_(output), input_(input),
         end_(end) {}
   ScreenSizing(const ScreenSizing&) = delete;
@@ -27,7 +27,7 @@ class ScreenSizing {
   ScreenSize CallerSize() const;
   ScreenSize Detect();
   void Set(ScreenSize size);
-  ScreenSize InUse() const { return {terminal_.Rows, terminal_.Columns}; }
+  ScreenSize InUse() const { return {terminal_.rows, terminal_.columns}; }
 
   // The largest size a door may set.
   static constexpr int kMostRows = 255;
@@ -35,8 +35,8 @@ class ScreenSizing {
 
  private:
   Platform& platform_;
-  CallInfo& call_;
-  TerminalState& terminal_;
+  const CallInfo& call_;
+  const TerminalState& terminal_;
   CallerScreen& output_;
   InputLine& input_;
   CallEnd& end_;

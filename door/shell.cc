@@ -9,32 +9,24 @@
 namespace door {
 
 void SysopConsole::SysopShell() {
-  SavedScreen saved;
-  output_.SaveLocalScreen(saved);
-  const int16_t saved_row = terminal_.CursorRow;
-  const int16_t saved_column = terminal_.CursorColumn;
-  const std::string saved_input = terminal_.InputText;
+  KeptAside([&] {
+    output_.NewLines(1);
+    output_.Print("Sysop has exited to the shell ...", {.foreground = 12}, {}, {.new_line = true});
+    output_.NewLines(1);
 
-  output_.NewLines(1);
-  output_.Print("Sysop has exited to the shell ...", {.foreground = 12}, {}, {.new_line = true});
-  output_.NewLines(1);
+    // The shell has the sysop's terminal to itself (the interpreter hands it over in its
+    // normal mode and takes it back); what it left there is drawn over completely afterwards.
+    output_.FlushOutput();  // the caller reads the notice while the shell runs
+    platform_.shell.RunInteractiveShell();
+    platform_.console.Invalidate();
+    output_.ForgetCallerTerminal();
+    input_.NoteActivity(platform_.clock.Monotonic());  // the wait was not the caller's idling
 
-  // The shell has the sysop's terminal to itself (the interpreter hands it over in its normal
-  // mode and takes it back); what it left there is drawn over completely afterwards.
-  output_.FlushOutput();  // the caller reads the notice while the shell runs
-  platform_.shell.RunInteractiveShell();
-  platform_.console.Invalidate();
-  output_.ForgetCallerTerminal();
-  terminal_.LastActivity = platform_.clock.Monotonic();  // the wait was not the caller's idling
-
-  output_.ClearScreen(0);
-  output_.NewLines(2);
-  output_.Print("I'm back. Thanks for waiting!", {.foreground = 11}, {},
-                {.new_line = true, .centre = true});
-  input_.PressEnter();
-  output_.RepaintScreen(saved);
-  output_.Print("", {.foreground = 15}, {.row = saved_row, .column = saved_column});
-  terminal_.InputText = saved_input;
+    output_.ClearScreen(0);
+    output_.NewLines(2);
+    output_.Print("I'm back. Thanks for waiting!", {.foreground = 11}, {},
+                  {.new_line = true, .centre = true});
+  });
 }
 
 }  // namespace door

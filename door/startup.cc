@@ -10,6 +10,7 @@
 #include "door/call_end.h"
 #include "door/call_time.h"
 #include "door/caller_screen.h"
+#include "door/input_line.h"
 #include "door/command_line.h"
 #include "door/configuration.h"
 #include "door/dropfiles/drop_file_io.h"
@@ -36,36 +37,34 @@ constexpr size_t kRequiredConfigLines = 4;
 
 void Startup::Start(const std::vector<std::string>& arguments, const Environment& environment) {
   end_.InstallKitFailureHandler();
-  environment_ = environment;
-  starting_ = true;
-  in_start_ = true;
-  StartupStep("the command line", "is not usable");
+  notice_.BeginStart(environment);
+  notice_.Step("the command line", "is not usable");
   // There is no DOS version to ask here: the check always passes.
   call_.TimeAdjust = 0;
-  terminal_.CrLf = "\r\n";
 
   time_.StartTimeAccounting();
-  terminal_.LastActivity = time_.StartTime();
-  terminal_.CursorRow = 1;
-  terminal_.CursorColumn = 1;
+  input_.NoteActivity(time_.StartTime());
+  output_.PlaceCursor(1, 1);
 
   options_ = ParseCommandLine(arguments, environment);
+  notice_.KnowCommandLine(options_);
+  end_.SetLocalStart(options_.local);
   call_.IrqNumber = static_cast<int16_t>(options_.irq);
   if (options_.fossil) call_.UseFossil = true;
   if (options_.socket_port < 0) {
-    StartupStep("the BBS's socket port", "is not usable");
+    notice_.Step("the BBS's socket port", "is not usable");
     throw RuntimeFailure(kErrDeviceUnavailable, location::kSocketPortConnect,
                          "/SOCKET= takes the loopback TCP port the BBS listens on, 1 to 65535");
   }
 
   if (options_.local) {
-    StartupStep("the local start", "could not take the terminal");
+    notice_.Step("the local start", "could not take the terminal");
     LocalStart();
   } else {
     if (options_.config_path.empty()) {
-      StartupStep("the configuration file", "was not named on the command line");
-      TellCallerStartFailed(0);
-      end_.SetStandardErrorLine(StartupFailureSentence(0) + "\n");
+      notice_.Step("the configuration file", "was not named on the command line");
+      notice_.TellCallerStartFailed(0);
+      end_.SetStandardErrorLine(notice_.StartupFailureSentence(0) + "\n");
       output_.ShowBigError("No Configuration file has been specified!", 20, 20,
                            PackAttribute(7, 0));
       time_.Pause(PauseUnits{3});
@@ -74,7 +73,7 @@ void Startup::Start(const std::vector<std::string>& arguments, const Environment
     if (SelectDropFileFormat(Upper(options_.config_path)) != nullptr) {
       TakeDropFileFromCommandLine();
     } else {
-      StartupStep("the configuration file");
+      notice_.Step("the configuration file");
       ReadConfiguration(environment);
     }
     ChooseAndReadDropFile(environment);
@@ -94,16 +93,15 @@ void Startup::Start(const std::vector<std::string>& arguments, const Environment
   }
 
   console_.DrawStatusLine();
-  terminal_.CursorRow = static_cast<int16_t>(std::clamp(screen_.CursorRow(), 1, kTextWindowRows));
-  terminal_.CursorColumn = static_cast<int16_t>(std::clamp(screen_.CursorColumn(), 1, kScreenColumns));
+  output_.PlaceCursor(std::clamp(screen_.CursorRow(), 1, kTextWindowRows),
+                      std::clamp(screen_.CursorColumn(), 1, kScreenColumns));
 
   if (!call_.LocalMode) {
-    StartupStep("the caller's line", "could not be opened");
+    notice_.Step("the caller's line", "could not be opened");
     OpenLine(environment);
     end_.SetCarrierWatch(true);
   }
-  starting_ = false;
-  in_start_ = false;
+  notice_.EndStart();
   // After the line is open, so that the console is checked against the caller's own line.
   // A console that cannot be had does not stop the call; Exit logs it.
   if (!options_.local && !console_.AttachSysopConsole(environment).empty()) {
@@ -189,9 +187,10 @@ std::optional<std::string> Startup::Setting(std::string_view name) const {
 
 void Startup::ChooseAndReadDropFile(const Environment& environment) {
   drop_file_ = SelectDropFileFormat(Upper(call_.DropFilePath));
+  end_.SetDropFile(drop_file_.get());  // the call's end writes it back
   if (drop_file_ == nullptr) {
-    StartupStep("the drop file's name", "is not one it can read");
-    TellCallerStartFailed(kErrBadFileName);
+    notice_.Step("the drop file's name", "is not one it can read");
+    notice_.TellCallerStartFailed(kErrBadFileName);
     output_.LocalBeep();
     output_.LocalPrint(
         0, 0,
@@ -230,9 +229,9 @@ void Startup::ChooseAndReadDropFile(const Environment& environment) {
         throw RunEnded(0);
       }};
   // The BBS may write the name in another letter case than the sysop's configuration has it.
-  StartupStep("the drop file's name", "matches more than one file");
+  notice_.Step("the drop file's name", "matches more than one file");
   const std::filesystem::path found = dropfiles::FindIgnoringCase(platform_.files, call_.DropFilePath);
-  StartupStep("the drop file");
+  notice_.Step("the drop file");
   drop_file_->Read(found, call_, context);
   // A caller's name (and the board's) is shown to other callers and written into the
   // bulletins: nothing in it may reach a terminal as a command.
@@ -247,8 +246,8 @@ void Startup::CheckDropFile(const std::filesystem::path& path, int location) {
   if (platform_.files.KindOf(path) != PathKind::kMissing) {
     return;  // there is a file; a reader that cannot open it reports why
   }
-  StartupStep("the drop file");
-  TellCallerStartFailed(kErrFileNotFound);  // before the pause: the caller is waiting too
+  notice_.Step("the drop file");
+  notice_.TellCallerStartFailed(kErrFileNotFound);  // before the pause: the caller is waiting too
   screen_.SetAttribute(PackAttribute(7, 0));
   screen_.ClearWindow();
   output_.LocalBeep();
@@ -274,19 +273,9 @@ void Startup::CheckDropFile(const std::filesystem::path& path, int location) {
   end_.ErrorStop(kErrFileNotFound, location);
 }
 
-LineFacts Startup::CallerLineFacts(bool fossil) const {
-  LineFacts facts{.socket_port = options_.socket_port,
-                  .fossil = fossil,
-                  .bbs_kind = call_.BbsKind,
-                  .comm_type = call_.CommType,
-                  .handle = call_.LineHandle,
-                  .port = call_.PortNumber};
-  if (call_.BbsKind == kBbsDoor32Sys) facts.handle_kind = platform_.devices.Probe(call_.LineHandle);
-  return facts;
-}
-
 void Startup::OpenLine(const Environment& environment) {
-  LineChoice choice = ChooseCallerLine(CallerLineFacts(call_.UseFossil), environment);
+  LineChoice choice = ChooseCallerLine(
+      CallerLineFacts(options_, call_, platform_.devices, call_.UseFossil), environment);
   OpenRequest& request = choice.request;
   switch (choice.kind) {
     case LineChoice::Kind::kLocal:
@@ -299,9 +288,9 @@ void Startup::OpenLine(const Environment& environment) {
     case LineChoice::Kind::kStandardStreams:
       call_.UseFossil = true;
       request.irq = static_cast<uint16_t>(call_.FossilStatus);
-      time_.SetLineRequest(request);
+      input_.SetLineRequest(request);
       call_.FossilStatus = static_cast<int16_t>(OpenCallerLine(platform_.line, request));
-      line_opened_ = true;
+      notice_.LineOpened();
       if (static_cast<uint16_t>(call_.FossilStatus) != kFossilSignature) {
         output_.ClearScreen(0);
         output_.Print("Fossil driver not initialized!", {.foreground = 12, .blink = true},
@@ -317,9 +306,9 @@ void Startup::OpenLine(const Environment& environment) {
       break;
   }
   // The line refresh reopens this same line.
-  time_.SetLineRequest(request);
+  input_.SetLineRequest(request);
   OpenCallerLine(platform_.line, request);
-  line_opened_ = true;
+  notice_.LineOpened();
 }
 
 }  // namespace door

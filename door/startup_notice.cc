@@ -3,7 +3,7 @@
 #include "door/error_codes.h"
 #include "door/line_choice.h"
 #include "door/run_end.h"
-#include "door/startup.h"
+#include "door/startup_notice.h"
 
 namespace door {
 namespace {
@@ -12,21 +12,39 @@ constexpr size_t kNoticeColumns = 79;
 
 }  // namespace
 
-void Startup::StartupStep(std::string subject, std::string failed) {
+LineFacts CallerLineFacts(const CommandLine& options, const CallInfo& call,
+                          DeviceChecks& devices, bool fossil) {
+  LineFacts facts{.socket_port = options.socket_port,
+                  .fossil = fossil,
+                  .bbs_kind = call.BbsKind,
+                  .comm_type = call.CommType,
+                  .handle = call.LineHandle,
+                  .port = call.PortNumber};
+  if (call.BbsKind == kBbsDoor32Sys) facts.handle_kind = devices.Probe(call.LineHandle);
+  return facts;
+}
+
+void StartupNotice::BeginStart(const Environment& environment) {
+  environment_ = environment;
   starting_ = true;
-  startup_subject_ = std::move(subject);
-  startup_failed_ = std::move(failed);
+  in_start_ = true;
 }
 
-std::string Startup::StartupFailureSentence(int code) const {
+void StartupNotice::Step(std::string subject, std::string failed) {
+  starting_ = true;
+  subject_ = std::move(subject);
+  failed_ = std::move(failed);
+}
+
+std::string StartupNotice::StartupFailureSentence(int code) const {
   const std::string product = call_.ProductName.empty() ? "The door" : call_.ProductName;
-  return product + " could not start: " + startup_subject_ + " " +
-         (code == kErrFileNotFound ? std::string("was not found") : startup_failed_);
+  return product + " could not start: " + subject_ + " " +
+         (code == kErrFileNotFound ? std::string("was not found") : failed_);
 }
 
-std::optional<OpenRequest> Startup::NoticeLineRequest() const {
+std::optional<OpenRequest> StartupNotice::NoticeLineRequest() const {
   if (options_.local) return std::nullopt;
-  const LineFacts facts = CallerLineFacts(options_.fossil);
+  const LineFacts facts = CallerLineFacts(options_, call_, platform_.devices, options_.fossil);
   try {
     const LineChoice choice = ChooseCallerLine(facts, environment_);
     switch (choice.kind) {
@@ -45,14 +63,14 @@ std::optional<OpenRequest> Startup::NoticeLineRequest() const {
   }
 }
 
-std::string Startup::DoorFailureSentence(std::string_view text, bool starting) const {
+std::string StartupNotice::DoorFailureSentence(std::string_view text, bool starting) const {
   const std::string product = call_.ProductName.empty() ? "The door" : call_.ProductName;
   return product + (starting ? " could not start: " : " could not go on: ") + std::string(text);
 }
 
-void Startup::TellCallerStartFailed(int code) { TellCaller(StartupFailureSentence(code)); }
+void StartupNotice::TellCallerStartFailed(int code) { TellCaller(StartupFailureSentence(code)); }
 
-void Startup::TellCaller(std::string_view sentence) {
+void StartupNotice::TellCaller(std::string_view sentence) {
   if (caller_told_ || options_.local) return;
   caller_told_ = true;
   // Plain text: whether the caller's terminal knows ANSI is not known yet. Within 79 columns,

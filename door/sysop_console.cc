@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "door/caller_screen.h"
+#include "door/input_line.h"
 
 namespace door {
 namespace {
@@ -41,6 +42,23 @@ std::string SysopConsole::AttachSysopConsole(const Environment& environment) {
   platform_.console.Invalidate();
   output_.PresentLocal();
   return {};
+}
+
+// The caller finds the game as she left it: both screens painted back from the grid's copy,
+// the cursor where it was and the line she was typing as far as she had typed it.
+void SysopConsole::KeptAside(const std::function<void()>& interlude) {
+  SavedScreen saved;
+  output_.SaveLocalScreen(saved);
+  const int16_t saved_row = terminal_.cursor_row;
+  const int16_t saved_column = terminal_.cursor_column;
+  std::string saved_input = input_.SetLineAside();
+
+  interlude();
+
+  input_.PressEnter();
+  output_.RepaintScreen(saved);
+  output_.Print("", {.foreground = 15}, {.row = saved_row, .column = saved_column});
+  input_.PutLineBack(std::move(saved_input));
 }
 
 }  // namespace door

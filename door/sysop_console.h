@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "door/call_info.h"
+#include "door/call_record.h"
 #include "door/environment.h"
 #include "door/platform/platform.h"
 #include "door/screen/screen_grid.h"
@@ -27,10 +27,12 @@ class SysopConsole {
  public:
   // The chat and the shell talk to the caller through `output` and `input`; the time fields
   // come from `time`; F8 ends the call through `end`.
-  SysopConsole(Platform& platform, CallInfo& call, TerminalState& terminal, ScreenGrid& screen,
-               CallerScreen& output, CallTime& time, InputLine& input, CallEnd& end)
+  SysopConsole(Platform& platform, CallRecord& record, const TerminalState& terminal,
+               ScreenGrid& screen, CallerScreen& output, CallTime& time, InputLine& input,
+               CallEnd& end)
       : platform_(platform),
-        call_(call),
+        record_(record),
+        call_(record.Info()),
         terminal_(terminal),
         screen_(screen),
         output_(output),
@@ -69,9 +71,14 @@ class SysopConsole {
   }
 
  private:
+  // Runs a chat or a shell (`interlude`) over the call: what the caller saw and was typing is
+  // kept aside, and given back after her Enter.
+  void KeptAside(const std::function<void()>& interlude);
+
   Platform& platform_;
-  CallInfo& call_;
-  TerminalState& terminal_;
+  CallRecord& record_;
+  const CallInfo& call_;
+  const TerminalState& terminal_;
   ScreenGrid& screen_;
   CallerScreen& output_;
   CallTime& time_;

@@ -28,12 +28,6 @@ enum SysopKey : int {
   kKeyAltN = 0x3100,
 };
 
-// A level or adjustment a drop file gave at its field's limit stays there rather than wrapping.
-void Step(int32_t& value, int32_t by) {
-  const int64_t stepped = static_cast<int64_t>(value) + by;
-  value = static_cast<int32_t>(std::clamp<int64_t>(stepped, INT32_MIN, INT32_MAX));
-}
-
 }  // namespace
 
 void SysopConsole::HandleSysopKey(int key_code) {
@@ -44,25 +38,25 @@ void SysopConsole::HandleSysopKey(int key_code) {
   }
   const bool pcboard = call_.BbsKind == kBbsPcboardSys || call_.BbsKind == kBbsUsersSys;
   // A switch changes, then the help is drawn afresh so the sysop sees the new mark.
-  auto toggle_and_show_help = [this](bool& flag) {
-    flag = !flag;
+  auto toggle_and_show_help = [this](CallRecord::Switch flag) {
+    record_.Toggle(flag);
     help_shown_ = false;
     ToggleSysopHelp();
   };
   // The next-call flag takes the key's letter, or goes back to blank when it had it.
   auto toggle_next_flag = [this](const char* letter) {
-    call_.SysopNextFlag = call_.SysopNextFlag == letter ? " " : letter;
+    record_.ToggleNextFlag(letter);
     if (call_.LocalDisplay) DrawStatusLine();
   };
   switch (key_code) {
-    case kKeyUp: Step(call_.TimeAdjust, -5); DrawStatusLine(); break;
-    case kKeyDown: Step(call_.TimeAdjust, 5); DrawStatusLine(); break;
-    case kKeyLeft: Step(call_.SecurityLevel, -1); DrawStatusLine(); break;
-    case kKeyRight: Step(call_.SecurityLevel, 1); DrawStatusLine(); break;
+    case kKeyUp: record_.AdjustTime(-5); DrawStatusLine(); break;
+    case kKeyDown: record_.AdjustTime(5); DrawStatusLine(); break;
+    case kKeyLeft: record_.StepSecurityLevel(-1); DrawStatusLine(); break;
+    case kKeyRight: record_.StepSecurityLevel(1); DrawStatusLine(); break;
     case kKeyHome: ToggleSysopHelp(); break;
-    case kKeyF3: toggle_and_show_help(call_.PrinterOn); break;
-    case kKeyF4: toggle_and_show_help(call_.PageBell); break;
-    case kKeyF7: toggle_and_show_help(call_.CallerAlarm); break;
+    case kKeyF3: toggle_and_show_help(CallRecord::Switch::kPrinter); break;
+    case kKeyF4: toggle_and_show_help(CallRecord::Switch::kPageBell); break;
+    case kKeyF7: toggle_and_show_help(CallRecord::Switch::kCallerAlarm); break;
     case kKeyF5: SysopShell(); break;
     case kKeyF8:
       end_.Exit(Ending::kFarewell);  // does not return
@@ -83,13 +77,13 @@ void SysopConsole::HandleSysopKey(int key_code) {
 
 void SysopConsole::ToggleLocalDisplay() {
   if (!call_.LocalDisplay) {
-    call_.LocalDisplay = true;
+    record_.SetLocalDisplay(true);
     // The terminal showed a blank screen meanwhile; the grid holds what the caller has now.
     platform_.console.Invalidate();
     DrawStatusLine();
     return;
   }
-  call_.LocalDisplay = false;
+  record_.SetLocalDisplay(false);
   ShowBlankScreen(platform_.console);
 }
 

@@ -76,7 +76,7 @@ SavedWindow Door::SaveWindow(Area area) const {
 // Each row goes out as runs of one colour, as the sysop's repaint does.
 void Door::RestoreWindow(const SavedWindow& saved) {
   const Area& a = saved.area;
-  const Place cursor{terminal_.CursorRow, terminal_.CursorColumn};
+  const Place cursor{terminal_.cursor_row, terminal_.cursor_column};
   const int width = a.right - a.left + 1;
   if (width <= 0 || saved.cells.size() != static_cast<size_t>(width * (a.bottom - a.top + 1))) {
     return;  // not a window SaveWindow made
@@ -101,8 +101,7 @@ void Door::RestoreWindow(const SavedWindow& saved) {
       column = end;
     }
   }
-  terminal_.CursorRow = static_cast<int16_t>(cursor.row);
-  terminal_.CursorColumn = static_cast<int16_t>(cursor.column);
+  output_.PlaceCursor(cursor.row, cursor.column);
 }
 
 }  // namespace door

@@ -5,6 +5,7 @@
 
 #include "tests/door/caller_key_sequences.h"
 #include "tests/door/door_fixture.h"
+#include "tests/support/door_access.h"
 
 namespace door {
 namespace {
@@ -15,7 +16,7 @@ using std::chrono::seconds;
 class CallerKeysInputTest : public DoorFixture {
  protected:
   CallerKeysInputTest() {
-    door.Call().UseFossil = false;  // the caller's "*" arrives, as on a socket
+    DoorAccess(door).Call().UseFossil = false;  // the caller's "*" arrives, as on a socket
     fake.waiter.typing_time = milliseconds(20);  // a slow line: the pieces of one key
   }
   // The game's menu key, and its answer field of eight, both at row 5.
@@ -79,9 +80,9 @@ TEST_F(CallerKeysInputTest, NoKeySequenceIsTypedIntoTheChat) {
   fake.waiter.WhenWaiting([&] { row = LocalRow(3); });
   fake.waiter.SysopPresses("\x1b");
   fake.waiter.CallerTypes("\r");  // the pause after the chat
-  door.SysopChat();
+  DoorAccess(door).Console().SysopChat();
   EXPECT_EQ(row.substr(0, 9), "hi there ");
-  EXPECT_EQ(door.Call().TimeAdjust, 0);  // nor did any reach the sysop's keys
+  EXPECT_EQ(DoorAccess(door).Call().TimeAdjust, 0);  // nor did any reach the sysop's keys
 }
 
 TEST_F(CallerKeysInputTest, DelIsBackspaceAndNeverEchoed) {
@@ -117,7 +118,7 @@ TEST_F(CallerKeysInputTest, ALoneEscArrivesAfterAShortPauseAndDoesNothing) {
   fake.line.ReceiveAt(start + seconds(2), "[x");  // typed after the pause: text
   Menu();
   EXPECT_EQ(Text(), "[");  // the Esc came alone and did nothing
-  EXPECT_EQ(door.Terminal().LastKeyCode, '[');
+  EXPECT_EQ(DoorAccess(door).Input().LastKeyCode(), '[');
   Menu();
   EXPECT_EQ(Text(), "x");
 }

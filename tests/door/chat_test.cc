@@ -7,6 +7,7 @@
 
 #include "tests/door/sysop_fixture.h"
 #include "tests/support/vterm_screen.h"
+#include "tests/support/door_access.h"
 
 namespace door {
 namespace {
@@ -40,14 +41,14 @@ class ChatTest : public SysopFixture {
 };
 
 TEST_F(ChatTest, ASevenMinuteChatLeavesTheMinutesLeftWhereTheyWere) {
-  door_.DrawStatusLine();
-  const int32_t before = door_.Call().MinutesLeft;
+  DoorAccess(door_).Console().DrawStatusLine();
+  const int32_t before = DoorAccess(door_).Call().MinutesLeft;
   Chat(7);
-  door_.DrawStatusLine();
-  EXPECT_EQ(door_.Call().TimeAdjust, -7);
-  EXPECT_EQ(door_.Call().MinutesLeft, before);
+  DoorAccess(door_).Console().DrawStatusLine();
+  EXPECT_EQ(DoorAccess(door_).Call().TimeAdjust, -7);
+  EXPECT_EQ(DoorAccess(door_).Call().MinutesLeft, before);
   EXPECT_EQ(Text(25, 71, 3), " 60");
-  EXPECT_FALSE(door_.ChatActive());
+  EXPECT_FALSE(DoorAccess(door_).Console().ChatActive());
   EXPECT_EQ(typed_.text, "P");
   const std::string& sent = fake_.line.Sent();
   EXPECT_THAT(sent, HasSubstr("Sysop CHAT active at 14:30"));
@@ -57,12 +58,12 @@ TEST_F(ChatTest, ASevenMinuteChatLeavesTheMinutesLeftWhereTheyWere) {
 
 TEST_F(ChatTest, AChatAcrossMidnightGivesTimeBack) {
   fake_.clock.SetWallTime(WallTime{2026, 12, 23, 23, 57, 0});
-  door_.DrawStatusLine();
-  const int32_t before = door_.Call().MinutesLeft;
+  DoorAccess(door_).Console().DrawStatusLine();
+  const int32_t before = DoorAccess(door_).Call().MinutesLeft;
   Chat(7);
-  door_.DrawStatusLine();
-  EXPECT_EQ(door_.Call().TimeAdjust, -7);
-  EXPECT_EQ(door_.Call().MinutesLeft, before);
+  DoorAccess(door_).Console().DrawStatusLine();
+  EXPECT_EQ(DoorAccess(door_).Call().TimeAdjust, -7);
+  EXPECT_EQ(DoorAccess(door_).Call().MinutesLeft, before);
   EXPECT_THAT(fake_.line.Sent(), HasSubstr("Sysop CHAT ended at 00:04"));
 }
 
@@ -74,7 +75,7 @@ TEST_F(ChatTest, TheChatEndsWhenTheSysopsTerminalGoesAway) {
   fake_.waiter.CallerTypes("x");   // typed into the chat, which then ends
   fake_.waiter.CallerTypes("\r");  // the pause after the chat
   WaitForKey("P");
-  EXPECT_FALSE(door_.ChatActive());
+  EXPECT_FALSE(DoorAccess(door_).Console().ChatActive());
   EXPECT_EQ(typed_.text, "P");
   EXPECT_THAT(fake_.line.Sent(), HasSubstr("Sysop CHAT ended at"));
 }
@@ -92,7 +93,7 @@ TEST_F(ChatTest, F10DuringTheChatOpensNoSecondChat) {
 }
 
 TEST_F(ChatTest, TheSysopSeesTheChatWithTheDisplayOffAndItStaysOffAfter) {
-  door_.Call().LocalDisplay = false;
+  DoorAccess(door_).Call().LocalDisplay = false;
   std::string shown_in_chat;
   fake_.waiter.SysopPresses(kF10);
   fake_.waiter.WhenWaiting([&] { shown_in_chat = Shown(1); });
@@ -100,7 +101,7 @@ TEST_F(ChatTest, TheSysopSeesTheChatWithTheDisplayOffAndItStaysOffAfter) {
   fake_.waiter.CallerTypes("\r");
   WaitForKey();
   EXPECT_THAT(shown_in_chat, HasSubstr("Sysop CHAT active at 14:30"));
-  EXPECT_FALSE(door_.Call().LocalDisplay);
+  EXPECT_FALSE(DoorAccess(door_).Call().LocalDisplay);
   EXPECT_EQ(Shown(1), std::string(80, ' '));
 }
 
@@ -116,7 +117,7 @@ TEST_F(ChatTest, BothScreensShowTheGameAsItWasAfterTheChat) {
   door_.Print("Your answer: ", {.foreground = 13}, {.row = 23, .column = 1});
   test::VtermScreen caller(24, 80);
   caller.Feed(fake_.line.Sent());
-  const ScreenGrid local_before = door_.LocalScreen();
+  const ScreenGrid local_before = DoorAccess(door_).LocalScreen();
   ScreenGrid caller_before;  // the caller's cells, kept in a grid for comparing
   for (int row = 1; row <= 23; ++row) {
     for (int column = 1; column <= 80; ++column) {
@@ -130,15 +131,16 @@ TEST_F(ChatTest, BothScreensShowTheGameAsItWasAfterTheChat) {
   fake_.waiter.SysopPresses("\x1b");
   fake_.waiter.CallerTypes("\r");  // the pause after the chat
   const std::string::size_type sent_before = fake_.line.Sent().size();
-  door_.SysopChat();
-  door_.FlushOutput();  // as the next wait does: the caller's cursor goes back
+  DoorAccess(door_).Console().SysopChat();
+  DoorAccess(door_).Output().FlushOutput();  // as the next wait does: the caller's cursor goes back
   caller.Feed(fake_.line.Sent().substr(sent_before));
 
   for (int row = 1; row <= 23; ++row) {
     EXPECT_EQ(caller.RowText(row), caller_before.RowText(row)) << "caller row " << row;
-    EXPECT_EQ(door_.LocalScreen().RowText(row), local_before.RowText(row)) << "local row " << row;
+    EXPECT_EQ(DoorAccess(door_).LocalScreen().RowText(row), local_before.RowText(row))
+        << "local row " << row;
     for (int column = 1; column <= 80; ++column) {
-      EXPECT_EQ(door_.LocalScreen().At(row, column), local_before.At(row, column))
+      EXPECT_EQ(DoorAccess(door_).LocalScreen().At(row, column), local_before.At(row, column))
           << row << "," << column;
       if (caller_before.At(row, column).character != ' ') {
         EXPECT_EQ(caller.At(row, column).attribute, caller_before.At(row, column).attribute)
@@ -148,10 +150,10 @@ TEST_F(ChatTest, BothScreensShowTheGameAsItWasAfterTheChat) {
   }
   EXPECT_EQ(caller.CursorRow(), row_before);
   EXPECT_EQ(caller.CursorColumn(), column_before);
-  EXPECT_EQ(door_.Terminal().CursorRow, 23);
-  EXPECT_EQ(door_.Terminal().CursorColumn, 14);
+  EXPECT_EQ(DoorAccess(door_).Terminal().cursor_row, 23);
+  EXPECT_EQ(DoorAccess(door_).Terminal().cursor_column, 14);
   // The status line is the sysop's and stays.
-  EXPECT_EQ(door_.LocalScreen().RowText(25).substr(59, 9), "HOME=Help");
+  EXPECT_EQ(DoorAccess(door_).LocalScreen().RowText(25).substr(59, 9), "HOME=Help");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "door/display_file.h"
 #include "tests/door/door_fixture.h"
 #include "tests/support/vterm_screen.h"
+#include "tests/support/door_access.h"
 
 namespace door {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 class DisplayFileTest : public DoorFixture {
  protected:
   DisplayFileTest() {
-    door.Call().PageLength = 24;
+    DoorAccess(door).Call().PageLength = 24;
     fake.memory_files.AddFolder(folder_);
   }
   void PutFile(const std::string& name, const std::string& bytes) {
@@ -49,8 +50,9 @@ TEST_F(DisplayFileTest, AnAnsiCallerGetsTheAnsFileAndTheOthersTheAscFile) {
   PutFile("NEWS.ASC", "plain news");
   EXPECT_EQ(door.ShowFile(In("NEWS")), DisplayEnd::kShown);
   EXPECT_EQ(Sent(), "\x1b[H\x1b[0;1;33mnews in colour");  // from the door's cursor, placed
-  EXPECT_EQ(door.LocalScreen().At(1, 1).attribute, 0x0E);  // the grid read the file's colours
-  door.Call().AnsiGraphics = false;
+  EXPECT_EQ(DoorAccess(door).LocalScreen().At(1, 1).attribute,
+            0x0E);  // the grid read the file's colours
+  DoorAccess(door).Call().AnsiGraphics = false;
   EXPECT_EQ(door.ShowFile(In("NEWS")), DisplayEnd::kShown);
   EXPECT_EQ(Sent(), "plain news");
   EXPECT_EQ(door.ShowFile(In("news.asc")), DisplayEnd::kNotFound);
@@ -86,7 +88,7 @@ TEST_F(DisplayFileTest, APageOfTheCallersScreenThenMoreWhichEnterAnswersAndNStop
 }
 
 TEST_F(DisplayFileTest, ThePageIsTheDoorsRowsAndAPlainCallersPromptIsRubbedOutWithBlanks) {
-  door.Call().AnsiGraphics = false;
+  DoorAccess(door).Call().AnsiGraphics = false;
   door.SetScreenSize({10, 80});
   PutFile("LIST.ASC", Lines(12));
   fake.waiter.CallerTypes(" ");

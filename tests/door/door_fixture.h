@@ -7,6 +7,7 @@
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
 #include "door/run_end.h"
+#include "tests/support/door_access.h"
 
 namespace door {
 
@@ -15,7 +16,7 @@ namespace door {
 class DoorFixture : public ::testing::Test {
  protected:
   DoorFixture() {
-    CallInfo& call = door.Call();
+    CallInfo& call = DoorAccess(door).Call();
     call.LocalMode = false;
     call.LocalDisplay = true;
     call.AnsiGraphics = true;
@@ -27,10 +28,10 @@ class DoorFixture : public ::testing::Test {
     OpenRequest request;
     request.use_fossil = true;
     fake.line.SerialOpen(request);
-    door.SetLineRequest(request);
-    door.SetCarrierWatch(true);
-    door.StartTimeAccounting();
-    door.UpdateTimeFields();
+    DoorAccess(door).Input().SetLineRequest(request);
+    DoorAccess(door).End().SetCarrierWatch(true);
+    DoorAccess(door).Time().StartTimeAccounting();
+    DoorAccess(door).Time().UpdateTimeFields();
   }
 
   // A step of the script still unused at the test's end is a key or a check that never ran,
@@ -46,7 +47,7 @@ class DoorFixture : public ::testing::Test {
   // Everything the caller received since the last call.
   std::string Sent() { return fake.line.TakeSent(); }
   // The local screen's characters of a row, as text.
-  std::string LocalRow(int row) const { return door.LocalScreen().RowText(row); }
+  std::string LocalRow(int row) const { return DoorAccess(door).LocalScreen().RowText(row); }
   // Runs an operation that must end the run; returns false when it returned instead.
   template <typename Body>
   bool EndsRun(Body&& body) {

@@ -10,6 +10,7 @@
 #include "tests/door/startup_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/door/dropfiles/drop_file_test_support.h"
+#include "tests/support/door_access.h"
 
 namespace door {
 namespace {
@@ -84,7 +85,7 @@ TEST_F(DoorProduct, TheDoorsOwnSettingsFollowTheFourLines) {
     EXPECT_EQ(door_.Setting("title"), "The Wall");  // any case, trimmed, the first wins
     EXPECT_EQ(door_.Setting("LINES"), "20");
     EXPECT_EQ(door_.Setting("colour"), std::nullopt);
-    EXPECT_EQ(door_.Call().BbsProgramName, "Synchronet");
+    EXPECT_EQ(DoorAccess(door_).Call().BbsProgramName, "Synchronet");
   });
 }
 
@@ -93,8 +94,8 @@ TEST_F(DoorProduct, TheDropFileNamedOnTheCommandLineStandsForTheConfigurationFil
   const std::string before = ReadFile(Path("node1/door.sys"));
   door_.Run([&] {
     door_.Start({Path("node1/door.sys").string(), "/FD"}, {});
-    EXPECT_EQ(door_.Call().BbsKind, kBbsDoorSys);
-    EXPECT_FALSE(door_.Call().UserName.empty());
+    EXPECT_EQ(DoorAccess(door_).Call().BbsKind, kBbsDoorSys);
+    EXPECT_FALSE(DoorAccess(door_).Call().UserName.empty());
     EXPECT_EQ(door_.Setting("anything"), std::nullopt);
     door_.Exit(Ending::kQuiet);
   });
@@ -114,7 +115,7 @@ TEST_F(DoorProduct, TheTextsAndTheInactivityLimitAreTheDoors) {
   door_.Run([&] {
     door_.Start({Path("wall.cfg").string(), "/FD"}, {});
     started = platform_.clock.Monotonic();
-    door_.Call().AnsiGraphics = false;
+    DoorAccess(door_).Call().AnsiGraphics = false;
     platform_.line.Receive("\r");
     door_.PressEnter();
     door_.Input({.max_length = 5});  // nobody types: a minute later the call ends

@@ -5,6 +5,7 @@
 
 #include "door/editors.h"
 #include "tests/door/door_fixture.h"
+#include "tests/support/door_access.h"
 
 namespace door {
 namespace {
@@ -41,7 +42,7 @@ TEST_F(EditorsTest, TheFieldEditorFiltersMovesInsertsAndOverwrites) {
   EXPECT_EQ(field.text, "1973");
   EXPECT_FALSE(field.cancelled);
   EXPECT_EQ(LocalRow(8).substr(9, 6), "1973  ");
-  EXPECT_EQ(door.LocalScreen().At(8, 10).attribute, 0x1F);
+  EXPECT_EQ(DoorAccess(door).LocalScreen().At(8, 10).attribute, 0x1F);
 
   fake.waiter.CallerTypes("abc\x1b[D\x1bx");  // Esc gives the start text back
   EXPECT_TRUE(EditField(door, {.length = 5, .start_text = "old"}).cancelled);

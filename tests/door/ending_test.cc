@@ -16,6 +16,7 @@
 #include "door/platform/posix_process_signals.h"
 #include "door/run_end.h"
 #include "tests/door/startup_fixture.h"
+#include "tests/support/door_access.h"
 
 namespace door {
 namespace {
@@ -41,16 +42,16 @@ TEST_F(Ending, ErrorStopShowsTheTextLogsTheLineAndEndsWithZero) {
     FakePlatform platform;
     platform.clock.SetWallTime({2026, 12, 23, 14, 5, 9});
     Door door(platform.GetWithFilesOnDisk());
-    door.SetLogDirectory(dir_);
+    DoorAccess(door).End().SetLogDirectory(dir_);
     const TimePoint start = platform.clock.Monotonic();
     const int exit_code = door.Run([&] { door.ErrorStop(c.code, c.location); });
     EXPECT_EQ(exit_code, 0);
-    EXPECT_EQ(door.Call().LocalMode, c.local_mode_after) << c.code;
-    EXPECT_EQ(door.Call().LocalDisplay, c.local_mode_after) << c.code;
+    EXPECT_EQ(DoorAccess(door).Call().LocalMode, c.local_mode_after) << c.code;
+    EXPECT_EQ(DoorAccess(door).Call().LocalDisplay, c.local_mode_after) << c.code;
     const std::string text = c.text;
-    EXPECT_EQ(RowText(door.LocalScreen(), 20, 20, 19 + text.size() + 17), text + "  Aborting.......");
-    EXPECT_EQ(door.LocalScreen().At(20, 20).attribute, 0x8C);  // blinking light red on black
-    EXPECT_EQ(door.LocalScreen().At(20, 20 + text.size() + 2).attribute, 0x0F);
+    EXPECT_EQ(RowText(DoorAccess(door).LocalScreen(), 20, 20, 19 + text.size() + 17), text + "  Aborting.......");
+    EXPECT_EQ(DoorAccess(door).LocalScreen().At(20, 20).attribute, 0x8C);  // blinking light red on black
+    EXPECT_EQ(DoorAccess(door).LocalScreen().At(20, 20 + text.size() + 2).attribute, 0x0F);
     EXPECT_EQ(platform.clock.Monotonic() - start, seconds(2));
     std::filesystem::remove(dir_ / "GATWRT.ERR");
   }
@@ -73,7 +74,7 @@ TEST_F(Ending, AKeyAtTheLocalKeyboardEndsTheErrorWaitEarlyButTheCallersBytesDoNo
 
   FakePlatform platform;
   Door door(platform.GetWithFilesOnDisk());
-  door.SetLogDirectory(dir_);
+  DoorAccess(door).End().SetLogDirectory(dir_);
   platform.waiter.CallerTypes("PPPP");
   start = platform.clock.Monotonic();
   door.Run([&] { door.ErrorStop(57, 150); });
@@ -82,7 +83,7 @@ TEST_F(Ending, AKeyAtTheLocalKeyboardEndsTheErrorWaitEarlyButTheCallersBytesDoNo
 }
 
 TEST_F(Ending, ErrorStopShowsTheFailuresDetailAndTellsWhenTheLogCannotBeWritten) {
-  door_.SetLogDirectory(dir_ / "no such folder");
+  DoorAccess(door_).End().SetLogDirectory(dir_ / "no such folder");
   EXPECT_EQ(door_.Run([&] { throw RuntimeFailure(64, 102, "vr.cfg, line 1: bad"); }), 0);
   EXPECT_EQ(Row(20, 20, 32), "Bad file name");
   EXPECT_EQ(Row(22, 1, 19), "vr.cfg, line 1: bad");
@@ -115,7 +116,7 @@ TEST_F(Ending, AHandlerThatFailsOrReturnsStillEndsInOneErrorStop) {
       // Fails itself: the failure it was handling is the one reported.
       {[](Door&) { throw RuntimeFailure(57, 250); }, " 61  in Line 215 "},
       // Fails again through the kit: straight to ErrorStop, no second handler run.
-      {[](Door& door) { door.Fail(52, 251); }, " 52  in Line 251 "},
+      {[](Door& door) { DoorAccess(door).End().Fail(52, 251); }, " 52  in Line 251 "},
       // Forgets to end the run.
       {[](Door&) {}, " 61  in Line 215 "},
   };
@@ -123,7 +124,7 @@ TEST_F(Ending, AHandlerThatFailsOrReturnsStillEndsInOneErrorStop) {
     FakePlatform platform;
     platform.clock.SetWallTime({2026, 12, 23, 14, 5, 9});
     Door door(platform.GetWithFilesOnDisk());
-    door.SetLogDirectory(dir_);
+    DoorAccess(door).End().SetLogDirectory(dir_);
     std::filesystem::remove(dir_ / "GATWRT.ERR");
     int calls = 0;
     door.SetFailureHandler([&](int, int) {
@@ -151,7 +152,7 @@ TEST_F(Ending, AFileGrowingPastTheSizeLimitIsDiskFullNotTheEndOfTheProcess) {
     PosixProcessSignals signals;
     platform_.process_signals = &signals;
     Door door(platform_.GetWithFilesOnDisk());
-    door.SetLogDirectory(dir_);
+    DoorAccess(door).End().SetLogDirectory(dir_);
     const rlimit limit{4096, 4096};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     const int exit_code = door.Run([&] {
@@ -175,7 +176,7 @@ TEST_F(Ending, RunHasTheFileSizeSignalIgnoredFirst) {
 }
 
 TEST_F(Ending, DoorExitLogsEveryPendingErrorInOrderInItsOwnFormAndReleasesTheLine) {
-  door_.Call().BbsKind = kBbsGtUser;  // nothing to write back
+  DoorAccess(door_).Call().BbsKind = kBbsGtUser;  // nothing to write back
   door_.SetPendingError(61, 221);  // both bulletin copies failed: neither is lost
   door_.SetPendingError(70, 222);
   EXPECT_EQ(door_.Run([&] {
@@ -197,7 +198,7 @@ TEST_F(Ending, DoorExitWithNoDropFileReadSaysItCannotWriteIt) {
 // A remote call with nothing to write back, the line open, ready for Exit.
 void StartRemoteCall(Door& door, FakePlatform& platform, std::string product, std::string bbs,
                      bool ansi) {
-  CallInfo& call = door.Call();
+  CallInfo& call = DoorAccess(door).Call();
   call.BbsKind = kBbsGtUser;
   call.LocalMode = false;
   call.LocalDisplay = true;
@@ -223,7 +224,7 @@ TEST_F(Ending, TheFarewellWithoutAnsiIsCentredByBlanksRoundedToEven) {
   for (const auto& c : cases) {
     FakePlatform platform;
     Door door(platform.GetWithFilesOnDisk());
-    door.SetLogDirectory(dir_);
+    DoorAccess(door).End().SetLogDirectory(dir_);
     EXPECT_EQ(door.Run([&] {
       StartRemoteCall(door, platform, c.product, c.bbs, false);
       door.Exit(door::Ending::kFarewell);
@@ -256,7 +257,7 @@ TEST_F(Ending, TheFarewellWithAnsiHighlightsTheNamesAndAnyOtherModeHasNone) {
 
   FakePlatform platform;
   Door door(platform.GetWithFilesOnDisk());
-  door.SetLogDirectory(dir_);
+  DoorAccess(door).End().SetLogDirectory(dir_);
   door.Run([&] {
     StartRemoteCall(door, platform, "Virelanthorne", "Synchronet", true);
     door.Exit(door::Ending::kQuiet);
@@ -274,12 +275,12 @@ TEST_F(Ending, TheErrorScreensDrawTheBigErrorInBlinkingWhiteOnRed) {
   for (const auto& ending : endings) {
     FakePlatform platform;
     Door door(platform.GetWithFilesOnDisk());
-    door.SetLogDirectory(dir_);
+    DoorAccess(door).End().SetLogDirectory(dir_);
     door.Run([&] { ending(door); });
     int fill_cells = 0;
     for (int row = 1; row <= 23; ++row) {
       for (int column = 1; column <= 80; ++column) {
-        const Cell cell = door.LocalScreen().At(row, column);
+        const Cell cell = DoorAccess(door).LocalScreen().At(row, column);
         if (cell.character != '#') continue;
         ++fill_cells;
         EXPECT_EQ(cell.attribute, 0xCF);
@@ -293,11 +294,11 @@ TEST_F(Ending, TheErrorScreensDrawTheBigErrorInBlinkingWhiteOnRed) {
 }
 
 TEST_F(Ending, CarrierLostTellsTheLocalScreenAndEndsThroughDoorExit) {
-  door_.Call().LocalDisplay = true;
-  door_.Call().BbsProgramName = "Synchronet";
-  door_.Call().BbsKind = kBbsGtUser;
+  DoorAccess(door_).Call().LocalDisplay = true;
+  DoorAccess(door_).Call().BbsProgramName = "Synchronet";
+  DoorAccess(door_).Call().BbsKind = kBbsGtUser;
   door_.SetPendingError(61, 221);  // Exit ran: it logged the pending error
-  EXPECT_EQ(door_.Run([&] { door_.CarrierLost(); }), 0);
+  EXPECT_EQ(door_.Run([&] { DoorAccess(door_).End().CarrierLost(); }), 0);
   EXPECT_EQ(Row(10, 20, 54), "Carrier lost ... Loading Synchronet");
   EXPECT_EQ(AttributeAt(10, 20), 0x0C);
   EXPECT_EQ(AttributeAt(10, 37), 0x0B);

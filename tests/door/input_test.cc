@@ -5,6 +5,7 @@
 
 #include "tests/door/door_fixture.h"
 #include "tests/support/vterm_screen.h"
+#include "tests/support/door_access.h"
 
 namespace door {
 namespace {
@@ -28,7 +29,7 @@ class InputTest : public DoorFixture {
   const std::string& Text() const { return result_.text; }
   InputEnd Ended() const { return result_.end; }
   // The line as it stands while the input runs.
-  const std::string& Editing() const { return door.Terminal().InputText; }
+  const std::string& Editing() const { return DoorAccess(door).Input().Editing(); }
   InputResult result_;
   static std::string E(const std::string& rest) { return "\x1b" + rest; }
 };
@@ -38,13 +39,13 @@ TEST_F(InputTest, OneKeyWithAutoEnterFinishesAndEndsTheLine) {
   Read(1, 1);
   EXPECT_EQ(Text(), "y");
   EXPECT_EQ(Sent(), std::string(kAtRowFive) + "y\r\n");
-  EXPECT_EQ(door.Terminal().LastKeyCode, 'y');
+  EXPECT_EQ(DoorAccess(door).Input().LastKeyCode(), 'y');
 
-  door.SkipNextLineEnd(true);
+  DoorAccess(door).Input().SkipNextLineEnd(true);
   fake.waiter.CallerTypes("n");
   Read(1, 1);
   EXPECT_EQ(Sent(), "\x1b[An");  // one row up from the next line's start
-  EXPECT_FALSE(door.SkipsNextLineEnd());
+  EXPECT_FALSE(DoorAccess(door).Input().SkipsNextLineEnd());
 }
 
 // At an answer prompt (black on grey) the terminal already has the place and the colours of
@@ -184,7 +185,7 @@ TEST_F(InputTest, ARubOutLeavesTheFieldsOwnColoursOnBothScreens) {
   for (int column = 18; column <= 24; ++column) {
     SCOPED_TRACE(column);
     EXPECT_EQ(caller.At(12, column), grey_blank);
-    EXPECT_EQ(door.LocalScreen().At(12, column), grey_blank);
+    EXPECT_EQ(DoorAccess(door).LocalScreen().At(12, column), grey_blank);
   }
 }
 
@@ -218,7 +219,7 @@ TEST_F(InputTest, CtrlLAndCtrlRRedrawTheCallersScreenOnceForABurst) {
     for (int row = 1; row <= kTextWindowRows; ++row) {
       SCOPED_TRACE(row);
       for (int column = 1; column <= kScreenColumns; ++column) {
-        ASSERT_EQ(caller.At(row, column), door.LocalScreen().At(row, column)) << column;
+        ASSERT_EQ(caller.At(row, column), DoorAccess(door).LocalScreen().At(row, column)) << column;
       }
     }
     EXPECT_EQ(caller.RowText(12).substr(16, 9), "Blue Moon");
@@ -239,20 +240,20 @@ TEST_F(InputTest, NothingTheCallerSendsReachesTheSysopKeys) {
   fake.waiter.CallerTypes(std::string("\0H\0P\0K\0M\0B\0-", 12) + "\x1b[A\x1bOS" + "\r");
   Read(0, 0);
   EXPECT_EQ(Text(), "HPKMB-");
-  EXPECT_EQ(door.Call().TimeAdjust, 0);
-  EXPECT_EQ(door.Call().SecurityLevel, 0);
+  EXPECT_EQ(DoorAccess(door).Call().TimeAdjust, 0);
+  EXPECT_EQ(DoorAccess(door).Call().SecurityLevel, 0);
   // The same key from the sysop's keyboard does reach them.
   fake.waiter.SysopPresses(FakeConsole::Extended(0x48));
   fake.waiter.CallerTypes("\r");
   Read(0, 0);
-  EXPECT_EQ(door.Call().TimeAdjust, -5);
+  EXPECT_EQ(DoorAccess(door).Call().TimeAdjust, -5);
 }
 
 TEST_F(InputTest, ACallersStarNeverArrivesOnTheStandardStreams) {
   fake.waiter.CallerTypes("a*b\r");
   Read(0, 0);
   EXPECT_EQ(Text(), "ab");
-  door.Call().UseFossil = false;
+  DoorAccess(door).Call().UseFossil = false;
   fake.waiter.CallerTypes("a*b\r");
   Read(0, 0);
   EXPECT_EQ(Text(), "a*b");
@@ -279,7 +280,7 @@ TEST_F(InputTest, LocalKeysTypeAndEnterToo) {
 
 TEST_F(InputTest, EscEndsTheInputDuringChat) {
   fake.console.SetAttached(true);
-  door.SetChatActive(true);
+  DoorAccess(door).Console().SetChatActive(true);
   fake.waiter.CallerTypes("ab");
   fake.waiter.SysopPresses("\x1b");
   Read(0, 0);
@@ -296,8 +297,8 @@ TEST_F(InputTest, WrapsAtTheLastBlankAndBackspacesIntoThePiece) {
   fake.waiter.CallerTypes(first + "bcdefghij");
   fake.waiter.WhenWaiting([&] {
     // Column 80 was reached after the "i": the tail moved to the next line.
-    EXPECT_EQ(door.Terminal().CursorRow, 6);
-    EXPECT_EQ(door.Terminal().CursorColumn, 10);
+    EXPECT_EQ(DoorAccess(door).Terminal().cursor_row, 6);
+    EXPECT_EQ(DoorAccess(door).Terminal().cursor_column, 10);
     EXPECT_EQ(Editing(), "bcdefghij");
     const std::string sent = Sent();
     // The tail is rubbed out on the first line, then written on the next.
@@ -307,8 +308,8 @@ TEST_F(InputTest, WrapsAtTheLastBlankAndBackspacesIntoThePiece) {
   fake.waiter.CallerTypes(std::string(9, '\b'));
   fake.waiter.WhenWaiting([&] {
     EXPECT_EQ(Editing(), first);
-    EXPECT_EQ(door.Terminal().CursorRow, 5);
-    EXPECT_EQ(door.Terminal().CursorColumn, 72);
+    EXPECT_EQ(DoorAccess(door).Terminal().cursor_row, 5);
+    EXPECT_EQ(DoorAccess(door).Terminal().cursor_column, 72);
   });
   fake.waiter.CallerTypes("\bz\r");
   Read(0, 0);
@@ -337,7 +338,7 @@ TEST_F(InputTest, TwentyPiecesAtMostThenTheLineStopsWrapping) {
   fake.waiter.CallerTypes(typed + "\r");
   Read(0, 0);
   EXPECT_EQ(Text(), typed);  // nothing lost, pieces and the unwrapped rest in order
-  EXPECT_EQ(door.Terminal().CursorRow, 23);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_row, 23);
   // Twenty wraps took 800 characters and the line after them holds 79 more: the other 121
   // were all written at column 80, each after the first by a whole move there.
   const std::string sent = Sent();
@@ -366,10 +367,10 @@ TEST_F(InputTest, AnyByteStreamLeavesTheInputAndCursorInBounds) {
     fake.waiter.CallerTypes(noise + "\r");
     Read(round % 3 == 0 ? 0 : 200, 0, round % 4 == 0 ? 0 : 1);
     EXPECT_LE(Text().size(), kMaxTextLength);
-    EXPECT_GE(door.Terminal().CursorRow, 1);
-    EXPECT_LE(door.Terminal().CursorRow, 23);
-    EXPECT_GE(door.Terminal().CursorColumn, 1);
-    EXPECT_LE(door.Terminal().CursorColumn, 80);
+    EXPECT_GE(DoorAccess(door).Terminal().cursor_row, 1);
+    EXPECT_LE(DoorAccess(door).Terminal().cursor_row, 23);
+    EXPECT_GE(DoorAccess(door).Terminal().cursor_column, 1);
+    EXPECT_LE(DoorAccess(door).Terminal().cursor_column, 80);
     for (char c : Text()) EXPECT_TRUE(static_cast<uint8_t>(c) >= 32 && static_cast<uint8_t>(c) <= 127);
   }
 }
@@ -435,13 +436,13 @@ TEST_F(InputTest, TheNoticeOfALimitThatEndsTheCallStaysOnAScreenOfItsOwn) {
     SCOPED_TRACE(c.notice);
     FakePlatform platform;
     Door kit(platform.Get());
-    kit.Call().LocalMode = false;
-    kit.Call().AnsiGraphics = true;
-    kit.Call().ColourOn = true;
-    kit.Call().MinutesAllowed = c.minutes_allowed;
-    kit.Call().BbsKind = kBbsGtUser;  // no drop file to hand back
-    kit.StartTimeAccounting();
-    kit.UpdateTimeFields();
+    DoorAccess(kit).Call().LocalMode = false;
+    DoorAccess(kit).Call().AnsiGraphics = true;
+    DoorAccess(kit).Call().ColourOn = true;
+    DoorAccess(kit).Call().MinutesAllowed = c.minutes_allowed;
+    DoorAccess(kit).Call().BbsKind = kBbsGtUser;  // no drop file to hand back
+    DoorAccess(kit).Time().StartTimeAccounting();
+    DoorAccess(kit).Time().UpdateTimeFields();
     kit.Print("Answer..:", {.foreground = 11, .background = 7}, {.row = 12, .column = 7});
     std::optional<TimePoint> shown, farewell;
     platform.line.on_send = [&](std::string_view sent) {
@@ -459,11 +460,11 @@ TEST_F(InputTest, TheNoticeOfALimitThatEndsTheCallStaysOnAScreenOfItsOwn) {
     EXPECT_GE(*farewell - *shown, std::chrono::milliseconds(4500));
     const std::string& sent = platform.line.Sent();
     EXPECT_LT(sent.rfind("\x1b[2J"), sent.find(c.notice));  // the board cleared first
-    const std::string notice_row = kit.LocalScreen().RowText(10);
+    const std::string notice_row = DoorAccess(kit).LocalScreen().RowText(10);
     EXPECT_NE(notice_row.find(c.notice), std::string::npos) << notice_row;
-    EXPECT_EQ(kit.LocalScreen().RowText(12).find("Answer"), std::string::npos);
+    EXPECT_EQ(DoorAccess(kit).LocalScreen().RowText(12).find("Answer"), std::string::npos);
     for (int row = 11; row <= 14; ++row) {
-      if (kit.LocalScreen().RowText(row).find("Thank you for using") != std::string::npos) {
+      if (DoorAccess(kit).LocalScreen().RowText(row).find("Thank you for using") != std::string::npos) {
         farewell.reset();
       }
     }
@@ -481,8 +482,8 @@ TEST_F(InputTest, IdleTimeIsMonotonicAcrossMidnightAndClockChanges) {
 
 TEST_F(InputTest, EndsWhenTheTimeIsUp) {
   LeavesScriptUnused();  // the caller types on past the end of the time
-  door.Call().MinutesAllowed = 3;
-  door.UpdateTimeFields();
+  DoorAccess(door).Call().MinutesAllowed = 3;
+  DoorAccess(door).Time().UpdateTimeFields();
   // The caller keeps typing, so only the allowance can end the call.
   for (int n = 0; n < 40; ++n) {
     fake.waiter.WhenWaiting([&] { fake.clock.Advance(seconds(10)); });
@@ -494,7 +495,7 @@ TEST_F(InputTest, EndsWhenTheTimeIsUp) {
   // Two minutes used leave one: the first 30-second mark after that ends it.
   EXPECT_GE(SecondsSince(start), 120.0);
   EXPECT_LT(SecondsSince(start), 155.0);
-  EXPECT_EQ(door.Call().MinutesLeft, 1);
+  EXPECT_EQ(DoorAccess(door).Call().MinutesLeft, 1);
 }
 
 TEST_F(InputTest, TheLineIsRefreshedWithoutReleaseWhileIdle) {
@@ -505,18 +506,18 @@ TEST_F(InputTest, TheLineIsRefreshedWithoutReleaseWhileIdle) {
   EXPECT_GE(fake.line.OpenCount(), 2);
   EXPECT_EQ(fake.line.CloseCount(), 0);
   EXPECT_EQ(Text(), "k");  // the byte that came during the refresh was kept
-  EXPECT_FALSE(door.Call().LocalMode);
+  EXPECT_FALSE(DoorAccess(door).Call().LocalMode);
 }
 
 TEST_F(InputTest, ALocalStartIsNeverRefreshed) {
-  door.Call().LocalMode = true;
-  door.Call().SpeedText = "LOCAL";
+  DoorAccess(door).Call().LocalMode = true;
+  DoorAccess(door).Call().SpeedText = "LOCAL";
   fake.console.SetAttached(true);
   fake.waiter.WhenWaiting([&] { fake.clock.Advance(seconds(51)); });
   fake.waiter.SysopPresses("\r");
   Read(0, 0);
   EXPECT_EQ(fake.line.OpenCount(), 1);
-  EXPECT_TRUE(door.Call().LocalMode);
+  EXPECT_TRUE(DoorAccess(door).Call().LocalMode);
 }
 
 TEST_F(InputTest, ARefreshWithoutTheLinesAnswerShowsTheNotice) {
@@ -579,9 +580,9 @@ TEST_F(InputTest, FlushInputEmptiesEitherSideOrBoth) {
 TEST_F(InputTest, ClockSecondsAndKeyCodes) {
   fake.clock.SetWallTime(WallTime{2026, 12, 23, 1, 2, 3});
   EXPECT_EQ(door.WallClock().SecondOfDay(), 3723);
-  EXPECT_EQ(Door::KeyCodeOf(std::string("\0\x47", 2)), 0x4700);
-  EXPECT_EQ(Door::KeyCodeOf("\x1b"), 27);
-  EXPECT_EQ(Door::KeyCodeOf(""), 0);
+  EXPECT_EQ(InputLine::KeyCodeOf(std::string("\0\x47", 2)), 0x4700);
+  EXPECT_EQ(InputLine::KeyCodeOf("\x1b"), 27);
+  EXPECT_EQ(InputLine::KeyCodeOf(""), 0);
 }
 
 TEST_F(InputTest, LocalBackspaceStepsBackAcrossRowsButNotPastTheCorner) {
@@ -590,7 +591,7 @@ TEST_F(InputTest, LocalBackspaceStepsBackAcrossRowsButNotPastTheCorner) {
   } cases[] = {{5, 10, 5, 9}, {5, 1, 4, 80}, {1, 1, 1, 1}};
   for (const Case& c : cases) {
     int16_t row = c.row, column = c.column;
-    door.LocalBackspace(row, column);
+    DoorAccess(door).Output().LocalBackspace(row, column);
     EXPECT_EQ(row, c.want_row);
     EXPECT_EQ(column, c.want_column);
   }

@@ -7,6 +7,7 @@
 
 #include "door/sysop_screen.h"
 #include "tests/door/sysop_fixture.h"
+#include "tests/support/door_access.h"
 
 namespace door {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 using LocalResizeTest = SysopFixture;
 
 TEST_F(LocalResizeTest, ATooSmallTerminalShowsTheNoticeUntilItIsLargeEnoughAgain) {
-  door_.DrawStatusLine();
+  DoorAccess(door_).Console().DrawStatusLine();
   door_.Print("Which star is the North Star?", {.foreground = 7}, {.row = 6, .column = 1});
   std::optional<std::string> notice_while_small, notice_after_typing;
   int presents_while_small = 0;
@@ -67,7 +68,7 @@ TEST_F(LocalResizeTest, ANarrowOrAShortTerminalIsTooSmallAndALargerOneIsNot) {
   }
   // With the display off, the blanked screen is not drawn onto a small terminal either.
   fake_.console.Resize(40, 10);
-  door_.Call().LocalDisplay = false;
+  DoorAccess(door_).Call().LocalDisplay = false;
   const int presents = fake_.console.PresentCount();
   ShowBlankScreen(fake_.console);
   EXPECT_EQ(fake_.console.PresentCount(), presents);

@@ -5,6 +5,7 @@
 
 #include "door/screen/font8x8.h"
 #include "tests/door/door_fixture.h"
+#include "tests/support/door_access.h"
 
 namespace door {
 namespace {
@@ -14,7 +15,7 @@ using LocalScreenTest = DoorFixture;
 TEST_F(LocalScreenTest, DoorPrintColoursTheCellsAsTheCallerSeesThem) {
   door.Print("Hello %{World{ !", {.foreground = 7, .background = 1}, {.row = 3, .column = 5},
              {.markup = true});
-  const ScreenGrid& grid = door.LocalScreen();
+  const ScreenGrid& grid = DoorAccess(door).LocalScreen();
   EXPECT_EQ(LocalRow(3).substr(4, 13), "Hello World !");
   EXPECT_EQ(grid.At(3, 5), (Cell{'H', 0x17}));             // grey on blue
   EXPECT_EQ(grid.At(3, 11), (Cell{'W', 0x80 | 0x1E}));     // blinking yellow, the same blue
@@ -22,10 +23,10 @@ TEST_F(LocalScreenTest, DoorPrintColoursTheCellsAsTheCallerSeesThem) {
   EXPECT_EQ(grid.CursorRow(), 3);
   EXPECT_EQ(grid.CursorColumn(), 18);
   EXPECT_EQ(grid.Attribute(), 0x07);  // as the caller's terminal is left: ESC [0m
-  door.Call().AnsiGraphics = false;
+  DoorAccess(door).Call().AnsiGraphics = false;
   door.Print("plain", {.foreground = 7});
   EXPECT_EQ(grid.Attribute(), 0x0F);  // white on black after a plain write
-  door.Call().AnsiGraphics = true;
+  DoorAccess(door).Call().AnsiGraphics = true;
 
   door.Print("blink", {.foreground = 12, .blink = true}, {.row = 4, .column = 1});
   EXPECT_EQ(grid.At(4, 1), (Cell{'b', 0x8C}));
@@ -33,13 +34,13 @@ TEST_F(LocalScreenTest, DoorPrintColoursTheCellsAsTheCallerSeesThem) {
 
 TEST_F(LocalScreenTest, TheGridKeepsEveryWriteAndTheConsoleShowsItOnlyWhenTheDisplayIsOn) {
   fake.console.SetAttached(true);
-  door.Call().LocalMode = true;  // nothing to the caller; the local copy still
+  DoorAccess(door).Call().LocalMode = true;  // nothing to the caller; the local copy still
   door.Print("local", {.foreground = 7}, {.row = 2, .column = 1});
   EXPECT_EQ(LocalRow(2).substr(0, 5), "local");
   ASSERT_TRUE(fake.console.Shown().has_value());
   EXPECT_EQ(fake.console.Shown()->At(2, 1).character, 'l');
 
-  door.Call().LocalDisplay = false;
+  DoorAccess(door).Call().LocalDisplay = false;
   const int presented = fake.console.PresentCount();
   door.Print("hidden", {.foreground = 7}, {.row = 5, .column = 1});
   EXPECT_EQ(LocalRow(5).substr(0, 6), "hidden");
@@ -50,7 +51,7 @@ TEST_F(LocalScreenTest, LineEndsAtTheBottomScrollTheTextWindowOnly) {
   door.LocalWrite(24, 1, "status", 0x70);
   door.Print("top", {.foreground = 7}, {.row = 1, .column = 1});
   door.Print("bottom", {.foreground = 7}, {.row = 23, .column = 1});
-  door.NewLines(2);
+  DoorAccess(door).Output().NewLines(2);
   EXPECT_EQ(LocalRow(21).substr(0, 6), "bottom");
   EXPECT_EQ(LocalRow(22), std::string(80, ' '));
   EXPECT_EQ(LocalRow(24).substr(0, 6), "status");
@@ -59,44 +60,44 @@ TEST_F(LocalScreenTest, LineEndsAtTheBottomScrollTheTextWindowOnly) {
 
 TEST_F(LocalScreenTest, ClearsFillWithTheBackground) {
   door.Print("some text here", {.foreground = 7}, {.row = 6, .column = 1});
-  door.ClearToEndOfLine(6, 6, 4);
+  DoorAccess(door).Output().ClearToEndOfLine(6, 6, 4);
   EXPECT_EQ(LocalRow(6).substr(0, 6), "some  ");
-  EXPECT_EQ(door.LocalScreen().At(6, 80).attribute & 0x70, 0x40);
-  EXPECT_EQ(door.LocalScreen().At(6, 1).attribute & 0x70, 0x00);
+  EXPECT_EQ(DoorAccess(door).LocalScreen().At(6, 80).attribute & 0x70, 0x40);
+  EXPECT_EQ(DoorAccess(door).LocalScreen().At(6, 1).attribute & 0x70, 0x00);
 
   door.ClearScreen(9);  // blue
   EXPECT_EQ(LocalRow(6), std::string(80, ' '));
-  EXPECT_EQ(door.LocalScreen().At(12, 40).attribute & 0x70, 0x10);
+  EXPECT_EQ(DoorAccess(door).LocalScreen().At(12, 40).attribute & 0x70, 0x10);
 }
 
 TEST_F(LocalScreenTest, BigTextIsDrawnFromTheFontAndLeavesClearedBitsAlone) {
   for (int row = 8; row < 16; ++row) door.LocalWrite(row, 20, std::string(48, '.'), 0x07);
-  door.DrawBigText("ERROR!", "#", 8, 20, Door::PackAttribute(31, 4));
+  DoorAccess(door).Output().DrawBigText("ERROR!", "#", 8, 20, PackAttribute(31, 4));
   const std::string text = "ERROR!";
   for (size_t index = 0; index < text.size(); ++index) {
     const auto& glyph = Glyph8x8(static_cast<uint8_t>(text[index]));
     for (int y = 0; y < 8; ++y) {
       for (int x = 0; x < 8; ++x) {
-        const Cell cell = door.LocalScreen().At(8 + y, 20 + static_cast<int>(index) * 8 + x);
+        const Cell cell = DoorAccess(door).LocalScreen().At(8 + y, 20 + static_cast<int>(index) * 8 + x);
         const bool set = (glyph[y] & (0x80 >> x)) != 0;
         EXPECT_EQ(cell, set ? (Cell{'#', 207}) : (Cell{'.', 0x07})) << index << " " << y << " " << x;
       }
     }
   }
-  EXPECT_EQ(door.LocalScreen().At(16, 20).character, ' ');
+  EXPECT_EQ(DoorAccess(door).LocalScreen().At(16, 20).character, ' ');
   EXPECT_NE(Glyph8x8('E'), Glyph8x8(' '));  // the font has real shapes
 
   // Without a fill character the full block is drawn.
-  door.DrawBigText("I", "", 1, 1, 0x0E);
+  DoorAccess(door).Output().DrawBigText("I", "", 1, 1, 0x0E);
   bool block = false;
   for (int row = 1; row <= 8; ++row) {
     for (int column = 1; column <= 8; ++column) {
-      block |= door.LocalScreen().At(row, column).character == 219;
+      block |= DoorAccess(door).LocalScreen().At(row, column).character == 219;
     }
   }
   EXPECT_TRUE(block);
-  door.DrawBigText("WIDE TEXT", "#", 20, 70, 0x0E);  // clipped at the screen's edges
-  door.DrawBigText("", "#", 1, 1, 0x0E);
+  DoorAccess(door).Output().DrawBigText("WIDE TEXT", "#", 20, 70, 0x0E);  // clipped at the screen's edges
+  DoorAccess(door).Output().DrawBigText("", "#", 1, 1, 0x0E);
 }
 
 TEST_F(LocalScreenTest, LocalWriteIsClippedAndLocalBackspaceBlanksACell) {
@@ -108,16 +109,16 @@ TEST_F(LocalScreenTest, LocalWriteIsClippedAndLocalBackspaceBlanksACell) {
 
   door.Print("ab", {.foreground = 7}, {.row = 2, .column = 1});
   int16_t row = 2, column = 3;
-  door.LocalBackspace(row, column);
+  DoorAccess(door).Output().LocalBackspace(row, column);
   EXPECT_EQ(LocalRow(2).substr(0, 2), "a ");
-  EXPECT_EQ(door.LocalScreen().CursorColumn(), 2);
+  EXPECT_EQ(DoorAccess(door).LocalScreen().CursorColumn(), 2);
 }
 
 TEST_F(LocalScreenTest, BackspaceMovesTheCursorOnBothScreensWhateverTheDisplay) {
-  door.Call().LocalDisplay = false;
+  DoorAccess(door).Call().LocalDisplay = false;
   fake.waiter.CallerTypes("abc\b");
   fake.waiter.WhenWaiting([&] {
-    EXPECT_EQ(door.Terminal().CursorColumn, 3);
+    EXPECT_EQ(DoorAccess(door).Terminal().cursor_column, 3);
     EXPECT_EQ(LocalRow(5).substr(0, 3), "ab ");
   });
   fake.waiter.CallerTypes("d\r");

@@ -5,6 +5,7 @@
 
 #include "door/pipe_codes.h"
 #include "tests/door/door_fixture.h"
+#include "tests/support/door_access.h"
 
 namespace door {
 namespace {
@@ -39,9 +40,9 @@ TEST_F(PipeCodesTest, APrintWithCodesIsThePrintsOfItsRunsCentredAsAWhole) {
   door.Print("|14Gold|07!", {}, {.row = 3}, {.centre = true, .pipe_codes = true});
   // "Gold!" is five columns: centred at column 37, yellow then grey.
   EXPECT_EQ(Sent(), "\x1b[1;33;40m\x1b[3;37HGold\x1b[0;37;40m!");
-  EXPECT_EQ(door.LocalScreen().At(3, 37).attribute, 0x0E);
-  EXPECT_EQ(door.LocalScreen().At(3, 41).attribute, 0x07);
-  EXPECT_EQ(door.Terminal().CursorColumn, 42);
+  EXPECT_EQ(DoorAccess(door).LocalScreen().At(3, 37).attribute, 0x0E);
+  EXPECT_EQ(DoorAccess(door).LocalScreen().At(3, 41).attribute, 0x07);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_column, 42);
   // Without the option the text is shown as it is, as before.
   door.Print("|14x", {}, {.row = 4, .column = 1});
   EXPECT_EQ(LocalRow(4).substr(0, 4), "|14x");
@@ -52,7 +53,7 @@ TEST_F(PipeCodesTest, TheDoorsSettingReachesPromptsToo) {
   fake.waiter.CallerTypes("ok\r");
   door.Input({.max_length = 5, .prompt = "|10Name|07: ", .place = {.row = 6, .column = 1}});
   EXPECT_EQ(LocalRow(6).substr(0, 8), "Name: ok");
-  EXPECT_EQ(door.LocalScreen().At(6, 1).attribute, 0x0A);
+  EXPECT_EQ(DoorAccess(door).LocalScreen().At(6, 1).attribute, 0x0A);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tests/door/door_fixture.h"
+#include "tests/support/door_access.h"
 
 namespace door {
 namespace {
@@ -12,22 +13,22 @@ using PromptsTest = DoorFixture;
 std::string E(const std::string& rest) { return "\x1b" + rest; }
 
 TEST_F(PromptsTest, ALocalRunSendsNothingAndSwitchesAnsiOn) {
-  door.Call().LocalMode = true;
-  door.Call().AnsiGraphics = false;
+  DoorAccess(door).Call().LocalMode = true;
+  DoorAccess(door).Call().AnsiGraphics = false;
   door.DetectAnsi();
-  EXPECT_TRUE(door.Call().AnsiGraphics);
+  EXPECT_TRUE(DoorAccess(door).Call().AnsiGraphics);
   EXPECT_EQ(Sent(), "");
 }
 
 TEST_F(PromptsTest, AnAnswerEndsTheWaitAtOnceAndIsPurged) {
-  door.Call().AnsiGraphics = false;
+  DoorAccess(door).Call().AnsiGraphics = false;
   fake.line.Receive("junk");  // purged before the request
   fake.line.on_send = [&](std::string_view sent) {
     if (sent == "\x1b[6n") fake.line.ReceiveAt(fake.clock.Monotonic() + std::chrono::milliseconds(300), "\x1b[12;40Rxy");
   };
   const TimePoint start = fake.clock.Monotonic();
   door.DetectAnsi();
-  EXPECT_TRUE(door.Call().AnsiGraphics);
+  EXPECT_TRUE(DoorAccess(door).Call().AnsiGraphics);
   EXPECT_EQ(Sent(), "\x1b[6n");
   EXPECT_NEAR(SecondsSince(start), 0.3, 0.01);
   EXPECT_FALSE(fake.line.HasBufferedInput());
@@ -48,23 +49,23 @@ TEST_F(PromptsTest, AnswersThatCountAndTerminalsThatNeverAnswer) {
       {0, "", false, 4.5},
   };
   for (const Case& c : cases) {
-    door.Call().AnsiGraphics = false;
+    DoorAccess(door).Call().AnsiGraphics = false;
     int requests = 0;
     fake.line.on_send = [&](std::string_view sent) {
       if (sent == "\x1b[6n" && ++requests == c.answer_on) fake.line.Receive(c.answer);
     };
     const TimePoint start = fake.clock.Monotonic();
     door.DetectAnsi();
-    EXPECT_EQ(door.Call().AnsiGraphics, c.want) << c.answer_on << " " << c.answer;
+    EXPECT_EQ(DoorAccess(door).Call().AnsiGraphics, c.want) << c.answer_on << " " << c.answer;
     EXPECT_LE(SecondsSince(start), c.seconds_at_most) << c.answer_on << " " << c.answer;
     EXPECT_EQ(requests, c.want ? c.answer_on : 2);
     Sent();
   }
   // A drop file that said ANSI stays in force when the terminal does not answer.
   fake.line.on_send = nullptr;
-  door.Call().AnsiGraphics = true;
+  DoorAccess(door).Call().AnsiGraphics = true;
   door.DetectAnsi();
-  EXPECT_TRUE(door.Call().AnsiGraphics);
+  EXPECT_TRUE(DoorAccess(door).Call().AnsiGraphics);
 }
 
 TEST_F(PromptsTest, PressEnterOnRowTwentyThreeAndBackToTheCursor) {
@@ -91,12 +92,12 @@ TEST_F(PromptsTest, PressEnterOnTheLastRowEndsTheLineFirst) {
   door.PressEnter();
   // The caller's screen scrolls first, in the colours the last write left.
   EXPECT_EQ(Sent().substr(0, 8), "\r" + E("[0m") + "\n\r\n");
-  EXPECT_EQ(door.Terminal().CursorRow, 23);
-  EXPECT_EQ(door.Terminal().CursorColumn, 1);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_row, 23);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_column, 1);
 }
 
 TEST_F(PromptsTest, PressEnterWithoutAnsiWritesOnAFreshLine) {
-  door.Call().AnsiGraphics = false;
+  DoorAccess(door).Call().AnsiGraphics = false;
   door.Print("", {.foreground = 7}, {.row = 5, .column = 10});
   Sent();
   fake.waiter.CallerTypes("\r");
@@ -113,13 +114,13 @@ TEST_F(PromptsTest, PressEnterOrExitReturnsTheKey) {
   EXPECT_NE(sent.find(E("[18C") + E("[31m Press (")), std::string::npos) << sent;
   EXPECT_NE(sent.find(E("[5;37mE") + E("[0;1;31;40m) to Exit ")), std::string::npos) << sent;
   EXPECT_EQ(sent.find("\r\n"), std::string::npos);
-  EXPECT_EQ(door.Terminal().CursorRow, 8);
-  EXPECT_EQ(door.Terminal().CursorColumn, 3);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_row, 8);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_column, 3);
 
   fake.waiter.CallerTypes("\r");
   EXPECT_EQ(door.PressEnterOrExit().text, "");
 
-  door.Call().AnsiGraphics = false;
+  DoorAccess(door).Call().AnsiGraphics = false;
   door.Print("", {.foreground = 7}, {.row = 8, .column = 3});
   Sent();
   fake.waiter.CallerTypes("x");

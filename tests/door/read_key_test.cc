@@ -7,6 +7,7 @@
 
 #include "tests/door/caller_key_sequences.h"
 #include "tests/door/door_fixture.h"
+#include "tests/support/door_access.h"
 
 namespace door {
 namespace {
@@ -69,16 +70,16 @@ TEST_F(ReadKeyTest, ControlKeysCharactersAndTheSysopsTyping) {
   // The sysop's arrow is the console's (five minutes more), not the door's key.
   fake.waiter.SysopPresses(std::string("\0H", 2));
   fake.waiter.CallerTypes("n");
-  const int32_t adjust = door.Call().TimeAdjust;
+  const int32_t adjust = DoorAccess(door).Call().TimeAdjust;
   EXPECT_EQ(door.ReadKey().key, (Key{KeyName::kCharacter, 'n'}));
-  EXPECT_EQ(door.Call().TimeAdjust, adjust - 5);
+  EXPECT_EQ(DoorAccess(door).Call().TimeAdjust, adjust - 5);
 }
 
 TEST_F(ReadKeyTest, AUtf8CallersCharacterIsTheDoorsCp437Byte) {
   OpenRequest request;
   request.use_fossil = true;
   request.utf8_output = true;
-  door.SetLineRequest(request);
+  DoorAccess(door).Input().SetLineRequest(request);
   fake.waiter.CallerTypes("\xc3\xa9\xe2\x95\x94\xf0\x9f\x98\x80z");  // é, ╔, an emoji, z
   EXPECT_EQ(door.ReadKey().key.character, 0x82);
   EXPECT_EQ(door.ReadKey().key.character, 0xc9);

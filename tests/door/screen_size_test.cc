@@ -6,6 +6,7 @@
 
 #include "tests/door/door_fixture.h"
 #include "tests/support/vterm_screen.h"
+#include "tests/support/door_access.h"
 
 namespace door {
 namespace {
@@ -18,14 +19,14 @@ void List(Door& door, int lines) {
   for (int n = 1; n <= lines; ++n) {
     door.Print("line " + std::to_string(n), {}, {}, {.new_line = true});
   }
-  door.FlushOutput();
+  DoorAccess(door).Output().FlushOutput();
 }
 
 TEST_F(ScreenSizeTest, TheDropFilesPageLengthGivesTheRows) {
   EXPECT_EQ(door.CallerScreenSize(), (ScreenSize{0, 0}));
-  door.Call().PageLength = 25;
+  DoorAccess(door).Call().PageLength = 25;
   EXPECT_EQ(door.CallerScreenSize(), (ScreenSize{25, 0}));
-  door.Call().PageLength = 1;  // a pause setting, not a screen
+  DoorAccess(door).Call().PageLength = 1;  // a pause setting, not a screen
   EXPECT_EQ(door.CallerScreenSize(), (ScreenSize{0, 0}));
   // Nothing set: the kit's 23 by 80, whatever the drop file says.
   EXPECT_EQ(door.ScreenSizeInUse(), (ScreenSize{23, 80}));
@@ -42,7 +43,7 @@ TEST_F(ScreenSizeTest, TheTerminalIsAskedAndItsAnswerKept) {
 }
 
 TEST_F(ScreenSizeTest, ATerminalThatDoesNotAnswerLeavesTheDropFilesSize) {
-  door.Call().PageLength = 24;
+  DoorAccess(door).Call().PageLength = 24;
   EXPECT_EQ(door.DetectScreenSize(), (ScreenSize{24, 0}));
   door.SetScreenSize({});
   EXPECT_EQ(door.ScreenSizeInUse(), (ScreenSize{24, 80}));
@@ -63,7 +64,7 @@ TEST_F(ScreenSizeTest, ALongListingScrollsOnEveryRowOfTheCallersTerminal) {
                 ("line " + std::to_string(row + 8) + "   ").substr(0, 8));
     }
     EXPECT_EQ(caller.CursorRow(), size.rows);
-    EXPECT_EQ(door.Terminal().CursorRow, size.rows);
+    EXPECT_EQ(DoorAccess(door).Terminal().cursor_row, size.rows);
   }
 }
 
@@ -84,27 +85,27 @@ TEST_F(ScreenSizeTest, ADoorWritesOnEveryRowAndColumnAndTheSysopSeesTheFirst23By
 }
 
 TEST_F(ScreenSizeTest, FewerRowsThanTheTerminalKeepTheRowsBelowStill) {
-  door.Call().PageLength = 25;
+  DoorAccess(door).Call().PageLength = 25;
   door.Print("x", {}, {.row = 5, .column = 7});
   Sent();
   door.SetScreenSize({20, 80});
-  door.FlushOutput();
+  DoorAccess(door).Output().FlushOutput();
   EXPECT_EQ(Sent(), "\x1b[0m\x1b[1;20r\x1b[5;8H");
   door.Print("status", {}, {.row = 25, .column = 1});  // clamped to the door's bottom row
-  EXPECT_EQ(door.Terminal().CursorRow, 20);
+  EXPECT_EQ(DoorAccess(door).Terminal().cursor_row, 20);
   Sent();
   door.SetScreenSize({25, 80});
-  door.FlushOutput();
+  DoorAccess(door).Output().FlushOutput();
   EXPECT_NE(Sent().find("\x1b[r"), std::string::npos);  // the whole screen scrolls again
 }
 
 // The BBS gets the caller's whole screen back: a region the door's size set is cleared after
 // the farewell, which scrolls within the door's rows, and the cursor stays below it.
 TEST_F(ScreenSizeTest, TheEndOfTheCallClearsTheDoorsScrollRegion) {
-  door.Call().PageLength = 25;
+  DoorAccess(door).Call().PageLength = 25;
   door.SetScreenSize({20, 80});
   door.Print("x", {}, {.row = 20, .column = 1});
-  door.FlushOutput();
+  DoorAccess(door).Output().FlushOutput();
   Sent();
   EXPECT_TRUE(EndsRun([&] { door.Exit(Ending::kFarewell); }));
   const std::string sent = Sent();

@@ -14,6 +14,7 @@
 #include "door/platform/fake_platform.h"
 #include "door/platform/posix_device_checks.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/door_access.h"
 
 namespace door::testing {
 
@@ -22,7 +23,7 @@ namespace door::testing {
 class StartupFixture : public ::testing::Test {
  protected:
   StartupFixture() {
-    door_.SetLogDirectory(dir_);
+    door::DoorAccess(door_).End().SetLogDirectory(dir_);
     platform_.clock.SetWallTime({2026, 12, 23, 14, 5, 9});
   }
 
@@ -53,10 +54,10 @@ class StartupFixture : public ::testing::Test {
                                     static_cast<size_t>(std::max(0, to - from + 1)));
   }
   std::string Row(int row, int from = 1, int to = 80) const {
-    return RowText(door_.LocalScreen(), row, from, to);
+    return RowText(door::DoorAccess(door_).LocalScreen(), row, from, to);
   }
   uint8_t AttributeAt(int row, int column) const {
-    return door_.LocalScreen().At(row, column).attribute;
+    return door::DoorAccess(door_).LocalScreen().At(row, column).attribute;
   }
 
   // Start-up is tried on real sockets and terminals handed over as a BBS hands them, so what a

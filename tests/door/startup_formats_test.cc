@@ -11,6 +11,7 @@
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
 #include "tests/door/dropfiles/drop_file_test_support.h"
+#include "tests/support/door_access.h"
 
 namespace door::testing {
 namespace {
@@ -67,10 +68,10 @@ TEST_P(StartupFromEachFormat, DoorInitReadsTheDropFileAndDoorExitWritesItBack) {
 
   platform.clock.SetWallTime(start.start_time);
   Door door(platform.Get());
-  door.SetLogDirectory(folder.Path());
+  door::DoorAccess(door).End().SetLogDirectory(folder.Path());
   const int exit_code = door.Run([&] {
     door.Start({(folder / "vr.cfg").string(), "/FD"}, environment);
-    CallInfo& call = door.Call();
+    CallInfo& call = door::DoorAccess(door).Call();
     EXPECT_EQ(call.BbsKind, start.kind);
     EXPECT_EQ(call.DropFilePath, drop_file.string());
     EXPECT_EQ(call.BbsProgramName, "Synchronet");
@@ -164,14 +165,14 @@ class StartedCall : public ::testing::Test {
     drop_file_ = folder_.Copy("door52.sys", "node1/DOOR.SYS");
     PutBytes(folder_ / "vr.cfg", (folder_ / "node1/DOOR.SYS").string() + "\r\nSynchronet\r\nJ\r\nS\r\n");
     platform_.clock.SetWallTime(WallTime{2026, 12, 23, 10, 10, 0});
-    door_.SetLogDirectory(folder_.Path());
+    door::DoorAccess(door_).End().SetLogDirectory(folder_.Path());
   }
   // Starts the call on a kit, lets 15 of its 60 minutes pass, then runs `then`.
   int RunCall(Door& door, FakePlatform& platform, const std::function<void()>& then) const {
     return door.Run([&] {
       door.Start({(folder_ / "vr.cfg").string(), "/FD"}, {});
       platform.clock.Advance(std::chrono::minutes(15));
-      door.Call().MinutesLeft = 45;
+      door::DoorAccess(door).Call().MinutesLeft = 45;
       then();
     });
   }
@@ -187,7 +188,7 @@ class StartedCall : public ::testing::Test {
 TEST_F(StartedCall, ALostCarrierOrAnEndingSignalWritesTheDropFileBack) {
   EXPECT_EQ(Run([&] {
     platform_.line.HangUp();
-    door_.DeliverEvents();
+    door::DoorAccess(door_).End().DeliverEvents();
     ADD_FAILURE() << "the carrier event returned";
   }), 0);
   EXPECT_EQ(Bytes(drop_file_), Bytes(Fixture("door52.expected")));
@@ -200,7 +201,7 @@ TEST_F(StartedCall, ALostCarrierOrAnEndingSignalWritesTheDropFileBack) {
   folder_.Copy("door52.sys", "node1/DOOR.SYS");
   EXPECT_EQ(RunCall(door, platform, [&] {
     platform.waiter.RaiseSignal();
-    door.DeliverEvents();
+    door::DoorAccess(door).End().DeliverEvents();
   }), 0);
   EXPECT_EQ(Bytes(drop_file_), Bytes(Fixture("door52.expected")));
   EXPECT_FALSE(platform.line.IsOpen());
@@ -215,7 +216,7 @@ TEST_F(StartedCall, AWriterThatFailsEndsInErrorStopAndLogsNothingElse) {
   const std::string log = ErrorLog();
   EXPECT_EQ(log.find("Gatewright: ERROR #  53  in Line 141  ON 12-23-2026 AT 10:25:"), 0u) << log;
   EXPECT_EQ(log.find("AT LINE"), std::string::npos) << log;  // Exit never reached step 5
-  EXPECT_FALSE(door_.Call().LocalMode);
+  EXPECT_FALSE(door::DoorAccess(door_).Call().LocalMode);
   EXPECT_FALSE(platform_.line.IsOpen());  // the line is still released
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/door/startup_fixture.h"
+#include "tests/support/door_access.h"
 
 namespace door::testing {
 namespace {
@@ -40,7 +41,7 @@ class StartupLine : public StartupFixture {
   };
   std::unique_ptr<Start> StartAgain(const std::vector<std::string>& arguments) {
     auto start = std::make_unique<Start>();
-    start->door.SetLogDirectory(dir_);
+    door::DoorAccess(start->door).End().SetLogDirectory(dir_);
     start->door.Run([&] { start->door.Start(arguments, {}); });
     return start;
   }
@@ -58,7 +59,7 @@ TEST_F(StartupLine, ASocketHandleIsTheLineWhateverTheCommTypeSays) {
     EXPECT_EQ(opened.socket_descriptor, Socket()) << comm_type;
     EXPECT_TRUE(opened.telnet_filter) << comm_type;
     EXPECT_FALSE(opened.utf8_output) << comm_type;
-    EXPECT_FALSE(start->door.Call().LocalMode) << comm_type;
+    EXPECT_FALSE(door::DoorAccess(start->door).Call().LocalMode) << comm_type;
   }
   EXPECT_FALSE(ErrorLogExists());
 }
@@ -70,7 +71,7 @@ TEST_F(StartupLine, TheHandleIsWhatThePlatformSaysItIsOpenOn) {
     FakePlatform platform;
     platform.devices.descriptors[41] = kind;
     Door door(platform.GetWithFilesOnDisk());
-    door.SetLogDirectory(dir_);
+    door::DoorAccess(door).End().SetLogDirectory(dir_);
     door.Run([&] { door.Start({Path("vr.cfg").string()}, {}); });
     EXPECT_EQ(platform.line.OpenCount(), kind == DescriptorKind::kSocket ? 1 : 0);
     if (kind == DescriptorKind::kSocket) {
@@ -100,7 +101,7 @@ TEST_F(StartupLine, MinusOneIsTheStandardStreamsForCommTypesOneAndTwo) {
     WriteDoor32(comm_type, -1);
     const auto start = StartAgain({Path("vr.cfg").string()});
     EXPECT_TRUE(start->platform.line.LastOpenRequest().use_fossil) << comm_type;
-    EXPECT_FALSE(start->door.Call().LocalMode) << comm_type;
+    EXPECT_FALSE(door::DoorAccess(start->door).Call().LocalMode) << comm_type;
   }
 }
 
@@ -109,7 +110,7 @@ TEST_F(StartupLine, CommTypeZeroIsALocalCallThatOpensNothing) {
     WriteDoor32(0, handle);
     const auto start = StartAgain({Path("vr.cfg").string()});
     EXPECT_EQ(start->platform.line.OpenCount(), 0) << handle;
-    EXPECT_TRUE(start->door.Call().LocalMode) << handle;
+    EXPECT_TRUE(door::DoorAccess(start->door).Call().LocalMode) << handle;
   }
 }
 
@@ -129,14 +130,14 @@ TEST_F(StartupLine, SlashSocketIsTheBbssLoopbackPortWhateverTheDropFileSays) {
     WriteDoor32(comm_type, -1);
     FakePlatform platform;
     Door door(platform.GetWithFilesOnDisk());
-    door.SetLogDirectory(dir_);
+    door::DoorAccess(door).End().SetLogDirectory(dir_);
     door.Run([&] { door.Start({Path("vr.cfg").string(), "/SOCKET=2323"}, {}); });
     const OpenRequest& opened = platform.line.LastOpenRequest();
     EXPECT_EQ(platform.line.OpenCount(), 1) << comm_type;
     EXPECT_EQ(opened.loopback_port, 2323) << comm_type;
     EXPECT_FALSE(opened.use_fossil) << comm_type;
     EXPECT_FALSE(opened.telnet_filter) << comm_type;  // the BBS hands a clean stream
-    EXPECT_FALSE(door.Call().LocalMode) << comm_type;
+    EXPECT_FALSE(door::DoorAccess(door).Call().LocalMode) << comm_type;
     EXPECT_FALSE(ErrorLogExists()) << ErrorLog();
   }
   FakePlatform platform;
@@ -149,7 +150,7 @@ TEST_F(StartupLine, ABadSocketPortStopsBeforeAnythingIsRead) {
   WriteDoor32(2, -1);
   EXPECT_EQ(RunInit({Path("vr.cfg").string(), "/SOCKET={srvPort}"}), 0);
   EXPECT_EQ(platform_.line.OpenCount(), 0);
-  EXPECT_EQ(door_.Call().BbsKind, 0);
+  EXPECT_EQ(door::DoorAccess(door_).Call().BbsKind, 0);
   EXPECT_NE(ErrorLog().find("ERROR #  68  in Line 112 "), std::string::npos) << ErrorLog();
   EXPECT_NE(ErrorLog().find("    /SOCKET= takes the loopback TCP port"), std::string::npos);
 }

@@ -10,6 +10,7 @@
 #include "door/platform/posix_file_system.h"
 #include "door/run_end.h"
 #include "tests/door/startup_fixture.h"
+#include "tests/support/door_access.h"
 
 namespace door {
 namespace {
@@ -39,13 +40,13 @@ TEST_F(Startup, AMissingOrShortConfigurationFileEndsInErrorStop) {
   for (const auto& c : cases) {
     FakePlatform platform;
     Door door(platform.GetWithFilesOnDisk());
-    door.SetLogDirectory(dir_);
+    DoorAccess(door).End().SetLogDirectory(dir_);
     std::filesystem::remove(dir_ / "GATWRT.ERR");
     EXPECT_EQ(door.Run([&] { door.Start({Path(c.name).string()}, {}); }), 0);
-    EXPECT_EQ(RowText(door.LocalScreen(), 20, 20, 19 + std::string(c.text).size()), c.text);
+    EXPECT_EQ(RowText(DoorAccess(door).LocalScreen(), 20, 20, 19 + std::string(c.text).size()), c.text);
     EXPECT_NE(ErrorLog().find(c.logged), std::string::npos) << ErrorLog();
     // The screen names the file, so the sysop sees which one.
-    EXPECT_NE(RowText(door.LocalScreen(), 22).find(Path(c.name).string()), std::string::npos);
+    EXPECT_NE(RowText(DoorAccess(door).LocalScreen(), 22).find(Path(c.name).string()), std::string::npos);
   }
 }
 
@@ -66,7 +67,7 @@ TEST_F(Startup, BadConfigurationFilesEndInErrorStopWithTheirCodes) {
     WriteFile("bad.cfg", c.content);
     FakePlatform platform;
     Door door(platform.GetWithFilesOnDisk());
-    door.SetLogDirectory(dir_);
+    DoorAccess(door).End().SetLogDirectory(dir_);
     std::filesystem::remove(dir_ / "GATWRT.ERR");
     EXPECT_EQ(door.Run([&] { door.Start({Path("bad.cfg").string()}, {}); }), 0) << c.name;
     if (c.logged == nullptr) {
@@ -83,7 +84,7 @@ TEST_F(Startup, AnUnknownDropFileNameListsEveryFormatThenIsLoggedWithItsPath) {
   platform_.waiter.WhenWaiting([&] {
     if (listed.empty()) listed = Row(2, 1, 72) + "|" + Row(3, 1, 61) + "|" + Row(4, 1, 65);
   });
-  door_.Call().ProductName = "Virelanthorne";
+  DoorAccess(door_).Call().ProductName = "Virelanthorne";
   EXPECT_EQ(RunInit({Path("vr.cfg").string(), "/FD"}), 0);
   EXPECT_EQ(listed,
             "Configuration error!  You must specify the path to one of the following:|"
@@ -104,9 +105,9 @@ TEST_F(Startup, AnUnknownDropFileNameListsEveryFormatThenIsLoggedWithItsPath) {
                 0),
             0u)
       << platform_.console.standard_error;
-  EXPECT_EQ(door_.Call().BbsProgramName, "Synchronet");
-  EXPECT_EQ(door_.Call().SysopName, "Jane Sysop");
-  EXPECT_EQ(door_.Call().DropFilePath, "/bbs/node1/CHAIN.TXT");
+  EXPECT_EQ(DoorAccess(door_).Call().BbsProgramName, "Synchronet");
+  EXPECT_EQ(DoorAccess(door_).Call().SysopName, "Jane Sysop");
+  EXPECT_EQ(DoorAccess(door_).Call().DropFilePath, "/bbs/node1/CHAIN.TXT");
 }
 
 TEST_F(Startup, ADriveLetterInTheDropFileLineIsAClearErrorNamingTheFileAndLine) {
@@ -123,7 +124,7 @@ TEST_F(Startup, ALocalStartFillsTheCallTakesTheTerminalAndOpensNoLine) {
   platform_.clock.SetWallTime({2026, 3, 4, 9, 7, 0});
   EXPECT_EQ(door_.Run([&] {
     door_.Start({"Local"}, {});
-    const CallInfo& call = door_.Call();
+    const CallInfo& call = DoorAccess(door_).Call();
     EXPECT_EQ(call.UserName, "SysOp");
     EXPECT_EQ(call.FirstName, "SysOp");
     EXPECT_EQ(call.MinutesAllowed, 999);
@@ -182,11 +183,11 @@ TEST_F(Startup, CheckDropFileShowsItsMessageWaitsAndStopsWithFileNotFound) {
     attribute = AttributeAt(19, 20);
   });
   const TimePoint start = platform_.clock.Monotonic();
-  EXPECT_EQ(door_.Run([&] { door_.CheckDropFile(Path("DOOR.SYS"), location::kCheckDoorSys); }), 0);
+  EXPECT_EQ(door_.Run([&] { DoorAccess(door_).Start().CheckDropFile(Path("DOOR.SYS"), location::kCheckDoorSys); }), 0);
   EXPECT_EQ(during_wait, "Error reading System File!!");
   EXPECT_EQ(attribute, 0x0C);
   EXPECT_EQ(Row(20, 20, 33), "File not found");
-  EXPECT_TRUE(door_.Call().LocalMode);
+  EXPECT_TRUE(DoorAccess(door_).Call().LocalMode);
   EXPECT_NE(ErrorLog().find("ERROR #  53  in Line 30 "), std::string::npos);
   // Three seconds for the message, two for the error screen.
   EXPECT_EQ(platform_.clock.Monotonic() - start, std::chrono::seconds(5));
@@ -196,7 +197,7 @@ TEST_F(Startup, CheckDropFileReturnsAtOnceWhenTheFileIsThere) {
   WriteFile("door.sys", "COM1:\r\n");
   bool returned = false;
   door_.Run([&] {
-    door_.CheckDropFile(Path("door.sys"), location::kCheckDoorSys);
+    DoorAccess(door_).Start().CheckDropFile(Path("door.sys"), location::kCheckDoorSys);
     returned = true;
   });
   EXPECT_TRUE(returned);
@@ -210,7 +211,7 @@ constexpr const char* kRemoteDoorSys =
 
 TEST_F(Startup, AMissingDropFileIsToldToTheCallerTheLogAndTheStandardError) {
   WriteConfigFor("DOOR.SYS");
-  door_.Call().ProductName = "Virelanthorne";
+  DoorAccess(door_).Call().ProductName = "Virelanthorne";
   std::string during_wait, sent_by_then;
   platform_.waiter.WhenWaiting([&] {
     if (!during_wait.empty()) return;
@@ -220,7 +221,7 @@ TEST_F(Startup, AMissingDropFileIsToldToTheCallerTheLogAndTheStandardError) {
   EXPECT_EQ(RunInit({Path("vr.cfg").string(), "/FD"}), 0);
   EXPECT_EQ(during_wait, "Error reading System File!!");
   EXPECT_EQ(Row(20, 20, 33), "File not found");
-  EXPECT_TRUE(door_.Call().LocalMode);
+  EXPECT_TRUE(DoorAccess(door_).Call().LocalMode);
   // The caller hears at once, in plain text, on the line /FD names; nothing else is sent.
   const std::string notice =
       "\r\nVirelanthorne could not start: the drop file was not found. The sysop has been\r\n"
@@ -269,7 +270,7 @@ TEST_F(Startup, TheDropFileIsFoundWhateverTheLetterCaseOfItsName) {
                     (folder.Path() / c.configured).string() + "\r\nBBS\r\nJane\r\nSysop\r\n");
     FakePlatform platform;
     Door door(platform.GetWithFilesOnDisk());
-    door.SetLogDirectory(folder.Path());
+    DoorAccess(door).End().SetLogDirectory(folder.Path());
     const std::string before = test::ReadFile(file);
     door.Run([&] {
       door.Start({(folder.Path() / "vr.cfg").string(), "/FD"}, {});
@@ -277,7 +278,7 @@ TEST_F(Startup, TheDropFileIsFoundWhateverTheLetterCaseOfItsName) {
     });
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "GATWRT.ERR"))
         << test::ReadFile(folder.Path() / "GATWRT.ERR");
-    EXPECT_NE(door.Call().UserName, "");
+    EXPECT_NE(DoorAccess(door).Call().UserName, "");
     // Written back under its own name: no second file beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2);
     if (std::string(c.on_disk) != "door32.sys") {
@@ -307,7 +308,7 @@ TEST_F(Startup, ADropFileThatIsNotWhatItSeemsIsAnErrorAndIsLeftAsItWas) {
   const std::string big = std::string(kRemoteDoorSys) + std::string(2 * 1024 * 1024, ' ');
   WriteFile("DOOR.SYS", big);
   WriteConfigFor("DOOR.SYS");
-  door_.Call().ProductName = "Virelanthorne";
+  DoorAccess(door_).Call().ProductName = "Virelanthorne";
   EXPECT_EQ(RunInit({Path("vr.cfg").string(), "/FD"}), 0);
   EXPECT_EQ(Row(20, 20, 27), "Overflow");
   EXPECT_NE(ErrorLog().find("ERROR #  6  in Line 140 "), std::string::npos) << ErrorLog();
@@ -319,7 +320,7 @@ TEST_F(Startup, ADropFileThatIsNotWhatItSeemsIsAnErrorAndIsLeftAsItWas) {
   // A named pipe: an error at once, never a wait for a writer.
   FakePlatform platform;
   Door door(platform.GetWithFilesOnDisk());
-  door.SetLogDirectory(dir_);
+  DoorAccess(door).End().SetLogDirectory(dir_);
   std::filesystem::remove(Path("DOOR.SYS"));
   std::filesystem::remove(Path("GATWRT.ERR"));
   ASSERT_EQ(::mkfifo(Path("DOOR.SYS").c_str(), 0644), 0);
@@ -362,9 +363,9 @@ TEST_F(Startup, ControlBytesInNamesFromTheDropFileBecomeVisibleText) {
     test::WriteFile(folder / "vr.cfg", (folder / c.file).string() + "\r\nBBS\r\nJ\r\nS\r\n");
     FakePlatform platform;
     Door door(platform.GetWithFilesOnDisk());
-    door.SetLogDirectory(folder.Path());
+    DoorAccess(door).End().SetLogDirectory(folder.Path());
     door.Run([&] { door.Start({(folder / "vr.cfg").string(), "/FD"}, {}); });
-    EXPECT_EQ(door.Call().*c.field, c.expected);
+    EXPECT_EQ(DoorAccess(door).Call().*c.field, c.expected);
   }
 }
 
@@ -381,11 +382,11 @@ TEST_F(Startup, WithoutFdTheLineIsTheDeviceDoorComNamesAndNoneIsAClearFailure) {
 
   FakePlatform platform;
   Door door(platform.GetWithFilesOnDisk());
-  door.SetLogDirectory(dir_);
+  DoorAccess(door).End().SetLogDirectory(dir_);
   door.Run([&] {
     door.Start({Path("vr.cfg").string(), "/7"}, {{"DOOR_COM1", "/dev/ttyUSB0"}});
-    EXPECT_FALSE(door.Call().LocalMode);
-    EXPECT_EQ(door.Call().IrqNumber, 7);
+    EXPECT_FALSE(DoorAccess(door).Call().LocalMode);
+    EXPECT_EQ(DoorAccess(door).Call().IrqNumber, 7);
     const OpenRequest& request = platform.line.LastOpenRequest();
     EXPECT_FALSE(request.use_fossil);
     EXPECT_EQ(request.device_path, "/dev/ttyUSB0");
@@ -394,10 +395,10 @@ TEST_F(Startup, WithoutFdTheLineIsTheDeviceDoorComNamesAndNoneIsAClearFailure) {
     EXPECT_EQ(request.speed, 0u);
     EXPECT_EQ(request.flow_control, 3);
     // Idle in the refresh window: the line is re-initialised on the same device.
-    door.Call().MinutesAllowed = 60;
-    door.Call().MinutesLeft = 60;
+    DoorAccess(door).Call().MinutesAllowed = 60;
+    DoorAccess(door).Call().MinutesLeft = 60;
     platform.clock.Advance(std::chrono::seconds(51));
-    door.CheckTimeLimits();
+    DoorAccess(door).Input().CheckTimeLimits();
     EXPECT_EQ(platform.line.LastOpenRequest().device_path, "/dev/ttyUSB0");
   });
   EXPECT_EQ(platform.line.OpenCount(), 2);
@@ -438,7 +439,7 @@ TEST_F(Startup, ALineThatCannotBeOpenedIsLoggedAtTheStepThatFailed) {
     platform.devices.descriptors[41] = DescriptorKind::kSocket;
     platform.line.open_failure = c.failure;
     Door door(platform.GetWithFilesOnDisk());
-    door.SetLogDirectory(dir_);
+    DoorAccess(door).End().SetLogDirectory(dir_);
     EXPECT_EQ(door.Run([&] { door.Start(c.arguments, {{"DOOR_COM1", "/dev/ttyS9"}}); }), 0);
     // The entry without its date and time: "...in Line 180  ON 12-23-2026 AT 14:05:14\r\n".
     std::string logged = ErrorLog();
@@ -464,8 +465,8 @@ TEST_F(Startup, WithFdAndNoAnswerFromTheLineTheNoticeShowsAndTheCallGoesOn) {
   door_.Run([&] {
     door_.Start({Path("vr.cfg").string(), "/FD"}, {});
     returned = true;
-    EXPECT_EQ(door_.Call().FossilStatus, 0);
-    EXPECT_FALSE(door_.Call().LocalMode);
+    EXPECT_EQ(DoorAccess(door_).Call().FossilStatus, 0);
+    EXPECT_FALSE(DoorAccess(door_).Call().LocalMode);
     EXPECT_TRUE(platform_.line.IsOpen());
     EXPECT_EQ(Row(10, 25, 54), "Fossil driver not initialized!");
   });
@@ -479,7 +480,7 @@ TEST_F(Startup, NoConfigurationFileDrawsTheBigError) {
   int fill_cells = 0;
   for (int row = 8; row <= 19; ++row) {
     for (int column = 20; column <= 80; ++column) {
-      if (door_.LocalScreen().At(row, column).character != '#') continue;
+      if (DoorAccess(door_).LocalScreen().At(row, column).character != '#') continue;
       ++fill_cells;
       EXPECT_EQ(AttributeAt(row, column), 0xCF);
     }
@@ -492,8 +493,8 @@ TEST_F(Startup, ADropFileThatSaysLocalOpensNoLineWithoutFd) {
   WriteFile("vr.cfg", Path("DOOR.SYS").string() + "\nSynchronet\nJane\nSysop\n");
   door_.Run([&] {
     door_.Start({Path("vr.cfg").string()}, {});
-    EXPECT_TRUE(door_.Call().LocalMode);
-    EXPECT_EQ(door_.Call().FirstName, "Ada");  // one word: the whole handle
+    EXPECT_TRUE(DoorAccess(door_).Call().LocalMode);
+    EXPECT_EQ(DoorAccess(door_).Call().FirstName, "Ada");  // one word: the whole handle
   });
   EXPECT_EQ(platform_.line.OpenCount(), 0);
 }
@@ -558,8 +559,8 @@ TEST_F(Startup, ADoorSysThatCannotBeReadWholeIsToldLoggedAndLeftAsItWas) {
     WriteConfigFor("DOOR.SYS");
     FakePlatform platform;
     Door door(platform.GetWithFilesOnDisk());
-    door.SetLogDirectory(dir_);
-    door.Call().ProductName = "Virelanthorne";
+    DoorAccess(door).End().SetLogDirectory(dir_);
+    DoorAccess(door).Call().ProductName = "Virelanthorne";
     EXPECT_EQ(door.Run([&] {
       door.Start({Path("vr.cfg").string(), "/FD"}, {});
       door.Exit(Ending::kFarewell);  // never reached
@@ -608,8 +609,8 @@ TEST_F(Startup, ALineThatWasNeverACallersIsLoggedWithWhatHappened) {
     platform.devices.descriptors[41] = DescriptorKind::kSocket;
     platform.line.unusable = c.unusable;
     Door door(platform.GetWithFilesOnDisk());
-    door.SetLogDirectory(dir_);
-    door.Call().ProductName = "Virelanthorne";
+    DoorAccess(door).End().SetLogDirectory(dir_);
+    DoorAccess(door).Call().ProductName = "Virelanthorne";
     EXPECT_EQ(door.Run([&] {
       door.Start(c.arguments, {});
       platform.line.HangUp();
@@ -640,7 +641,7 @@ TEST_F(Startup, AStandardErrorOnTheCallersLineGetsNoDetail) {
     FakePlatform platform;
     platform.line.standard_error_here = shared;
     Door door(platform.GetWithFilesOnDisk());
-    door.SetLogDirectory(dir_);
+    DoorAccess(door).End().SetLogDirectory(dir_);
     EXPECT_EQ(door.Run([&] { door.Start({Path("vr.cfg").string(), "/FD"}, {}); }), 0);
     EXPECT_NE(ErrorLog().find("\r\n    " + Path("DOOR.SYS").string() + " was not found"),
               std::string::npos);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/door/sysop_fixture.h"
+#include "tests/support/door_access.h"
 
 namespace door {
 namespace {
@@ -20,7 +21,7 @@ std::string Placed(const std::vector<std::pair<int, std::string>>& fields) {
 using StatusLineTest = SysopFixture;
 
 TEST_F(StatusLineTest, EveryFieldAtItsColumn) {
-  door_.DrawStatusLine();
+  DoorAccess(door_).Console().DrawStatusLine();
   EXPECT_EQ(Row(24), Placed({{1, "1 (38400E) JOHN DOE"},
                              {26, "Virelanthorne  Version 3.2"},
                              {71, " 25"},
@@ -41,8 +42,8 @@ TEST_F(StatusLineTest, EveryFieldAtItsColumn) {
   // The sysop's terminal shows it, with the cursor back where the caller's is.
   EXPECT_EQ(Shown(24), Row(24));
   EXPECT_EQ(Shown(25), Row(25));
-  EXPECT_TRUE(door_.LocalScreen().CursorVisible());
-  EXPECT_EQ(door_.LocalScreen().Attribute(), 0x0F);
+  EXPECT_TRUE(DoorAccess(door_).LocalScreen().CursorVisible());
+  EXPECT_EQ(DoorAccess(door_).LocalScreen().Attribute(), 0x0F);
 }
 
 TEST_F(StatusLineTest, NumbersTakeTheirFormats) {
@@ -53,28 +54,28 @@ TEST_F(StatusLineTest, NumbersTakeTheirFormats) {
   for (const Case& c : {Case{5, "Times On= 5   Up"}, Case{42, "Times On=42  Up"},
                         Case{999, "Times On=999  Up"}, Case{1000, "Times On=1,000  Up"},
                         Case{32767, "Times On=32,767  Up"}}) {
-    door_.Call().TimesOn = static_cast<int16_t>(c.times_on);
-    door_.DrawStatusLine();
+    DoorAccess(door_).Call().TimesOn = static_cast<int16_t>(c.times_on);
+    DoorAccess(door_).Console().DrawStatusLine();
     EXPECT_EQ(Text(25, 27, std::string(c.times_on_text).size()), c.times_on_text);
   }
   // Minutes take three places at column 71, or four from column 70.
-  door_.Call().MinutesAllowed = 999;
-  door_.Call().LogonMinute = 14 * 60 + 30 - 1000 + 1440;  // 1000 minutes before 14:30
-  door_.DrawStatusLine();
+  DoorAccess(door_).Call().MinutesAllowed = 999;
+  DoorAccess(door_).Call().LogonMinute = 14 * 60 + 30 - 1000 + 1440;  // 1000 minutes before 14:30
+  DoorAccess(door_).Console().DrawStatusLine();
   EXPECT_EQ(Text(24, 69, 5), " 1000");
   EXPECT_EQ(Text(25, 69, 5), "  999");
-  door_.Call().MinutesAllowed = 1000;
-  door_.Call().LogonMinute = 14 * 60 + 29;
-  door_.DrawStatusLine();
+  DoorAccess(door_).Call().MinutesAllowed = 1000;
+  DoorAccess(door_).Call().LogonMinute = 14 * 60 + 29;
+  DoorAccess(door_).Console().DrawStatusLine();
   EXPECT_EQ(Text(24, 69, 5), "    1");
   EXPECT_EQ(Text(25, 69, 5), " 1000");
 }
 
 TEST_F(StatusLineTest, ShowsTheCallsKindAndFlags) {
-  door_.Call().AnsiGraphics = false;
-  door_.Call().NodeNumber = 12;
-  door_.Call().LocalMode = true;  // no error correction shown for a local call
-  door_.DrawStatusLine();
+  DoorAccess(door_).Call().AnsiGraphics = false;
+  DoorAccess(door_).Call().NodeNumber = 12;
+  DoorAccess(door_).Call().LocalMode = true;  // no error correction shown for a local call
+  DoorAccess(door_).Console().DrawStatusLine();
   EXPECT_EQ(Text(24, 1, 10), "12(38400) ");
   EXPECT_EQ(AttributeAt(24, 3), 0x70);
   EXPECT_EQ(Text(25, 1, 1), "A");
@@ -90,8 +91,8 @@ TEST_F(StatusLineTest, TitleStartsTwoBlanksAfterALongName) {
   for (const Case& c : {Case{"ABCDEFGHIJKLMN", 26},            // ends at column 25
                         Case{"ABCDEFGHIJKLMNO", 29},           // ends at 26: two blanks, then 29
                         Case{"A VERY LONG CALLER NAME", 37}}) {
-    door_.Call().UserName = c.name;
-    door_.DrawStatusLine();
+    DoorAccess(door_).Call().UserName = c.name;
+    DoorAccess(door_).Console().DrawStatusLine();
     EXPECT_EQ(Text(24, 12, c.name.size()), c.name);
     EXPECT_EQ(Text(24, c.title_column, 26), "Virelanthorne  Version 3.2") << c.name;
     if (c.title_column > 26) {
@@ -99,23 +100,23 @@ TEST_F(StatusLineTest, TitleStartsTwoBlanksAfterALongName) {
     }
   }
   // Past column 80 the title is cut off, and the time fields still stand at their columns.
-  door_.Call().UserName = std::string(50, 'N');
-  door_.DrawStatusLine();
+  DoorAccess(door_).Call().UserName = std::string(50, 'N');
+  DoorAccess(door_).Console().DrawStatusLine();
   EXPECT_EQ(Text(24, 64, 7), "Virelan");
   EXPECT_EQ(Text(24, 71, 3), " 25");
   EXPECT_EQ(Text(24, 75, 5), "14:05");
 }
 
 TEST_F(StatusLineTest, NothingIsDrawnWithTheDisplayOff) {
-  door_.Call().LocalDisplay = false;
-  door_.DrawStatusLine();
+  DoorAccess(door_).Call().LocalDisplay = false;
+  DoorAccess(door_).Console().DrawStatusLine();
   EXPECT_EQ(Row(24), std::string(80, ' '));
-  EXPECT_EQ(door_.Call().MinutesLeft, 60);  // the time fields are still computed
+  EXPECT_EQ(DoorAccess(door_).Call().MinutesLeft, 60);  // the time fields are still computed
 }
 
 TEST_F(StatusLineTest, HelpShowsBothLegendsAndTheSwitches) {
-  door_.ToggleSysopHelp();
-  EXPECT_TRUE(door_.HelpShown());
+  DoorAccess(door_).Console().ToggleSysopHelp();
+  EXPECT_TRUE(DoorAccess(door_).Console().HelpShown());
   EXPECT_EQ(Row(24), Placed({{1, "1  \x18 = Add Time     \x19 = Subtract Time     "
                                  "\x1a = Add Level     \x1b = Subtract Level "}}));
   EXPECT_EQ(Row(25),
@@ -124,13 +125,13 @@ TEST_F(StatusLineTest, HelpShowsBothLegendsAndTheSwitches) {
   EXPECT_EQ(AttributeAt(24, 1), 0x4E);
   EXPECT_EQ(Shown(24), Row(24));
 
-  door_.ToggleSysopHelp();  // back to the status line
-  EXPECT_FALSE(door_.HelpShown());
+  DoorAccess(door_).Console().ToggleSysopHelp();  // back to the status line
+  EXPECT_FALSE(DoorAccess(door_).Console().HelpShown());
   EXPECT_EQ(Text(25, 60, 9), "HOME=Help");
 
-  door_.Call().BbsKind = kBbsPcboardSys;
-  door_.Call().PageBell = true;
-  door_.ToggleSysopHelp();
+  DoorAccess(door_).Call().BbsKind = kBbsPcboardSys;
+  DoorAccess(door_).Call().PageBell = true;
+  DoorAccess(door_).Console().ToggleSysopHelp();
   EXPECT_EQ(Row(24), Placed({{1, "1 ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   "
                                  "\x1a = Level+   \x1b = Level-"}}));
   EXPECT_EQ(Text(25, 11, 3), "[N]");

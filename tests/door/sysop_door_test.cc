@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/door/door_fixture.h"
+#include "tests/support/door_access.h"
 
 namespace door {
 namespace {
@@ -41,17 +42,17 @@ TEST_F(SysopDoorTest, APageIsAnsweredByTheSysopsKeyOrRunsOutOrTheCallerGivesUp) 
 TEST_F(SysopDoorTest, TheDoorsOwnSysopKeyComesBeforeTheKitsAndCanBeGivenBack) {
   int pressed = 0;
   door.SetSysopKey(0x4800, [&] { ++pressed; });  // Up: the kit's "five minutes more"
-  const int32_t adjust = door.Call().TimeAdjust;
+  const int32_t adjust = DoorAccess(door).Call().TimeAdjust;
   fake.waiter.SysopPresses(std::string("\0H", 2));
   fake.waiter.CallerTypes("k");
   door.ReadKey();
   EXPECT_EQ(pressed, 1);
-  EXPECT_EQ(door.Call().TimeAdjust, adjust);
+  EXPECT_EQ(DoorAccess(door).Call().TimeAdjust, adjust);
   door.SetSysopKey(0x4800, {});
   fake.waiter.SysopPresses(std::string("\0H", 2));
   fake.waiter.CallerTypes("k");
   door.ReadKey();
-  EXPECT_EQ(door.Call().TimeAdjust, adjust - 5);
+  EXPECT_EQ(DoorAccess(door).Call().TimeAdjust, adjust - 5);
 }
 
 TEST_F(SysopDoorTest, AChatTheDoorStartsEndsWithTheSysopsEsc) {
@@ -62,15 +63,15 @@ TEST_F(SysopDoorTest, AChatTheDoorStartsEndsWithTheSysopsEsc) {
   const std::string sent = Sent();
   EXPECT_NE(sent.find("Sysop CHAT active at "), std::string::npos);
   EXPECT_NE(sent.find("Sysop CHAT ended at "), std::string::npos);
-  EXPECT_FALSE(door.ChatActive());
+  EXPECT_FALSE(DoorAccess(door).Console().ChatActive());
 }
 
 TEST_F(SysopDoorTest, TheActivityLogHasTheTimeTheNodeAndTheCaller) {
   const std::filesystem::path log = "/bbs/doors/ROOM.LOG";
   fake.memory_files.AddFolder(log.parent_path());
   door.LogActivity("nothing: no log named yet");
-  door.Call().NodeNumber = 3;
-  door.Call().UserName = "Ada Lovelace";
+  DoorAccess(door).Call().NodeNumber = 3;
+  DoorAccess(door).Call().UserName = "Ada Lovelace";
   door.SetActivityLog(log.string());
   door.LogActivity("read bulletin 2");
   door.LogActivity("left");
@@ -83,7 +84,7 @@ TEST_F(SysopDoorTest, TheActivityLogHasTheTimeTheNodeAndTheCaller) {
                             " node 3 Ada Lovelace: left\n");
   door.SetActivityLog((log.parent_path() / "no-such-folder" / "x.log").string());
   door.LogActivity("lost");
-  EXPECT_EQ(door.ActivityLogFailures(), 1);
+  EXPECT_EQ(DoorAccess(door).ActivityLogFailures(), 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
 #include "tests/door/dropfiles/drop_file_test_support.h"
+#include "tests/support/door_access.h"
 
 namespace door {
 namespace {
@@ -23,7 +24,7 @@ TEST(SysopDropFile, TimeLevelAndSwitchesAreWrittenBackAfterF8) {
   fake.memory_files.PutFile(kNode / "vr.cfg",
                             door_sys.string() + "\r\nSynchronet\r\nJane\r\nSysop\r\n");
   Door door(fake.Get());
-  door.SetLogDirectory(kNode);
+  DoorAccess(door).End().SetLogDirectory(kNode);
   const int exit_code = door.Run([&] {
     door.Start({(kNode / "vr.cfg").string(), "/FD"}, {});
     fake.console.SetAttached(true);  // the sysop watches
@@ -67,15 +68,16 @@ TEST(SysopDropFile, AltXMarksTheNextCallInPcboardSys) {
                             "%PCBDIR%PCBOARD.SYS\r\nPCBoard\r\nJane\r\nSysop\r\n");
   fake.clock.SetWallTime(WallTime{2026, 12, 23, 13, 50, 0});
   Door door(fake.Get());
-  door.SetLogDirectory(kNode);
+  DoorAccess(door).End().SetLogDirectory(kNode);
   uint8_t flag_attribute = 0;
   door.Run([&] {
     door.Start({(kNode / "vr.cfg").string(), "/FD"},
                {{"PCBDIR", kNode.string() + "/"}, {"PCBNODE", "7"}});
-    ASSERT_EQ(door.Call().BbsKind, kBbsPcboardSys);
+    ASSERT_EQ(DoorAccess(door).Call().BbsKind, kBbsPcboardSys);
     fake.console.SetAttached(true);
     fake.waiter.SysopPresses(FakeConsole::Extended(0x2D));  // Alt-X
-    fake.waiter.WhenWaiting([&] { flag_attribute = door.LocalScreen().At(24, 74).attribute; });
+    fake.waiter.WhenWaiting(
+        [&] { flag_attribute = DoorAccess(door).LocalScreen().At(24, 74).attribute; });
     fake.waiter.SysopPresses(FakeConsole::Extended(0x42));  // F8
     door.Input({.max_length = 1,
                 .style = {.foreground = 7},
@@ -83,7 +85,7 @@ TEST(SysopDropFile, AltXMarksTheNextCallInPcboardSys) {
                 .prompt_style = {.foreground = 13}});
   });
   EXPECT_EQ(flag_attribute, 0xF0);  // the X blinked on the status line
-  EXPECT_EQ(door.LocalScreen().At(24, 74).character, 'X');
+  EXPECT_EQ(DoorAccess(door).LocalScreen().At(24, 74).character, 'X');
   EXPECT_EQ(fake.memory_files.Bytes(kNode / "PCBOARD.SYS").at(kSysopNextOffset), 'X');
 }
 

@@ -9,6 +9,7 @@
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
 #include "door/run_end.h"
+#include "tests/support/door_access.h"
 
 namespace door {
 
@@ -18,7 +19,7 @@ class SysopFixture : public ::testing::Test {
  protected:
   SysopFixture() : door_(fake_.Get()) {
     fake_.console.SetAttached(true);
-    CallInfo& call = door_.Call();
+    CallInfo& call = DoorAccess(door_).Call();
     call.BbsKind = kBbsDoorSys;
     call.LocalMode = false;
     call.LocalDisplay = true;
@@ -38,8 +39,8 @@ class SysopFixture : public ::testing::Test {
     call.TimesOn = 1234;
     call.Uploads = 5;
     call.Downloads = 17;
-    door_.StartTimeAccounting();
-    door_.UpdateTimeFields();
+    DoorAccess(door_).Time().StartTimeAccounting();
+    DoorAccess(door_).Time().UpdateTimeFields();
     fake_.line.SerialOpen(OpenRequest{});
   }
 
@@ -54,7 +55,7 @@ class SysopFixture : public ::testing::Test {
   bool script_may_be_left_ = false;
 
   // The grid's row, and what the sysop's terminal shows of it.
-  std::string Row(int row) const { return door_.LocalScreen().RowText(row); }
+  std::string Row(int row) const { return DoorAccess(door_).LocalScreen().RowText(row); }
   std::string Shown(int row) const {
     return fake_.console.Shown() ? fake_.console.Shown()->RowText(row) : std::string();
   }
@@ -62,7 +63,7 @@ class SysopFixture : public ::testing::Test {
     return Row(row).substr(column - 1, length);
   }
   uint8_t AttributeAt(int row, int column) const {
-    return door_.LocalScreen().At(row, column).attribute;
+    return DoorAccess(door_).LocalScreen().At(row, column).attribute;
   }
 
   // One menu-key input, as the game waits for one; the caller's Enter (or key) ends it after

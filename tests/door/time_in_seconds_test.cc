@@ -9,6 +9,7 @@
 #include "door/dropfiles/door_sys.h"
 #include "door/platform/fake_platform.h"
 #include "tests/door/dropfiles/drop_file_test_support.h"
+#include "tests/support/door_access.h"
 
 namespace door {
 namespace {
@@ -30,7 +31,7 @@ struct SecondsCall {
     fake_.memory_files.PutFile(door_sys_, bytes);
     fake_.memory_files.PutFile(node_ / "vr.cfg",
                                door_sys_.string() + "\r\nSynchronet\r\nJane\r\nSysop\r\n");
-    door_.SetLogDirectory(node_);
+    DoorAccess(door_).End().SetLogDirectory(node_);
     door_.Start({(node_ / "vr.cfg").string(), "/FD"}, {});
     start_ = fake_.clock.Monotonic();
   }
@@ -62,7 +63,7 @@ TEST(SecondsCall, EndsWhenTheBbssSecondsAreGoneAndNotBefore) {
     SecondsCall call;
     call.door_.Run([&] {
       call.Start("288", minutes);
-      EXPECT_EQ(call.door_.Call().SecondsAllowed, 288);
+      EXPECT_EQ(DoorAccess(call.door_).Call().SecondsAllowed, 288);
       call.KeepsTyping();
       call.door_.Input({.style = {.foreground = 7}, .prompt_style = {.foreground = 7}});
     });
@@ -79,19 +80,19 @@ TEST(SecondsCall, WritesTheSecondsLeftBackBesideTheMinutes) {
   call.door_.Run([&] {
     call.Start("288", "4");
     call.fake_.clock.Advance(seconds(100));
-    call.door_.Call().TimeAdjust = -5;  // the sysop gave five minutes
+    DoorAccess(call.door_).Call().TimeAdjust = -5;  // the sysop gave five minutes
     call.door_.Exit(Ending::kQuiet);
   });
   EXPECT_EQ(call.WrittenLine(18), " 488");
   EXPECT_EQ(call.WrittenLine(19), " 8");
-  EXPECT_EQ(call.door_.Call().MinutesLeft, 8);
+  EXPECT_EQ(DoorAccess(call.door_).Call().MinutesLeft, 8);
 }
 
 TEST(SecondsCall, TheSysopTakingMoreThanIsLeftEndsTheCallAtOnce) {
   SecondsCall call;
   call.door_.Run([&] {
     call.Start("288", "4");
-    call.door_.Call().TimeAdjust = 10;  // Down arrow twice: ten minutes less
+    DoorAccess(call.door_).Call().TimeAdjust = 10;  // Down arrow twice: ten minutes less
     call.door_.Input({.style = {.foreground = 7}, .prompt_style = {.foreground = 7}});
   });
   EXPECT_LT(call.Elapsed(), 4.0 + 5);  // the farewell's pause, the notice's
@@ -113,7 +114,7 @@ TEST(SecondsCall, WithoutSecondsThatAgreeTheMinutesRuleAndLine18IsKept) {
     SecondsCall call;
     call.door_.Run([&] {
       call.Start(c.seconds_line, c.minutes_line);
-      EXPECT_EQ(call.door_.Call().SecondsAllowed, c.seconds_allowed);
+      EXPECT_EQ(DoorAccess(call.door_).Call().SecondsAllowed, c.seconds_allowed);
       call.fake_.clock.Advance(seconds(30));
       call.door_.Exit(Ending::kQuiet);
     });

@@ -6,6 +6,7 @@
 
 #include "tests/door/door_fixture.h"
 #include "tests/support/vterm_screen.h"
+#include "tests/support/door_access.h"
 
 namespace door {
 namespace {
@@ -19,10 +20,10 @@ class VtermCompareTest : public DoorFixture {
   void ExpectSameScreen(const char* what) {
     caller.Feed(Sent());
     for (int row = 1; row <= kTextWindowRows; ++row) {
-      EXPECT_EQ(caller.RowText(row), door.LocalScreen().RowText(row)) << what << ", row " << row;
+      EXPECT_EQ(caller.RowText(row), DoorAccess(door).LocalScreen().RowText(row)) << what << ", row " << row;
       for (int column = 1; column <= kScreenColumns; ++column) {
         const Cell theirs = caller.At(row, column);
-        const Cell ours = door.LocalScreen().At(row, column);
+        const Cell ours = DoorAccess(door).LocalScreen().At(row, column);
         if (ours.character == ' ') {
           // A blank shows only its background.
           EXPECT_EQ(theirs.attribute & 0x70, ours.attribute & 0x70)
@@ -51,7 +52,7 @@ TEST_F(VtermCompareTest, ATitleScreenWithColoursBlinkAndMarkup) {
   }
   door.Print(std::string(90, 'w'), {.foreground = 11},
              {.row = 10, .column = 1});  // longer than the row: both wrap it
-  door.ClearToEndOfLine(10, 60, 4);
+  DoorAccess(door).Output().ClearToEndOfLine(10, 60, 4);
   door.Print(" Press (%}ENTER}) to Continue ", {.foreground = 12}, {.row = 23, .column = 1},
              {.centre = true, .markup = true});
   ExpectSameScreen("title");

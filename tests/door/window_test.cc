@@ -6,6 +6,7 @@
 
 #include "tests/door/door_fixture.h"
 #include "tests/support/vterm_screen.h"
+#include "tests/support/door_access.h"
 
 namespace door {
 namespace {
@@ -21,7 +22,7 @@ TEST_F(WindowTest, BoxesInEachLineStyleWithTheirTitles) {
                {BoxLines::kDoubleVertical, 214, 196, 186}, {BoxLines::kBlock, 219, 219, 219}};
   for (const Case& c : cases) {
     door.DrawBox({2, 10, 5, 30}, c.lines, {.foreground = 14, .background = 1}, "Menu");
-    const ScreenGrid& grid = door.LocalScreen();
+    const ScreenGrid& grid = DoorAccess(door).LocalScreen();
     EXPECT_EQ(grid.At(2, 10).character, c.corner);
     EXPECT_EQ(grid.At(2, 11).character, c.horizontal);
     EXPECT_EQ(grid.At(3, 30).character, c.vertical);
@@ -56,7 +57,7 @@ TEST_F(WindowTest, ClearToTheEndOfTheLineAtTheCursor) {
 }
 
 TEST_F(WindowTest, APlainCallerReachesPlacesByLineEndsAndBlanks) {
-  door.Call().AnsiGraphics = false;
+  DoorAccess(door).Call().AnsiGraphics = false;
   door.SetPlainPlaces(true);
   door.Print("1. Play", {}, {.row = 5, .column = 3});
   door.Print("2. Quit", {}, {.row = 6, .column = 3});

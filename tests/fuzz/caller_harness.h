@@ -12,6 +12,7 @@
 #include "door/door.h"
 #include "door/platform/fake_platform.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/door_access.h"
 
 namespace vr_fuzz {
 
@@ -23,7 +24,7 @@ struct CallerHarness {
   CallerHarness() {
     platform.clock.SetWallTime(door::WallTime{2026, 12, 23, 23, 58, 0});
     platform.console.SetAttached(true);
-    door::CallInfo& call = door.Call();
+    door::CallInfo& call = door::DoorAccess(door).Call();
     call.UserName = "Fuzz Caller";
     call.LocalMode = false;
     call.LocalDisplay = true;
@@ -32,14 +33,14 @@ struct CallerHarness {
     call.SecurityLevel = kSecurity;
     call.AnsiGraphics = true;
     call.ColourOn = true;
-    door.SetLogDirectory(ScratchFolder());
-    door.StartTimeAccounting();
+    door::DoorAccess(door).End().SetLogDirectory(ScratchFolder());
+    door::DoorAccess(door).Time().StartTimeAccounting();
     platform.line.SerialOpen(door::OpenRequest{});
   }
 
   // Nothing the caller sent was taken for a sysop's key.
   void CheckNoSysopKeyReached() const {
-    const door::CallInfo& call = door.Call();
+    const door::CallInfo& call = door::DoorAccess(door).Call();
     VR_FUZZ_CHECK(call.TimeAdjust == 0);
     VR_FUZZ_CHECK(call.SecurityLevel == kSecurity);
     VR_FUZZ_CHECK(call.LocalDisplay);

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "tests/fuzz/caller_harness.h"
+#include "tests/support/door_access.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string_view> pieces =
       vr_fuzz::Pieces(std::string_view(reinterpret_cast<const char*>(data), size));
   vr_fuzz::CallerHarness harness;
-  harness.door.Call().AnsiGraphics = false;
+  door::DoorAccess(harness.door).Call().AnsiGraphics = false;
   size_t asked = 0;
   harness.platform.line.on_send = [&](std::string_view sent) {
     if (sent.find("\x1b[6n") == std::string_view::npos) return;

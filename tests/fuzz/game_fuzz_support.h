@@ -18,6 +18,7 @@
 #include "game/text.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/game_access.h"
+#include "tests/support/door_access.h"
 
 namespace vr_fuzz {
 
@@ -74,15 +75,15 @@ class GameRun {
   // scripted: the caller reads the screen as above; otherwise a test scripts the caller.
   explicit GameRun(bool scripted = true) {
     platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 12, 0, 0});
-    door::CallInfo& call = door.Call();
+    door::CallInfo& call = door::DoorAccess(door).Call();
     call.UserName = "Fuzz Caller";
     call.LocalMode = false;
     call.MinutesAllowed = 60;
     call.MinutesLeft = 60;
     call.AnsiGraphics = true;
     call.ColourOn = true;
-    door.SetLogDirectory(".");
-    door.StartTimeAccounting();
+    door::DoorAccess(door).End().SetLogDirectory(".");
+    door::DoorAccess(door).Time().StartTimeAccounting();
     platform.line.SerialOpen(door::OpenRequest{});
     platform.line.on_send = [this](std::string_view sent) {
       if (sent.find("\x1b[6n") != std::string_view::npos) platform.line.Receive("\x1b[12;1R");
@@ -102,12 +103,12 @@ class GameRun {
  private:
   void Act() {
     if (++keys_ > 400) return;
-    const door::TerminalState& terminal = door.Terminal();
+    const door::TerminalState& terminal = door::DoorAccess(door).Terminal();
     std::string typed;
     // The cursor says where the caller is: at the menu's selection, or on the answer line.
-    const bool answering = terminal.CursorRow == game::board::kAnswerRow &&
-                           terminal.CursorColumn == game::board::kAnswerColumn;
-    if (terminal.CursorRow == 17 && terminal.CursorColumn == 51) {
+    const bool answering = terminal.cursor_row == game::board::kAnswerRow &&
+                           terminal.cursor_column == game::board::kAnswerColumn;
+    if (terminal.cursor_row == 17 && terminal.cursor_column == 51) {
       static constexpr std::string_view kTour = "PHLISPQ";
       typed = std::string(1, kTour[tour_++ % kTour.size()]);
     } else if (answering) {

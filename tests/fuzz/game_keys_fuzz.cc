@@ -12,6 +12,7 @@
 #include "game/records/player_record.h"
 #include "game/records/queen_record.h"
 #include "tests/fuzz/game_fuzz_support.h"
+#include "tests/support/door_access.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (::chdir(vr_fuzz::ScratchFolder().c_str()) != 0) std::abort();
@@ -23,16 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   files.Put();
   vr_fuzz::GameRun run(false);
   run.platform.console.SetAttached(true);
-  run.door.Call().LocalDisplay = true;
-  run.door.Call().SecurityLevel = 50;
+  door::DoorAccess(run.door).Call().LocalDisplay = true;
+  door::DoorAccess(run.door).Call().SecurityLevel = 50;
   for (std::string_view piece :
        vr_fuzz::Pieces(std::string_view(reinterpret_cast<const char*>(data), size))) {
     run.platform.waiter.CallerTypes(std::string(piece));
   }
   run.Play();
 
-  VR_FUZZ_CHECK(run.door.Call().TimeAdjust == 0);
-  VR_FUZZ_CHECK(run.door.Call().SecurityLevel == 50);
+  VR_FUZZ_CHECK(door::DoorAccess(run.door).Call().TimeAdjust == 0);
+  VR_FUZZ_CHECK(door::DoorAccess(run.door).Call().SecurityLevel == 50);
   VR_FUZZ_CHECK(run.platform.shell.run_count == 0);
   VR_FUZZ_CHECK(std::filesystem::file_size("PLAYERS.DAT") % game::kPlayerRecordSize == 0);
   VR_FUZZ_CHECK(std::filesystem::file_size("QUENSLST.DAT") % game::kQueenRecordSize == 0);

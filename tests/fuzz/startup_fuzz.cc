@@ -16,6 +16,7 @@
 #include "door/platform/fake_platform.h"
 #include "door/run_end.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/door_access.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   door::FakePlatform platform;
   platform.clock.SetWallTime({2026, 12, 23, 14, 5, 9});
   door::Door door(platform.GetWithFilesOnDisk());
-  door.SetLogDirectory(".");
+  door::DoorAccess(door).End().SetLogDirectory(".");
   door.Run([&] {
     door.Start(start_arguments, environment);
     door.Exit(door::Ending::kQuiet);

@@ -6,6 +6,7 @@
 #include "door/run_end.h"
 #include "game/game_locations.h"
 #include "tests/game/records_harness.h"
+#include "tests/support/door_access.h"
 
 namespace game {
 namespace {
@@ -112,7 +113,7 @@ TEST(BulletinsTest, CopiesGoToADirectoryUnderTheirOwnNameOrToANamedFile) {
 
 TEST(BulletinsTest, FailedCopiesAreLoggedAtTheEndInOrderAndTheGameGoesOn) {
   RecordsHarness h("NO\\SUCH\\FOLDER\\", "NOR\\THIS\\ONE\\");
-  h.door.SetLogDirectory(h.Folder());
+  door::DoorAccess(h.door).End().SetLogDirectory(h.Folder());
   h.Put("PLAYERS.DAT", PlayerBytes("Ada", "500", "100", "Peasant", "N", "03-07-1996"));
   h.Put("HIGH15.ANS", "an older bulletin");
   WriteBulletins(h);
@@ -133,9 +134,10 @@ TEST(BulletinsTest, FailedCopiesAreLoggedAtTheEndInOrderAndTheGameGoesOn) {
 
 TEST(BulletinsTest, TheFarewellLeavesTheSysopsCopyMessagesReadable) {
   RecordsHarness h("NO\\SUCH\\FOLDER\\", "NOR\\THIS\\ONE\\");
-  h.door.SetLogDirectory(h.Folder());
+  door::DoorAccess(h.door).End().SetLogDirectory(h.Folder());
   h.Put("PLAYERS.DAT", PlayerBytes("Ada", "500", "100", "Peasant", "N", "03-07-1996"));
-  h.door.Call().BbsKind = door::kBbsDoor32Sys;  // a drop file that is not written back
+  door::DoorAccess(h.door).Call().BbsKind =
+      door::kBbsDoor32Sys;     // a drop file that is not written back
   h.door.ClearScreen(0);       // as the quit path leaves it
   WriteBulletins(h);
   h.door.Run([&] { h.door.Exit(door::Ending::kFarewell); });

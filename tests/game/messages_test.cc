@@ -2,6 +2,7 @@
 // terminal shows them.
 #include "tests/game/play_fixture.h"
 #include "tests/support/vterm_screen.h"
+#include "tests/support/door_access.h"
 
 namespace game {
 namespace {
@@ -36,7 +37,7 @@ class MessagesTest : public PlayTest {
   // Whether the caller's screen ever showed the text at its place, in its colours (with colour
   // off, in any colours).
   bool Shown(const Message& m, bool colour) const {
-    const uint8_t attribute = door::Door::PackAttribute(m.foreground, m.background);
+    const uint8_t attribute = door::PackAttribute(m.foreground, m.background);
     const std::string_view text(m.text);
     for (const std::string& cells : shown_) {
       bool all = true;
@@ -64,7 +65,7 @@ class MessagesTest : public PlayTest {
 };
 
 TEST_F(MessagesTest, TheColourQuestion) {
-  door.Call().ColourOn = false;  // the BBS says the caller has no colour
+  door::DoorAccess(door).Call().ColourOn = false;  // the BBS says the caller has no colour
   Step(Prompt::kColourQuestion, [] { return std::string("N"); });
   Run();
   ExpectSent({{1, 1, 7, 0, "The program has detected that your board setting is"},

@@ -1,6 +1,7 @@
 // The once-a-day rule at the menu's P, and what a day's play leaves for the next call.
 #include "tests/game/play_fixture.h"
 #include "tests/support/game_access.h"
+#include "tests/support/door_access.h"
 
 namespace game {
 namespace {
@@ -43,7 +44,7 @@ TEST_F(OnceADayTest, TheRefusalIsShownAndClearedAndTheMenuAsksAgain) {
   Menu('P');
   Inspect([this] {
     EXPECT_EQ(Cells(22, 16, 51), std::string(51, ' '));  // shown for 3 units, then cleared
-    EXPECT_EQ(door.Terminal().CursorColumn, 51);         // back in the brackets
+    EXPECT_EQ(door::DoorAccess(door).Terminal().cursor_column, 51);         // back in the brackets
   });
   Menu('X');  // not on the menu: ignored
   Menu('P');  // the rule has been applied once this run: refused again
@@ -98,7 +99,7 @@ TEST_F(OnceADayTest, TheReigningQueenSeesHerNoticeAndIsRefusedTheSecondTime) {
 
 TEST_F(OnceADayTest, APlayerFoundByNameInAnotherCaseIsTheSamePlayer) {
   WritePlayers({MakePlayerRecord("  ADA LOVELACE", 2000, 600, "Peasant", "N", "03-06-1996")});
-  door.Call().UserName = "ada lovelace ";
+  door::DoorAccess(door).Call().UserName = "ada lovelace ";
   StartAtMenu();
   Menu('P');
   PlayQuestion(0);

@@ -21,6 +21,7 @@
 #include "tests/game/play_folder.h"
 #include "tests/game/temp_folder.h"
 #include "tests/support/game_access.h"
+#include "tests/support/door_access.h"
 
 namespace game::testing {
 
@@ -37,7 +38,7 @@ inline void AnswerPositionRequests(door::FakePlatform& platform) {
 inline void ScriptStep(door::FakePlatform& platform, door::Door& kit, int row,
                        std::function<std::string()> bytes) {
   platform.waiter.WhenWaiting([&platform, &kit, row, bytes] {
-    const int waiting_on = kit.Terminal().CursorRow;
+    const int waiting_on = door::DoorAccess(kit).Terminal().cursor_row;
     if (waiting_on != row) {
       ADD_FAILURE() << "the game waits on row " << waiting_on << ", the script expected row "
                     << row;
@@ -77,8 +78,8 @@ class AnotherCall {
  private:
   void Begin(const door::CallInfo& caller, const std::filesystem::path& folder) {
     AnswerPositionRequests(platform);
-    kit.Call() = caller;
-    kit.SetLogDirectory(folder);
+    door::DoorAccess(kit).Call() = caller;
+    door::DoorAccess(kit).End().SetLogDirectory(folder);
   }
 };
 
@@ -96,7 +97,7 @@ class PlayTest : public ::testing::Test {
     folder.Put("SETUP.DAT", "\n\n\n\n\n");
     UseQuestionSource(ReadFile(FixturePath("questions_small.txt")));
     fake.clock.SetWallTime(door::WallTime{1996, 3, 7, 10, 0, 0});
-    door::CallInfo& call = door.Call();
+    door::CallInfo& call = door::DoorAccess(door).Call();
     call.UserName = "Ada Lovelace";
     call.AnsiGraphics = true;
     call.ColourOn = true;
@@ -105,7 +106,7 @@ class PlayTest : public ::testing::Test {
     call.BbsKind = door::kBbsGtUser;  // nothing to write back at the end
     call.MinutesAllowed = 600;
     call.MinutesLeft = 600;
-    door.SetLogDirectory(folder.Path());
+    door::DoorAccess(door).End().SetLogDirectory(folder.Path());
     AnswerPositionRequests(fake);
   }
 
@@ -174,7 +175,7 @@ class PlayTest : public ::testing::Test {
   // --- The board.
   // The characters of `length` cells from a column on; cells off the screen read as blanks.
   std::string Cells(int row, int column, int length) const {
-    const std::string whole_row = door.LocalScreen().RowText(row);
+    const std::string whole_row = door::DoorAccess(door).LocalScreen().RowText(row);
     std::string text = whole_row.substr(std::min(static_cast<size_t>(column - 1), whole_row.size()));
     text.resize(static_cast<size_t>(length), ' ');
     return text;

@@ -11,6 +11,7 @@
 #include "game/text.h"
 #include "tests/game/records_harness.h"
 #include "tests/support/game_access.h"
+#include "tests/support/door_access.h"
 
 namespace game {
 namespace {
@@ -259,7 +260,7 @@ TEST(ListQueensTest, FifteenEntriesNewestFirstOnTwoPages) {
   EXPECT_EQ(screens.pages[1][0].substr(48, 3), "1  ");
   for (size_t row = 1; row < 14; ++row) EXPECT_EQ(screens.pages[1][row], std::string(80, ' '));
   EXPECT_EQ(screens.prompts[1].find("(E) to Exit"), std::string::npos);
-  EXPECT_EQ(h.door.LocalScreen().At(8, 5).attribute, door::Door::PackAttribute(13, 0));
+  EXPECT_EQ(door::DoorAccess(h.door).LocalScreen().At(8, 5).attribute, door::PackAttribute(13, 0));
 }
 
 TEST(ListQueensTest, FourteenEntriesAreOnePageAndEAtThePromptLeaves) {
@@ -286,7 +287,7 @@ TEST(ListQueensTest, AfterAResetTheBoxSaysSoAndTheOldReignStillShowsC) {
   h.platform.waiter.CallerTypes("\r");
   EXPECT_TRUE(CrownOf(h.game).ListQueens());
   EXPECT_EQ(h.At(3, 31, 31), "The sysop has reset the scores.");
-  EXPECT_EQ(h.door.LocalScreen().At(3, 31).attribute, door::Door::PackAttribute(14, 7));
+  EXPECT_EQ(door::DoorAccess(h.door).LocalScreen().At(3, 31).attribute, door::PackAttribute(14, 7));
   EXPECT_EQ(h.At(8, 5, 3), "Bea");
   EXPECT_EQ(h.At(8, 49, 3), "C  ");
 }
@@ -315,8 +316,9 @@ TEST(QueenNoticeTest, TheQueenIsToldSheAnswersNoMoreAndShownHerPoints) {
   EXPECT_EQ(h.At(14, 54, 6), "40100 ");
   EXPECT_EQ(h.At(15, 41, 12), "Experience.:");
   EXPECT_EQ(h.At(15, 54, 6), "13550 ");
-  EXPECT_EQ(h.door.LocalScreen().At(14, 41).attribute, door::Door::PackAttribute(4, 7));
-  EXPECT_EQ(h.door.LocalScreen().At(14, 54).attribute, door::Door::PackAttribute(14, 7));
+  EXPECT_EQ(door::DoorAccess(h.door).LocalScreen().At(14, 41).attribute, door::PackAttribute(4, 7));
+  EXPECT_EQ(door::DoorAccess(h.door).LocalScreen().At(14, 54).attribute,
+            door::PackAttribute(14, 7));
 }
 
 }  // namespace

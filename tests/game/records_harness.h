@@ -18,6 +18,7 @@
 #include "tests/game/play_folder.h"
 #include "tests/game/stored_records.h"
 #include "tests/game/temp_folder.h"
+#include "tests/support/door_access.h"
 
 namespace game::testing {
 
@@ -25,11 +26,11 @@ namespace game::testing {
 // can be checked) with time enough left (an input with under two minutes left ends the call)
 // on an ANSI colour terminal, at noon on 7 March 1996.
 inline void StartRecordsCall(door::FakePlatform& platform, door::Door& door) {
-  door.Call().LocalMode = false;
-  door.Call().MinutesAllowed = 60;
-  door.Call().MinutesLeft = 60;
-  door.Call().AnsiGraphics = true;
-  door.Call().ColourOn = true;
+  door::DoorAccess(door).Call().LocalMode = false;
+  door::DoorAccess(door).Call().MinutesAllowed = 60;
+  door::DoorAccess(door).Call().MinutesLeft = 60;
+  door::DoorAccess(door).Call().AnsiGraphics = true;
+  door::DoorAccess(door).Call().ColourOn = true;
   platform.clock.SetWallTime(door::WallTime{1996, 3, 7, 12, 0, 0});
 }
 
@@ -85,7 +86,7 @@ class RecordsHarness {
   }
 
   // The local screen's characters of one row, columns 1-80.
-  std::string Row(int row) const { return door.LocalScreen().RowText(row); }
+  std::string Row(int row) const { return door::DoorAccess(door).LocalScreen().RowText(row); }
   // The characters from a column on, as many as asked.
   std::string At(int row, int column, size_t length) const {
     return Row(row).substr(static_cast<size_t>(column - 1), length);

@@ -7,6 +7,7 @@
 #include "game/records/sysop_reset.h"
 #include "tests/game/records_harness.h"
 #include "tests/support/game_access.h"
+#include "tests/support/door_access.h"
 
 namespace game {
 namespace {
@@ -118,7 +119,7 @@ TEST(AfterResetTest, ACallerIsEnrolledAnewAndNobodyReigns) {
   h.Put("PLAYERS.DAT", kOldPlayers);
   h.Put("QUENSLST.DAT", kOpenReign);
   ASSERT_EQ(Reset(h, "", false, true).exit_code, 0);
-  h.door.Call().UserName = "Bea";
+  door::DoorAccess(h.door).Call().UserName = "Bea";
   CallerOf(h.game).FindOrEnrolPlayer();
   EXPECT_TRUE(DayOf(h.game).new_player);
   EXPECT_EQ(DayOf(h.game).gold, 0);

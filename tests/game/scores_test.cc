@@ -7,6 +7,7 @@
 #include "game/scores/score_table.h"
 #include "game/text.h"
 #include "tests/game/records_harness.h"
+#include "tests/support/door_access.h"
 
 namespace game {
 namespace {
@@ -223,8 +224,8 @@ TEST(HighScoresTest, NineteenPlayersFillAPageAndOneLineOfTheNext) {
   EXPECT_NE(prompts[0].find("(E) to Exit"), std::string::npos);
   EXPECT_EQ(pages[1][0].substr(2, 9), "Player 1 ");
   for (size_t row = 1; row < 18; ++row) EXPECT_EQ(pages[1][row], std::string(80, ' ')) << row;
-  EXPECT_EQ(h.door.LocalScreen().At(4, 3).attribute, door::Door::PackAttribute(13, 0));
-  EXPECT_EQ(h.door.LocalScreen().At(3, 3).attribute, door::Door::PackAttribute(14, 0));
+  EXPECT_EQ(door::DoorAccess(h.door).LocalScreen().At(4, 3).attribute, door::PackAttribute(13, 0));
+  EXPECT_EQ(door::DoorAccess(h.door).LocalScreen().At(3, 3).attribute, door::PackAttribute(14, 0));
 }
 
 TEST(HighScoresTest, EighteenPlayersAreOnePageAndEAtThePromptLeaves) {

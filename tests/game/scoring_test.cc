@@ -3,6 +3,7 @@
 
 #include "game/rules/rules.h"
 #include "tests/support/game_access.h"
+#include "tests/support/door_access.h"
 
 namespace game {
 namespace {

@@ -7,6 +7,7 @@
 #include "door/screen/cp437.h"
 #include "game/screens/screens.h"
 #include "tests/support/vterm_screen.h"
+#include "tests/support/door_access.h"
 
 namespace game {
 namespace {
@@ -29,10 +30,10 @@ std::string AsPcTerminalShowsIt(std::string_view sent) {
 class ScreensTest : public ::testing::Test {
  protected:
   ScreensTest() {
-    door.Call().AnsiGraphics = true;
-    door.Call().ColourOn = true;
-    door.Call().LocalMode = false;
-    door.Call().LocalDisplay = true;
+    door::DoorAccess(door).Call().AnsiGraphics = true;
+    door::DoorAccess(door).Call().ColourOn = true;
+    door::DoorAccess(door).Call().LocalMode = false;
+    door::DoorAccess(door).Call().LocalDisplay = true;
   }
   door::FakePlatform fake;
   door::Door door{fake.Get()};
@@ -54,10 +55,10 @@ TEST_F(ScreensTest, TheCallersTerminalAndTheLocalScreenShowTheSameCells) {
     SCOPED_TRACE(screen.name);
     door::FakePlatform platform;
     door::Door kit(platform.Get());
-    kit.Call() = door.Call();
+    door::DoorAccess(kit).Call() = door::DoorAccess(door).Call();
     kit.ClearScreen(0);
     screen.draw(kit);
-    kit.FlushOutput();  // the wait after a screen
+    door::DoorAccess(kit).Output().FlushOutput();  // the wait after a screen
     EXPECT_LE(platform.line.Sent().size(), screen.most_bytes);
     EXPECT_EQ(platform.line.WriteCount(), 1);
     door::test::VtermScreen terminal(door::kScreenRows, door::kScreenColumns,
@@ -66,7 +67,7 @@ TEST_F(ScreensTest, TheCallersTerminalAndTheLocalScreenShowTheSameCells) {
     int painted = 0;
     for (int row = 1; row <= 23; ++row) {
       for (int column = 1; column <= 80; ++column) {
-        const door::Cell local = kit.LocalScreen().At(row, column);
+        const door::Cell local = door::DoorAccess(kit).LocalScreen().At(row, column);
         const door::Cell remote = terminal.At(row, column);
         ASSERT_EQ(local.character, remote.character) << "row " << row << " column " << column;
         // A blank shows no foreground, so only its background must agree.
@@ -86,13 +87,13 @@ TEST_F(ScreensTest, TheCallersTerminalAndTheLocalScreenShowTheSameCells) {
 TEST_F(ScreensTest, TheTitleIsWholeWhereTheHeartsAndDiamondsAreControlBytes) {
   door.ClearScreen(0);
   DrawTitleScreen(door);
-  door.FlushOutput();
+  door::DoorAccess(door).Output().FlushOutput();
   door::test::VtermScreen terminal;  // CP437 in, the bytes below 32 kept as controls
   terminal.Feed(fake.line.Sent());
   int look_alikes = 0;
   for (int row = 1; row <= 23; ++row) {
     for (int column = 1; column <= 80; ++column) {
-      const door::Cell local = door.LocalScreen().At(row, column);
+      const door::Cell local = door::DoorAccess(door).LocalScreen().At(row, column);
       door::Cell expected = local;
       if (local.character == 3) expected.character = 'v';
       if (local.character == 4) expected.character = 0xFE;
@@ -122,14 +123,14 @@ TEST_F(ScreensTest, TheBoardLeavesEveryFieldBlankOnGrey) {
   };
   for (const Field& field : fields) {
     for (int column = field.column; column < field.column + field.width; ++column) {
-      const door::Cell cell = door.LocalScreen().At(field.row, column);
+      const door::Cell cell = door::DoorAccess(door).LocalScreen().At(field.row, column);
       EXPECT_EQ(cell.character, ' ') << field.name << " column " << column;
       EXPECT_EQ(cell.attribute >> 4, field.background) << field.name << " column " << column;
     }
   }
   // The labels in front of them.
   auto text = [this](int row, int column, int length) {
-    return door.LocalScreen().RowText(row).substr(static_cast<size_t>(column - 1),
+    return door::DoorAccess(door).LocalScreen().RowText(row).substr(static_cast<size_t>(column - 1),
                                                   static_cast<size_t>(length));
   };
   EXPECT_EQ(text(3, 9, 7), "Player:");

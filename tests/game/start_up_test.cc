@@ -8,6 +8,7 @@
 #include "door/run_end.h"
 #include "game/game_locations.h"
 #include "tests/support/game_access.h"
+#include "tests/support/door_access.h"
 
 namespace game {
 namespace {
@@ -20,7 +21,7 @@ class StartUpTest : public PlayTest {
 };
 
 TEST_F(StartUpTest, ACallerWithoutAnsiIsSentBack) {
-  door.Call().AnsiGraphics = false;
+  door::DoorAccess(door).Call().AnsiGraphics = false;
   fake.line.on_send = nullptr;  // the caller's terminal never answers the position request
   Run();
   EXPECT_TRUE(Sent("This door program requires ANSI.SYS compatibility."));
@@ -32,11 +33,11 @@ TEST_F(StartUpTest, TheColourQuestionTakesOnlyYOrN) {
   for (const char* answer : {"N", "Y"}) {
     SCOPED_TRACE(answer);
     testing::AnotherCall call(door.Call(), folder, 7);
-    call.kit.Call().ColourOn = false;
+    door::DoorAccess(call.kit).Call().ColourOn = false;
     bool colour_during_run = false;
     call.platform.waiter.CallerTypes("x");
     call.platform.waiter.CallerTypes(answer);
-    call.platform.waiter.WhenWaiting([&] { colour_during_run = call.kit.Call().ColourOn; });
+    call.platform.waiter.WhenWaiting([&] { colour_during_run = door::DoorAccess(call.kit).Call().ColourOn; });
     call.platform.waiter.CallerTypes("\r");  // the title
     call.platform.waiter.CallerTypes("Q");
     call.platform.waiter.CallerTypes("\r");
@@ -47,27 +48,27 @@ TEST_F(StartUpTest, TheColourQuestionTakesOnlyYOrN) {
     if (played) {
       EXPECT_TRUE(colour_during_run);
     }
-    EXPECT_FALSE(call.kit.Call().ColourOn);  // the BBS's setting is back for the drop file
+    EXPECT_FALSE(door::DoorAccess(call.kit).Call().ColourOn);  // the BBS's setting is back for the drop file
   }
 }
 
 TEST_F(StartUpTest, AMissingSetupFileEndsThroughTheGamesHandler) {
   folder.Remove("SETUP.DAT");
-  door.Call().ColourOn = false;
+  door::DoorAccess(door).Call().ColourOn = false;
   Step(Prompt::kColourQuestion, [] { return std::string("Y"); });
   Run();
   EXPECT_NE(ErrorLog().find("in Line 201 "), std::string::npos) << ErrorLog();
-  EXPECT_FALSE(door.Call().ColourOn);
+  EXPECT_FALSE(door::DoorAccess(door).Call().ColourOn);
 }
 
 TEST_F(StartUpTest, APlayersFileThatCannotBeOpenedEndsThroughTheHandler) {
   folder.MakeFolder("PLAYERS.DAT");  // a folder where the file goes
-  door.Call().ColourOn = false;
+  door::DoorAccess(door).Call().ColourOn = false;
   Step(Prompt::kColourQuestion, [] { return std::string("Y"); });
   StartAtMenu();
   Run();
   EXPECT_NE(ErrorLog().find("in Line 213 "), std::string::npos) << ErrorLog();
-  EXPECT_FALSE(door.Call().ColourOn);
+  EXPECT_FALSE(door::DoorAccess(door).Call().ColourOn);
   EXPECT_FALSE(Sent("M a i n  M e n u"));
 }
 
@@ -127,7 +128,7 @@ TEST_F(StartUpTest, TheGamesFilesAreCheckedByNameBeforeTheTitle) {
       own.PutFile(own_folder / name, folder.Get(name));
     }
     c.spoil(own, own_folder);
-    call.kit.Call().ProductName = "Virelanthorne";
+    door::DoorAccess(call.kit).Call().ProductName = "Virelanthorne";
     call.Run();
     const std::string log = own.Bytes(own_folder / "GATWRT.ERR");
     EXPECT_NE(log.find(c.logged), std::string::npos) << log;
@@ -213,7 +214,7 @@ TEST_F(StartUpTest, AnImpossibleStoredYearStopsTheProgramWithItsMessage) {
   EXPECT_THROW(DatesOf(game).Date2Julian("01-01-1500"), door::RunEnded);
   bool shown = false;
   for (int row = 1; row <= 25; ++row) {
-    const std::string text = door.LocalScreen().RowText(row);
+    const std::string text = door::DoorAccess(door).LocalScreen().RowText(row);
     shown = shown || text.find("Date2Julian: Year is less than 1583") != std::string::npos;
   }
   EXPECT_TRUE(shown);

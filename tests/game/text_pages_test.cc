@@ -5,6 +5,7 @@
 #include "game/screens/text_pages.h"
 #include "tests/game/play_fixture.h"
 #include "tests/game/records_harness.h"
+#include "tests/support/door_access.h"
 
 namespace game {
 namespace {
@@ -62,18 +63,18 @@ TEST(InstructionsTest, EachPageCoversThePreviousOneEntirely) {
 TEST(InstructionsTest, HeadingsTableAndBodyHaveTheirColours) {
   RecordsHarness h;
   h.platform.waiter.WhenWaiting([&h] {
-    const door::ScreenGrid& screen = h.door.LocalScreen();
-    EXPECT_EQ(screen.At(1, 27).attribute, door::Door::PackAttribute(13, 0));
-    EXPECT_EQ(screen.At(3, 1).attribute, door::Door::PackAttribute(14, 0));
-    EXPECT_EQ(screen.At(4, 5).attribute, door::Door::PackAttribute(7, 0));
-    EXPECT_EQ(screen.At(20, 1).attribute, door::Door::PackAttribute(14, 0));
+    const door::ScreenGrid& screen = door::DoorAccess(h.door).LocalScreen();
+    EXPECT_EQ(screen.At(1, 27).attribute, door::PackAttribute(13, 0));
+    EXPECT_EQ(screen.At(3, 1).attribute, door::PackAttribute(14, 0));
+    EXPECT_EQ(screen.At(4, 5).attribute, door::PackAttribute(7, 0));
+    EXPECT_EQ(screen.At(20, 1).attribute, door::PackAttribute(14, 0));
   });
   h.platform.waiter.CallerTypes("\r");
   h.platform.waiter.WhenWaiting([&h] {
-    const door::ScreenGrid& screen = h.door.LocalScreen();
-    EXPECT_EQ(screen.At(13, 26).attribute, door::Door::PackAttribute(11, 0));
-    EXPECT_EQ(screen.At(14, 26).attribute, door::Door::PackAttribute(7, 0));
-    EXPECT_EQ(screen.At(9, 1).attribute, door::Door::PackAttribute(14, 0));
+    const door::ScreenGrid& screen = door::DoorAccess(h.door).LocalScreen();
+    EXPECT_EQ(screen.At(13, 26).attribute, door::PackAttribute(11, 0));
+    EXPECT_EQ(screen.At(14, 26).attribute, door::PackAttribute(7, 0));
+    EXPECT_EQ(screen.At(9, 1).attribute, door::PackAttribute(14, 0));
   });
   h.platform.waiter.CallerTypes("E");
   TextPages(h.door).ShowInstructions();
@@ -124,7 +125,7 @@ TEST(StoryTest, SixParagraphsInYellowAtTheirRows) {
   h.platform.waiter.CallerTypes("\r");
   TextPages(h.door).ShowStory();
   EXPECT_EQ(h.At(1, 18, 51), "T h e   S t o r y   o f   V i r e l a n t h o r n e");
-  EXPECT_EQ(h.door.LocalScreen().At(1, 18).attribute, door::Door::PackAttribute(13, 0));
+  EXPECT_EQ(door::DoorAccess(h.door).LocalScreen().At(1, 18).attribute, door::PackAttribute(13, 0));
   for (int row = 2; row <= 21; ++row) {
     const std::string text = h.Row(row);
     const bool starts = row == 3 || row == 6 || row == 9 || row == 13 || row == 16 || row == 20;
@@ -137,7 +138,8 @@ TEST(StoryTest, SixParagraphsInYellowAtTheirRows) {
     }
     for (int column = 1; column <= 79; ++column) {
       if (text[static_cast<size_t>(column - 1)] == ' ') continue;
-      EXPECT_EQ(h.door.LocalScreen().At(row, column).attribute, door::Door::PackAttribute(14, 0));
+      EXPECT_EQ(door::DoorAccess(h.door).LocalScreen().At(row, column).attribute,
+                door::PackAttribute(14, 0));
     }
   }
 }

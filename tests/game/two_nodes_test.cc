@@ -46,7 +46,7 @@ class OtherNode {
 // A caller logs on and is looked up: found, or enrolled with the number count + 1.
 void LogOn(Game& game, std::string_view name) {
   // Every node here runs its game on a kit object of its own, behind the game's face.
-  static_cast<door::Door&>(KitOf(game)).Call().UserName = name;
+  door::DoorAccess(static_cast<door::Door&>(KitOf(game))).Call().UserName = name;
   CallerOf(game).FindOrEnrolPlayer();
 }
 
