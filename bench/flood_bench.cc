@@ -92,7 +92,7 @@ void BM_FloodAtTheAnswerPrompt(benchmark::State& state) {
     call.MinutesAllowed = 600;
     door::OpenRequest request;
     request.use_fossil = true;
-    line.SerialOpen(request);
+    line.OpenLine(request);
     door::DoorAccess(*kit).Input().SetLineRequest(request);
     door::DoorAccess(*kit).Time().StartTimeAccounting();
     door::DoorAccess(*kit).Time().UpdateTimeFields();
@@ -131,7 +131,7 @@ void BM_FloodAtTheAnswerPrompt(benchmark::State& state) {
                                        : typed.text == "Q";
     state.counters["answer_ok"] = as_typed ? 1 : 0;
     kit.reset();
-    line.SerialClose();
+    line.CloseLine();
   }
 }
 BENCHMARK(BM_FloodAtTheAnswerPrompt)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

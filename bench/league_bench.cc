@@ -168,7 +168,7 @@ void BM_LeagueListingFirstPage(benchmark::State& state) {
     door::DoorAccess(door).Call().MinutesAllowed = 60;
     door::DoorAccess(door).Call().MinutesLeft = 60;
     door::DoorAccess(door).End().SetLogDirectory(folder);
-    platform.line.SerialOpen(door::OpenRequest{});
+    platform.line.OpenLine(door::OpenRequest{});
     RecordsOf(game).ReadGameSetup();
     LeagueOf(game).LoadFile();
     if (!LeagueOf(game).InLeague()) state.SkipWithError("no league");

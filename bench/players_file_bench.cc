@@ -73,7 +73,7 @@ struct GameRun {
     door::DoorAccess(door).Call().AnsiGraphics = true;
     door::DoorAccess(door).Call().ColourOn = true;
     door::DoorAccess(door).End().SetLogDirectory(folder);
-    platform.line.SerialOpen(door::OpenRequest{});
+    platform.line.OpenLine(door::OpenRequest{});
     RecordsOf(game).ReadGameSetup();
   }
   door::FakePlatform platform;

@@ -28,7 +28,7 @@ void ScreenBytes(benchmark::State& state, const std::function<void(door::Door&, 
     door::DoorAccess(door).Call().MinutesAllowed = 60;
     door::DoorAccess(door).Call().MinutesLeft = 60;
     game::Game game(door, game::GameOptions{".", 1});
-    platform.line.SerialOpen(door::OpenRequest{});
+    platform.line.OpenLine(door::OpenRequest{});
     for (int i = 0; i < 8; ++i) platform.waiter.CallerTypes("\r");
     door.ClearScreen(0);
     draw(door, game);

@@ -78,7 +78,7 @@ struct DoorOnPty {
     call.MinutesLeft = 600;
     door::OpenRequest request;
     request.use_fossil = true;
-    line.SerialOpen(request);
+    line.OpenLine(request);
     door::DoorAccess(*kit).Input().SetLineRequest(request);
     door::DoorAccess(*kit).End().SetCarrierWatch(true);
     door::DoorAccess(*kit).Time().StartTimeAccounting();
@@ -86,7 +86,7 @@ struct DoorOnPty {
   }
   ~DoorOnPty() {
     kit.reset();
-    line.SerialClose();
+    line.CloseLine();
   }
 };
 

@@ -130,7 +130,7 @@ void CallEnd::Exit(Ending ending) {
   if (!call_.LocalMode) {
     output_.ResetScrollRegion();  // the BBS gets the caller's whole screen back
     output_.FlushOutput();
-    platform_.line.SerialClose();
+    platform_.line.CloseLine();
   }
   throw RunEnded(exit_code_);
 }
@@ -246,7 +246,7 @@ void CallEnd::DeliverEvents() {
   if (ending_) return;
   const bool signalled = platform_.waiter.SignalPending();
   const bool hung_up =
-      carrier_watch_armed_ && !call_.LocalMode && platform_.line.SerialCarrierLost();
+      carrier_watch_armed_ && !call_.LocalMode && platform_.line.CarrierGone();
   if (!signalled && !hung_up) return;
   CarrierLost();
 }

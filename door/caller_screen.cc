@@ -322,21 +322,21 @@ void CallerScreen::SendToCaller(std::string_view bytes) {
   if (!call_.AnsiGraphics) {
     // Plain text goes as it is; and whatever it did to the terminal is not followed.
     wire_.Forget();
-    platform_.line.SerialSendText(bytes);
+    platform_.line.Send(bytes);
     return;
   }
   wire_out_.clear();
   wire_.Encode(bytes, wire_out_);
-  if (!wire_out_.empty()) platform_.line.SerialSendText(wire_out_);
+  if (!wire_out_.empty()) platform_.line.Send(wire_out_);
 }
 
 void CallerScreen::FlushOutput() {
   if (!call_.LocalMode && call_.AnsiGraphics) {
     wire_out_.clear();
     wire_.Settle(wire_out_);
-    if (!wire_out_.empty()) platform_.line.SerialSendText(wire_out_);
+    if (!wire_out_.empty()) platform_.line.Send(wire_out_);
   }
-  platform_.line.SerialFlush();
+  platform_.line.Flush();
 }
 
 void CallerScreen::PresentLocal() {

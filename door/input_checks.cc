@@ -58,7 +58,7 @@ void InputLine::RefreshLine() {
                   {.new_line = true, .centre = true});
     time_.Pause(PauseUnits{5});
   }
-  if (platform_.line.SerialCarrierLost() && !end_.InProgress()) end_.CarrierLost();
+  if (platform_.line.CarrierGone() && !end_.InProgress()) end_.CarrierLost();
   end_.SetCarrierWatch(true);
   record_.LineCarriesCaller();
 }

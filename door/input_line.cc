@@ -53,7 +53,7 @@ InputResult InputLine::Input(const InputRequest& request) {
   const int64_t timeout_seconds = request.time_out.count();
   const bool auto_enter = request.auto_enter;
   std::string& text = editing_;
-  SerialDriver& line = platform_.line;
+  CallerLine& line = platform_.line;
 
   screen_.SetCursorVisible(true);
   text.clear();
@@ -93,14 +93,14 @@ InputResult InputLine::Input(const InputRequest& request) {
     end_.DeliverEvents();
     CheckTimeLimits();
     if (time_.TimeFieldsDue()) events_.status_due();  // it recomputes the time fields first
-    if (line.SerialCarrierLost()) {
+    if (line.CarrierGone()) {
       if (!call_.LocalMode) {
         if (!end_.InProgress()) end_.CarrierLost();
         text.clear();  // the run is already ending and nobody is left to type
         return InputResult{InputEnd::kCallEnded, {}};
       }
       // Nothing is sent to a line in local mode; a dead one would only keep waking the wait.
-      line.SerialClose();
+      line.CloseLine();
     }
 
     // One caller key (0 when none came) and one local key per pass. A key the caller's
@@ -112,8 +112,8 @@ InputResult InputLine::Input(const InputRequest& request) {
       caller = caller_keys_.Next().value_or(0);
       caller_came = caller_came || caller != 0 || caller_keys_.HasKey();
       last_key_code_ = caller;
-    } else if (line.SerialCharWaiting()) {
-      line.SerialPurgeInput();  // bytes nobody reads in local mode would keep waking the wait
+    } else if (line.ByteWaiting()) {
+      line.PurgeInput();  // bytes nobody reads in local mode would keep waking the wait
     }
     const std::optional<std::string> local = platform_.console.ReadKey();
     const bool local_character = local && local->size() == 1;
@@ -230,16 +230,16 @@ bool InputLine::RedrawKey(uint8_t key, TimePoint now) {
 }
 
 bool InputLine::ReadCallerBytes(TimePoint now) {
-  SerialDriver& line = platform_.line;
+  CallerLine& line = platform_.line;
   bool read = false;
   // A sequence is read whole when it is all there; the bound keeps a flood of sequence
   // bytes from holding the pass.
   for (int n = 0; n < 64 && !caller_keys_.HasKey(); ++n) {
-    if (!line.SerialCharWaiting()) {
+    if (!line.ByteWaiting()) {
       caller_keys_.Expire(now);
       break;
     }
-    const uint8_t byte = line.SerialReadChar();
+    const uint8_t byte = line.ReadByte();
     read = true;
     if (call_.UseFossil && byte == '*') continue;  // never arrives on the standard streams
     caller_keys_.Feed(byte, now);
@@ -248,15 +248,15 @@ bool InputLine::ReadCallerBytes(TimePoint now) {
 }
 
 void InputLine::PurgeCallerInput() {
-  SerialDriver& line = platform_.line;
+  CallerLine& line = platform_.line;
   // What has arrived is read through first, so that a sequence cut by the purge is still
   // known by its start when the rest comes.
-  for (int n = 0; n < 65536 && line.SerialCharWaiting(); ++n) {
-    const uint8_t byte = line.SerialReadChar();
+  for (int n = 0; n < 65536 && line.ByteWaiting(); ++n) {
+    const uint8_t byte = line.ReadByte();
     if (call_.UseFossil && byte == '*') continue;
     caller_keys_.Feed(byte, platform_.clock.Monotonic());
   }
-  line.SerialPurgeInput();
+  line.PurgeInput();
   caller_keys_.DropKeys();
 }
 

@@ -44,13 +44,13 @@ bool InputLine::KeepWaiting() {
   end_.DeliverEvents();
   CheckTimeLimits();
   if (time_.TimeFieldsDue()) events_.status_due();
-  SerialDriver& line = platform_.line;
-  if (line.SerialCarrierLost()) {
+  CallerLine& line = platform_.line;
+  if (line.CarrierGone()) {
     if (!call_.LocalMode) {
       if (!end_.InProgress()) end_.CarrierLost();
       return false;
     }
-    line.SerialClose();  // nothing is sent to a line in local mode
+    line.CloseLine();  // nothing is sent to a line in local mode
   }
   return true;
 }
@@ -94,8 +94,8 @@ KeyRead InputLine::ReadKey(std::chrono::milliseconds time_out) {
         last_key_code_ = key->character;
         return {KeyEnd::kKey, *key};
       }
-    } else if (platform_.line.SerialCharWaiting()) {
-      platform_.line.SerialPurgeInput();
+    } else if (platform_.line.ByteWaiting()) {
+      platform_.line.PurgeInput();
     }
     const std::optional<std::string> local = platform_.console.ReadKey();
     if (local) {

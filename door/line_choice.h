@@ -5,7 +5,7 @@
 
 #include "door/call_info.h"
 #include "door/environment.h"
-#include "door/platform/serial_driver.h"
+#include "door/platform/caller_line.h"
 #include "door/platform/socket_carrier.h"
 
 namespace door {

@@ -20,8 +20,8 @@ void ThrowLineFailure(const LineStatus& status) {
   throw RuntimeFailure(status.code, LineStepLocation(status.step), status.detail);
 }
 
-uint16_t OpenCallerLine(SerialDriver& line, const OpenRequest& request) {
-  const LineOpened opened = line.SerialOpen(request);
+uint16_t OpenCallerLine(CallerLine& line, const OpenRequest& request) {
+  const LineOpened opened = line.OpenLine(request);
   if (opened.status.Failed()) ThrowLineFailure(opened.status);
   return opened.answer;
 }

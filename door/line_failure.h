@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "door/platform/serial_driver.h"
+#include "door/platform/caller_line.h"
 
 // Where the kit turns a failed opening of the caller's line into a run-time failure: the line
 // reports which step failed, the kit knows the location of each step in its own work.
@@ -15,6 +15,6 @@ int LineStepLocation(LineStep step);
 [[noreturn]] void ThrowLineFailure(const LineStatus& status);
 
 // Opens the line and returns its status word; a failure throws at its step's location.
-uint16_t OpenCallerLine(SerialDriver& line, const OpenRequest& request);
+uint16_t OpenCallerLine(CallerLine& line, const OpenRequest& request);
 
 }  // namespace door

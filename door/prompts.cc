@@ -25,7 +25,7 @@ void InputLine::DetectAnsi() {
     record_.SetAnsi();
     return;
   }
-  SerialDriver& line = platform_.line;
+  CallerLine& line = platform_.line;
   for (int attempt = 0; attempt < 2; ++attempt) {
     PurgeCallerInput();
     output_.SendToCaller("\x1b[6n");
@@ -36,8 +36,8 @@ void InputLine::DetectAnsi() {
     bool wake_on_input = true;
     for (;;) {
       bool complete = false;
-      while (line.SerialCharWaiting()) {
-        const uint8_t byte = line.SerialReadChar();
+      while (line.ByteWaiting()) {
+        const uint8_t byte = line.ReadByte();
         if (byte == '[' && !answered) {
           answered = true;
           deadline = std::min(deadline, platform_.clock.Monotonic() + kAnswerTail);
@@ -55,7 +55,7 @@ void InputLine::DetectAnsi() {
         return;
       }
       // Woken by a local key, which is left for the next input: wait out the rest blind.
-      if (reason == WakeReason::kInput && !line.SerialCharWaiting()) wake_on_input = false;
+      if (reason == WakeReason::kInput && !line.ByteWaiting()) wake_on_input = false;
     }
     if (answered) {
       record_.SetAnsi();

@@ -63,7 +63,7 @@ int CallEnd::Run(const std::function<void()>& body) {
   // stream: the caller was told in plain words, and the detail (paths, the configuration's
   // lines) is for the sysop's log alone.
   if (platform_.line.CarriesStandardError()) standard_error_line_.clear();
-  platform_.line.SerialClose();
+  platform_.line.CloseLine();
   // After the terminal is back, so that a local start's line does not land in the raw screen.
   if (!standard_error_line_.empty()) platform_.console.WriteStandardError(standard_error_line_);
   return exit_code;

@@ -52,7 +52,7 @@ ScreenSize ScreenSizing::CallerSize() const {
 
 ScreenSize ScreenSizing::Detect() {
   if (call_.LocalMode || !call_.AnsiGraphics) return CallerSize();
-  SerialDriver& line = platform_.line;
+  CallerLine& line = platform_.line;
   input_.PurgeCallerInput();
   // The cursor is kept (ESC 7, ESC 8) around the move to the far corner and the question.
   output_.SendToCaller("\x1b" "7\x1b[999;999H\x1b[6n\x1b" "8");
@@ -64,8 +64,8 @@ ScreenSize ScreenSizing::Detect() {
   ScreenSize size;
   for (;;) {
     bool whole = false;
-    while (!whole && line.SerialCharWaiting() && bytes.size() < 64) {
-      bytes += static_cast<char>(line.SerialReadChar());
+    while (!whole && line.ByteWaiting() && bytes.size() < 64) {
+      bytes += static_cast<char>(line.ReadByte());
       whole = ParseReport(bytes, size);
     }
     if (whole || bytes.size() >= 64 || platform_.clock.Monotonic() >= deadline) break;
@@ -74,7 +74,7 @@ ScreenSize ScreenSizing::Detect() {
       end_.DeliverEvents();
       return CallerSize();
     }
-    if (reason == WakeReason::kInput && !line.SerialCharWaiting()) {
+    if (reason == WakeReason::kInput && !line.ByteWaiting()) {
       // A local key, left for the next input: the rest of the wait goes by without it.
       platform_.waiter.WaitUntil(deadline, false);
     }

@@ -84,10 +84,10 @@ void StartupNotice::TellCaller(std::string_view sentence) {
     const std::optional<OpenRequest> request = NoticeLineRequest();
     if (!request) return;
     // No line to be had: the sysop's screen, the error log and the standard error still say it.
-    if (platform_.line.SerialOpen(*request).status.Failed()) return;
+    if (platform_.line.OpenLine(*request).status.Failed()) return;
     line_opened_ = true;
   }
-  platform_.line.SerialSendText(notice);
+  platform_.line.Send(notice);
 }
 
 }  // namespace door

@@ -4,7 +4,7 @@
 
 namespace door {
 
-LineOpened FakeLine::SerialOpen(const OpenRequest& request) {
+LineOpened FakeLine::OpenLine(const OpenRequest& request) {
   last_request_ = request;
   if (open_failure.Failed() && !open_) return LineOpened{open_failure, 0};
   open_ = true;
@@ -12,24 +12,24 @@ LineOpened FakeLine::SerialOpen(const OpenRequest& request) {
   return LineOpened{{}, request.use_fossil ? open_answer : request.irq};
 }
 
-void FakeLine::SerialClose() {
+void FakeLine::CloseLine() {
   if (!open_) return;
-  SerialFlush();
+  Flush();
   open_ = false;
   ++close_count_;
 }
 
-void FakeLine::SerialPurgeInput() {
+void FakeLine::PurgeInput() {
   Pump();
   received_.clear();
 }
 
-bool FakeLine::SerialCharWaiting() {
+bool FakeLine::ByteWaiting() {
   Pump();
   return !received_.empty();
 }
 
-uint8_t FakeLine::SerialReadChar() {
+uint8_t FakeLine::ReadByte() {
   Pump();
   if (received_.empty()) return 0;
   uint8_t byte = received_.front();
@@ -37,16 +37,16 @@ uint8_t FakeLine::SerialReadChar() {
   return byte;
 }
 
-void FakeLine::SerialSendText(std::string_view bytes) {
+void FakeLine::Send(std::string_view bytes) {
   Pump();
   if (carrier_lost_) return;  // nothing reaches a caller who has hung up
   sent_.append(bytes);
   gathered_ += bytes.size();
-  if (gathered_ >= kLineGatherLimit) SerialFlush();
+  if (gathered_ >= kLineGatherLimit) Flush();
   if (on_send) on_send(bytes);
 }
 
-void FakeLine::SerialFlush() {
+void FakeLine::Flush() {
   if (gathered_ == 0) return;
   // (A test that took the sent bytes meanwhile sees only what is left of them.)
   const size_t length = std::min(gathered_, sent_.size());
@@ -56,7 +56,7 @@ void FakeLine::SerialFlush() {
   if (on_write) on_write(written);
 }
 
-bool FakeLine::SerialCarrierLost() {
+bool FakeLine::CarrierGone() {
   Pump();
   return open_ && carrier_lost_;
 }

@@ -6,23 +6,23 @@
 #include <vector>
 
 #include "door/platform/clock.h"
-#include "door/platform/serial_driver.h"
+#include "door/platform/caller_line.h"
 
 namespace door {
 
 // The caller's line for tests. Every byte the kit sends is kept in Sent(); bytes the caller
 // sends arrive at given instants of the fake clock (or, through FakeWaiter, when the kit waits).
-class FakeLine : public SerialDriver {
+class FakeLine : public CallerLine {
  public:
   explicit FakeLine(Clock& clock) : clock_(clock) {}
 
-  LineOpened SerialOpen(const OpenRequest& request) override;
-  void SerialClose() override;
-  void SerialPurgeInput() override;
-  bool SerialCharWaiting() override;
-  uint8_t SerialReadChar() override;
-  void SerialSendText(std::string_view bytes) override;
-  bool SerialCarrierLost() override;
+  LineOpened OpenLine(const OpenRequest& request) override;
+  void CloseLine() override;
+  void PurgeInput() override;
+  bool ByteWaiting() override;
+  uint8_t ReadByte() override;
+  void Send(std::string_view bytes) override;
+  bool CarrierGone() override;
   int WaitDescriptor() const override { return -1; }
   void Pump() override;
 
@@ -43,13 +43,13 @@ class FakeLine : public SerialDriver {
   // The writes a real line would have made so far: one for every flush that had bytes
   // gathered, and one whenever a page's worth was gathered.
   int WriteCount() const { return write_count_; }
-  void SerialFlush() override;
+  void Flush() override;
   std::string TakeSent();
   bool IsOpen() const { return open_; }
   int OpenCount() const { return open_count_; }
   int CloseCount() const { return close_count_; }
   const OpenRequest& LastOpenRequest() const { return last_request_; }
-  // The status word SerialOpen answers; the signature unless a test says otherwise.
+  // The status word OpenLine answers; the signature unless a test says otherwise.
   uint16_t open_answer = kFossilSignature;
   // What a failing open reports, as a real line would at that step; code 0: opens succeed.
   // A failed open leaves the line closed and is not counted.

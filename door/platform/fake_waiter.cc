@@ -43,7 +43,7 @@ WakeReason FakeWaiter::WaitUntil(TimePoint deadline, bool wake_on_input,
     if (signal_pending_) return WakeReason::kSignal;
     line_.Pump();
     console_.Pump();
-    if (line_.SerialCarrierLost()) return WakeReason::kCarrierLost;
+    if (line_.CarrierGone()) return WakeReason::kCarrierLost;
     if (console_.TakeResize() && wake_on_input) return WakeReason::kInput;
     // A key waits only on an attached console: a detached one is never read.
     if (wake_on_input &&
@@ -67,7 +67,7 @@ WakeReason FakeWaiter::WaitUntil(TimePoint deadline, bool wake_on_input,
     clock_.AdvanceTo(next);
     if (next >= deadline) {
       line_.Pump();
-      if (line_.SerialCarrierLost()) return WakeReason::kCarrierLost;
+      if (line_.CarrierGone()) return WakeReason::kCarrierLost;
       return WakeReason::kDeadline;
     }
   }

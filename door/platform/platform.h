@@ -6,7 +6,7 @@
 #include "door/platform/device_checks.h"
 #include "door/platform/local_console.h"
 #include "door/platform/process_signals.h"
-#include "door/platform/serial_driver.h"
+#include "door/platform/caller_line.h"
 #include "door/platform/waiter.h"
 
 namespace door {
@@ -15,7 +15,7 @@ namespace door {
 // process's identity and the random source are the sysop tools' alone, made in their mains.)
 struct Platform {
   Clock& clock;
-  SerialDriver& line;
+  CallerLine& line;
   LocalConsole& console;
   Waiter& waiter;
   CommandInterpreter& shell;

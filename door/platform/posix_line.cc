@@ -11,7 +11,7 @@
 
 namespace door {
 
-LineOpened PosixLine::SerialOpen(const OpenRequest& request) {
+LineOpened PosixLine::OpenLine(const OpenRequest& request) {
   if (open_) {
     // Opening again re-initialises the line: it is not released (closing a socket or a
     // terminal would hang the caller up) and what the caller typed is kept.
@@ -83,9 +83,9 @@ LineOpened PosixLine::SerialOpen(const OpenRequest& request) {
   return LineOpened{{}, answer_};
 }
 
-void PosixLine::SerialClose() {
+void PosixLine::CloseLine() {
   if (!open_) return;
-  SerialFlush();  // the farewell and the last screen still reach the caller
+  Flush();  // the farewell and the last screen still reach the caller
   gathered_.clear();
   if (carrier_ != nullptr && !lost_) carrier_->Drain(kDrainBound);
   if (carrier_ != nullptr) carrier_->Close();
@@ -183,23 +183,23 @@ void PosixLine::ReadDescriptor() {
   }
 }
 
-void PosixLine::SerialPurgeInput() {
+void PosixLine::PurgeInput() {
   Pump();  // what has arrived by now is purged too, whatever the last read left
   received_.clear();
   read_at_ = 0;
 }
 
-bool PosixLine::SerialCharWaiting() {
+bool PosixLine::ByteWaiting() {
   if (read_at_ == received_.size() && !drained_) ReadDescriptor();
   return read_at_ < received_.size();
 }
 
-uint8_t PosixLine::SerialReadChar() {
-  if (!SerialCharWaiting()) return 0;
+uint8_t PosixLine::ReadByte() {
+  if (!ByteWaiting()) return 0;
   return static_cast<uint8_t>(received_[read_at_++]);
 }
 
-void PosixLine::SerialSendText(std::string_view bytes) {
+void PosixLine::Send(std::string_view bytes) {
   if (carrier_ == nullptr || lost_) return;
   std::string translated;
   if (translate_utf8_) {
@@ -211,10 +211,10 @@ void PosixLine::SerialSendText(std::string_view bytes) {
   } else {
     gathered_.append(bytes);
   }
-  if (gathered_.size() >= kLineGatherLimit) SerialFlush();
+  if (gathered_.size() >= kLineGatherLimit) Flush();
 }
 
-void PosixLine::SerialFlush() {
+void PosixLine::Flush() {
   if (carrier_ == nullptr || lost_) {
     gathered_.clear();
     return;
@@ -254,7 +254,7 @@ void PosixLine::SerialFlush() {
   gathered_.clear();
 }
 
-bool PosixLine::SerialCarrierLost() {
+bool PosixLine::CarrierGone() {
   if (!open_ || carrier_ == nullptr) return false;
   if (!lost_ && !carrier_->CarrierDetected()) lost_ = true;
   return lost_;

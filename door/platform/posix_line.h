@@ -6,7 +6,7 @@
 #include "door/platform/clock.h"
 #include "door/platform/line_carrier.h"
 #include "door/platform/serial_device.h"
-#include "door/platform/serial_driver.h"
+#include "door/platform/caller_line.h"
 #include "door/platform/socket_carrier.h"
 #include "door/platform/stdio_carrier.h"
 #include "door/platform/telnet_filter.h"
@@ -28,22 +28,22 @@ namespace door {
 //
 // Sends are gathered and written at the kit's next flush, or once a page's worth waits, so a
 // screen costs the kernel one write rather than one for every print.
-class PosixLine : public SerialDriver {
+class PosixLine : public CallerLine {
  public:
   explicit PosixLine(Clock& clock, int input = 0, int output = 1)
       : clock_(clock), input_(input), output_(output), serial_(clock) {}
-  ~PosixLine() override { SerialClose(); }
+  ~PosixLine() override { CloseLine(); }
   PosixLine(const PosixLine&) = delete;
   PosixLine& operator=(const PosixLine&) = delete;
 
-  LineOpened SerialOpen(const OpenRequest& request) override;
-  void SerialClose() override;
-  void SerialPurgeInput() override;
-  bool SerialCharWaiting() override;
-  uint8_t SerialReadChar() override;
-  void SerialSendText(std::string_view bytes) override;
-  void SerialFlush() override;
-  bool SerialCarrierLost() override;
+  LineOpened OpenLine(const OpenRequest& request) override;
+  void CloseLine() override;
+  void PurgeInput() override;
+  bool ByteWaiting() override;
+  uint8_t ReadByte() override;
+  void Send(std::string_view bytes) override;
+  void Flush() override;
+  bool CarrierGone() override;
   LineStatus UnusableLine() const override { return unusable_; }
   bool CarriesStandardError() const override;
   int WaitDescriptor() const override;

@@ -25,13 +25,13 @@ WakeReason PosixWaiter::WaitUntil(TimePoint deadline, bool wake_on_input, WaitSi
   bool watch_line = true, watch_console = true;
   for (;;) {
     if (signals_.Pending()) return WakeReason::kSignal;
-    if (line_.SerialCarrierLost()) return WakeReason::kCarrierLost;
-    if (wake_on_input && (line_.SerialCharWaiting() || console_.HasPendingKey())) {
+    if (line_.CarrierGone()) return WakeReason::kCarrierLost;
+    if (wake_on_input && (line_.ByteWaiting() || console_.HasPendingKey())) {
       return WakeReason::kInput;
     }
     // Looking for a waiting byte reads the line, and may find the hang-up: a lost line has no
     // descriptor to wait on, so the wait would only end at its deadline.
-    if (line_.SerialCarrierLost()) return WakeReason::kCarrierLost;
+    if (line_.CarrierGone()) return WakeReason::kCarrierLost;
 
     const TimePoint now = clock_.Monotonic();
     TimePoint wake = deadline;
@@ -79,8 +79,8 @@ WakeReason PosixWaiter::WaitUntil(TimePoint deadline, bool wake_on_input, WaitSi
     }
 
     if (signals_.Pending()) return WakeReason::kSignal;
-    if (line_.SerialCarrierLost()) return WakeReason::kCarrierLost;
-    if (wake_on_input && (line_.SerialCharWaiting() || console_.HasPendingKey())) {
+    if (line_.CarrierGone()) return WakeReason::kCarrierLost;
+    if (wake_on_input && (line_.ByteWaiting() || console_.HasPendingKey())) {
       return WakeReason::kInput;
     }
     if (clock_.Monotonic() >= deadline) return WakeReason::kDeadline;

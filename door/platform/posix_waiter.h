@@ -3,7 +3,7 @@
 #include "door/platform/clock.h"
 #include "door/platform/local_console.h"
 #include "door/platform/posix_signals.h"
-#include "door/platform/serial_driver.h"
+#include "door/platform/caller_line.h"
 #include "door/platform/waiter.h"
 
 namespace door {
@@ -15,7 +15,7 @@ namespace door {
 // error is left out of the rest of the wait.
 class PosixWaiter : public Waiter {
  public:
-  PosixWaiter(Clock& clock, SerialDriver& line, LocalConsole& console)
+  PosixWaiter(Clock& clock, CallerLine& line, LocalConsole& console)
       : clock_(clock), line_(line), console_(console) {}
   WakeReason WaitUntil(TimePoint deadline, bool wake_on_input,
                        WaitSite where = WaitSite::current()) override;
@@ -28,7 +28,7 @@ class PosixWaiter : public Waiter {
 
  private:
   Clock& clock_;
-  SerialDriver& line_;
+  CallerLine& line_;
   LocalConsole& console_;
   PosixSignals signals_;
   long long wake_count_ = 0;

@@ -6,7 +6,7 @@
 #include "door/platform/clock.h"
 #include "door/platform/line_carrier.h"
 #include "door/platform/line_status.h"
-#include "door/platform/serial_driver.h"
+#include "door/platform/caller_line.h"
 
 namespace door {
 

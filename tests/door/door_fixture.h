@@ -27,7 +27,7 @@ class DoorFixture : public ::testing::Test {
     call.MinutesLeft = 60;
     OpenRequest request;
     request.use_fossil = true;
-    fake.line.SerialOpen(request);
+    fake.line.OpenLine(request);
     DoorAccess(door).Input().SetLineRequest(request);
     DoorAccess(door).End().SetCarrierWatch(true);
     DoorAccess(door).Time().StartTimeAccounting();

@@ -98,7 +98,7 @@ TEST_F(Ending, RunSendsAFailureToTheInstalledHandlerWhichEndsInErrorStop) {
   });
   platform_.console.SetAttached(true);
   EXPECT_EQ(door_.Run([&] {
-    platform_.line.SerialOpen({});
+    platform_.line.OpenLine({});
     throw RuntimeFailure(61, 215);
   }), 0);
   EXPECT_EQ(handled, 1);
@@ -180,7 +180,7 @@ TEST_F(Ending, DoorExitLogsEveryPendingErrorInOrderInItsOwnFormAndReleasesTheLin
   door_.SetPendingError(61, 221);  // both bulletin copies failed: neither is lost
   door_.SetPendingError(70, 222);
   EXPECT_EQ(door_.Run([&] {
-    platform_.line.SerialOpen({});
+    platform_.line.OpenLine({});
     door_.Exit(door::Ending::kQuiet);
   }), 0);
   EXPECT_EQ(ErrorLog(),
@@ -206,7 +206,7 @@ void StartRemoteCall(Door& door, FakePlatform& platform, std::string product, st
   call.ColourOn = ansi;
   call.ProductName = std::move(product);
   call.BbsProgramName = std::move(bbs);
-  platform.line.SerialOpen({});
+  platform.line.OpenLine({});
 }
 
 TEST_F(Ending, TheFarewellWithoutAnsiIsCentredByBlanksRoundedToEven) {

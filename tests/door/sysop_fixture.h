@@ -41,7 +41,7 @@ class SysopFixture : public ::testing::Test {
     call.Downloads = 17;
     DoorAccess(door_).Time().StartTimeAccounting();
     DoorAccess(door_).Time().UpdateTimeFields();
-    fake_.line.SerialOpen(OpenRequest{});
+    fake_.line.OpenLine(OpenRequest{});
   }
 
   // A step of the script still unused at the test's end is a key or a check that never ran,

@@ -35,7 +35,7 @@ struct CallerHarness {
     call.ColourOn = true;
     door::DoorAccess(door).End().SetLogDirectory(ScratchFolder());
     door::DoorAccess(door).Time().StartTimeAccounting();
-    platform.line.SerialOpen(door::OpenRequest{});
+    platform.line.OpenLine(door::OpenRequest{});
   }
 
   // Nothing the caller sent was taken for a sysop's key.

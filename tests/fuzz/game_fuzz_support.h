@@ -84,7 +84,7 @@ class GameRun {
     call.ColourOn = true;
     door::DoorAccess(door).End().SetLogDirectory(".");
     door::DoorAccess(door).Time().StartTimeAccounting();
-    platform.line.SerialOpen(door::OpenRequest{});
+    platform.line.OpenLine(door::OpenRequest{});
     platform.line.on_send = [this](std::string_view sent) {
       if (sent.find("\x1b[6n") != std::string_view::npos) platform.line.Receive("\x1b[12;1R");
     };

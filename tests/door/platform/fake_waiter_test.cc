@@ -26,10 +26,10 @@ TEST(FakeWaiter, AWaitWithNoDeadlineAndNothingScriptedIsReportedNamingIt) {
   // Something due on the line, or a script step, ends the same wait as it would in a call.
   fakes.line.ReceiveAt(fakes.clock.Monotonic() + std::chrono::seconds(5), "x");
   EXPECT_EQ(fakes.waiter.WaitUntil(TimePoint::max(), true), WakeReason::kInput);
-  fakes.line.SerialReadChar();
+  fakes.line.ReadByte();
   fakes.waiter.CallerTypes("y");
   EXPECT_EQ(fakes.waiter.WaitUntil(TimePoint::max(), true), WakeReason::kInput);
-  fakes.line.SerialReadChar();
+  fakes.line.ReadByte();
   EXPECT_EQ(stalled, "");
 
   // Nothing more: the wait would never end. It is reported, and ends as a hang-up would.

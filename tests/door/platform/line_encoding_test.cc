@@ -19,7 +19,7 @@ class InheritedSocket : public ::testing::Test {
  protected:
   InheritedSocket() { EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends_), 0); }
   ~InheritedSocket() override {
-    line.SerialClose();
+    line.CloseLine();
     ::close(ends_[0]);
     ::close(ends_[1]);
   }
@@ -28,7 +28,7 @@ class InheritedSocket : public ::testing::Test {
     request.socket_descriptor = ends_[0];
     request.telnet_filter = telnet;
     request.utf8_output = utf8;
-    ASSERT_FALSE(line.SerialOpen(request).status.Failed());
+    ASSERT_FALSE(line.OpenLine(request).status.Failed());
   }
   void CallerSends(const std::string& bytes) {
     ASSERT_EQ(::write(ends_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -38,7 +38,7 @@ class InheritedSocket : public ::testing::Test {
     pollfd ready{line.WaitDescriptor(), POLLIN, 0};
     ::poll(&ready, 1, 5000);
     std::string keys;
-    while (line.SerialCharWaiting()) keys.push_back(static_cast<char>(line.SerialReadChar()));
+    while (line.ByteWaiting()) keys.push_back(static_cast<char>(line.ReadByte()));
     return keys;
   }
   std::string CallerReceives(size_t count) {
@@ -64,8 +64,8 @@ TEST_F(InheritedSocket, TelnetIsFilteredAndA255DoubledByDefault) {
   Open(true, false);
   CallerSends(kWindowSizeThenP);
   EXPECT_EQ(KeysRead(), "P\r");  // the window size's 80 is no "P", CR NUL is one Enter
-  line.SerialSendText("\xFF\x03");
-  line.SerialFlush();
+  line.Send("\xFF\x03");
+  line.Flush();
   EXPECT_EQ(CallerReceives(3), "\xFF\xFF\x03");
 }
 
@@ -73,15 +73,15 @@ TEST_F(InheritedSocket, WithTheFilterOffEveryByteGoesBothWaysAsItIs) {
   Open(false, false);
   CallerSends(kWindowSizeThenP);
   EXPECT_EQ(KeysRead(), kWindowSizeThenP);
-  line.SerialSendText("\xFF\x03");
-  line.SerialFlush();
+  line.Send("\xFF\x03");
+  line.Flush();
   EXPECT_EQ(CallerReceives(2), "\xFF\x03");
 }
 
 TEST_F(InheritedSocket, AUtf8CallerGetsTheGlyphsAndTheSequencesAsTheyAre) {
   Open(true, true);
-  line.SerialSendText("\x1B[1;31m\x03\x04 \xC9\xCD\xBB\xFF\r\n");
-  line.SerialFlush();
+  line.Send("\x1B[1;31m\x03\x04 \xC9\xCD\xBB\xFF\r\n");
+  line.Flush();
   EXPECT_EQ(CallerReceives(26), "\x1B[1;31m\u2665\u2666 \u2554\u2550\u2557\u00A0\r\n");
 }
 

@@ -31,29 +31,29 @@ TEST(LineReads, AfterAShortReadTheLineWaitsForTheWaiterAndLosesNothing) {
   PosixLine line(clock, pair.ends[1], pair.ends[1]);
   OpenRequest request;
   request.use_fossil = true;
-  ASSERT_EQ(line.SerialOpen(request).answer, kFossilSignature);
+  ASSERT_EQ(line.OpenLine(request).answer, kFossilSignature);
   FakeConsole console;
   PosixWaiter waiter(clock, line, console);
   const TimePoint far = clock.Monotonic() + std::chrono::seconds(30);
 
   ASSERT_EQ(::write(caller, "a", 1), 1);
   ASSERT_EQ(waiter.WaitUntil(far, true), WakeReason::kInput);
-  EXPECT_EQ(line.SerialReadChar(), 'a');
+  EXPECT_EQ(line.ReadByte(), 'a');
   // The next key is there already, but the read that brought "a" found the descriptor
   // empty: nothing is read for "b" until the waiter has seen it.
   ASSERT_EQ(::write(caller, "b", 1), 1);
-  EXPECT_FALSE(line.SerialCharWaiting());
-  EXPECT_EQ(line.SerialReadChar(), 0);
+  EXPECT_FALSE(line.ByteWaiting());
+  EXPECT_EQ(line.ReadByte(), 0);
   ASSERT_EQ(waiter.WaitUntil(far, true), WakeReason::kInput);
-  EXPECT_EQ(line.SerialReadChar(), 'b');
+  EXPECT_EQ(line.ReadByte(), 'b');
 
   // A purge drops what has arrived, read or not.
   ASSERT_EQ(::write(caller, "cd", 2), 2);
-  line.SerialPurgeInput();
-  EXPECT_FALSE(line.SerialCharWaiting());
+  line.PurgeInput();
+  EXPECT_FALSE(line.ByteWaiting());
   ASSERT_EQ(::write(caller, "e", 1), 1);
   ASSERT_EQ(waiter.WaitUntil(far, true), WakeReason::kInput);
-  EXPECT_EQ(line.SerialReadChar(), 'e');
+  EXPECT_EQ(line.ReadByte(), 'e');
 }
 
 }  // namespace

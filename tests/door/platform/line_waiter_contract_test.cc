@@ -26,7 +26,7 @@ namespace {
 class LineRig {
  public:
   virtual ~LineRig() = default;
-  virtual SerialDriver& Line() = 0;
+  virtual CallerLine& Line() = 0;
   virtual Waiter& Wait() = 0;
   virtual Clock& Time() = 0;
   // The caller's bytes reach the line (and are there for the next look).
@@ -45,11 +45,11 @@ class RealLine : public LineRig {
     waiter_ = std::make_unique<PosixWaiter>(clock_, *line_, console_);
   }
   ~RealLine() override {
-    line_->SerialClose();
+    line_->CloseLine();
     ::close(pair_[0]);
     if (pair_[1] >= 0) ::close(pair_[1]);
   }
-  SerialDriver& Line() override { return *line_; }
+  CallerLine& Line() override { return *line_; }
   Waiter& Wait() override { return *waiter_; }
   Clock& Time() override { return clock_; }
   void CallerSends(const std::string& bytes) override {
@@ -85,7 +85,7 @@ class RealLine : public LineRig {
 
 class FakeRig : public LineRig {
  public:
-  SerialDriver& Line() override { return line_; }
+  CallerLine& Line() override { return line_; }
   Waiter& Wait() override { return waiter_; }
   Clock& Time() override { return clock_; }
   void CallerSends(const std::string& bytes) override { line_.Receive(bytes); }
@@ -110,14 +110,14 @@ class LineContract : public ::testing::TestWithParam<bool> {
     }
     OpenRequest request;
     request.use_fossil = true;
-    opened_answer_ = rig_->Line().SerialOpen(request).answer;
+    opened_answer_ = rig_->Line().OpenLine(request).answer;
   }
-  SerialDriver& line() { return rig_->Line(); }
+  CallerLine& line() { return rig_->Line(); }
   Waiter& waiter() { return rig_->Wait(); }
   TimePoint Far() { return rig_->Time().Monotonic() + std::chrono::seconds(30); }
   std::string ReadAll() {
     std::string got;
-    while (line().SerialCharWaiting()) got += static_cast<char>(line().SerialReadChar());
+    while (line().ByteWaiting()) got += static_cast<char>(line().ReadByte());
     return got;
   }
 
@@ -128,27 +128,27 @@ class LineContract : public ::testing::TestWithParam<bool> {
 
 TEST_P(LineContract, TheStandardStreamsAnswerTheSignatureAndCarryBytesBothWaysInOrder) {
   EXPECT_EQ(opened_answer_, kFossilSignature);
-  EXPECT_FALSE(line().SerialCarrierLost());
-  EXPECT_FALSE(line().SerialCharWaiting());
-  EXPECT_EQ(line().SerialReadChar(), 0);
+  EXPECT_FALSE(line().CarrierGone());
+  EXPECT_FALSE(line().ByteWaiting());
+  EXPECT_EQ(line().ReadByte(), 0);
 
-  line().SerialSendText("hello");
-  line().SerialSendText(std::string("\0\xff", 2));
-  line().SerialFlush();
+  line().Send("hello");
+  line().Send(std::string("\0\xff", 2));
+  line().Flush();
   EXPECT_EQ(rig_->CallerReceived(7), std::string("hello\0\xff", 7));
 
   rig_->CallerSends(std::string("ab\0c", 4));
   line().Pump();
   EXPECT_EQ(ReadAll(), std::string("ab\0c", 4));
-  EXPECT_EQ(line().SerialReadChar(), 0);
+  EXPECT_EQ(line().ReadByte(), 0);
 }
 
 TEST_P(LineContract, APurgeDropsWhatWasReceived) {
   rig_->CallerSends("xyz");
   line().Pump();
-  ASSERT_TRUE(line().SerialCharWaiting());
-  line().SerialPurgeInput();
-  EXPECT_FALSE(line().SerialCharWaiting());
+  ASSERT_TRUE(line().ByteWaiting());
+  line().PurgeInput();
+  EXPECT_FALSE(line().ByteWaiting());
   rig_->CallerSends("n");
   line().Pump();
   EXPECT_EQ(ReadAll(), "n");
@@ -157,12 +157,12 @@ TEST_P(LineContract, APurgeDropsWhatWasReceived) {
 TEST_P(LineContract, AHangUpIsALostCarrierAndSendingAfterItIsHarmless) {
   rig_->CallerHangsUp();
   line().Pump();
-  EXPECT_TRUE(line().SerialCarrierLost());
-  line().SerialSendText("anyone?");
-  line().SerialFlush();
-  EXPECT_TRUE(line().SerialCarrierLost());
-  line().SerialClose();
-  EXPECT_FALSE(line().SerialCarrierLost());  // no line open
+  EXPECT_TRUE(line().CarrierGone());
+  line().Send("anyone?");
+  line().Flush();
+  EXPECT_TRUE(line().CarrierGone());
+  line().CloseLine();
+  EXPECT_FALSE(line().CarrierGone());  // no line open
 }
 
 TEST_P(LineContract, AWaitPastItsDeadlineEndsAtOnceAndAPauseKeepsTheInput) {

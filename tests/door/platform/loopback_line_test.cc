@@ -78,24 +78,24 @@ TEST(LoopbackLine, TheDoorConnectsAndTheBytesGoAsTheyAreBothWays) {
   OpenRequest request;
   request.loopback_port = bbs.Port();
   request.telnet_filter = false;  // as Start asks for this line unless DOOR_TELNET=1
-  ASSERT_FALSE(line.SerialOpen(request).status.Failed());
+  ASSERT_FALSE(line.OpenLine(request).status.Failed());
   ASSERT_GE(bbs.Accept(), 0);
-  line.SerialSendText("\xff\xfb\x01 hello");
-  line.SerialFlush();  // output is gathered until the door waits
+  line.Send("\xff\xfb\x01 hello");
+  line.Flush();  // output is gathered until the door waits
   EXPECT_EQ(bbs.Read(9), "\xff\xfb\x01 hello");  // no telnet escaping
   bbs.Write("\xff\xf4x");
   std::string received;
   for (int tries = 0; tries < 1000 && received.size() < 3; ++tries) {
-    if (line.SerialCharWaiting()) {
-      received += static_cast<char>(line.SerialReadChar());
+    if (line.ByteWaiting()) {
+      received += static_cast<char>(line.ReadByte());
     } else {
       pollfd p{line.WaitDescriptor(), POLLIN, 0};
       ::poll(&p, 1, 10);
     }
   }
   EXPECT_EQ(received, "\xff\xf4x");
-  EXPECT_FALSE(line.SerialCarrierLost());
-  line.SerialClose();
+  EXPECT_FALSE(line.CarrierGone());
+  line.CloseLine();
   // The connection was the door's: closing the line ends it, and the BBS sees the end.
   EXPECT_EQ(bbs.Read(1), "");
 }
@@ -169,18 +169,18 @@ TEST(LoopbackLine, APeerThatNeverCarriesACallerIsAnUnusableLineSayingWhat) {
     PosixLine line(clock);
     OpenRequest request;
     request.loopback_port = bbs.Port();
-    ASSERT_FALSE(line.SerialOpen(request).status.Failed());
+    ASSERT_FALSE(line.OpenLine(request).status.Failed());
     const int peer = bbs.Accept();
     ASSERT_GE(peer, 0);
     c.peer_does(peer);
-    for (int waits = 0; waits < 1000 && !line.SerialCarrierLost(); ++waits) {
+    for (int waits = 0; waits < 1000 && !line.CarrierGone(); ++waits) {
       pollfd p{line.WaitDescriptor(), POLLIN, 0};
       if (p.fd < 0) break;
       ::poll(&p, 1, 10000);
       line.Pump();  // as the waiter does when the descriptor is readable
-      while (line.SerialCharWaiting()) line.SerialReadChar();
+      while (line.ByteWaiting()) line.ReadByte();
     }
-    ASSERT_TRUE(line.SerialCarrierLost());
+    ASSERT_TRUE(line.CarrierGone());
     const LineStatus unusable = line.UnusableLine();
     if (std::string(c.what) == "resets") {
       EXPECT_EQ(unusable.detail, name_start + std::to_string(bbs.Port()) +

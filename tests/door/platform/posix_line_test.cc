@@ -46,7 +46,7 @@ std::string ReadPeer(int fd, size_t want) {
 
 // Waits (boundedly) until the line has a byte or has lost its carrier.
 void AwaitLine(PosixLine& line) {
-  for (int tries = 0; tries < 500 && !line.SerialCharWaiting() && !line.SerialCarrierLost();
+  for (int tries = 0; tries < 500 && !line.ByteWaiting() && !line.CarrierGone();
        ++tries) {
     pollfd p{line.WaitDescriptor(), POLLIN, 0};
     if (p.fd < 0) return;
@@ -75,80 +75,80 @@ class SocketLine : public ::testing::Test {
 
 TEST_F(SocketLine, AnswersTheSignatureAndCarriesBytesBothWays) {
   PosixLine line(clock, door_end, door_end);
-  EXPECT_EQ(line.SerialOpen(StandardStreams()).answer, kFossilSignature);
-  EXPECT_FALSE(line.SerialCarrierLost());
+  EXPECT_EQ(line.OpenLine(StandardStreams()).answer, kFossilSignature);
+  EXPECT_FALSE(line.CarrierGone());
   EXPECT_GE(line.WaitDescriptor(), 0);
   EXPECT_TRUE(CloseOnExec(line.WaitDescriptor()));
   // The shared descriptor's flags are left as the BBS set them.
   EXPECT_EQ(::fcntl(door_end, F_GETFL) & O_NONBLOCK, 0);
 
-  line.SerialSendText("hello\xff");
-  line.SerialFlush();
+  line.Send("hello\xff");
+  line.Flush();
   EXPECT_EQ(ReadPeer(caller, 6), "hello\xff");
 
   ASSERT_EQ(::write(caller, "ab\0c", 4), 4);
   AwaitLine(line);
   std::string got;
-  while (line.SerialCharWaiting()) got += static_cast<char>(line.SerialReadChar());
+  while (line.ByteWaiting()) got += static_cast<char>(line.ReadByte());
   EXPECT_EQ(got, std::string("ab\0c", 4));
-  EXPECT_EQ(line.SerialReadChar(), 0);
+  EXPECT_EQ(line.ReadByte(), 0);
 
   ASSERT_EQ(::write(caller, "xyz", 3), 3);
   AwaitLine(line);
-  line.SerialPurgeInput();
-  EXPECT_FALSE(line.SerialCharWaiting());
+  line.PurgeInput();
+  EXPECT_FALSE(line.ByteWaiting());
 }
 
 // Sends are gathered: nothing reaches the caller until the flush, which writes them in one
 // piece; a page's worth goes without asking; closing the line writes what is left.
 TEST_F(SocketLine, SendsAreGatheredUntilTheFlush) {
   PosixLine line(clock, door_end, door_end);
-  line.SerialOpen(StandardStreams());
-  line.SerialSendText("one ");
-  line.SerialSendText("two");
+  line.OpenLine(StandardStreams());
+  line.Send("one ");
+  line.Send("two");
   pollfd peer{caller, POLLIN, 0};
   EXPECT_EQ(::poll(&peer, 1, 0), 0) << "nothing written before the flush";
-  line.SerialFlush();
+  line.Flush();
   EXPECT_EQ(ReadPeer(caller, 7), "one two");
 
-  line.SerialSendText(std::string(kLineGatherLimit, 'p'));
+  line.Send(std::string(kLineGatherLimit, 'p'));
   EXPECT_EQ(ReadPeer(caller, kLineGatherLimit), std::string(kLineGatherLimit, 'p'));
 
-  line.SerialSendText("farewell");
-  line.SerialClose();
+  line.Send("farewell");
+  line.CloseLine();
   EXPECT_EQ(ReadPeer(caller, 8), "farewell");
 }
 
 TEST_F(SocketLine, AHangUpIsALostCarrierAndWritingAfterItDoesNotKill) {
   PosixLine line(clock, door_end, door_end);
-  line.SerialOpen(StandardStreams());
+  line.OpenLine(StandardStreams());
   ::close(caller);
   caller = -1;
   AwaitLine(line);
-  EXPECT_TRUE(line.SerialCarrierLost());
+  EXPECT_TRUE(line.CarrierGone());
   EXPECT_EQ(line.WaitDescriptor(), -1);  // the waiter stops watching it
-  line.SerialSendText("anyone?");        // no SIGPIPE, no block
-  line.SerialFlush();
-  EXPECT_TRUE(line.SerialCarrierLost());
+  line.Send("anyone?");        // no SIGPIPE, no block
+  line.Flush();
+  EXPECT_TRUE(line.CarrierGone());
 }
 
 TEST_F(SocketLine, OutputThatCannotGoOutCountsAsALostCarrier) {
   PosixLine line(clock, door_end, door_end);
   line.SetSendTimeout(Duration::zero());  // the caller stopped reading; do not wait it out
-  line.SerialOpen(StandardStreams());
+  line.OpenLine(StandardStreams());
   const std::string block(1 << 16, 'x');
-  for (int n = 0; n < 200 && !line.SerialCarrierLost(); ++n) line.SerialSendText(block);
-  EXPECT_TRUE(line.SerialCarrierLost());
+  for (int n = 0; n < 200 && !line.CarrierGone(); ++n) line.Send(block);
+  EXPECT_TRUE(line.CarrierGone());
 }
 
 TEST_F(SocketLine, AnEndingSignalCutsABlockedSendShort) {
   PosixLine line(clock, door_end, door_end);
   bool signalled = false;
   line.SetSendInterrupt(-1, [&] { return signalled; });
-  line.SerialOpen(StandardStreams());
+  line.OpenLine(StandardStreams());
   signalled = true;
-  line.SerialSendText(std::string(1 << 22, 'x'));  // far more than the socket holds
-  EXPECT_FALSE(line.SerialCarrierLost());         // given up, not a hang-up
+  line.Send(std::string(1 << 22, 'x'));  // far more than the socket holds
+  EXPECT_FALSE(line.CarrierGone());         // given up, not a hang-up
 }
 
 TEST_F(SocketLine, AnInheritedTelnetSocketIsFilteredBothWays) {
@@ -156,18 +156,18 @@ TEST_F(SocketLine, AnInheritedTelnetSocketIsFilteredBothWays) {
   OpenRequest request;
   request.irq = 0;
   request.socket_descriptor = door_end;
-  EXPECT_EQ(line.SerialOpen(request).answer, 0);
+  EXPECT_EQ(line.OpenLine(request).answer, 0);
   ASSERT_EQ(::write(caller, "\xff\xfb\x01P\r\0", 6), 6);  // IAC WILL ECHO, P, CR NUL
   std::string got;
   for (int n = 0; n < 2; ++n) {
     AwaitLine(line);
-    got += static_cast<char>(line.SerialReadChar());
+    got += static_cast<char>(line.ReadByte());
   }
   EXPECT_EQ(got, "P\r");
-  line.SerialSendText("\xff");
-  line.SerialFlush();
+  line.Send("\xff");
+  line.Flush();
   EXPECT_EQ(ReadPeer(caller, 2), "\xff\xff");
-  line.SerialClose();
+  line.CloseLine();
   EXPECT_GE(::fcntl(door_end, F_GETFD), 0) << "closing leaves the BBS's socket open";
 
   OpenRequest not_a_line;
@@ -177,13 +177,13 @@ TEST_F(SocketLine, AnInheritedTelnetSocketIsFilteredBothWays) {
 
 TEST_F(SocketLine, ReopeningKeepsTheLineAndItsInput) {
   PosixLine line(clock, door_end, door_end);
-  line.SerialOpen(StandardStreams());
+  line.OpenLine(StandardStreams());
   ASSERT_EQ(::write(caller, "k", 1), 1);
   AwaitLine(line);
-  EXPECT_EQ(line.SerialOpen(StandardStreams()).answer, kFossilSignature);
-  EXPECT_EQ(line.SerialReadChar(), 'k');
-  line.SerialSendText("still here");
-  line.SerialFlush();
+  EXPECT_EQ(line.OpenLine(StandardStreams()).answer, kFossilSignature);
+  EXPECT_EQ(line.ReadByte(), 'k');
+  line.Send("still here");
+  line.Flush();
   EXPECT_EQ(ReadPeer(caller, 10), "still here");
 }
 
@@ -194,18 +194,18 @@ TEST(PosixLineOpen, ClosedStreamsDoNotAnswerAndADirectPortOpensNothing) {
   ::close(fds[0]);
   ::close(fds[1]);
   PosixLine line(clock, fds[0], fds[1]);
-  EXPECT_NE(line.SerialOpen(StandardStreams()).answer, kFossilSignature);
-  EXPECT_FALSE(line.SerialCarrierLost());
+  EXPECT_NE(line.OpenLine(StandardStreams()).answer, kFossilSignature);
+  EXPECT_FALSE(line.CarrierGone());
 
   OpenRequest direct;
   direct.irq = 4;
   PosixLine nothing(clock, -1, -1);
-  EXPECT_EQ(nothing.SerialOpen(direct).answer, 4);
-  EXPECT_FALSE(nothing.SerialCarrierLost());
+  EXPECT_EQ(nothing.OpenLine(direct).answer, 4);
+  EXPECT_FALSE(nothing.CarrierGone());
   EXPECT_EQ(nothing.WaitDescriptor(), -1);
-  nothing.SerialSendText("dropped");
-  nothing.SerialClose();
-  nothing.SerialClose();  // closing twice does nothing
+  nothing.Send("dropped");
+  nothing.CloseLine();
+  nothing.CloseLine();  // closing twice does nothing
 }
 
 TEST(PosixLinePipes, EndOfInputAndABrokenPipeAreALostCarrier) {
@@ -215,22 +215,22 @@ TEST(PosixLinePipes, EndOfInputAndABrokenPipeAreALostCarrier) {
   ASSERT_EQ(::pipe(in), 0);
   ASSERT_EQ(::pipe(out), 0);
   PosixLine line(clock, in[0], out[1]);
-  ASSERT_EQ(line.SerialOpen(StandardStreams()).answer, kFossilSignature);
+  ASSERT_EQ(line.OpenLine(StandardStreams()).answer, kFossilSignature);
   EXPECT_EQ(::fcntl(in[0], F_GETFL) & O_NONBLOCK, 0);  // the BBS's pipe is not changed
-  line.SerialSendText("ok");
-  line.SerialFlush();
+  line.Send("ok");
+  line.Flush();
   EXPECT_EQ(ReadPeer(out[0], 2), "ok");
   ::close(out[0]);
-  line.SerialSendText("gone");
-  line.SerialFlush();
-  EXPECT_TRUE(line.SerialCarrierLost());
-  line.SerialClose();
+  line.Send("gone");
+  line.Flush();
+  EXPECT_TRUE(line.CarrierGone());
+  line.CloseLine();
 
-  ASSERT_EQ(line.SerialOpen(StandardStreams()).answer, kFossilSignature);
+  ASSERT_EQ(line.OpenLine(StandardStreams()).answer, kFossilSignature);
   ::close(in[1]);
   AwaitLine(line);
-  EXPECT_TRUE(line.SerialCarrierLost());
-  line.SerialClose();
+  EXPECT_TRUE(line.CarrierGone());
+  line.CloseLine();
   ::close(in[0]);
   ::close(out[1]);
 }
@@ -246,14 +246,14 @@ TEST(PosixLineStandardStreams, NothingTheDoorRunsInheritsTheLine) {
     ::dup2(pair[0], 1);
     PosixClock clock;
     PosixLine line(clock);
-    if (line.SerialOpen(StandardStreams()).answer != kFossilSignature) ::_exit(1);
+    if (line.OpenLine(StandardStreams()).answer != kFossilSignature) ::_exit(1);
     struct stat in{}, null{};
     ::fstat(0, &in);
     ::stat("/dev/null", &null);
     if (in.st_rdev != null.st_rdev || !S_ISCHR(in.st_mode)) ::_exit(2);  // 0 is /dev/null
     if (!CloseOnExec(line.WaitDescriptor())) ::_exit(3);
-    line.SerialSendText("via the line");
-    line.SerialClose();
+    line.Send("via the line");
+    line.CloseLine();
     ::fstat(0, &in);
     if (!S_ISSOCK(in.st_mode)) ::_exit(4);  // the standard input is back
     ::_exit(0);
@@ -285,7 +285,7 @@ TEST_F(PtyLine, ATerminalIsRawWhileOpenAndRestoredAfter) {
   ASSERT_TRUE(before.c_lflag & ECHO);
   {
     PosixLine line(clock, slave, slave);
-    ASSERT_EQ(line.SerialOpen(StandardStreams()).answer, kFossilSignature);
+    ASSERT_EQ(line.OpenLine(StandardStreams()).answer, kFossilSignature);
     termios raw{};
     ::tcgetattr(slave, &raw);
     EXPECT_FALSE(raw.c_lflag & (ECHO | ICANON | ISIG));
@@ -297,11 +297,11 @@ TEST_F(PtyLine, ATerminalIsRawWhileOpenAndRestoredAfter) {
     std::string got;
     for (int n = 0; n < 3; ++n) {
       AwaitLine(line);
-      got += static_cast<char>(line.SerialReadChar());
+      got += static_cast<char>(line.ReadByte());
     }
     EXPECT_EQ(got, "\r\x03\xe9");
-    line.SerialSendText("a\nb");
-    line.SerialFlush();
+    line.Send("a\nb");
+    line.Flush();
     EXPECT_EQ(ReadPeer(master, 3), "a\nb");  // no CR added
   }
   termios after{};
@@ -313,16 +313,16 @@ TEST_F(PtyLine, ATerminalIsRawWhileOpenAndRestoredAfter) {
 
 TEST_F(PtyLine, AHungUpTerminalIsALostCarrier) {
   PosixLine line(clock, slave, slave);
-  line.SerialOpen(StandardStreams());
+  line.OpenLine(StandardStreams());
   ::close(master);
   master = -1;
   AwaitLine(line);
-  EXPECT_TRUE(line.SerialCarrierLost());
+  EXPECT_TRUE(line.CarrierGone());
 }
 
 TEST_F(SocketLine, TheWaiterWakesOnInputSignalsAndHangUps) {
   PosixLine line(clock, door_end, door_end);
-  line.SerialOpen(StandardStreams());
+  line.OpenLine(StandardStreams());
   FakeConsole console;
   // The signals fixture member is replaced by the waiter's own for this test.
   PosixWaiter waiter(clock, line, console);
@@ -332,15 +332,15 @@ TEST_F(SocketLine, TheWaiterWakesOnInputSignalsAndHangUps) {
 
   ASSERT_EQ(::write(caller, "p", 1), 1);
   EXPECT_EQ(waiter.WaitUntil(far, true), WakeReason::kInput);
-  EXPECT_EQ(line.SerialReadChar(), 'p');
+  EXPECT_EQ(line.ReadByte(), 'p');
 
   // A pause keeps arriving input for later.
   ASSERT_EQ(::write(caller, "q", 1), 1);
   pollfd arrived{door_end, POLLIN, 0};
   ASSERT_EQ(::poll(&arrived, 1, 5000), 1);
   EXPECT_EQ(waiter.WaitUntil(clock.Monotonic(), false), WakeReason::kDeadline);
-  EXPECT_TRUE(line.SerialCharWaiting());
-  line.SerialPurgeInput();
+  EXPECT_TRUE(line.ByteWaiting());
+  line.PurgeInput();
 
   ::raise(SIGTERM);
   EXPECT_TRUE(waiter.SignalPending());
@@ -349,7 +349,7 @@ TEST_F(SocketLine, TheWaiterWakesOnInputSignalsAndHangUps) {
 
 TEST_F(SocketLine, TheWaiterReportsAHangUpAtOnce) {
   PosixLine line(clock, door_end, door_end);
-  line.SerialOpen(StandardStreams());
+  line.OpenLine(StandardStreams());
   FakeConsole console;
   PosixWaiter waiter(clock, line, console);
   ::close(caller);

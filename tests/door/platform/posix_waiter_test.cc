@@ -24,7 +24,7 @@ TEST(PosixWaiter, AHangUpRightAfterAKeyEndsTheNextWaitAtOnce) {
   PosixLine line(clock, pair[1], pair[1]);
   OpenRequest request;
   request.use_fossil = true;
-  line.SerialOpen(request);
+  line.OpenLine(request);
   FakeConsole console;
   PosixWaiter waiter(clock, line, console);
 
@@ -34,13 +34,13 @@ TEST(PosixWaiter, AHangUpRightAfterAKeyEndsTheNextWaitAtOnce) {
   ::close(pair[0]);
   const TimePoint far = clock.Monotonic() + std::chrono::seconds(30);
   EXPECT_EQ(waiter.WaitUntil(far, true), WakeReason::kInput);
-  EXPECT_EQ(line.SerialReadChar(), 'x');
+  EXPECT_EQ(line.ReadByte(), 'x');
 
   // The look for more input finds the end of the line: the wait reports it at once instead
   // of sleeping to its deadline with the line no longer watched.
   EXPECT_EQ(waiter.WaitUntil(far, true), WakeReason::kCarrierLost);
   EXPECT_LT(clock.Monotonic(), far - std::chrono::seconds(20));
-  line.SerialClose();
+  line.CloseLine();
   ::close(pair[1]);
 }
 
@@ -62,7 +62,7 @@ TEST(PosixWaiter, TheSysopsTerminalGoingAwayEndsTheWait) {
   PosixLine line(clock, pair[1], pair[1]);
   OpenRequest request;
   request.use_fossil = true;
-  line.SerialOpen(request);
+  line.OpenLine(request);
   PosixConsole console(clock);
   ASSERT_EQ(console.AttachTerminal(::ptsname(master)), "");
   PosixWaiter waiter(clock, line, console);
@@ -72,7 +72,7 @@ TEST(PosixWaiter, TheSysopsTerminalGoingAwayEndsTheWait) {
   waiter.WaitUntil(start + std::chrono::seconds(10), true);
   EXPECT_LT(clock.Monotonic() - start, std::chrono::seconds(5));
   EXPECT_FALSE(console.Attached());
-  line.SerialClose();
+  line.CloseLine();
   ::close(pair[0]);
   ::close(pair[1]);
 }
@@ -86,7 +86,7 @@ TEST(PosixWaiter, AResizedTerminalEndsAWaitForInput) {
   PosixLine line(clock, pair[1], pair[1]);
   OpenRequest request;
   request.use_fossil = true;
-  line.SerialOpen(request);
+  line.OpenLine(request);
   FakeConsole console;
   PosixWaiter waiter(clock, line, console);
 
@@ -95,7 +95,7 @@ TEST(PosixWaiter, AResizedTerminalEndsAWaitForInput) {
   EXPECT_EQ(waiter.WaitUntil(start + std::chrono::seconds(10), true), WakeReason::kInput);
   EXPECT_LT(clock.Monotonic() - start, std::chrono::seconds(5));
   EXPECT_FALSE(waiter.SignalPending());  // a resize ends nothing
-  line.SerialClose();
+  line.CloseLine();
   ::close(pair[0]);
   ::close(pair[1]);
 }

@@ -12,18 +12,18 @@ namespace {
 
 // A line whose caller has just hung up: the hang-up shows only once the line is read, as on
 // a pseudo-terminal whose other side closed a moment ago. Once lost, it has nothing to watch.
-class LineThatFindsTheHangUpWhenRead : public SerialDriver {
+class LineThatFindsTheHangUpWhenRead : public CallerLine {
  public:
-  LineOpened SerialOpen(const OpenRequest&) override { return {}; }
-  void SerialClose() override {}
-  void SerialPurgeInput() override {}
-  bool SerialCharWaiting() override {
+  LineOpened OpenLine(const OpenRequest&) override { return {}; }
+  void CloseLine() override {}
+  void PurgeInput() override {}
+  bool ByteWaiting() override {
     lost_ = true;
     return false;
   }
-  uint8_t SerialReadChar() override { return 0; }
-  void SerialSendText(std::string_view) override {}
-  bool SerialCarrierLost() override { return lost_; }
+  uint8_t ReadByte() override { return 0; }
+  void Send(std::string_view) override {}
+  bool CarrierGone() override { return lost_; }
   int WaitDescriptor() const override { return lost_ ? -1 : 0; }
   void Pump() override { lost_ = true; }
 

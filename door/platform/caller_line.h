@@ -36,32 +36,32 @@ inline constexpr size_t kLineGatherLimit = 16 * 1024;
 inline constexpr uint16_t kFossilSignature = 0x1954;
 
 // The caller's line, whatever carries it: the standard streams, a socket, a serial device.
-// Bytes received are kept in the driver's own buffer; Pump() moves whatever the descriptor has
+// Bytes received are kept in the line's own buffer; Pump() moves whatever the descriptor has
 // into it without blocking, so a waiter can watch the descriptor and the kit can poll cheaply.
-class SerialDriver {
+class CallerLine {
  public:
-  virtual ~SerialDriver() = default;
+  virtual ~CallerLine() = default;
   // Opens the line. The answer is the status word: kFossilSignature when the standard-streams
   // line answered; for a direct port, the irq passed in. A line that cannot be opened says
   // which step failed, with the error table's code; nothing is open then.
-  virtual LineOpened SerialOpen(const OpenRequest& request) = 0;
+  virtual LineOpened OpenLine(const OpenRequest& request) = 0;
   // Releases the line and restores what it changed; does nothing when no line is open. What
   // was sent leaves first, within a short bound (a BBS that relays the line stops when the
   // door's process ends).
-  virtual void SerialClose() = 0;
-  virtual void SerialPurgeInput() = 0;
-  virtual bool SerialCharWaiting() = 0;
+  virtual void CloseLine() = 0;
+  virtual void PurgeInput() = 0;
+  virtual bool ByteWaiting() = 0;
   // The next received byte, 0 when none is waiting.
-  virtual uint8_t SerialReadChar() = 0;
+  virtual uint8_t ReadByte() = 0;
   // Sends the bytes in order. A line may gather them and write them at the next flush (or
   // when a page's worth is waiting). A line that fails or stays blocked too long is marked as
   // having lost its carrier; the send then returns and the kit delivers the carrier event.
-  virtual void SerialSendText(std::string_view bytes) = 0;
+  virtual void Send(std::string_view bytes) = 0;
   // Writes out what was gathered; the kit flushes before it waits and before it lets the line
   // go. The same limits and carrier loss as a send.
-  virtual void SerialFlush() {}
+  virtual void Flush() {}
   // True when the carrier is gone; false when no line is open.
-  virtual bool SerialCarrierLost() = 0;
+  virtual bool CarrierGone() = 0;
   // Once the carrier is gone: failed when the line was never a caller's (a socket that ended
   // or failed before it brought a byte, or one that answered as a web server does), saying
   // what happened, with the open's step; success for a hang-up of a call that was under way.
