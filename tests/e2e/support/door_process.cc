@@ -229,9 +229,26 @@ bool DoorProcess::WaitForCursor(int row, int column, Bound bound) {
       [&] { return screen_->CursorRow() == row && screen_->CursorColumn() == column; }, bound);
 }
 
+// A caller's terminal goes on reading what the program sends while it types, so a long paste
+// never stalls on a program that is itself waiting to send: the bytes go out as the line takes
+// them, and what comes back meanwhile is read onto the screen.
 void DoorProcess::Type(std::string_view bytes) {
   if (line_ < 0) return;
-  (void)!::write(line_, bytes.data(), bytes.size());
+  const int flags = ::fcntl(line_, F_GETFL);
+  ::fcntl(line_, F_SETFL, flags | O_NONBLOCK);
+  const auto give_up = SteadyClock::now() + Bound(60'000);
+  while (!bytes.empty() && !line_closed_ && SteadyClock::now() < give_up) {
+    const ssize_t put = ::write(line_, bytes.data(), bytes.size());
+    if (put > 0) {
+      bytes.remove_prefix(static_cast<size_t>(put));
+      continue;
+    }
+    if (put < 0 && errno != EAGAIN && errno != EINTR) break;
+    pollfd wait{line_, POLLIN | POLLOUT, 0};
+    if (::poll(&wait, 1, 1000) < 0 && errno != EINTR) break;
+    if ((wait.revents & POLLIN) != 0) Drain();
+  }
+  if (line_ >= 0) ::fcntl(line_, F_SETFL, flags);
 }
 
 void DoorProcess::HangUp() {
