@@ -10,6 +10,7 @@
 # a part's header includes only the headers of the parts before it.
 # Usage: game_folders_test.sh <source root>
 set -eu
+. "$(dirname "$0")/acyclic.sh"
 root=$1
 cd "$root"
 
@@ -29,15 +30,7 @@ play_parts="hint today caller_record crown question_order day_of_play main_menu 
 status=0
 
 # The table has no cycle: tsort lists the folders in an order, or says where it loops.
-edges=$(for folder in $folders; do
-          echo "$folder $folder"
-          for below in $(allowed "$folder"); do echo "$folder $below"; done
-        done)
-if ! echo "$edges" | tsort >/dev/null 2>&1; then
-  echo "FAIL: the table of folders has a cycle:"
-  echo "$edges" | tsort 2>&1 >/dev/null | sed 's/^/  /'
-  status=1
-fi
+table_has_no_cycle folders $folders || status=1
 
 for file in $(find game -mindepth 2 \( -name '*.h' -o -name '*.cc' \) | sort); do
   folder=$(echo "$file" | cut -d/ -f2)

@@ -6,6 +6,7 @@
 # is a part's own, or one of the files above every part (listed below).
 # Usage: kit_parts_test.sh <source root>
 set -eu
+. "$(dirname "$0")/acyclic.sh"
 root=$1
 cd "$root"
 
@@ -45,15 +46,7 @@ above_parts="door/kit.cc"
 status=0
 
 # The table has no cycle: tsort lists the parts in an order, or says where it loops.
-edges=$(for part in $parts; do
-          echo "$part $part"
-          for below in $(allowed "$part"); do echo "$part $below"; done
-        done)
-if ! echo "$edges" | tsort >/dev/null 2>&1; then
-  echo "FAIL: the table of parts has a cycle:"
-  echo "$edges" | tsort 2>&1 >/dev/null | sed 's/^/  /'
-  status=1
-fi
+table_has_no_cycle parts $parts || status=1
 
 part_of() {
   for part in $parts; do
