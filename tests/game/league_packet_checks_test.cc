@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "door/platform/fake_file_system.h"
+#include "door/platform/fake_random_source.h"
 #include "game/league/packet.h"
 #include "game/league/packet_checks.h"
 #include "game/league/signing_key.h"
@@ -15,9 +16,10 @@ namespace {
 
 TEST(PacketChecks, EachPacketsResultIsAtItsPlaceAsOneThreadWouldHaveFoundIt) {
   door::FakeFileSystem files;
+  door::FakeRandomSource random;
   std::string error;
-  const std::optional<SigningKey> good = SigningKey::Create(files, "good.key", &error);
-  const std::optional<SigningKey> forger = SigningKey::Create(files, "forger.key", &error);
+  const std::optional<SigningKey> good = SigningKey::Create(files, random, "good.key", &error);
+  const std::optional<SigningKey> forger = SigningKey::Create(files, random, "forger.key", &error);
   ASSERT_TRUE(good && forger) << error;
   // Enough packets for every thread to take several, in a pattern of the four outcomes.
   std::vector<std::string> bytes;
