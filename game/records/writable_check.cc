@@ -1,5 +1,6 @@
 #include "game/records/writable_check.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -49,17 +50,25 @@ namespace {
 
 door::FileStatus FirstRefusal(door::FileSystem& files, const std::vector<WrittenFile>& written,
                               std::string_view probe_name) {
+  // A folder that took the probe takes the next missing file too: each start pays for making
+  // and removing a file (the file system's journal) once, not once for every missing file.
+  std::vector<std::filesystem::path> folders_taking_files;
   for (const WrittenFile& file : written) {
     const door::PathKind kind = files.KindOf(file.path);
     if (!door::PathExists(kind)) {
       if (!file.made_when_missing) continue;
       const std::filesystem::path folder =
           file.path.has_parent_path() ? file.path.parent_path() : std::filesystem::path(".");
+      if (std::find(folders_taking_files.begin(), folders_taking_files.end(), folder) !=
+          folders_taking_files.end()) {
+        continue;
+      }
       if (const door::FileStatus made = MakeProbe(files, folder / probe_name); made.Failed()) {
         return Refused(files, made, folder,
                        "cannot be written, and " + file.path.filename().string() +
                            " is to be made there");
       }
+      folders_taking_files.push_back(folder);
       continue;
     }
     // Anything but a file is for the game's own opening to judge (and a named pipe opened

@@ -21,7 +21,7 @@ struct WrittenFile {
 
 // Whether the door may write what the game writes: each file that is there must open for
 // writing, which changes nothing in it, and a missing one the game must make needs its folder
-// to take a new file, tried by making and removing `probe_name` there. So whatever the system
+// to take a new file, tried by making and removing `probe_name` there (once a folder). So whatever the system
 // decides (owner, mode, access lists, a read-only mount, the super-user) is what counts. The
 // first refusal throws RuntimeFailure at `location` with the system's code, its detail naming
 // the path and the system's reason.

@@ -61,6 +61,17 @@ TEST(WritableCheck, TheFirstFileOrFolderTheDoorCannotWriteIsNamedWithTheReason) 
   }
 }
 
+TEST(WritableCheck, AFolderIsTriedOnceForAllTheFilesToBeMadeInIt) {
+  door::FakeFileSystem files;
+  files.AddFolder("/pf");
+  files.AddFolder("/other");
+  CheckWritable(files, {{"/pf/PLAYERS.DAT", true}, {"/pf/QUENSLST.DAT", true},
+                        {"/other/LEAGUE.DAT", true}},
+                ".VRWRITE.1", 230);
+  EXPECT_EQ(files.Calls(Call::kOpen), 2) << "one probe for /pf, one for /other";
+  EXPECT_EQ(files.Calls(Call::kRemove), 2);
+}
+
 TEST(WritableCheck, AProbeLeftByAKilledDoorIsTakenOver) {
   door::FakeFileSystem files;
   files.AddFolder("/pf");
