@@ -337,6 +337,9 @@ void CallerScreen::FlushOutput() {
     if (!wire_out_.empty()) platform_.line.Send(wire_out_);
   }
   platform_.line.Flush();
+  // The sysop's terminal is drawn when the caller's output goes out, before the door waits:
+  // one frame for a whole screen, not one for every print that made it.
+  PresentLocal();
 }
 
 void CallerScreen::PresentLocal() {

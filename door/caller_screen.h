@@ -91,7 +91,8 @@ class CallerScreen {
   // the local one; the cursor goes back onto that cell.
   void RubOut(Style field);
   // Output to the caller is gathered; this sends it, with the cursor where the door has it.
-  // The kit flushes whenever it waits (for a key, a pause, the shell) and when the call ends.
+  // The kit flushes whenever it waits (for a key, a pause, the shell) and when the call ends;
+  // the local screen is presented with it.
   void FlushOutput();
   // Something the kit cannot follow may have written to the caller's terminal: the next
   // cursor move and colour go out in full.
@@ -117,8 +118,8 @@ class CallerScreen {
   void RedrawForCaller();
 
  private:
-  // Runs one output operation; when the outermost one completes, the local screen is
-  // presented and pending events are delivered (never in the middle of an operation).
+  // Runs one output operation; when the outermost one completes, pending events are delivered
+  // (never in the middle of an operation). The local screen is presented with the flush.
   template <typename Body>
   void AsOutput(Body&& body) {
     ++output_depth_;
@@ -129,7 +130,6 @@ class CallerScreen {
       throw;
     }
     if (--output_depth_ == 0) {
-      PresentLocal();
       events_.output_done();
     }
   }

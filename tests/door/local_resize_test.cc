@@ -46,7 +46,9 @@ TEST_F(LocalResizeTest, ATooSmallTerminalShowsTheNoticeUntilItIsLargeEnoughAgain
   EXPECT_EQ(presents_while_small, 0);       // nothing of the screen is drawn meanwhile
   EXPECT_EQ(typed.text, "Polaris");
 
-  // Large enough again: the screen as the kit kept it, with what was typed meanwhile.
+  // Large enough again: the screen as the kit kept it, with what was typed meanwhile, drawn
+  // when the output goes out.
+  DoorAccess(door_).Output().FlushOutput();
   EXPECT_FALSE(fake_.console.Notice().has_value());
   ASSERT_TRUE(fake_.console.Shown().has_value());
   for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(Shown(row), Row(row)) << row;
@@ -64,6 +66,7 @@ TEST_F(LocalResizeTest, ANarrowOrAShortTerminalIsTooSmallAndALargerOneIsNot) {
     SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
     fake_.console.Resize(c.columns, c.rows);
     door_.Print("x", {.foreground = 7}, {.row = 1, .column = 1});
+    DoorAccess(door_).Output().FlushOutput();
     EXPECT_EQ(fake_.console.Notice().has_value(), c.notice);
   }
   // With the display off, the blanked screen is not drawn onto a small terminal either.

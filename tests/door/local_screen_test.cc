@@ -37,12 +37,15 @@ TEST_F(LocalScreenTest, TheGridKeepsEveryWriteAndTheConsoleShowsItOnlyWhenTheDis
   DoorAccess(door).Call().LocalMode = true;  // nothing to the caller; the local copy still
   door.Print("local", {.foreground = 7}, {.row = 2, .column = 1});
   EXPECT_EQ(LocalRow(2).substr(0, 5), "local");
+  EXPECT_FALSE(fake.console.Shown().has_value());  // drawn when the output goes out
+  DoorAccess(door).Output().FlushOutput();
   ASSERT_TRUE(fake.console.Shown().has_value());
   EXPECT_EQ(fake.console.Shown()->At(2, 1).character, 'l');
 
   DoorAccess(door).Call().LocalDisplay = false;
   const int presented = fake.console.PresentCount();
   door.Print("hidden", {.foreground = 7}, {.row = 5, .column = 1});
+  DoorAccess(door).Output().FlushOutput();
   EXPECT_EQ(LocalRow(5).substr(0, 6), "hidden");
   EXPECT_EQ(fake.console.PresentCount(), presented);
 }
