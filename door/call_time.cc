@@ -93,7 +93,6 @@ bool CallTime::TimeExpired() {
 void CallTime::Pause(PauseUnits length) {
   if (length <= PauseUnits::zero()) return;
   const TimePoint deadline = platform_.clock.Monotonic() + length;
-  events_.show_local();
   events_.send_output();
   while (platform_.clock.Monotonic() < deadline) {
     const WakeReason reason = platform_.waiter.WaitUntil(deadline, false);

@@ -19,9 +19,8 @@ namespace door {
 
 // What the call's time asks of the parts above it before it waits.
 struct CallTimeEvents {
-  // The local screen is drawn on the sysop's terminal (before a pause the caller watches).
-  std::function<void()> show_local;
-  // The caller's gathered output goes out (before every wait).
+  // The caller's gathered output goes out, and the local screen is drawn with it (before
+  // every wait).
   std::function<void()> send_output;
 };
 

@@ -155,8 +155,7 @@ class Door : public Face {
                        {.cleared = [this] { console_.DrawStatusLine(); },
                         .output_done = [this] { end_.DeliverEvents(); }}};
   CallTime time_{platform_, record_,
-                 {.show_local = [this] { output_.PresentLocal(); },
-                  .send_output = [this] { output_.FlushOutput(); }}};
+                 {.send_output = [this] { output_.FlushOutput(); }}};
   StartupNotice notice_{platform_, call_};
   CallEnd end_{platform_, record_, screen_, output_, time_, notice_};
   InputLine input_{platform_, record_, terminal_, screen_, output_, time_, end_,

@@ -195,7 +195,6 @@ InputResult InputLine::Input(const InputRequest& request) {
     }
 
     if (!caller_came && !local) {
-      output_.PresentLocal();
       output_.FlushOutput();
       const WakeReason reason = platform_.waiter.WaitUntil(NextInputDeadline(input_deadline), true);
       if (reason == WakeReason::kSignal && end_.InProgress()) {

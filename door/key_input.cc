@@ -111,7 +111,6 @@ KeyRead InputLine::ReadKey(std::chrono::milliseconds time_out) {
     }
     if (now >= deadline) return {KeyEnd::kTimedOut, {}};
     if (!caller_keys_.HasKey()) {
-      output_.PresentLocal();
       output_.FlushOutput();
       const WakeReason reason = platform_.waiter.WaitUntil(NextInputDeadline(deadline), true);
       if (reason == WakeReason::kSignal && end_.InProgress()) return {KeyEnd::kCallEnded, {}};

@@ -47,7 +47,6 @@ void InputLine::DetectAnsi() {
         }
       }
       if (complete || platform_.clock.Monotonic() >= deadline) break;
-      output_.PresentLocal();
       output_.FlushOutput();
       const WakeReason reason = platform_.waiter.WaitUntil(deadline, wake_on_input);
       if (reason == WakeReason::kCarrierLost || reason == WakeReason::kSignal) {
