@@ -182,7 +182,6 @@ void CallEnd::ErrorStop(int code, int location) {
     output_.LocalPrint(22, 1, failure_detail_.substr(0, 2 * kScreenColumns - 1),
                        PackAttribute(7, 0));
   }
-  output_.PresentLocal();
   time_.PauseForLocalKey(std::chrono::seconds(2));
   std::string log_lines =
       FormatErrorLogLine(ErrorLogForm::kErrorStop, code, location, platform_.clock.Now(),

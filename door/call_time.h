@@ -61,9 +61,11 @@ class CallTime {
   // The idle seconds in which the line is refreshed (so the input's wait wakes for them).
   static bool InRefreshWindow(int64_t idle);
 
-  // A wait, shown to the caller as is; wakes early on a hang-up or a signal.
+  // A wait, shown to the caller and the sysop as is (the output goes out and the local screen
+  // is drawn first); wakes early on a hang-up or a signal.
   void Pause(PauseUnits length);
-  // Waits, without busy polling; a key at the local keyboard ends the wait early.
+  // Waits, without busy polling, the output sent and the local screen drawn first; a key at
+  // the local keyboard ends the wait early.
   void PauseForLocalKey(Duration length);
 
  private:

@@ -198,7 +198,6 @@ void Startup::ChooseAndReadDropFile(const Environment& environment) {
         "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\r\n"
         "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS, or DOOR32.SYS.\r\n",
         PackAttribute(7, 0));
-    output_.PresentLocal();
     // The list, before the error screen takes over.
     time_.PauseForLocalKey(std::chrono::seconds(3));
     end_.SetFailureDetail(call_.DropFilePath + " (" + options_.config_path +
@@ -224,7 +223,6 @@ void Startup::ChooseAndReadDropFile(const Environment& environment) {
       [this](std::string_view notice) {
         output_.LocalBeep();
         output_.LocalPrint(0, 0, std::string(notice) + "\r\n", PackAttribute(7, 0));
-        output_.PresentLocal();
         time_.PauseForLocalKey(std::chrono::seconds(4));
         throw RunEnded(0);
       }};
@@ -252,7 +250,6 @@ void Startup::CheckDropFile(const std::filesystem::path& path, int location) {
   screen_.ClearWindow();
   output_.LocalBeep();
   output_.LocalPrint(19, 20, "Error reading System File!!", PackAttribute(12, 0));
-  output_.PresentLocal();
   time_.PauseForLocalKey(std::chrono::seconds(3));
   // The folder in full: a BBS runs the door in a folder of its own choosing.
   std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
